@@ -11,7 +11,10 @@
 // web process up to the page's time origin, the page's bytes, loading and
 // evaluating the script the start screen needs, the boot, and the start-up
 // sequence with the first layout and frame.
-import { startSession } from "../ui/e2e/support/program.mjs";
+import { join } from "node:path";
+import { ROOT, startSession } from "../ui/e2e/support/program.mjs";
+import { startService, withServiceOverrides } from "../ui/e2e/support/maker-service.mjs";
+import { configRoute, configSigner } from "../ui/e2e/support/signed-config.mjs";
 import { summary } from "../ui/bench-support/summary.ts";
 
 const RUNS = Number(process.argv[2] ?? 9);
@@ -45,3 +48,39 @@ summary("  page bytes in", "ms", phases.page, 0);
 summary("  loading and evaluating the start screen's script", "ms", phases.script, 0);
 summary("  boot (services, settings, stores, texts)", "ms", phases.boot, 0);
 summary("  start-up sequence, first layout and frame", "ms", phases.frame, 0);
+
+// The remote settings never hold up the start: the tests-only program
+// started against a stand-in service whose settings route never answers,
+// beside one that answers a signed document at once.
+const E2E_PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
+async function startsAgainst(route) {
+  const service = await startService();
+  const signer = configSigner();
+  await service.control("PUT", "/__routes", JSON.stringify(route(signer)));
+  const against = await withServiceOverrides(service, startSession, signer.publicKeys);
+  const took = [];
+  for (let i = 0; i < RUNS; i++) {
+    const started = performance.now();
+    const program = against.launch([], { program: E2E_PROGRAM });
+    await program.waitFor(TRACE);
+    took.push(performance.now() - started);
+    await program.stop();
+  }
+  against.close();
+  service.child.stdin.end();
+  // The first start warms the web-view cache; the figures are the warm starts'.
+  return took.slice(1);
+}
+const answering = summary(
+  "startup with the settings service answering",
+  "ms",
+  await startsAgainst((signer) => configRoute(signer.sign(1))),
+  0,
+);
+const silent = summary(
+  "startup with the settings service never answering",
+  "ms",
+  await startsAgainst(() => ({ "/api/v1/config": { hang: true } })),
+  0,
+);
+console.log(`startup with the settings service never answering vs answering: ${(silent / answering).toFixed(2)}`);

@@ -7,7 +7,7 @@
 
 namespace marrowlace::config {
 
-inline constexpr std::array<std::string_view, 53> kProgramCommands = {
+inline constexpr std::array<std::string_view, 55> kProgramCommands = {
     "account_token_clear",
     "account_token_get",
     "account_token_set",
@@ -46,6 +46,8 @@ inline constexpr std::array<std::string_view, 53> kProgramCommands = {
     "save_export_in_folder",
     "save_file_atomic",
     "save_recovery_atomic",
+    "service_public_keys",
+    "service_signature_check",
     "speech_speak",
     "speech_stop",
     "speech_voices",

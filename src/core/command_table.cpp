@@ -4,12 +4,14 @@
 #include <array>
 
 #include "ai/ai_state.h"
+#include "core/ai_commands.h"
 #include "core/command_args.h"
 #include "core/face_commands.h"
 #include "core/file_commands.h"
 #include "core/service_commands.h"
 #include "core/shell_commands.h"
 #include "core/speech_commands.h"
+#include "core/store_commands.h"
 #include "core/subject_commands.h"
 #include "core/system_font_commands.h"
 #include "files/export_grants.h"
@@ -49,22 +51,21 @@ constexpr std::string_view kAi = "the AI picture tools";
 constexpr std::string_view kFonts = "the font-service client";
 constexpr std::string_view kListen = "voice commands";
 constexpr std::string_view kOcr = "text recognition";
-constexpr std::string_view kStore = "store downloads";
 constexpr std::string_view kVoiceModel = "the offline voice model";
 
 constexpr auto M = Runs::main;
 constexpr auto T = Runs::task;
 
-constexpr std::array<CommandSpec, 53> kTable = {{
+constexpr std::array<CommandSpec, 55> kTable = {{
     {"account_token_clear", T, account_token_clear},
     {"account_token_get", T, account_token_get},
     {"account_token_set", T, account_token_set},
     {"ai_cancel", M, cancel_job<AiState>},
     {"ai_outline", T, not_built, kAi},
-    {"ai_release", T, not_built, kAi},
+    {"ai_release", T, ai_release},
     {"ai_remove_object", T, not_built, kAi},
-    {"ai_select_mask", T, not_built, kAi},
-    {"ai_select_prepare", T, not_built, kAi},
+    {"ai_select_mask", T, ai_select_mask},
+    {"ai_select_prepare", T, ai_select_prepare},
     {"ai_upscale", T, not_built, kAi},
     {"canonical_chart_path", T, canonical_chart_path},
     {"charts_folder_info", M, charts_folder_info},
@@ -94,14 +95,16 @@ constexpr std::array<CommandSpec, 53> kTable = {{
     {"save_export_in_folder", T, save_export_in_folder},
     {"save_file_atomic", T, save_file_atomic},
     {"save_recovery_atomic", T, save_recovery_atomic},
+    {"service_public_keys", M, service_public_keys},
+    {"service_signature_check", T, service_signature_check},
     {"speech_speak", T, speech_speak},
     {"speech_stop", M, speech_stop},
     {"speech_voices", T, speech_voices},
-    {"store_asset_cached", M, not_built, kStore},
+    {"store_asset_cached", T, store_asset_cached},
     {"store_asset_cancel", M, store_asset_cancel},
-    {"store_asset_discard", M, not_built, kStore},
-    {"store_asset_download", T, not_built, kStore},
-    {"store_asset_promote", M, not_built, kStore},
+    {"store_asset_discard", M, store_asset_discard},
+    {"store_asset_download", T, store_asset_download},
+    {"store_asset_promote", T, store_asset_promote},
     {"subject_cancel", M, cancel_job<SubjectState>},
     {"subject_find", T, subject_find},
     {"subject_release", T, subject_release},

@@ -1,5 +1,6 @@
 #include "core/face_commands.h"
 
+#include "core/resource_folder.h"
 #include "face/face_job.h"
 #include "face/installed_models.h"
 
@@ -12,11 +13,7 @@ CommandError rejection(const models::ModelError& error) { return {error.code, er
 face::FaceSetup program_setup(const CommandEnv& env) {
   const auto& manifest = models::FACE_MANIFEST();
   return {
-      .resource_folder = [system = env.system]() -> models::ModelResult<std::filesystem::path> {
-        auto folder = system ? system->resource_folder() : std::nullopt;
-        if (!folder) return models::unavailable("the program's own folder could not be found");
-        return std::filesystem::path(*folder);
-      },
+      .resource_folder = program_resource_folder(env),
       .models = face::installed_face_models(),
       .input = manifest.input,
       .outputs = manifest.outputs,

@@ -11,8 +11,4 @@ namespace marrowlace::core {
 // number from it; a text in progress ends when the counter moves past it.
 inline std::atomic<std::uint64_t> speech_generation{0};
 
-// Set by `store_asset_cancel`; a store download clears it when it starts
-// and ends when it finds it set.
-inline std::atomic<bool> store_download_cancel{false};
-
 }  // namespace marrowlace::core

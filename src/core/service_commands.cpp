@@ -6,6 +6,7 @@
 #include "core/command_args.h"
 #include "service/account_keyring.h"
 #include "service/service_request.h"
+#include "service/signature.h"
 
 namespace marrowlace::core {
 
@@ -75,6 +76,21 @@ Reply account_token_clear(const CommandCall& call) {
   auto cleared = service::keyring_token_clear(state_of<service::ServiceEndpoint>(call).origin);
   if (!cleared) return Reply::reject(CommandError{cleared.error().code, cleared.error().message});
   return Reply::json(nullptr);
+}
+
+Reply service_public_keys(const CommandCall& call) {
+  auto keys = nlohmann::json::parse(state_of<service::ServiceEndpoint>(call).public_keys, nullptr, false);
+  return Reply::json(keys.is_object() ? std::move(keys) : nlohmann::json::object());
+}
+
+Reply service_signature_check(const CommandCall& call) {
+  auto key = take<std::string>(call.request, "publicKey");
+  if (!key) return Reply::reject(key.error().message);
+  auto message = take<std::string>(call.request, "message");
+  if (!message) return Reply::reject(message.error().message);
+  auto signature = take<std::string>(call.request, "signature");
+  if (!signature) return Reply::reject(signature.error().message);
+  return Reply::json(service::ed25519_signature_valid(key.value(), message.value(), signature.value()));
 }
 
 }  // namespace marrowlace::core

@@ -20,4 +20,13 @@ Reply account_token_get(const CommandCall& call);
 Reply account_token_set(const CommandCall& call);
 Reply account_token_clear(const CommandCall& call);
 
+// The service's signing keys (`service_public_keys`): the endpoint's table,
+// a JSON object from key id to base64url Ed25519 key, answered as it stands
+// (the interface checks each entry). `service_signature_check` takes
+// `publicKey` and `signature` as unpadded base64url texts and `message`, the
+// signed text (a JWS signing input is ASCII), and answers whether the signature is valid (service/signature.h); texts
+// that do not decode are no valid signature, never a rejection.
+Reply service_public_keys(const CommandCall& call);
+Reply service_signature_check(const CommandCall& call);
+
 }  // namespace marrowlace::core

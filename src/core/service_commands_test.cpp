@@ -74,5 +74,28 @@ TEST(AccountTokenCommands, TakeTheirArgumentsAndAnswerUnavailableWithoutAKeyring
   }
 }
 
+// RFC 8032 section 7.1, test 2, in base64url.
+constexpr const char* kKey = "PUAXw-hDiVqStwqnTRt-vJyYLM8uxJaMwM1V8Sr0Zgw";
+constexpr const char* kSignature =
+    "kqAJqfDUyrhyDoILX2QlQKKye1QWUD-Ps3YiI-vbadoIWsHkPhWZbkWPNhPQ8R2MOHsurrQwKu6wDSkWErsMAA";
+
+TEST(ServiceSignatureCommands, AnswerTheKeyTableAndWhetherASignatureHolds) {
+  TestEnv t;
+  EXPECT_EQ(run(t, json::object(), "service_public_keys").value, json::object());
+  t.state<service::ServiceEndpoint>().public_keys = R"({"kid":"key"})";
+  EXPECT_EQ(run(t, json::object(), "service_public_keys").value, (json{{"kid", "key"}}));
+  t.state<service::ServiceEndpoint>().public_keys = "not json";
+  EXPECT_EQ(run(t, json::object(), "service_public_keys").value, json::object());
+
+  const auto verify = [&](const char* message, const char* signature) {
+    return run(t, {{"publicKey", kKey}, {"message", message}, {"signature", signature}}, "service_signature_check");
+  };
+  EXPECT_EQ(verify("r", kSignature).value, true);
+  EXPECT_EQ(verify("s", kSignature).value, false);
+  EXPECT_EQ(verify("r", "not base64url!").value, false);
+  EXPECT_EQ(run(t, {{"publicKey", kKey}}, "service_signature_check").value,
+            "command service_signature_check missing required key message");
+}
+
 }  // namespace
 }  // namespace marrowlace::core

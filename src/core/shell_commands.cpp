@@ -39,9 +39,4 @@ Reply speech_stop(const CommandCall&) {
   return Reply::json(nullptr);
 }
 
-Reply store_asset_cancel(const CommandCall&) {
-  store_download_cancel.exchange(true);
-  return Reply::json(nullptr);
-}
-
 }  // namespace marrowlace::core

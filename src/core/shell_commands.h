@@ -18,7 +18,6 @@ Reply quit_ack(const CommandCall& call);
 // Takes `approved` and clears the waiting quit request.
 Reply quit_reply(const CommandCall& call);
 Reply speech_stop(const CommandCall& call);
-Reply store_asset_cancel(const CommandCall& call);
 
 // Where the notices file lies below the resource folder.
 inline constexpr std::string_view kNoticesFile = "legal/open-source-notices.txt";

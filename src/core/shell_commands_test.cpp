@@ -55,16 +55,12 @@ TEST(QuitGate, ARejectedReplyLeavesTheGateAlone) {
   EXPECT_TRUE(t.state<QuitGate>().pending);
 }
 
-TEST(ProcessValues, SpeechStopMovesTheCounterAndStoreCancelSetsTheFlag) {
+TEST(ProcessValues, SpeechStopMovesTheCounter) {
   TestEnv t;
   const auto before = speech_generation.load();
   EXPECT_TRUE(run(t, "speech_stop").value.is_null());
   EXPECT_TRUE(run(t, "speech_stop").value.is_null());
   EXPECT_EQ(speech_generation.load(), before + 2);
-
-  store_download_cancel = false;
-  EXPECT_TRUE(run(t, "store_asset_cancel").value.is_null());
-  EXPECT_TRUE(store_download_cancel.load());
 }
 
 // A refused phrase is answered before it draws a number, so it never stops
@@ -80,7 +76,7 @@ TEST(ProcessValues, ARefusedPhraseLeavesTheCounterAlone) {
   for (const auto& [payload, message] : cases) {
     const Reply reply = run(t, "speech_speak", payload);
     ASSERT_EQ(reply.kind, Reply::Kind::rejection) << message;
-    EXPECT_EQ(reply.value, (json{{"kind", "invalid"}, {"message", message}}));
+    EXPECT_EQ(reply.value, (nlohmann::ordered_json{{"kind", "invalid"}, {"message", message}}));
   }
   const Reply untyped = run(t, "speech_speak", {{"text", "Row 1."}, {"voice", nullptr}, {"rate", "fast"}});
   EXPECT_EQ(untyped.kind, Reply::Kind::rejection);

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "core/resource_folder.h"
 #include "subject/installed_model.h"
 #include "subject/subject_job.h"
 
@@ -22,11 +23,7 @@ double json_fraction(float fraction) {
 
 subject::SubjectSetup program_setup(const CommandEnv& env) {
   return {
-      .resource_folder = [system = env.system]() -> models::ModelResult<std::filesystem::path> {
-        auto folder = system ? system->resource_folder() : std::nullopt;
-        if (!folder) return models::unavailable("the program's own folder could not be found");
-        return std::filesystem::path(*folder);
-      },
+      .resource_folder = program_resource_folder(env),
       .model = subject::installed_subject_model(),
       .runtime = models::ensure_runtime,
   };

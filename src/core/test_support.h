@@ -14,6 +14,7 @@
 #include "open_files/pending_open_files.h"
 #include "quit_guard/quit_gate.h"
 #include "service/service_request.h"
+#include "service/store_download.h"
 #include "subject/subject_state.h"
 
 namespace marrowlace::core::testing {
@@ -52,7 +53,7 @@ struct TestEnv {
   std::shared_ptr<ManualExecutor> tasks = std::make_shared<ManualExecutor>();
   std::shared_ptr<CommandEnv> env;
 
-  // All ten states, as start-up registers them; the service endpoint is a
+  // All eleven states, as start-up registers them; the service endpoint is a
   // port of the loopback where nothing listens.
   TestEnv() {
     StateRegistry states;
@@ -66,6 +67,7 @@ struct TestEnv {
     states.manage(std::make_shared<AiState>());
     states.manage(std::make_shared<OcrState>());
     states.manage(std::make_shared<service::ServiceEndpoint>(service::ServiceEndpoint{"https://127.0.0.1:1"}));
+    states.manage(std::make_shared<service::StoreDownloads>());
     env = std::make_shared<CommandEnv>(CommandEnv{std::move(states), system, tasks});
   }
   template <typename T>

@@ -44,7 +44,7 @@ ModelResult<models::Session> open_face_model(const std::filesystem::path& face_f
                                              const models::OnnxRuntime& runtime) {
   auto bytes = models::read_pinned_model(face_folder / entry.file, entry.sha256, models::kFaceModelCap);
   if (!bytes) return bytes.error();
-  return models::create_session(runtime, bytes.value(), kFaceThreads, "face model");
+  return models::create_session(runtime, bytes.value(), kFaceThreads, "the face model");
 }
 
 // The models of the state, loaded by this job when they are not yet. Called

@@ -22,6 +22,7 @@
 #include "open_files/second_instance.h"
 #include "quit_guard/quit_gate.h"
 #include "service/service_request.h"
+#include "service/store_download.h"
 #include "shell/app.h"
 #include "shell/plugins/basic.h"
 #include "shell/plugins/deep_link.h"
@@ -96,7 +97,8 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
       .manage(std::make_shared<SystemFontsState>())
       .manage(std::make_shared<AiState>())
       .manage(std::make_shared<OcrState>())
-      .manage(std::make_shared<service::ServiceEndpoint>(service::program_service_endpoint()));
+      .manage(std::make_shared<service::ServiceEndpoint>(service::program_service_endpoint()))
+      .manage(std::make_shared<service::StoreDownloads>());
   builder.invoke_handler(core::invoke_handler);
   builder.setup(setup_app);
 

@@ -4,9 +4,9 @@
 
 #include <charconv>
 #include <memory>
-#include <mutex>
 
 #include "base/ascii.h"
+#include "service/curl_setup.h"
 #include "service/request_rules.h"
 
 namespace marrowlace::service {
@@ -77,24 +77,6 @@ bool sendable(const std::optional<std::string>& value) {
   return !value || value->find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
-struct SList {
-  curl_slist* list = nullptr;
-  SList() = default;
-  SList(const SList&) = delete;
-  SList& operator=(const SList&) = delete;
-  ~SList() { curl_slist_free_all(list); }
-  void add(const std::string& line) { list = curl_slist_append(list, line.c_str()); }
-};
-
-// The TLS layer's process-wide set-up, installed by whichever request comes
-// first; the others wait for it and then use it.
-bool tls_ready() {
-  static std::once_flag once;
-  static bool ready = false;
-  std::call_once(once, [] { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-  return ready;
-}
-
 }  // namespace
 
 ServiceResult send_service_request(const ServiceEndpoint& endpoint, const ApiRequest& request) {
@@ -120,14 +102,7 @@ ServiceResult send_service_request(const ServiceEndpoint& endpoint, const ApiReq
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
   curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()));
-  if (endpoint.ca_file) curl_easy_setopt(h, CURLOPT_CAINFO, endpoint.ca_file->c_str());
+  set_secure_exchange(h, deadline, endpoint.ca_file);
   if (request.body) {
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body->data());

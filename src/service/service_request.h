@@ -38,6 +38,8 @@ struct ServiceEndpoint {
   std::string origin;  // scheme and host, no trailing "/"
   std::optional<std::string> ca_file;
   std::optional<std::chrono::milliseconds> deadline;
+  // The service's signing keys: a JSON object from key id to base64url key.
+  std::string public_keys = "{}";
 };
 
 // The product's endpoint, or the tests-only program's (each program links

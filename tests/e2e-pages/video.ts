@@ -4,7 +4,10 @@
 // lines, "e2e-video-bytes <check> <index> <text>", for the test to join and
 // hand to ffprobe; each check answers the file's size, its line count and
 // the configuration the encoder took.
+import { chart } from "../../ui/document/testing/fixtures";
 import { encodeH264, findEncoderConfig } from "../../ui/video/index";
+import { loadProductLogos, startTimelapseVideoJob } from "../../ui/video/jobs/index";
+import { recordedJournal } from "../../ui/video/timelapse/testing";
 import { TimelapseFrames } from "../../ui/video/testing/frames";
 import { runWhenAsked } from "./support/report";
 
@@ -80,4 +83,65 @@ void runWhenAsked("video-bench", async () => ({
   run1: () => benchRun(true),
   run2: () => benchRun(false),
   run3: () => benchRun(false),
+}));
+
+// The video job's benchmark (launch link "marrowlace:e2e-video-job-bench",
+// bench/video): a 15-second vertical time-lapse of a 100 × 100 chart with
+// 2,000 recorded edits, made by the video job (in its worker) in each look,
+// three runs each. Each run answers its seconds from the start to the bytes,
+// the longest the interface thread was kept from a 4 ms timer meanwhile
+// (its longest task), the frame count and the file's size; the first run of
+// each look prints its file.
+const JOB_SIZE = 100;
+const JOB_EDITS = 2_000;
+
+async function jobRun(look: string, print: boolean) {
+  const source = chart({ cols: JOB_SIZE, rows: JOB_SIZE, craft: "crossStitch" });
+  const journal = recordedJournal(JOB_SIZE, JOB_SIZE, JOB_EDITS);
+  const marrowlaceLogos = await loadProductLogos();
+  let longest = 0;
+  let last = performance.now();
+  const timer = setInterval(() => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+  }, 4);
+  let frames = 0;
+  const started = performance.now();
+  try {
+    const job = startTimelapseVideoJob(
+      source,
+      journal,
+      {
+        shape: "vertical",
+        fps: 30,
+        seconds: 15,
+        holdSeconds: 1.5,
+        endCardSeconds: 1.5,
+        marrowlaceCardSeconds: 1.5,
+        speed: "speedsUp",
+        look,
+        brand: { businessName: "Thistle & Loop", logo: null },
+        marrowlaceLogos,
+        previewLabel: "Digital preview",
+        bitrate: 6_000_000,
+      },
+      (_done, total) => (frames = total),
+    );
+    const file = await job.promise;
+    const seconds = (performance.now() - started) / 1000;
+    if (print) printBytes(`job-${look}`, file);
+    return { seconds, longestTaskMs: longest, frames, bytes: file.length };
+  } finally {
+    clearInterval(timer);
+  }
+}
+
+void runWhenAsked("video-job-bench", async () => ({
+  colors1: () => jobRun("colors", true),
+  colors2: () => jobRun("colors", false),
+  colors3: () => jobRun("colors", false),
+  finished1: () => jobRun("finished", true),
+  finished2: () => jobRun("finished", false),
+  finished3: () => jobRun("finished", false),
 }));

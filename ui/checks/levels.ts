@@ -92,6 +92,13 @@ export const boundaryTable: BoundaryTable = {
       mayImport: ["document", "render", "print", "close-lines"],
       surface: ["index.ts"],
     },
+    // Video jobs: the time-lapse encoded in the video worker (which loads the worker side directly), the product logos.
+    {
+      folder: "video/jobs",
+      level: 2,
+      mayImport: ["document", "render", "print", "video", "video/timelapse"],
+      surface: ["index.ts", "worker-side.ts"],
+    },
     // Chart reading: printed charts read back from pictures. The engine imports
     // only the photo index; its test fixtures print charts through document and print.
     // The chart-read worker loads the runner and its protocol directly (not the client, which starts that worker).
@@ -177,6 +184,8 @@ export const boundaryTable: BoundaryTable = {
           [
             "commands",
             "account",
+            "remote-config",
+            "store-downloads",
             "components",
             "overlays",
             "editing-mode",

@@ -5,13 +5,14 @@
 // written rows. Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
 import {
   accessibleSession,
+  answerFileDialog,
   clickNode as click,
   makeCharts,
   painted,
@@ -30,26 +31,9 @@ before(() => {
   charts = makeCharts("Owl:60x60");
 });
 
-/** The system's file dialog of that title, answered with `path` once it has gone. */
-async function answerSaveDialog(path, title = "Save PDF") {
-  const find = () =>
-    spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`], { encoding: "utf8" })
-      .stdout.trim()
-      .split("\n")
-      .filter(Boolean)[0];
-  const dialog = await until(find, 20000);
-  assert.ok(dialog, "the system's save dialog opened");
-  x("xdotool", ["windowfocus", "--sync", dialog]);
-  keys("ctrl+a");
-  x("xdotool", ["type", "--delay", "30", path]);
-  await painted(dialog);
-  screenshot(dialog, `boot-print-save-dialog-${title.split(" ")[1].toLowerCase()}`);
-  for (let tries = 0; tries < 5 && find(); tries++) {
-    x("xdotool", ["windowfocus", "--sync", dialog]);
-    keys("Return");
-    await pause(700);
-  }
-}
+/** The system's save dialog of that title, answered with `path`. */
+const answerSaveDialog = (path, title = "Save PDF") =>
+  answerFileDialog(title, path, `boot-print-save-dialog-${title.split(" ")[1].toLowerCase()}`);
 
 /**
  * The chart's window once it is painted, with the print dialog asked for

@@ -236,6 +236,34 @@ export function mainColours(file, share = 0.02) {
   return counts.filter(([n]) => n / total >= share).map(([, c]) => c);
 }
 
+/**
+ * Answers the system's file dialog of that title with `path` once it is
+ * shown, screenshot `shot` first; Return is pressed until the dialog has
+ * gone. A folder dialog (`folder`) has the path typed into its location
+ * field: the first Return goes into the folder and the next selects it.
+ */
+export async function answerFileDialog(title, path, shot, folder = false) {
+  const find = () =>
+    spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`], { encoding: "utf8" })
+      .stdout.trim()
+      .split("\n")
+      .filter(Boolean)[0];
+  const dialog = await until(find, 20000);
+  assert.ok(dialog, `the system's dialog "${title}" opened`);
+  const key = (name) => x("xdotool", ["key", "--delay", "120", name]);
+  x("xdotool", ["windowfocus", "--sync", dialog]);
+  if (folder) key("ctrl+l");
+  key("ctrl+a");
+  x("xdotool", ["type", "--delay", "30", path]);
+  await painted(dialog);
+  screenshot(dialog, shot);
+  for (let tries = 0; tries < 5 && find(); tries++) {
+    x("xdotool", ["windowfocus", "--sync", dialog]);
+    key("Return");
+    await pause(700);
+  }
+}
+
 /** Polls `check` until it answers something truthy or `ms` pass; answers its last answer. */
 export async function until(check, ms = 20000) {
   const end = Date.now() + ms * PATIENCE;

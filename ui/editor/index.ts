@@ -14,6 +14,7 @@ export {
   type HostToast,
   type PickedFontFile,
   type ProgressHistory,
+  type ReadAloudHost,
 } from "./host/props";
 export type { EditorStatus } from "./host/status";
 export type { DisplayMemory } from "./display/memory";

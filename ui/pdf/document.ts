@@ -37,6 +37,7 @@ export interface PdfDocument {
 
 interface OpenDocument extends PdfDocument {
   readonly task: PDFDocumentLoadingTask;
+  readonly proxy: PDFDocumentProxy;
 }
 
 let workerStarted = false;
@@ -128,8 +129,14 @@ export async function openPdfDocument(bytes: Uint8Array): Promise<PdfDocument> {
     title: await titleOf(doc),
     page: (number) => doc.getPage(number),
     task,
+    proxy: doc,
   };
   return opened;
+}
+
+/** pdf.js's own document behind one that `openPdfDocument` opened. */
+export function proxyOf(document: PdfDocument): PDFDocumentProxy {
+  return (document as OpenDocument).proxy;
 }
 
 /** Closes a document and everything pdf.js keeps for it; errors are ignored. */

@@ -33,6 +33,8 @@ export * from "./legend/stitch-extras";
 export * from "./legend/colorways";
 export * from "./buyer-mark/mark";
 export * from "./buyer-mark/plan";
+export * from "./buyer-mark/grid";
+export * from "./buyer-mark/xmp";
 export * from "./info/info";
 export * from "./info/preview";
 export * from "./info/language-info";

@@ -29,7 +29,7 @@ class Owned {
 };
 
 ModelError not_opened(std::string_view what, const std::string& message) {
-  return unavailable("the " + std::string(what) + " could not be opened: " + message);
+  return unavailable(std::string(what) + " could not be opened: " + message);
 }
 
 // The names of the session's inputs or outputs, in the model's order.
@@ -157,9 +157,6 @@ ModelResult<Session> create_session(const OnnxRuntime& runtime, std::span<const 
 
 ModelResult<FloatTensor> Session::run(std::string_view input, const FloatTensor& tensor, std::string_view output,
                                       const RunHandle& handle) const {
-  if (std::ranges::find(outputs_, output) == outputs_.end()) {
-    return failed("the model has no output named " + std::string(output));
-  }
   auto answers = run(input, tensor, std::vector<std::string>{std::string(output)}, handle);
   if (!answers) return answers.error();
   return std::move(answers.value().front());
@@ -168,52 +165,78 @@ ModelResult<FloatTensor> Session::run(std::string_view input, const FloatTensor&
 ModelResult<std::vector<FloatTensor>> Session::run(std::string_view input, const FloatTensor& tensor,
                                                    const std::vector<std::string>& outputs,
                                                    const RunHandle& handle) const {
+  const InputView view{input, tensor.shape, tensor.values};
+  auto answers = run(std::span(&view, 1), outputs, &handle);
+  if (!answers) return answers.error();
+  std::vector<FloatTensor> tensors;
+  for (auto& answer : answers.value()) tensors.push_back(std::move(answer.tensor));
+  return tensors;
+}
+
+ModelResult<std::vector<NamedTensor>> Session::run(std::span<const InputView> inputs,
+                                                   const std::vector<std::string>& outputs,
+                                                   const RunHandle* handle) const {
+  for (const auto& name : outputs) {
+    if (std::ranges::find(outputs_, name) == outputs_.end()) return failed("the model has no output named " + name);
+  }
   const OrtApi& api = runtime_->api();
+  const auto ended = [&] { return handle != nullptr && handle->terminated(); };
   auto runtime_failure = [&](OrtStatus* status) -> ModelError {
     std::string text = take_status_message(api, status);
-    if (handle.terminated()) return {ErrorKind::cancelled, "cancelled"};
+    if (ended()) return {ErrorKind::cancelled, "cancelled"};
     return failed(std::move(text));
   };
   Owned<OrtMemoryInfo> memory(api.ReleaseMemoryInfo);
   if (OrtStatus* status = api.CreateCpuMemoryInfo(OrtArenaAllocator, OrtMemTypeDefault, memory.out())) {
     return runtime_failure(status);
   }
-  Owned<OrtValue> in(api.ReleaseValue);
-  // The runtime only reads an input tensor; it takes a mutable pointer by its signature.
-  auto* data = const_cast<float*>(tensor.values.data());
-  if (OrtStatus* status = api.CreateTensorWithDataAsOrtValue(memory.get(), data, tensor.values.size() * sizeof(float),
-                                                             tensor.shape.data(), tensor.shape.size(),
-                                                             ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT, in.out())) {
-    return runtime_failure(status);
+  std::vector<std::string> input_texts;
+  std::vector<OrtValue*> in(inputs.size(), nullptr);
+  const auto release_inputs = [&] {
+    for (OrtValue* value : in) {
+      if (value != nullptr) api.ReleaseValue(value);
+    }
+  };
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    input_texts.emplace_back(inputs[i].name);
+    // The runtime only reads an input tensor; it takes a mutable pointer by its signature.
+    auto* data = const_cast<float*>(inputs[i].values.data());
+    if (OrtStatus* status = api.CreateTensorWithDataAsOrtValue(
+            memory.get(), data, inputs[i].values.size() * sizeof(float), inputs[i].shape.data(), inputs[i].shape.size(),
+            ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT, &in[i])) {
+      release_inputs();
+      return runtime_failure(status);
+    }
   }
-  const std::string input_name(input);
-  const char* input_names[] = {input_name.c_str()};
+  std::vector<const char*> input_names;
+  for (const auto& name : input_texts) input_names.push_back(name.c_str());
   std::vector<const char*> output_names;
   for (const auto& name : outputs) output_names.push_back(name.c_str());
-  const OrtValue* inputs[] = {in.get()};
   std::vector<OrtValue*> out(outputs.size(), nullptr);
   const auto release_all = [&] {
+    release_inputs();
     for (OrtValue* value : out) {
       if (value != nullptr) api.ReleaseValue(value);
     }
   };
-  if (OrtStatus* status = api.Run(session_, handle.options(), input_names, inputs, 1, output_names.data(),
-                                  output_names.size(), out.data())) {
+  const std::vector<const OrtValue*> given(in.begin(), in.end());
+  if (OrtStatus* status = api.Run(session_, handle != nullptr ? handle->options() : nullptr, input_names.data(),
+                                  given.data(), given.size(), output_names.data(), output_names.size(), out.data())) {
     release_all();
     return runtime_failure(status);
   }
-  if (handle.terminated()) {
+  if (ended()) {
     release_all();
     return ModelError{ErrorKind::cancelled, "cancelled"};
   }
-  std::vector<FloatTensor> results;
+  std::vector<NamedTensor> results;
   for (std::size_t i = 0; i < out.size(); ++i) {
     auto result = read_float_tensor(api, out[i], outputs[i]);
     if (!result) {
       release_all();
       return result.error();
     }
-    results.push_back(std::move(result).value());
+    results.push_back({outputs[i], std::move(result).value()});
   }
   release_all();
   return results;

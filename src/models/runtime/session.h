@@ -51,6 +51,19 @@ struct FloatTensor {
   std::vector<float> values;
 };
 
+// A float input of a run, read in place under its name.
+struct InputView {
+  std::string_view name;
+  std::span<const std::int64_t> shape;
+  std::span<const float> values;
+};
+
+// An output of a run under the name it was asked by.
+struct NamedTensor {
+  std::string name;
+  FloatTensor tensor;
+};
+
 class Session {
  public:
   Session(Session&&) noexcept;
@@ -75,6 +88,10 @@ class Session {
   ModelResult<std::vector<FloatTensor>> run(std::string_view input, const FloatTensor& tensor,
                                             const std::vector<std::string>& outputs, const RunHandle& handle) const;
 
+  // The same for several inputs; without a handle no one can end the run.
+  ModelResult<std::vector<NamedTensor>> run(std::span<const InputView> inputs, const std::vector<std::string>& outputs,
+                                            const RunHandle* handle) const;
+
  private:
   friend ModelResult<Session> create_session(const OnnxRuntime&, std::span<const std::uint8_t>, int, std::string_view);
   Session(const OnnxRuntime& runtime, OrtSession* session, int intra_threads);
@@ -85,9 +102,9 @@ class Session {
   std::vector<std::string> outputs_;
 };
 
-// Builds a session from the model bytes; any failure is "the {what} could not
-// be opened: {runtime's text}", kind "unavailable".
+// Builds a session from the model bytes; any failure is "{what} could not be
+// opened: {runtime's text}", kind "unavailable".
 ModelResult<Session> create_session(const OnnxRuntime& runtime, std::span<const std::uint8_t> model, int intra_threads,
-                                    std::string_view what = "model");
+                                    std::string_view what = "the model");
 
 }  // namespace marrowlace::models

@@ -36,6 +36,13 @@ export class AccountBook {
     };
   }
 
+  /** The account whose session the request's bearer names, if any. */
+  signedIn(headers) {
+    const bearer = /^Bearer (.+)$/.exec(headers.authorization ?? "")?.[1];
+    const email = bearer === undefined ? undefined : this.#sessions.get(bearer);
+    return email === undefined ? undefined : this.#accounts.get(email);
+  }
+
   /** The answer to an account route, or undefined for any other route. */
   answer(method, url, headers, bytes) {
     const body = parsed(bytes);
@@ -63,9 +70,7 @@ export class AccountBook {
       case "POST /api/v1/auth/password/reset":
         return json(200, { ok: true });
       case "GET /api/v1/auth/session": {
-        const bearer = /^Bearer (.+)$/.exec(headers.authorization ?? "")?.[1];
-        const email = bearer === undefined ? undefined : this.#sessions.get(bearer);
-        const known = email === undefined ? undefined : this.#accounts.get(email);
+        const known = this.signedIn(headers);
         if (!known) return json(200, { signedIn: false, account: null });
         return json(200, {
           signedIn: true,

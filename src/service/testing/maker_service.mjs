@@ -1,4 +1,4 @@
-// A stand-in for the maker's web service (releases, accounts), for tests
+// A stand-in for the maker's web service (releases, accounts, settings), for tests
 // only: an https server on 127.0.0.1 with a certificate authority made by
 // openssl when it starts, answering as the test scripts it and recording
 // every request with its headers and body.
@@ -11,26 +11,33 @@
 // outlives the test that started it.
 //
 // Scripted routes come first; the account routes under /api/v1/auth/ answer
-// the rest from a small in-memory account book (accounts.mjs).
+// from a small in-memory account book (accounts.mjs), the store's ticket and
+// stream routes from a shelf of items (store.mjs).
 //
 // Control (JSON bodies):
 //   PUT /__routes   {"<path with query>": Answer, ...}  replaces the script
 //   PUT /__accounts [{email, password, verified}]       replaces the accounts
+//   PUT /__store    {items: [...], paused}              replaces the store's shelf
 //   GET /__requests                                    [{method, url, headers, body}]
 //   DELETE /__requests                                 forgets them
 //   DELETE /__hanging                                  drops the connections of hung answers
-// Answer: {status, headers: [[name, value]] or {name: value}, body (text) | bodyBase64,
+// Answer: {status, headers: [[name, value]] or {name: value}, body (text) | bodyBase64 |
+//          pattern (a size: bytes 0, 1, ... 250, 0, ...),
 //          chunks: number of pieces to send the body in, pace: milliseconds
-//          between pieces (5 unless given; a slow download shows its progress),
+//          between pieces (5 unless given; a slow download shows its progress;
+//          pieces go without a stated length unless length: true),
 //          hang: true (never answer), cutAfter: bytes sent before the
 //          connection drops, redirect: location (301), raw: true (the head
-//          is written as given, so framing headers can be malformed)}
+//          is written as given, so framing headers can be malformed),
+//          etag: entity tag sent with the answer; a request whose
+//          If-None-Match holds it is answered 304 without a body}
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { AccountBook } from "./accounts.mjs";
+import { patternBytes, StoreShelf } from "./store.mjs";
 
 const dir = mkdtempSync(join(tmpdir(), "vq-maker-service-"));
 const file = (name) => join(dir, name);
@@ -48,6 +55,7 @@ openssl("x509", "-req", "-in", file("server.csr"), "-CA", file("ca.pem"), "-CAke
 let routes = {};
 let requests = [];
 const accounts = new AccountBook();
+const store = new StoreShelf();
 const hanging = new Set();
 
 function readBody(req) {
@@ -59,6 +67,8 @@ function readBody(req) {
 }
 
 function bodyOf(answer) {
+  if (answer.bytes !== undefined) return answer.bytes;
+  if (answer.pattern !== undefined) return patternBytes(answer.pattern);
   if (answer.bodyBase64 !== undefined) return Buffer.from(answer.bodyBase64, "base64");
   return Buffer.from(answer.body ?? "");
 }
@@ -67,7 +77,8 @@ const REASONS = { 200: "OK", 204: "No Content", 301: "Moved Permanently", 404: "
 
 function headerPairs(answer) {
   const headers = answer.headers ?? [["content-type", "application/json"]];
-  return Array.isArray(headers) ? headers : Object.entries(headers);
+  const pairs = Array.isArray(headers) ? headers : Object.entries(headers);
+  return answer.etag === undefined ? pairs : [...pairs, ["etag", answer.etag]];
 }
 
 function answerRaw(req, answer, body) {
@@ -77,9 +88,16 @@ function answerRaw(req, answer, body) {
 }
 
 async function answer(req, res, received) {
-  const route = routes[req.url] ?? accounts.answer(req.method, req.url, req.headers, received);
+  const route =
+    routes[req.url] ??
+    accounts.answer(req.method, req.url, req.headers, received) ??
+    store.answer(req.method, req.url, received, accounts.signedIn(req.headers));
   if (route === undefined) {
     res.writeHead(404, { "content-type": "text/plain" }).end("no such route");
+    return;
+  }
+  if (route.etag !== undefined && req.headers["if-none-match"] === route.etag) {
+    res.writeHead(304, { etag: route.etag }).end();
     return;
   }
   const body = bodyOf(route);
@@ -104,10 +122,11 @@ async function answer(req, res, received) {
   }
   const pieces = Math.max(1, route.chunks ?? 1);
   const hasLength = headers.some(([n]) => n.toLowerCase() === "content-length");
-  res.writeHead(route.status ?? 200, hasLength || pieces > 1 ? flat : [...flat, "content-length", String(body.length)]);
+  const stated = hasLength || (pieces > 1 && !route.length);
+  res.writeHead(route.status ?? 200, stated ? flat : [...flat, "content-length", String(body.length)]);
   const size = Math.ceil(body.length / pieces);
   for (let at = 0; at < body.length; at += size) {
-    res.write(body.subarray(at, at + size));
+    if (!res.write(body.subarray(at, at + size))) await new Promise((resolve) => res.once("drain", resolve));
     // Let each piece leave on its own.
     await new Promise((resolve) => setTimeout(resolve, route.pace ?? 5));
   }
@@ -124,6 +143,11 @@ const server = createServer(
     }
     if (req.url === "/__accounts" && req.method === "PUT") {
       accounts.replace(JSON.parse((await readBody(req)).toString("utf8")));
+      res.writeHead(200, { "content-type": "application/json" }).end("null");
+      return;
+    }
+    if (req.url === "/__store" && req.method === "PUT") {
+      store.replace(JSON.parse((await readBody(req)).toString("utf8")));
       res.writeHead(200, { "content-type": "application/json" }).end("null");
       return;
     }

@@ -3,6 +3,7 @@
  * A group a platform cannot offer is null; callers test for null before use.
  */
 import type { FileErrorKind } from "./errors";
+import type { StoreAssetsGroup } from "./store-download";
 
 export type Os = "windows" | "macos" | "linux";
 export type StorageScope = "config" | "local";
@@ -153,6 +154,14 @@ export interface ServiceResponse {
 export interface ApiGroup {
   readonly available: boolean;
   request(request: ServiceRequest): Promise<ServiceResponse>;
+}
+
+/** The service's signing keys and the one Ed25519 check of its signed documents. */
+export interface ServiceSignaturesGroup {
+  /** Key id → unpadded base64url public key, as the build holds them (checked by the caller). */
+  publicKeys(): Promise<Readonly<Record<string, string>>>;
+  /** Whether the signature holds, in the strict form of RFC 8032 (key and signature in unpadded base64url). */
+  verifyEd25519(publicKey: string, message: string, signature: string): Promise<boolean>;
 }
 
 export interface FontAnswer {
@@ -350,6 +359,8 @@ export interface Services {
   readonly fonts?: FontsGroup;
   /** Absent where there is no keyring (the browser preview). */
   readonly accountKeyring?: AccountKeyringGroup;
+  /** Absent where no signed document can be checked (the browser preview): the built-in settings apply. */
+  readonly signatures?: ServiceSignaturesGroup;
   readonly systemFonts: SystemFontsGroup | null;
   readonly speech: SpeechGroup | null;
   readonly listen: ListenGroup | null;
@@ -362,6 +373,8 @@ export interface Services {
   readonly openRequests: OpenRequestsGroup;
   readonly relaunch?: () => Promise<void>;
   readonly updater: UpdaterGroup | null;
+  /** Loads the native store commands' bridge; absent where there are none (the browser preview). */
+  readonly storeAssets?: () => Promise<StoreAssetsGroup>;
 }
 
 export type { FileErrorKind };

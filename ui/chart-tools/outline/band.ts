@@ -133,14 +133,15 @@ export function outlineBand(shape: Uint8Array, cols: number, rows: number, optio
   const widthRows = options.widthRows ?? options.width;
   const corners = options.corners ?? "square";
   const inside = options.side === "inside";
-  if (widthRows !== options.width && !options.offset && corners === "square") {
-    if (!inside) {
-      const grown = dilateRect(shape, cols, rows, options.width, widthRows, false);
-      return grown.map((g, i) => (g && !shape[i] ? 1 : 0));
-    }
-    const rest = shape.map((s) => (s ? 0 : 1));
-    const grown = dilateRect(rest, cols, rows, options.width, widthRows, true);
-    return grown.map((g, i) => (g && shape[i] ? 1 : 0));
+  // Square corners on a straight grid: the band is the cells within `width`
+  // columns and `widthRows` rows of the other side, which two running
+  // passes find far faster than spreading cell by cell.
+  if (!options.offset && corners === "square") {
+    const from = inside ? new Uint8Array(shape.length) : shape;
+    if (inside) for (let i = 0; i < shape.length; i++) from[i] = shape[i] ? 0 : 1;
+    const band = dilateRect(from, cols, rows, options.width, widthRows, inside);
+    for (let i = 0; i < band.length; i++) band[i] = band[i] && (inside ? shape[i] : !shape[i]) ? 1 : 0;
+    return band;
   }
   const width = Math.max(options.width, widthRows);
   const mode = corners === "square" ? "all" : "edge";
@@ -167,5 +168,7 @@ export function outlineBand(shape: Uint8Array, cols: number, rows: number, optio
     },
     (_from, to) => eligible(to),
   );
-  return Uint8Array.from(distance, (d) => (d > 0 ? 1 : 0));
+  const band = new Uint8Array(distance.length);
+  for (let i = 0; i < distance.length; i++) band[i] = distance[i]! > 0 ? 1 : 0;
+  return band;
 }

@@ -58,11 +58,12 @@ export async function withUpdaterOverrides(service, keys, start) {
 
 /**
  * Runs `start` (which starts a test session) with the tests-only programs'
- * service channel pointed at the service and its authority, and their
- * updater asking the same service (where no release is offered).
+ * service channel pointed at the service and its authority (and, when
+ * given, the signing keys of its documents: key id → base64url key), and
+ * their updater asking the same service (where no release is offered).
  */
-export async function withServiceOverrides(service, start) {
-  process.env.MARROWLACE_E2E_SERVICE = JSON.stringify({ origin: service.origin, caFile: service.ca });
+export async function withServiceOverrides(service, start, publicKeys) {
+  process.env.MARROWLACE_E2E_SERVICE = JSON.stringify({ origin: service.origin, caFile: service.ca, publicKeys });
   process.env.MARROWLACE_E2E_UPDATER = JSON.stringify({
     endpoint: service.url("/api/v1/updates/{{target}}/{{arch}}/{{current_version}}"),
     caFile: service.ca,

@@ -1,12 +1,10 @@
 // Behaviours of the instructions group: the written-instructions panel,
-// progress tracking and reading rows aloud. The row reader is not built:
-// its toggle is offered disabled, and the reader's keys follow the panel's
-// interface and stay off.
+// progress tracking and reading rows aloud. The reader's keys are enabled
+// only while the panel's reader is on.
 import type { Craft } from "../../base/vocabulary";
 import type { EditorCore } from "../core/core";
 import type { InstructionsPanelApi, RowReader } from "../core/slices";
 import type { Behaviours, CommandBehaviour } from "../gateway/behaviour";
-import { missing } from "../gateway/missing";
 import { settleForTracking } from "../gateway/tracking";
 
 /** Crafts worked from a picture rather than from written rows. */
@@ -66,6 +64,23 @@ function openTracking(core: EditorCore, open: boolean): void {
   });
 }
 
+/** Reads aloud in the open panel, or opens the panel, which starts reading once it is there. */
+function toggleReadAloud(core: EditorCore): void {
+  const api = core.hooks.instructions;
+  if (api) {
+    api.toggleReadAloud();
+    return;
+  }
+  core.live.readAloudWaiting = true;
+  core.store.set({
+    instructionsOpen: true,
+    inspectorOpen: true,
+    historyOpen: false,
+    progressOpen: false,
+    colorOpenKey: null,
+  });
+}
+
 export function instructionsBehaviours(core: EditorCore): Behaviours {
   const listener = () => core.hooks.instructions?.readAloudListener ?? null;
   return {
@@ -105,10 +120,12 @@ export function instructionsBehaviours(core: EditorCore): Behaviours {
       () => true,
       (api) => api.step(1),
     ),
-    "readAloud.toggle": missing("readAloud", {
+    "readAloud.toggle": {
       isVisible: () => !NO_WRITTEN_ROWS.has(core.pattern.craft),
+      isEnabled: () => core.props.readAloud !== undefined,
       isChecked: () => readingAloud(core) !== null,
-    }),
+      run: () => toggleReadAloud(core),
+    },
     "readAloud.next": readerStep(core, (r) => r.next()),
     "readAloud.back": readerStep(core, (r) => r.back()),
     "readAloud.repeat": readerStep(core, (r) => r.repeat()),

@@ -112,13 +112,6 @@ describe("the editor's command table", () => {
       "chart.deleteRow",
       "This chart is read-only",
     ],
-    [
-      "a chart worked in rows",
-      { craft: "graphghan" },
-      () => {},
-      "readAloud.toggle",
-      "Reading rows aloud isn't in this build yet.",
-    ],
   ])("on %s, %s is disabled: %s", (_, options, setUp, id, text) => {
     const { h, reason } = registered(options);
     setUp(h);

@@ -14,6 +14,7 @@ import { SELECTION_STRINGS_EN } from "../selection/strings";
 import { STITCH_STRINGS_EN } from "../stitches/strings";
 import { GRADIENT_STRINGS_EN } from "../gradients/strings";
 import { READ_ALOUD_STRINGS_EN } from "../read-aloud";
+import { READ_ALOUD_BAR_STRINGS_EN } from "../panels/read-aloud/strings";
 import { LETTERING_STRINGS_EN } from "../lettering/strings";
 
 /**
@@ -91,6 +92,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...CURSOR_STRINGS_EN,
   ...PALETTE_STRINGS_EN,
   ...READ_ALOUD_STRINGS_EN,
+  ...READ_ALOUD_BAR_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",

@@ -22,6 +22,8 @@ export interface LiveSlice {
   /** A tap on the chart while tracking; the progress panel sets it. */
   onTrackTap: ((cell: CellPoint) => void) | null;
   trackHintShown: boolean;
+  /** Reading aloud was asked for before the instructions panel was open; the panel starts it when it opens. */
+  readAloudWaiting: boolean;
   /** Rises when live edits are settled: async work started before then is stale. */
   editGeneration: number;
   pasteSeq: number;
@@ -153,7 +155,8 @@ export interface InstructionsPanelApi {
   copyAll(format: "text" | "markdown"): void;
   step(by: 1 | -1): void;
   toggleReadAloud(): void;
-  readonly readAloud: RowReader;
+  /** Null where the application offers no read-aloud. */
+  readonly readAloud: RowReader | null;
   readonly readAloudListener: RowListener | null;
 }
 
@@ -184,6 +187,7 @@ export function initialLive(): LiveSlice {
     progressHistory: null,
     onTrackTap: null,
     trackHintShown: false,
+    readAloudWaiting: false,
     editGeneration: 0,
     pasteSeq: 0,
   };

@@ -9,3 +9,4 @@ export * from "./dates";
 export * from "./text-ranges";
 export * from "./cells";
 export * from "./lettering";
+export * from "./caret";

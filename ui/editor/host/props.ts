@@ -10,6 +10,9 @@ import type { EditorStatus } from "./status";
 import type { InstructionFormatSetting } from "../../instructions";
 import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
 import type { FontMeasures, UserFontLibrary } from "../../fonts/stores";
+import type { VoiceManager } from "../../app/voices";
+import type { ListenGroup } from "../../base/services/types";
+import type { ReadAloudSettings } from "../../shell/settings";
 
 export type UiMode = "simple" | "advanced";
 export type Platform = "windows" | "linux" | "macos";
@@ -155,6 +158,21 @@ export interface LetteringBundle {
   readonly measures?: Pick<FontMeasures, "get" | "unreadable" | "request" | "subscribe" | "getRevision">;
 }
 
+/**
+ * What the application gives every chart editor for reading rows aloud:
+ * the one voice manager, the `readAloud` settings and the way to replace
+ * them. Without it there is no read-aloud at all.
+ */
+export interface ReadAloudHost {
+  readonly speech: VoiceManager;
+  readonly prefs: ReadAloudSettings;
+  /** Writes a whole new `readAloud` group (normalised) into the settings. */
+  readonly onPrefs: (prefs: ReadAloudSettings) => void;
+  readonly os: Platform;
+  /** The native listening commands for voice commands, or null where there are none. */
+  readonly listen: ListenGroup | null;
+}
+
 /** Services the host hands over, each of its own subsystem. */
 export interface EditorServices {
   readonly library?: SubsystemService;
@@ -164,7 +182,7 @@ export interface EditorServices {
   readonly clipArtFiles?: SubsystemService;
   readonly graphicPacks?: SubsystemService;
   readonly materials?: SubsystemService;
-  readonly readAloud?: SubsystemService;
+  readonly readAloud?: ReadAloudHost;
   readonly share?: SubsystemService;
   readonly smartSelect?: SubsystemService;
   readonly systemPicture?: SystemPictureService;

@@ -195,6 +195,16 @@ function boxState(core: EditorCore): TextBoxState | null {
   return { spec, col: d.col, row: d.row, anchor: d.anchor ?? { col: d.col, row: d.row } };
 }
 
+/** Keeps the open text box's settings and place as a step of its undo (at most 500; a new step clears the redo). */
+export function recordTextStep(core: EditorCore): void {
+  const st = letteringOf(core);
+  const state = boxState(core);
+  if (!state) return;
+  st.undo.push(state);
+  if (st.undo.length > MAX_STEPS) st.undo.shift();
+  st.redo = [];
+}
+
 function stepTextBox(core: EditorCore, from: TextBoxState[], to: TextBoxState[]): void {
   const state = from.pop();
   const now = boxState(core);
@@ -236,14 +246,7 @@ export function updateTextSpec(core: EditorCore, change: Partial<TextSpec>, opti
   if (change.alphabetId !== undefined && alphabet)
     next = { ...next, sizeRows: alphabetSize(next.sizeRows, alphabet.height) };
   else if (change.sizeRows !== undefined) next = { ...next, sizeRows: clampTextSize(next.sizeRows, alphabet) };
-  if (options.record !== false && change.text === undefined && st.draft) {
-    const state = boxState(core);
-    if (state) {
-      st.undo.push(state);
-      if (st.undo.length > MAX_STEPS) st.undo.shift();
-      st.redo = [];
-    }
-  }
+  if (options.record !== false && change.text === undefined) recordTextStep(core);
   core.store.set({ textSpec: next });
   if (change.text !== undefined) followWords(st.typing.sel, before.text, next.text);
   if (st.draft) refreshDraft(core, options.turning === true);

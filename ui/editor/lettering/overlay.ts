@@ -2,11 +2,11 @@
 // handles and label, and the quiet frames of the other texts.
 import { readLayers, textOf } from "../../document";
 import type { CellRect } from "../../base/vocabulary";
-import type { ObjectDraft } from "../../lettering";
+import { frameQuad, type CellPoint, type ObjectDraft } from "../../lettering";
 import type { FrameOverlay } from "../../render";
 import type { EditorCore } from "../core/core";
 import { letteringOf } from "./state";
-import { typingFrame } from "./caret";
+import { draftLayoutMap, typingFrame } from "./caret";
 
 /** The chart cells a draft covers, grouped by palette key (cells off the chart left out). */
 export function draftCellGroups(
@@ -46,6 +46,29 @@ export function draftBox(core: EditorCore, draft: ObjectDraft): CellRect {
   return { col: at.col, row: at.row, ...box };
 }
 
+/**
+ * The open draft's frame corners in chart cells, top-left first and
+ * clockwise: the stamp grown by a cell, or the turned box for words turned
+ * by a free angle. None without a draft.
+ */
+export function draftCorners(core: EditorCore): readonly CellPoint[] | null {
+  const d = letteringOf(core).draft;
+  if (!d) return null;
+  const map = d.spec.angle ? draftLayoutMap(core) : null;
+  if (map) {
+    const a = d.anchor ?? { col: d.col, row: d.row };
+    return frameQuad(map, 1).map((p) => ({ col: p.x + a.col, row: p.y + a.row }));
+  }
+  const r = draftBox(core, d);
+  const [c0, r0, c1, r1] = [r.col - 1, r.row - 1, r.col + r.cols + 1, r.row + r.rows + 1];
+  return [
+    { col: c0, row: r0 },
+    { col: c1, row: r0 },
+    { col: c1, row: r1 },
+    { col: c0, row: r1 },
+  ];
+}
+
 const grow = (r: CellRect): CellRect => ({ col: r.col - 1, row: r.row - 1, cols: r.cols + 2, rows: r.rows + 2 });
 
 function frameLabel(core: EditorCore, draft: ObjectDraft): string {
@@ -69,18 +92,32 @@ export function textLayerRect(core: EditorCore, id: string): CellRect | undefine
 /** Draws the ghost and the frames of the open draft, or clears them. */
 export function showDraft(core: EditorCore): void {
   const renderer = core.renderer;
-  if (!renderer) return;
   const draft = letteringOf(core).draft;
+  if (!renderer) return;
+  if (draft) {
+    const groups = draftCellGroups(draft, core.pattern.grid.cols, core.pattern.grid.rows);
+    renderer.setGhost(groups.length > 0 ? { key: draft.spec.key, groups } : null);
+  } else renderer.setGhost(null);
+  showDraftFrames(core);
+}
+
+/** Draws the open draft's frames alone (its caret and selection moved, its cells did not), or clears them. */
+export function showDraftFrames(core: EditorCore): void {
+  const renderer = core.renderer;
+  const draft = letteringOf(core).draft;
+  if (!renderer) return;
   if (!draft) {
-    renderer.setGhost(null);
     renderer.setFrames(null);
     return;
   }
-  const { cols, rows } = core.pattern.grid;
-  const groups = draftCellGroups(draft, cols, rows);
-  renderer.setGhost(groups.length > 0 ? { key: draft.spec.key, groups } : null);
   const frames: FrameOverlay[] = [
-    { rect: grow(draftBox(core, draft)), handles: true, label: frameLabel(core, draft), ...typingFrame(core, draft) },
+    {
+      rect: grow(draftBox(core, draft)),
+      ...(draft.spec.angle ? { quad: draftCorners(core) ?? undefined } : {}),
+      handles: true,
+      label: frameLabel(core, draft),
+      ...typingFrame(core, draft),
+    },
   ];
   // The stack itself, not the layers' summaries: those scan every cell of every layer.
   for (const layer of readLayers(core.pattern)?.layers ?? []) {

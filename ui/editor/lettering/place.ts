@@ -44,6 +44,7 @@ export function closeDraft(core: EditorCore): void {
   st.undo = [];
   st.redo = [];
   st.pivot = null;
+  st.turnFrom = null;
   if (st.typing.blink !== null) clearInterval(st.typing.blink);
   st.typing = {
     ...st.typing,

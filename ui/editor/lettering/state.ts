@@ -47,6 +47,8 @@ export interface LetteringLive {
   notice: { readonly id: string; readonly at: number } | null;
   /** The cell a turn keeps the text's centre on, fixed when a turn begins and kept until a move. */
   pivot: CellPoint | null;
+  /** The angle a running drag of the turn knob started from; null while none runs. */
+  turnFrom: number | null;
   undo: TextBoxState[];
   redo: TextBoxState[];
   /** The last press on the chart, to know a double click. */
@@ -68,6 +70,7 @@ export function letteringOf(core: EditorCore): LetteringLive {
     pendingDelete: null,
     notice: null,
     pivot: null,
+    turnFrom: null,
     undo: [],
     redo: [],
     lastPress: null,

@@ -97,6 +97,9 @@ export const LETTERING_STRINGS_EN: Readonly<Record<string, string>> = {
   "text.angle.label": "Angle",
   "text.angle.reset": "Reset the angle to 0°",
   "text.angle.turn90": "Turn 90°",
+  "text.turnHandle":
+    "Turn the words: drag to any angle; hold Shift to snap to 15°. Arrow keys turn 1°, Shift + arrow 15°.",
+  "text.a11y.turned": "Words turned to {deg}°",
   "text.angle.stairs": "Turned words still land on whole {cellsPlural}, so expect a stair-step edge at small sizes.",
   "text.paragraph": "Paragraph",
   "text.align.label": "Align",

@@ -6,7 +6,7 @@ import type { EditorCore } from "../core/core";
 import { lineRange } from "../helpers";
 import { draftLayoutMap, textCaretBox } from "./caret";
 import { updateTextSpec } from "./draft";
-import { showDraft } from "./overlay";
+import { showDraftFrames } from "./overlay";
 import { letteringOf, type TextInputPort } from "./state";
 
 /** The caret blinks at this pace while typing, unless the system asks for reduced motion. */
@@ -47,10 +47,10 @@ export function restartCaretBlink(core: EditorCore): void {
     t.blink = setInterval(() => {
       if (!letteringOf(core).draft) return stopBlink(core);
       t.caretOn = !t.caretOn;
-      showDraft(core);
+      showDraftFrames(core);
     }, BLINK_MS);
   }
-  showDraft(core);
+  showDraftFrames(core);
 }
 
 /** After any selection change: the caret shows, the blink restarts and the input moves to the caret. */
@@ -115,7 +115,7 @@ export function setTextTyping(core: EditorCore, on: boolean, where: "panel" | "c
   if (typing) restartCaretBlink(core);
   else {
     stopBlink(core);
-    showDraft(core);
+    showDraftFrames(core);
   }
 }
 

@@ -1,8 +1,7 @@
-import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { instructionsMarkdown, instructionsText } from "../../instructions";
 import { Button } from "../../shell/components";
 import { setInstructionsLine } from "../controller/instructions-line";
-import type { RowReader } from "../core/slices";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import { RowList } from "./RowList";
@@ -12,22 +11,13 @@ import { useRows, useUpdatedNotice } from "./use-rows";
 import { WorkItControl, WorkItQuestion } from "./WorkIt";
 import { isSideCapable, needsWorkItQuestion } from "./work-it";
 import { canEdit } from "../gateway/editability";
-import { missingKey } from "../gateway/missing";
 import { metaLine } from "./meta";
 import { Abbreviations, HiddenLayersNote, MarkBlanksButton, MoreOptions, PlainRowsButton, YarnKey } from "./RowsNotes";
 import { SettingsArea } from "./SettingsArea";
 import { FormatSheet } from "./FormatSheet";
 import { NO_WRITTEN_ROWS } from "./rows";
-
-/** The row reader is not built: the panel's reader stays off until it exists. */
-const SILENT_READER: RowReader = {
-  on: false,
-  next: () => undefined,
-  back: () => undefined,
-  repeat: () => undefined,
-  togglePause: () => undefined,
-  stop: () => undefined,
-};
+import { useReadAloudBinding } from "./read-aloud/binding";
+import { ReadAloudBar, ReadAloudToggle } from "./read-aloud/ReadAloudBar";
 
 const copyText = (text: string) => void globalThis.navigator?.clipboard?.writeText(text).catch(() => undefined);
 
@@ -49,11 +39,27 @@ export function InstructionsPanel() {
   const count = rows.length;
   const selected = selectedRow(ui.instructionsRow, count);
 
-  const latest = useRef({ status, selected, count, userDefault });
-  latest.current = { status, selected, count, userDefault };
+  const select = useCallback((row: number | null) => core.store.set({ instructionsRow: row }), [core]);
+  const { reader, state: reading } = useReadAloudBinding({
+    host: host.readAloud,
+    t,
+    result: status.kind === "ok" ? status.result : null,
+    rows,
+    current: selected,
+    select,
+    allowed: count > 0 && host.active,
+    window: globalThis.window ?? null,
+  });
+  const toggleReadAloud = () => {
+    if (!reader) return;
+    if (reader.on) reader.stop();
+    else if (latest.current.count > 0) reader.start();
+  };
+
+  const latest = useRef({ status, selected, count, userDefault, reader, toggleReadAloud });
+  latest.current = { status, selected, count, userDefault, reader, toggleReadAloud };
 
   useEffect(() => {
-    const select = (row: number | null) => core.store.set({ instructionsRow: row });
     core.hooks.instructions = {
       hasFocus: () => !!listRef.current && listRef.current.contains(listRef.current.ownerDocument.activeElement),
       hasCurrentRow: () => latest.current.selected !== null,
@@ -72,8 +78,10 @@ export function InstructionsPanel() {
         );
       },
       step: (by) => select(stepRow(core.ui.instructionsRow, by, latest.current.count)),
-      toggleReadAloud: () => undefined,
-      readAloud: SILENT_READER,
+      toggleReadAloud: () => latest.current.toggleReadAloud(),
+      get readAloud() {
+        return latest.current.reader;
+      },
       readAloudListener: null,
     };
     core.hooks.onCommandStateChanged?.();
@@ -83,7 +91,16 @@ export function InstructionsPanel() {
       setInstructionsLine(core, undefined);
       core.hooks.onCommandStateChanged?.();
     };
-  }, [core]);
+  }, [core, select]);
+
+  // The read-aloud command asked for reading before the panel was open: it starts once the reader exists.
+  useEffect(() => {
+    if (!reader || !core.live.readAloudWaiting) return;
+    core.live.readAloudWaiting = false;
+    if (latest.current.count > 0) reader.start();
+  }, [core, reader]);
+  const readingOn = reading.phase !== "off";
+  useEffect(() => core.hooks.onCommandStateChanged?.(), [core, readingOn]);
 
   useEffect(() => {
     const row = selected === null ? undefined : rows[selected];
@@ -110,18 +127,9 @@ export function InstructionsPanel() {
         </p>
         <div className="vqe-panel__actions">
           {/* Only written rows can be read aloud. */}
-          {status.kind === "ok" && (
-            <Button
-              size="sm"
-              variant="ghost"
-              icon="volume-2"
-              disabled
-              title={t(missingKey("readAloud"))}
-              aria-description={t(missingKey("readAloud"))}
-            >
-              {t("cmd.readAloud")}
-            </Button>
-          )}
+          {status.kind === "ok" && reader ? (
+            <ReadAloudToggle on={readingOn} disabled={count === 0} t={t} onToggle={toggleReadAloud} />
+          ) : null}
           {NO_WRITTEN_ROWS.has(core.pattern.craft) ? null : (
             <Button
               size="sm"
@@ -139,6 +147,9 @@ export function InstructionsPanel() {
       <p className="vq-visually-hidden" role="status" data-note="updated">
         {updated ? t("instructions.updated") : ""}
       </p>
+      {reader && host.readAloud && readingOn ? (
+        <ReadAloudBar reader={reader} state={reading} host={host.readAloud} t={t} />
+      ) : null}
       <HiddenLayersNote />
       {customizing && status.kind === "ok" ? (
         <FormatSheet result={status.result} previewRow={selected} onDone={() => setCustomizing(false)} />

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useReducer, useRef, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useMemo, useReducer, useRef, type KeyboardEvent } from "react";
 import { isComplete, ProgressTracker } from "../../app/progress";
 import { Button } from "../../shell/components";
 import { useEditor } from "../view-kit/context";
@@ -8,6 +8,8 @@ import { RowList } from "./RowList";
 import { progressOverlay, progressUnitFor, rowAtCell } from "./rows";
 import { StatusBody } from "./StatusBody";
 import { useRows } from "./use-rows";
+import { useReadAloudBinding } from "./read-aloud/binding";
+import { ReadAloudBar, ReadAloudToggle } from "./read-aloud/ReadAloudBar";
 
 type KeyPress = {
   readonly key: string;
@@ -99,6 +101,26 @@ export function ProgressPanel() {
 
   const at = tracker?.at ?? null;
   const total = rows.length;
+  const sectionRef = useRef<HTMLElement>(null);
+  const goTo = useCallback((row: number) => tracker?.goTo(row), [tracker]);
+  const { reader, state: reading } = useReadAloudBinding({
+    host: host.readAloud,
+    t,
+    result: status.kind === "ok" ? status.result : null,
+    rows,
+    current: at,
+    select: goTo,
+    next: () => tracker?.next(),
+    spaceTarget: (target) => {
+      const section = sectionRef.current;
+      const surface = section?.closest(".vqe-editor")?.querySelector(".vqe-canvas-wrap");
+      if (!(target instanceof Node) || !section) return false;
+      return section.contains(target) || (surface?.contains(target) ?? false);
+    },
+    allowed: total > 0 && host.active,
+    window: globalThis.window ?? null,
+  });
+  const readingOn = reading.phase !== "off";
   /** The move a key asks for, or none: modifier keys and keys typed into a control are left alone. */
   const moveFor = (event: KeyPress): (() => void) | undefined => {
     if (!tracker || event.ctrlKey || event.metaKey || event.altKey || event.shiftKey || isControl(event.target))
@@ -108,7 +130,8 @@ export function ProgressPanel() {
       ArrowRight: () => tracker.next(),
       ArrowDown: () => tracker.next(),
       PageDown: () => tracker.next(),
-      " ": () => tracker.next(),
+      // While reading aloud a Space tap reads on (and moves the progress) through the reader.
+      ...(readingOn ? {} : { " ": () => tracker.next() }),
       ArrowLeft: () => tracker.goTo(before),
       ArrowUp: () => tracker.goTo(before),
       PageUp: () => tracker.goTo(before),
@@ -125,7 +148,6 @@ export function ProgressPanel() {
   };
   const moveForRef = useRef(moveFor);
   moveForRef.current = moveFor;
-  const sectionRef = useRef<HTMLElement>(null);
   // The same keys on the chart itself: while tracking they move the progress instead of the keyboard cursor.
   useEffect(() => {
     const win = sectionRef.current?.ownerDocument.defaultView;
@@ -173,7 +195,20 @@ export function ProgressPanel() {
             {t(unit === "diagonals" ? "instructions.countDiagonals" : "instructions.count", { count: total })}
           </p>
         ) : null}
+        {reader && tracker ? (
+          <div className="vqe-panel__actions">
+            <ReadAloudToggle
+              on={readingOn}
+              disabled={total === 0}
+              t={t}
+              onToggle={() => (reader.on ? reader.stop() : reader.start())}
+            />
+          </div>
+        ) : null}
       </header>
+      {reader && host.readAloud && readingOn ? (
+        <ReadAloudBar reader={reader} state={reading} host={host.readAloud} t={t} />
+      ) : null}
       <StatusBody status={status} />
       {tracker && record && status.kind === "ok" ? (
         <>

@@ -18,9 +18,15 @@ export const RowList = forwardRef<HTMLUListElement, RowListProps>(function RowLi
   ref,
 ) {
   const own = useRef<HTMLUListElement | null>(null);
+  // Only the list scrolls: the panel around it stays where the user left it (with the read-aloud bar in view).
   useEffect(() => {
-    if (active === null) return;
-    own.current?.querySelector(`[data-row="${active}"]`)?.scrollIntoView?.({ block: "nearest" });
+    const list = own.current;
+    const item = active === null ? null : list?.querySelector(`[data-row="${active}"]`);
+    if (!list || !item) return;
+    const box = item.getBoundingClientRect();
+    const frame = list.getBoundingClientRect();
+    if (box.top < frame.top) list.scrollTop -= frame.top - box.top;
+    else if (box.bottom > frame.bottom) list.scrollTop += box.bottom - frame.bottom;
   }, [active]);
   return (
     <ul
@@ -31,6 +37,7 @@ export const RowList = forwardRef<HTMLUListElement, RowListProps>(function RowLi
       }}
       className="vqe-rows"
       role="listbox"
+      data-space-tap="allow"
       aria-label={label}
       tabIndex={0}
       aria-activedescendant={active === null ? undefined : `vqe-row-${active}`}

@@ -32,7 +32,8 @@ describe("the instruction panel", () => {
 
     await act(() => registry.execute("instructions.nextRow"));
     expect(selectedIndex("Rows")).toBe(1);
-    expect((screen.getByRole("button", { name: /aloud/i }) as HTMLButtonElement).disabled).toBe(true);
+    // Without the application's read-aloud host there is nothing to read with.
+    expect(screen.queryByRole("button", { name: /aloud/i })).toBeNull();
 
     await act(() => registry.execute("instructions.toggle"));
     expect(screen.queryByRole("listbox", { name: "Rows" })).toBeNull();

@@ -1,19 +1,10 @@
 import type { SpokenRow } from "../../instructions";
+import type { VoiceOption } from "../../app/voices";
+
+export type { VoiceOption };
 
 export type ReadAloudPhase = "off" | "loading" | "noVoices" | "idle" | "speaking" | "paused";
 export type ReadAloudNotice = "voiceGone" | "changed" | "blurred" | "failed";
-
-/** One voice the voice manager offers. */
-export interface VoiceOption {
-  /** "web:" and the web voice's URI, or "native:" and the native voice's id; what the `voice` setting stores. */
-  readonly id: string;
-  readonly name: string;
-  /** A language tag; may be empty. */
-  readonly lang: string;
-  readonly source: "web" | "native";
-  /** The voice used when none is chosen. */
-  readonly isDefault: boolean;
-}
 
 /** What the reader asks of the voice manager. */
 export interface ReadAloudSpeech {

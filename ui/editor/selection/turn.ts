@@ -103,6 +103,9 @@ export function dragAngle(start: number, turned: number, snap: boolean): number 
   return normalAngle(snap ? Math.floor(raw / 15 + 0.5) * 15 : Math.round(raw));
 }
 
+/** Whole degrees as shown and said, negative ones with a true minus sign. */
+export const degreesText = (deg: number): string => `${deg < 0 ? "\u2212" : ""}${Math.abs(deg)}`;
+
 /** The change of a pointer's angle around a centre from one sample to the next, unwrapped to −180..180. */
 export function angleStep(from: number, to: number): number {
   let d = to - from;

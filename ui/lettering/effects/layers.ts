@@ -26,7 +26,14 @@ const clampWhole = (v: unknown, min: number, max: number, fallback: number): num
 
 const validKey = (v: unknown): number => (typeof v === "number" && Number.isInteger(v) && v > 0 ? v : 0);
 
-const isEmpty = (m: Uint8Array): boolean => m.every((v) => v === 0);
+const isEmpty = (m: Uint8Array): boolean => !m.includes(1);
+
+/** 1 where either mask is set. */
+function union(a: Uint8Array, b: Uint8Array): Uint8Array {
+  const out = new Uint8Array(a.length);
+  for (let i = 0; i < a.length; i++) out[i] = a[i]! | b[i]!;
+  return out;
+}
 
 /** An outside or inside ring of `w` cells across and max(1, round(w × aspect)) rows up and down. */
 function ring(
@@ -62,7 +69,7 @@ export function outlineCells(
   const out = Math.ceil(w / 2);
   const outside = ring(shape, cols, rows, out, "outside", corners, g);
   const inside = ring(shape, cols, rows, Math.max(1, w - out), "inside", corners, g);
-  return outside.map((v, i) => v | inside[i]!);
+  return union(outside, inside);
 }
 
 /** The step of each shape cell along a gradient fill, or null when the gradient cannot be drawn. */
@@ -101,10 +108,14 @@ function fillLayers(
   const steps = gradientSteps(shape, cols, fill, g, seed);
   const first = validKey(fill.swatchKeys?.[0]) || validKey(fill.fallbackKey);
   if (!steps) return whole(first);
+  const masks = fill.swatchKeys.map(() => new Uint8Array(steps.length));
+  for (let i = 0; i < steps.length; i++) {
+    const mask = masks[steps[i]!];
+    if (mask) mask[i] = 1;
+  }
   const layers: EffectLayer[] = [];
   fill.swatchKeys.forEach((key, step) => {
-    const mask = Uint8Array.from(steps, (s) => (s === step ? 1 : 0));
-    if (!isEmpty(mask)) layers.push({ name: "fill", key: validKey(key), mask });
+    if (!isEmpty(masks[step]!)) layers.push({ name: "fill", key: validKey(key), mask: masks[step]! });
   });
   return layers.length > 0 ? layers : whole(validKey(fill.fallbackKey));
 }
@@ -148,10 +159,11 @@ export function effectLayers(
   g: EffectGeometry,
   seed = 0,
 ): EffectLayer[] {
-  const shape = Uint8Array.from(mask, (v) => (v ? 1 : 0));
+  const shape = new Uint8Array(cols * rows);
+  for (let i = 0; i < shape.length; i++) shape[i] = mask[i] ? 1 : 0;
   const layers: EffectLayer[] = [];
   const outline = effects.outline?.enabled ? outlineCells(shape, cols, rows, effects.outline, g) : null;
-  const body = outline && effects.outline?.position !== "inside" ? shape.map((v, i) => v | outline[i]!) : shape;
+  const body = outline && effects.outline?.position !== "inside" ? union(shape, outline) : shape;
   const shadow = effects.shadow;
   if (shadow?.enabled) {
     const [dx, dy] = DIRECTIONS[shadow.direction] ?? DIRECTIONS.se;

@@ -11,6 +11,8 @@ import { run } from "../testing/tools";
 import { DEFAULT_PRINT_WORDING as wording } from "../wording/default-wording";
 import { copyIdBits, crc8, encodeBuyerMarkPayload, printableBuyerText, type BuyerMark } from "./mark";
 import { planBuyerMarkForPrint } from "./plan";
+import { printDocumentsPdf } from "../export/pdf";
+import { buyerMarkXmp } from "./xmp";
 
 const fonts = loadTestPrintFonts();
 const plan: BuyerMark = {
@@ -116,5 +118,18 @@ describe("a buyer copy's document", () => {
       expect(page).toContain("Licensed to Ann Reader · Order 1042");
       expect(page).toContain(`Marrowlace buyer mark: ${doc.buyerMark!.token}`);
     }
+  });
+
+  it("writes the metadata channel from the first document with a mark: the Info entry and the XMP stream", async () => {
+    const bytes = await printDocumentsPdf([build(null), build(plan)], fonts, {
+      creationDate: new Date(Date.UTC(2026, 0, 1)),
+      lang: "en",
+    });
+    const path = writeChecked("buyer-copy-metadata.pdf", bytes);
+    const token = encodeBuyerMarkPayload(plan);
+    expect(run("pdfinfo", ["-meta", path])).toContain(buyerMarkXmp(plan, token));
+    expect(run("pdfinfo", ["-custom", path])).toMatch(new RegExp(`^MarrowlaceBuyerMark: *${token}$`, "m"));
+    const text = new TextDecoder("latin1").decode(bytes);
+    expect(text).toMatch(/\/Type \/Metadata \/Subtype \/XML[^>]*>>\s*stream\r?\n<\?xpacket/);
   });
 });

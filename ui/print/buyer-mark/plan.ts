@@ -13,6 +13,8 @@ export interface PrintBuyerMark {
   readonly placement: BuyerLinePlacement;
   /** The 41 bits (0 or 1) the chart grid's minor lines carry. */
   readonly gridBits?: readonly number[];
+  /** The copy's plan; the PDF's metadata packet is written from it. */
+  readonly plan?: BuyerMark;
 }
 
 /** A buyer copy's mark as a print document carries it: the plan, and whether its visible line had to change the buyer's words. */

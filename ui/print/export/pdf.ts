@@ -5,6 +5,7 @@ import { pdfPagesOf } from "../painter/pdf-pages";
 import { chartSymbolPath } from "../symbols/symbol-paths";
 import type { PrintFontSet } from "../fonts/print-fonts";
 import { throwIfCancelled, yieldToInterface } from "../core/cancel";
+import { BUYER_MARK_INFO_KEY, buyerMarkXmp } from "../buyer-mark/xmp";
 
 export const PDF_MAKER = "Marrowlace";
 
@@ -20,7 +21,9 @@ export interface PrintPdfOptions {
 /**
  * Writes the documents' pages, in order, as one PDF file. After each page it
  * reports progress, yields one turn and checks the signal, so a cancel stops
- * after the page being drawn with `JobCancelled` and no bytes.
+ * after the page being drawn with `JobCancelled` and no bytes. The first
+ * document with a buyer mark gives the file's metadata channel: its token in
+ * the Info dictionary and, with its plan, the XMP packet.
  */
 export async function printDocumentsPdf(
   documents: readonly PrintDocument[],
@@ -30,6 +33,7 @@ export async function printDocumentsPdf(
   if (documents.length === 0) throw new Error("Cannot export a PDF without a print document.");
   throwIfCancelled(options.signal);
   const first = documents[0];
+  const mark = documents.find((doc) => doc.buyerMark)?.buyerMark;
   return writePdf(
     documents.flatMap((doc) => pdfPagesOf(doc)),
     fonts,
@@ -43,7 +47,9 @@ export async function printDocumentsPdf(
         producer: PDF_MAKER,
         creationDate: options.creationDate,
         lang: options.lang,
+        ...(mark ? { custom: { [BUYER_MARK_INFO_KEY]: mark.token } } : {}),
       },
+      ...(mark?.plan ? { metadataXml: buyerMarkXmp(mark.plan, mark.token) } : {}),
       onPage: async (index, count) => {
         options.onProgress?.(index + 1, count);
         await yieldToInterface();

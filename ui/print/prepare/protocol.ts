@@ -16,6 +16,7 @@ import { printDocumentsPdf } from "../export/pdf";
 import { throwIfCancelled, yieldToInterface } from "../core/cancel";
 import { instructionsForPrint } from "../pages/written/for-print";
 import type { WrittenInstructions } from "../pages/written/types";
+import type { BuyerMark } from "../buyer-mark/mark";
 
 export type PrintFontBytes = Readonly<Record<FontKey, Uint8Array>>;
 
@@ -37,6 +38,8 @@ export interface PrintPrepareRequest {
   readonly includeMakingEssentials?: boolean;
   /** The chart's rows as the dialog already has them, so the worker does not write them again. */
   readonly written?: WrittenInstructions;
+  /** A buyer copy's plan: the pages carry its mark and, unless hidden, its visible line. */
+  readonly buyerMark?: BuyerMark;
 }
 
 /** The chart whose instruction rows the dialog needs, written with the instructions section on. */
@@ -106,6 +109,7 @@ export async function preparePrintPdf(
     ...(request.includeGraphGeometry ? { includeGraphGeometry: true } : {}),
     ...(request.includeMakingEssentials ? { includeMakingEssentials: true } : {}),
     ...(request.written ? { written: request.written } : {}),
+    ...(request.buyerMark ? { buyerMark: request.buyerMark } : {}),
   });
   if (doc.pages.length === 0) throw new PrintPrepareError("Nothing to print: every section is switched off.");
   const bytes = await printDocumentsPdf([doc], fonts, {

@@ -39,6 +39,7 @@ function open(craft: Craft, cells?: string, writeRows?: WritePrintRows, systemPr
   const doc = new ChartDocument(chart({ cols: 30, rows: 30, colors: 3, craft, ...(cells ? { cells } : {}) }));
   const onClose = vi.fn();
   const showToast = vi.fn();
+  const onBuyerCopies = vi.fn();
   const log = { info: vi.fn(), warn: vi.fn() };
   const files = {
     inMemory: true,
@@ -58,13 +59,14 @@ function open(craft: Craft, cells?: string, writeRows?: WritePrintRows, systemPr
       log={log}
       t={t}
       showToast={showToast}
+      onBuyerCopies={onBuyerCopies}
       systemPrint={systemPrint}
       onClose={onClose}
       brandKit={null}
       {...(writeRows ? { writeRows } : {})}
     />,
   );
-  return { doc, onClose, log, showToast };
+  return { doc, onClose, log, showToast, onBuyerCopies };
 }
 
 /** A rows writer the test answers for, recording the signal it was given. */
@@ -96,6 +98,18 @@ const packageState = () => {
 const close = () => fireEvent.click(screen.getByRole("button", { name: "action.close" }));
 
 describe("the print dialog", () => {
+  it("hands its request to the buyer copies dialog and closes itself first", async () => {
+    const opened = open("graphghan");
+    await screen.findByRole("img", { name: /^print\.preview\.alt/ });
+    fireEvent.click(screen.getByRole("button", { name: "print.action.buyerCopies" }));
+    expect(opened.onClose).toHaveBeenCalledTimes(1);
+    expect(opened.onBuyerCopies).toHaveBeenCalledTimes(1);
+    const input = opened.onBuyerCopies.mock.calls[0][0] as { pattern: unknown; fontBytes: object; settings: object };
+    expect(input.pattern).toBe(opened.doc.pattern);
+    expect(Object.keys(input.fontBytes)).toContain("sans");
+    expect(input.settings).toHaveProperty("sections");
+  });
+
   it("stores nothing when closed unchanged, and one Print settings step when changed", async () => {
     const first = open("graphghan");
     await screen.findByRole("img", { name: /^print\.preview\.alt/ });

@@ -49,9 +49,13 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   /** The system print path; on a host without one Print stays disabled and says why. */
   readonly systemPrint: SystemPrint | null;
   readonly onClose: () => void;
+  /** Closes this dialog and opens the chart's time-lapse video dialog. */
+  readonly onTimelapse?: () => void;
   readonly t: Translate;
   /** The user's brand kit: its terms, pattern number, version and shop go on the pages. */
   readonly brandKit: BrandTermsSource | null;
+  /** Opens the buyer copies dialog with this dialog's request for the pages. */
+  readonly onBuyerCopies: (input: PrintPrepareRequest) => void;
   /** Writes the chart's instruction rows; the preparation worker unless a test says otherwise. */
   readonly writeRows?: WritePrintRows;
 }
@@ -207,6 +211,30 @@ export function PrintDialog(props: PrintDialogProps) {
     }
   };
 
+  const prepareRequest = (
+    chosenSettings: PrintSettings,
+    loaded: LoadedPrintFonts,
+    rows: NonNullable<typeof written>,
+  ): PrintPrepareRequest => ({
+    pattern: doc.pattern,
+    settings: chosenSettings,
+    fontBytes: loaded.bytes,
+    info,
+    locale,
+    choice: language,
+    creationDate: Date.now(),
+    includeGraphGeometry,
+    includeMakingEssentials,
+    written: rows,
+  });
+
+  const buyerCopies = () => {
+    if (jobRef.current || !ready) return;
+    const input = prepareRequest(settings, fonts, written);
+    close();
+    props.onBuyerCopies(input);
+  };
+
   const start = async (kind: Job["kind"]) => {
     if (jobRef.current || !ready) return;
     const { systemPrint } = props;
@@ -223,18 +251,7 @@ export function PrintDialog(props: PrintDialogProps) {
     };
     jobRef.current = begun;
     setJob(begun);
-    const request: PrintPrepareRequest = {
-      pattern: doc.pattern,
-      settings,
-      fontBytes: fonts.bytes,
-      info,
-      locale,
-      choice: language,
-      creationDate: Date.now(),
-      includeGraphGeometry,
-      includeMakingEssentials,
-      written,
-    };
+    const request = prepareRequest(settings, fonts, written);
     const options: RunPrepareOptions = {
       signal: controller.signal,
       onProgress: (p) => p.phase === "pages" && progress(p.done, p.total),
@@ -285,8 +302,23 @@ export function PrintDialog(props: PrintDialogProps) {
           )}
         </span>
       ) : null}
+      {props.onTimelapse ? (
+        <Button
+          icon="film"
+          disabled={job !== null}
+          onClick={() => {
+            storeSettings();
+            props.onTimelapse?.();
+          }}
+        >
+          {t("print.action.timelapse")}
+        </Button>
+      ) : null}
       <Button disabled={blocked} onClick={() => void start("picture")}>
         {t(picture.format === "jpeg" ? "print.action.saveJpeg" : "print.action.savePicture")}
+      </Button>
+      <Button disabled={blocked} onClick={buyerCopies}>
+        {t("print.action.buyerCopies")}
       </Button>
       <Button disabled={blocked} onClick={() => void start("pdf")}>
         {t("print.action.pdf")}

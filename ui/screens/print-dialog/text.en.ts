@@ -20,6 +20,8 @@ export const PRINT_DIALOG_TEXT_EN: TextTable = {
   "print.status.printing": "Opening the print dialog…",
   "print.status.saving": "Saving…",
   "print.action.pdf": "Save PDF…",
+  "print.action.buyerCopies": "Buyer copies…",
+  "print.action.timelapse": "Time-lapse video…",
   "print.action.print": "Print…",
   "print.action.cancel": "Cancel",
   "print.action.print.unavailable": "This window can't reach the system's print window: save a PDF and print that.",

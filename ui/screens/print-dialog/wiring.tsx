@@ -10,7 +10,7 @@ import "./system-print.css";
 export interface PrintDialogWiring {
   readonly services: Pick<Services, "files">;
   readonly documents: DocumentsManager;
-  readonly overlays: Pick<OverlayStore, "showToast">;
+  readonly overlays: Pick<OverlayStore, "showToast" | "openDialog">;
   readonly log: {
     info(event: string, fields?: Readonly<Record<string, unknown>>): void;
     warn(event: string, fields?: Readonly<Record<string, unknown>>): void;
@@ -41,6 +41,11 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
           showToast={(toast) => void w.overlays.showToast(toast)}
           systemPrint={w.systemPrint}
           onClose={close}
+          onBuyerCopies={(input) => w.overlays.openDialog({ kind: "buyerCopies", input })}
+          onTimelapse={() => {
+            close();
+            w.overlays.openDialog({ kind: "timelapse" });
+          }}
           brandKit={w.brandKit()}
         />
       );

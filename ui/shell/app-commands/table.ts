@@ -69,7 +69,9 @@ export function createAppCommands(
     ...guarded(drawn(kind)),
     run: open({ kind }),
   });
-  const chartDialog = (kind: Extract<DialogKind, "print" | "shopPictures" | "otherSizes" | "timelapse">) => ({
+  const chartDialog = (
+    kind: Extract<DialogKind, "print" | "shopPictures" | "buyerCopies" | "otherSizes" | "timelapse">,
+  ) => ({
     ...guarded(() => firstReason(drawn(kind), rules.hasChart)),
     run: open({ kind }),
   });
@@ -242,16 +244,14 @@ export function createAppCommands(
       icon: "images",
       ...chartDialog("shopPictures"),
     },
-    unavailable(
-      {
-        id: "file.buyerCopies",
-        labelKey: "cmd.buyerCopies",
-        group: "file",
-        icon: "stamp",
-        keywords: KEYWORDS.buyerCopies,
-      },
-      "shell.missing.buyerCopies",
-    ),
+    {
+      id: "file.buyerCopies",
+      labelKey: "cmd.buyerCopies",
+      group: "file",
+      icon: "stamp",
+      keywords: KEYWORDS.buyerCopies,
+      ...chartDialog("buyerCopies"),
+    },
     {
       id: "file.checkLeak",
       labelKey: "cmd.checkLeak",

@@ -212,7 +212,9 @@ function remoteSource(
 ) {
   const store = new ExternalStore({ flags });
   const source: RemoteBannerSource = {
-    config: store.getSnapshot,
+    get config() {
+      return store.getSnapshot();
+    },
     subscribe: store.subscribe,
     messages: () => messages,
   };

@@ -13,7 +13,7 @@ export interface RemoteMessage {
 
 /** What the configuration banners read of the remote settings client. */
 export interface RemoteBannerSource {
-  config(): {
+  readonly config: {
     readonly flags: {
       readonly maintenance?: { readonly active: boolean; readonly message: string };
       readonly minimumVersion?: string | null;
@@ -48,7 +48,7 @@ export function configBanners(
   },
 ): ConfigBanner[] {
   const { t, dismissed } = options;
-  const { flags } = source.config();
+  const { flags } = source.config;
   const out: ConfigBanner[] = [];
   const minimum = flags.minimumVersion;
   if (minimum && options.appVersion && isVersionBelow(options.appVersion, minimum) && !dismissed.has("minVersion")) {

@@ -102,7 +102,7 @@ function Frame({ core, menuApi, appVersion }: AppRootProps) {
         data-hand={settings.editor.handedness}
       >
         <CrashBoundary t={t} log={log} lastRecoveryAt={lastRecoveryAt} appVersion={services.appVersion} scrub={scrub}>
-          <AppChrome menuApi={menuApi} dialogs={dialogTableFor(core)} views={SCREEN_VIEWS} />
+          <AppChrome menuApi={menuApi} dialogs={dialogTableFor(core)} views={SCREEN_VIEWS} appVersion={appVersion} />
         </CrashBoundary>
       </div>
     </ThemeProvider>

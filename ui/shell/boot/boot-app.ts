@@ -20,7 +20,9 @@ import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
 import { AccountStore } from "../account";
 import { ServiceCallClient } from "../service-calls";
+import { createStoreDownloads } from "../store-downloads";
 import { createLetteringFonts } from "./lettering-fonts";
+import { startRemoteConfig } from "./remote-config";
 import { SHELL_TABLE_EN } from "./shell-table";
 
 export interface BootOptions {
@@ -66,6 +68,10 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const appVersion = await services.appVersion().catch(() => "");
   log.info("app.start", { version: appVersion, os: platform, runtime: services.platform.runtime });
 
+  // One call client over the service channel, shared by what calls the service.
+  const serviceClient = new ServiceCallClient(services.api);
+  const remoteConfig = await startRemoteConfig({ services, log, appVersion, client: serviceClient });
+
   const overlays = createOverlayStore();
   const status = new StatusStore();
   const diagnostics = new DiagnosticsStore();
@@ -86,6 +92,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     services,
     t,
     log,
+    remoteConfig,
     activePattern: () => documents.activeChart?.doc?.pattern ?? null,
   });
 
@@ -150,11 +157,23 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     guardBrowserKeys: true,
   });
 
-  // One call client over the service channel, shared by what calls the service.
-  const account = new AccountStore(new ServiceCallClient(services.api), services.accountKeyring ?? null);
+  const account = new AccountStore(serviceClient, services.accountKeyring ?? null);
   account.subscribe(() => registry.notifyStateChanged());
   // Nothing waits on signing in again with the kept token.
   void account.restore();
+  const storeDownloads = await createStoreDownloads({
+    services,
+    calls: serviceClient,
+    identity: () => {
+      const profile = account.getSnapshot().profile;
+      const token = account.accessToken();
+      return profile && token ? { id: profile.id, token } : null;
+    },
+    deserialize: (bytes) => serializer.deserialize(bytes),
+    parseGraphicsPack: () => Promise.reject(new Error("this build reads no graphics packs")),
+    openStoreNative: (bytes, canInsert) => documents.openStoreNative(bytes, canInsert),
+    log,
+  });
   const core: AppCore = {
     services,
     t,
@@ -174,6 +193,8 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     recovery,
     progress,
     account,
+    remoteConfig,
+    ...(storeDownloads ? { storeDownloads } : {}),
     lettering,
     importChart: (file) => importChart(file),
   };

@@ -8,9 +8,10 @@ import { AboutDialog } from "../../screens/help";
 import { UpdateDialog } from "../../screens/update";
 import { AccountDialog } from "../../screens/account";
 import type { AppCore } from "../core";
+import { buyerCopiesConfig } from "../../seller";
 
-// The settings, menu and print dialogs (print with the whole print pipeline
-// under it) load when first opened, not with the start screen.
+// The settings, menu, print and time-lapse dialogs (print with the whole print
+// pipeline under it, the time-lapse with the video) load when first opened, not with the start screen.
 const SettingsDialog = lazy(() => import("../../screens/settings").then((m) => ({ default: m.SettingsDialog })));
 const MenuCustomizeDialog = lazy(() =>
   import("../../screens/menu-customize").then((m) => ({ default: m.MenuCustomizeDialog })),
@@ -20,6 +21,27 @@ interface PrintDialogProps {
   readonly request: DialogRequestOf<"print">;
   readonly close: () => void;
 }
+interface BuyerCopiesProps {
+  readonly core: AppCore;
+  readonly request: DialogRequestOf<"buyerCopies">;
+  readonly close: () => void;
+}
+const BuyerCopiesOfTab = lazy(() =>
+  import("../../screens/buyer-copies").then(({ buyerCopiesDialogs }) => ({
+    default: function BuyerCopiesOfTab({ core, request, close }: BuyerCopiesProps) {
+      const table = buyerCopiesDialogs({
+        services: core.services,
+        documents: core.documents,
+        overlays: core.overlays,
+        log: core.log,
+        t: core.t,
+        config: () => buyerCopiesConfig(core.remoteConfig.config.flags.buyerCopies),
+        advanced: () => core.settings.get().mode.value === "advanced",
+      });
+      return table.buyerCopies?.(request, close) ?? null;
+    },
+  })),
+);
 const PrintDialogOfTab = lazy(() =>
   import("../../screens/print-dialog").then(({ printDialogs, systemPrintThrough }) => ({
     default: function PrintDialogOfTab({ core, request, close }: PrintDialogProps) {
@@ -33,6 +55,19 @@ const PrintDialogOfTab = lazy(() =>
         brandKit: () => core.settings.get().brand,
       });
       return table.print?.(request, close) ?? null;
+    },
+  })),
+);
+
+const TimelapseDialogOfTab = lazy(() =>
+  import("../../screens/timelapse-dialog").then(({ timelapseDialogs }) => ({
+    default: function TimelapseDialogOfTab({
+      request,
+      close,
+    }: Omit<PrintDialogProps, "core" | "request"> & {
+      readonly request: DialogRequestOf<"timelapse">;
+    }) {
+      return timelapseDialogs().timelapse?.(request, close) ?? null;
     },
   })),
 );
@@ -82,6 +117,8 @@ export function dialogTableFor(core: AppCore): DialogTable {
       }),
       ...chartImportDialogs(t),
       print: (request, close) => loading(<PrintDialogOfTab core={core} request={request} close={close} />),
+      buyerCopies: (request, close) => loading(<BuyerCopiesOfTab core={core} request={request} close={close} />),
+      timelapse: (request, close) => loading(<TimelapseDialogOfTab request={request} close={close} />),
     };
     tables.set(core, table);
   }

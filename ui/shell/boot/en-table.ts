@@ -6,6 +6,7 @@ import { PALETTE_TEXT_EN } from "../palette";
 import { HELP_LINKS_TEXT_EN } from "../help-links";
 import { HELP_TEXT_EN } from "../../screens/help";
 import { SETTINGS_DIALOG_TEXT_EN } from "../../screens/settings/text.en";
+import { STORE_DOWNLOAD_TEXT_EN } from "../store-downloads";
 import { CONSTRUCTION_LABELS_EN, overlayTables, type TextTable } from "../text";
 
 /**
@@ -23,4 +24,5 @@ export const EN_TABLE: TextTable = overlayTables(
   HELP_LINKS_TEXT_EN,
   HELP_TEXT_EN,
   SETTINGS_DIALOG_TEXT_EN,
+  STORE_DOWNLOAD_TEXT_EN,
 );

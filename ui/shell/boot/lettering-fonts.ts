@@ -6,10 +6,10 @@ import {
   builtinFont,
   builtinSource,
   createFontProbe,
-  DEFAULT_LETTERING_SETTINGS,
   findEmbeddedFont,
   FontLoader,
   MAX_FONT_FILE_BYTES,
+  normalizeLetteringSettings,
   SystemFontLibrary,
   userSource,
 } from "../../fonts";
@@ -20,6 +20,7 @@ import type { PickedFontFile } from "../../editor";
 import type { AppCore } from "../core";
 import type { AppLog } from "../log";
 import type { Translate } from "../text";
+import type { RemoteConfigStore } from "../remote-config";
 
 /** The largest installed face the interface takes (the host refuses files over 48 MiB). */
 const SYSTEM_FACE_MAX_BYTES = 50_331_648;
@@ -30,13 +31,14 @@ export function createLetteringFonts(deps: {
   readonly services: Services;
   readonly t: Translate;
   readonly log: AppLog;
+  readonly remoteConfig: Pick<RemoteConfigStore, "config">;
   /** The pattern of the chart being edited, whose carried font files the loader may open. */
   readonly activePattern: () => Parameters<typeof findEmbeddedFont>[0] | null;
 }): AppCore["lettering"] {
   const { services, t, log } = deps;
   const warn = (what: string) => (error: unknown) => log.warn(what, { error: String(error) });
-  // Remote settings are not read yet: the lettering group keeps its defaults.
-  const settings = DEFAULT_LETTERING_SETTINGS;
+  // The `lettering` group as the remote settings held it at start; the loader and font lists keep it for the run.
+  const settings = normalizeLetteringSettings(deps.remoteConfig.config.flags.lettering);
   const prefs = new FontPrefs(services.storage, warn("fonts.prefs"));
   void prefs.load();
   const probe = createFontProbe();

@@ -24,7 +24,9 @@ import { PHOTO_SCREEN_TEXT_EN } from "../../screens/photo/text.en";
 import { EMBROIDERY_TEXT_EN } from "../../document";
 import { MENU_CUSTOMIZE_TEXT_EN } from "../../screens/menu-customize/text.en";
 import { PRINT_DIALOG_TEXT_EN } from "../../screens/print-dialog/text.en";
+import { BUYER_COPIES_TEXT_EN } from "../../screens/buyer-copies/text.en";
 import { PDF_TAB_TEXT_EN } from "../../screens/pdf-tab";
+import { TIMELAPSE_DIALOG_TEXT_EN } from "../../screens/timelapse-dialog/text.en";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -53,5 +55,7 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   EMBROIDERY_TEXT_EN,
   MENU_CUSTOMIZE_TEXT_EN,
   PRINT_DIALOG_TEXT_EN,
+  BUYER_COPIES_TEXT_EN,
   PDF_TAB_TEXT_EN,
+  TIMELAPSE_DIALOG_TEXT_EN,
 );

@@ -89,7 +89,10 @@ export function watchWindowFocus(core: AppCore, win: Window = window): Unsubscri
     void settings.flush().catch(() => undefined);
     void log.flush().catch(() => undefined);
   };
-  const onFocus = () => void documents.retryLocks().catch(() => undefined);
+  const onFocus = () => {
+    void documents.retryLocks().catch(() => undefined);
+    core.remoteConfig.onFocus();
+  };
   win.addEventListener("blur", onBlur);
   win.addEventListener("focus", onFocus);
   return () => {

@@ -15,6 +15,8 @@ import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fon
 import type { FontMeasures, FontPrefs, UserFontLibrary } from "../../fonts/stores";
 import type { PickedFontFile } from "../../editor";
 import type { AccountStore } from "../account";
+import type { RemoteConfigStore } from "../remote-config";
+import type { StoreDownloads } from "../store-downloads";
 
 export interface AppCore {
   readonly services: Services;
@@ -38,6 +40,10 @@ export interface AppCore {
   readonly progress: ProgressStore;
   /** The signed-in account of the maker's web service and its access token. */
   readonly account: AccountStore;
+  /** The remote settings: the verified document or the built-in settings; each part reads its own group. */
+  readonly remoteConfig: RemoteConfigStore;
+  /** Store file downloads and their cached copies; absent in the browser preview. */
+  readonly storeDownloads?: StoreDownloads;
   /** The fonts lettering draws with: the one loader of opened outline fonts, the font preferences, the `lettering` group. */
   readonly lettering: {
     readonly fonts: FontLoader;

@@ -3,6 +3,8 @@ import { OverlayLayer, type DialogTable } from "../overlays";
 import { ContextMenuHost, MenuBar } from "../menus";
 import { CommandPalette } from "../palette";
 import { TabBar } from "../tabs";
+import { ConfigBanners } from "../banners";
+import { SERVICE_ORIGIN } from "../help-links";
 import { ChartTabView } from "./ChartTabView";
 import { CanvasFocusKeeper } from "./CanvasFocusKeeper";
 import { StartTabView } from "./StartTabView";
@@ -13,16 +15,18 @@ import type { ScreenViews } from "./screen-views";
  * order, then the overlay layer. Chart views and the start view stay
  * mounted while their tab lives (hidden when inactive). The header holds
  * the in-window menu bar (which registers itself in `menuApi`) and the tab
- * strip, then the update banner; the other banners join it as their parts
- * are built. `dialogs` is the overlay layer's table of dialogs and `views`
+ * strip, then the update banner and the remote settings' announcements
+ * (`appVersion` is the running program's, for the minimum-version one). `dialogs` is the overlay layer's table of dialogs and `views`
  * the screens drawn in the chrome and the tabs (both boot's).
  */
 export function AppChrome({
   menuApi,
   dialogs,
   views,
+  appVersion,
 }: {
   readonly menuApi: MenuApi;
+  readonly appVersion: string;
   readonly dialogs: DialogTable;
   readonly views: ScreenViews;
 }) {
@@ -35,6 +39,7 @@ export function AppChrome({
         <MenuBar core={core} apiRef={menuApi} />
         <TabBar showMenuFallback={false} />
         <UpdateBanner />
+        <ConfigBanners remote={core.remoteConfig} appVersion={appVersion} serviceDomain={SERVICE_ORIGIN} />
       </header>
       <main className="vq-views">
         {tabs.map((tab) => {

@@ -1,10 +1,10 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import type { ChartTab } from "../../app/manager";
 import { chartSubject } from "../../app/progress";
 import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
 import { loadedEditorModule, loadEditorModule, type EditorModule } from "../core";
 import { formatShortcut } from "../commands";
-import { contactUrl, helpArticleUrl, openHelp, openSourceNotices } from "../help-links";
+import { helpArticleUrl, openHelp, openSourceNotices } from "../help-links";
 import { currentUiMode } from "../editing-mode";
 import { editorClipboard } from "../intake";
 import { editorSettingsFor, normalizeUserGradients, type SavedGradient } from "../settings";
@@ -13,6 +13,7 @@ import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
 import { pickTracingPhoto } from "./tracing-photo";
+import { useReadAloudHost } from "./read-aloud-host";
 import { useCore, useDocuments, useSettings } from "../core";
 
 type Loaded = { readonly editor: EditorModule["Editor"] } | "failed" | null;
@@ -28,13 +29,6 @@ const displayMemoryOf = (chartKey: string): DisplayMemory => ({
   read: () => displayModes.get(chartKey),
   write: (state) => void displayModes.set(chartKey, state),
 });
-
-/**
- * The yarn-library settings group at its built-in values: no hidden lines,
- * corrections through the web site's contact page. No remote settings
- * replace them in this build.
- */
-const YARN_LIBRARY_GROUP = { hiddenLineIds: [], correctionUrl: contactUrl };
 
 /** The status bar's record of what the editor reports. */
 const statusOf = (report: EditorReport): EditorStatus => ({
@@ -66,6 +60,8 @@ export function EditorHost({
   readonly onFirstPaint: ChartPreviewProps["onFirstPaint"];
 }) {
   const core = useCore();
+  // The chart tools read their remote settings groups afresh after every published snapshot.
+  const remote = useSyncExternalStore(core.remoteConfig.subscribe, core.remoteConfig.getSnapshot).config.flags;
   const settings = useSettings();
   useDocuments(); // the editing mode follows the active chart's craft
   const theme = useTheme();
@@ -116,6 +112,7 @@ export function EditorHost({
     }),
     [core.settings, settings.instructionFormat],
   );
+  const readAloud = useReadAloudHost();
   const firstPaint = useRef(onFirstPaint);
   const painted = () => {
     firstPaint.current?.();
@@ -163,7 +160,14 @@ export function EditorHost({
           .openUrl(address)
           .catch(() => void overlays.showToast({ message: t("help.pageFailed") }))
       }
-      yarnLibrary={YARN_LIBRARY_GROUP}
+      colorCheck={remote.colorCheck}
+      enhance={remote.enhance}
+      enhanceStrengths={remote.enhanceStrengths}
+      outline={remote.outline}
+      yarnLibrary={remote.yarnLibrary}
+      yarnMatch={remote.yarnMatch}
+      finishedMinCellPx={remote.finishedLook.minCellPx}
+      finishedRedesign={remote.finishedLook.redesign}
       displayMemory={displayMemory}
       progress={progress}
       spotlightColor={{
@@ -175,6 +179,7 @@ export function EditorHost({
       instructionFormat={instructionFormat}
       systemPicture={systemPicture}
       lettering={lettering}
+      readAloud={readAloud}
     />
   );
 }

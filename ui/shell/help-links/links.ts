@@ -1,14 +1,9 @@
 // Addresses of the help center and the other pages of the service origin,
 // and opening them in the system's browser.
+import { SERVICE_ORIGIN } from "../../base/service-origin";
 import type { Translate } from "../text";
 
-/**
- * The service origin, a setting of the build. Its default is the native
- * program's (MARROWLACE_SERVICE_ORIGIN), whose opener refuses addresses of
- * any other origin: with two defaults apart, no help link would open.
- */
-export const SERVICE_ORIGIN: string =
-  (import.meta.env.VITE_SERVICE_ORIGIN as string | undefined) || "marrowlace.orlendale.com";
+export { SERVICE_ORIGIN };
 
 export const helpHomeUrl = `https://${SERVICE_ORIGIN}/help`;
 export const privacyUrl = `https://${SERVICE_ORIGIN}/privacy`;

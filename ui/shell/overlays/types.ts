@@ -1,3 +1,4 @@
+import type { PrintPrepareRequest } from "../../print";
 import type { CommandArgs } from "../commands";
 
 /** A toast as callers ask for it; the store gives it its id. */
@@ -99,7 +100,8 @@ export interface DialogParams {
   comingSoon: { readonly feature: "instructions" | "progress" };
   print: object;
   shopPictures: object;
-  buyerCopies: { readonly input: unknown; readonly buildDocuments: unknown };
+  /** The print dialog's request for the chart's pages; none when opened from the File menu. */
+  buyerCopies: { readonly input?: PrintPrepareRequest };
   checkLeak: object;
   otherSizes: object;
   timelapse: object;

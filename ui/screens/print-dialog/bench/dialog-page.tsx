@@ -45,6 +45,7 @@ async function showDialog(doc: ChartDocument, writeRows: WritePrintRows): Promis
     <PrintDialog
       doc={doc}
       tabName="Benchmark"
+      onBuyerCopies={() => undefined}
       tabPath={null}
       locale="en-US"
       files={{

@@ -6,7 +6,7 @@ import { createDesktopFiles } from "./files";
 import { createDesktopSpeech, createNativeListen } from "./media";
 import { textSchema, type BaseFolder } from "./native";
 import { createDesktopAccountKeyring } from "./keyring";
-import { createDesktopApi, createDesktopFonts, createDesktopSystemFonts } from "./net";
+import { createDesktopApi, createDesktopFonts, createDesktopSignatures, createDesktopSystemFonts } from "./net";
 import { createDesktopStorage } from "./storage";
 import { createDesktopSubject } from "./subject";
 import { createDesktopUpdater } from "./updater";
@@ -60,6 +60,7 @@ export async function createDesktopServices(
     storage: createDesktopStorage(transport, resolveFolder, { now: options.now }),
     api: createDesktopApi(transport),
     accountKeyring: createDesktopAccountKeyring(transport),
+    signatures: createDesktopSignatures(transport),
     fonts: createDesktopFonts(transport),
     systemFonts: createDesktopSystemFonts(transport),
     speech: createDesktopSpeech(transport),
@@ -74,5 +75,7 @@ export async function createDesktopServices(
     openRequests: createDesktopOpenRequests(transport),
     relaunch,
     updater: createDesktopUpdater(transport, relaunch),
+    // Its own chunk, loaded when boot makes the store download client.
+    storeAssets: async () => (await import("./store-assets")).createDesktopStoreAssets(transport),
   };
 }

@@ -27,6 +27,18 @@ describe("service and font requests", () => {
     });
   });
 
+  it("reads the signing keys and sends a signature check", async () => {
+    const host = fakeHost().reply("service_public_keys", { abc: "key" }).reply("service_signature_check", true);
+    const { signatures } = await desktopOver(host);
+    expect(await signatures?.publicKeys()).toEqual({ abc: "key" });
+    expect(await signatures?.verifyEd25519("key", "head.body", "sig")).toBe(true);
+    expect(host.callsOf("service_signature_check")[0].args).toEqual({
+      publicKey: "key",
+      message: "head.body",
+      signature: "sig",
+    });
+  });
+
   it.each([
     [{ kind: "offline", message: "the service cannot be reached" }, ApiOfflineError, "the service cannot be reached"],
     [{ kind: "invalid", message: "bad path" }, Error, "bad path"],

@@ -1,7 +1,13 @@
 import { z } from "zod";
 import { ApiOfflineError, FontsOfflineError } from "../../../base/services/errors";
 import { asBytes, isCommandRejection, rejectionText, type CommandTransport } from "../../../base/services/transport";
-import type { ApiGroup, FontAnswer, FontsGroup, SystemFontsGroup } from "../../../base/services/types";
+import type {
+  ApiGroup,
+  FontAnswer,
+  FontsGroup,
+  ServiceSignaturesGroup,
+  SystemFontsGroup,
+} from "../../../base/services/types";
 
 const serviceResponseSchema = z.object({
   status: z.number().int(),
@@ -33,6 +39,17 @@ export function createDesktopApi(transport: CommandTransport): ApiGroup {
       }
       const { status, body, etag, retryAfter } = serviceResponseSchema.parse(answer);
       return { status, body, etag, retryAfter };
+    },
+  };
+}
+
+export function createDesktopSignatures(transport: CommandTransport): ServiceSignaturesGroup {
+  return {
+    async publicKeys() {
+      return z.record(z.string(), z.string()).parse(await transport.invoke("service_public_keys", {}));
+    },
+    async verifyEd25519(publicKey, message, signature) {
+      return z.boolean().parse(await transport.invoke("service_signature_check", { publicKey, message, signature }));
     },
   };
 }

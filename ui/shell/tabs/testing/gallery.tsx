@@ -170,12 +170,12 @@ const tracker = new ProgressTracker({
 });
 
 const remote: RemoteBannerSource = {
-  config: () => ({
+  config: {
     flags: {
       maintenance: { active: true, message: "Sharing is paused for upkeep until 14:00 UTC." },
       minimumVersion: null,
     },
-  }),
+  },
   messages: () => [],
   subscribe: () => () => undefined,
 };

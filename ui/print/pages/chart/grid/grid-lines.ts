@@ -5,6 +5,7 @@ import type { ChartTile } from "../pagination";
 import type { PrintTarget, Rgb } from "../../../core/target";
 import { drawTextRun, measureTextRun } from "../../../text/print-text";
 import { numberStep } from "./geometry";
+import { gridBitFor, gridNudge } from "../../../buyer-mark/grid";
 
 /** Where a tile's grid was drawn: its top-left corner, size and cell size. */
 export interface TileGeometry {
@@ -23,8 +24,6 @@ export interface TileFrame extends TileGeometry {
   readonly offset: GridOffset | "none";
   readonly compact: boolean;
 }
-
-const BUYER_BITS = 41;
 
 /** Minor, major and border widths: heavier with large cells of a given size. */
 export function lineWidths(frame: Pick<TileFrame, "doc" | "cw" | "ch" | "compact">): {
@@ -73,23 +72,17 @@ export function drawGridLines(target: PrintTarget, frame: TileFrame, fills: bool
       target.line(x0 + c * cw, y + shift, x0 + (c + 1) * cw, y + shift, colour, width);
     }
   };
-  const nudge = (bit: number | undefined, size: number) =>
-    bit === undefined ? 0 : (bit ? 1 : -1) * Math.min(0.2, Math.max(0, size) * 0.03);
+  const nudge = (bit: number | undefined, size: number) => (bit === undefined ? 0 : (bit ? 1 : -1) * gridNudge(size));
   const majorCol = (k: number) => isMajor(tile.col + k, cols, doc.colsRightToLeft);
   const majorRow = (k: number) => isMajor(tile.row + k, rows, doc.rowsBottomUp);
 
   if (Math.min(cw, ch) >= 2.5) {
     for (let k = 1; k < tile.cols; k++)
       if (!majorCol(k))
-        vertical(k, minorColour, minorWidth, offset === "rows" || !bits ? 0 : nudge(bits[k % BUYER_BITS], cw));
+        vertical(k, minorColour, minorWidth, offset === "rows" || !bits ? 0 : nudge(bits[gridBitFor("v", k)], cw));
     for (let k = 1; k < tile.rows; k++)
       if (!majorRow(k))
-        horizontal(
-          k,
-          minorColour,
-          minorWidth,
-          offset === "columns" || !bits ? 0 : nudge(bits[(k + 20) % BUYER_BITS], ch),
-        );
+        horizontal(k, minorColour, minorWidth, offset === "columns" || !bits ? 0 : nudge(bits[gridBitFor("h", k)], ch));
   }
   for (let k = 1; k < tile.cols; k++) if (majorCol(k)) vertical(k, INK_COLORS.major, widths.major, 0);
   for (let k = 1; k < tile.rows; k++) if (majorRow(k)) horizontal(k, INK_COLORS.major, widths.major, 0);

@@ -1,0 +1,140 @@
+// bench/ai's program: object selection's native steps on a real picture.
+//   marrowlace_ai_bench <rgba file> <width> <height> <out folder> <runs>
+// Times `prepare_select_input` and measures its peak memory above the idle
+// process (the picture already read); times the mask path of `ai_select_mask`
+// at 1024 × 1024 without the decoder run (prompt encoding, mask, answer) and,
+// beside it, the decoder stand-in's run on the runtime. Writes the encoder
+// input (ours.f32), the decoder's logits (logits.f32) and our mask answer
+// (answer.bin) into the out folder for the yardstick to compare.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ai/ai_answer.h"
+#include "ai/ai_models.h"
+#include "ai/select_input.h"
+#include "ai/testing/stand_ins.h"
+#include "models/runtime/runtime_test_support.h"
+
+namespace {
+
+using namespace marrowlace;
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void report(const std::string& name, std::vector<double> values) {
+  std::ranges::sort(values);
+  std::printf("%s: %.2f ms (%.2f–%.2f, %zu runs)\n", name.c_str(), values[values.size() / 2], values.front(),
+              values.back(), values.size());
+}
+
+std::vector<double> timed(int runs, const std::function<void()>& work) {
+  work();
+  std::vector<double> spans;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = Clock::now();
+    work();
+    spans.push_back(ms_since(start));
+  }
+  return spans;
+}
+
+// A line of /proc/self/status in kB.
+long status_kb(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+  }
+  throw std::runtime_error("no " + key + " in /proc/self/status");
+}
+
+template <typename T>
+void write_file(const std::string& path, const std::vector<T>& values) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * sizeof(T)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: marrowlace_ai_bench <rgba file> <width> <height> <out folder> <runs>\n");
+    return 2;
+  }
+  try {
+    const auto width = static_cast<std::uint32_t>(std::stoul(argv[2]));
+    const auto height = static_cast<std::uint32_t>(std::stoul(argv[3]));
+    const std::string out = argv[4];
+    const int runs = std::max(1, std::atoi(argv[5]));
+    std::ifstream file(argv[1], std::ios::binary);
+    const std::vector<std::uint8_t> rgba{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (rgba.size() != std::size_t{width} * height * 4) throw std::runtime_error("the picture has the wrong size");
+
+    // Peak memory above the idle process: the kernel's high-water mark reset
+    // to the present size first.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long idle = status_kb("VmRSS");
+    const auto input = ai::prepare_select_input(rgba, width, height);
+    const double above = static_cast<double>(status_kb("VmHWM") - idle) / 1024.0;
+    std::printf("prepare_select_input memory above idle: %.1f MB (%.1f–%.1f, 1 runs)\n", above, above, above);
+    write_file(out + "/ours.f32", input);
+    report("prepare_select_input at " + std::to_string(width) + "x" + std::to_string(height),
+           timed(runs, [&] { ai::prepare_select_input(rgba, width, height); }));
+
+    // The embedding of the picture by the encoder stand-in, then the mask of
+    // a prompt at 1024 × 1024 by the decoder stand-in.
+    auto runtime = models::ensure_runtime(models::fetched_runtime_folder());
+    if (!runtime) throw std::runtime_error(runtime.error().message);
+    const auto& pins = models::AI_MANIFEST().models;
+    const auto open = [&](const models::Bytes& bytes) {
+      auto session = models::create_session(*runtime.value(), bytes, models::model_thread_count());
+      if (!session) throw std::runtime_error(session.error().message);
+      return std::move(session).value();
+    };
+    const auto encoder =
+        open(ai::testing::select_encoder_stand_in(pins.select_encoder.inputs.at(0), pins.select_encoder.outputs.at(0)));
+    const auto decoder =
+        open(ai::testing::select_decoder_stand_in(pins.select_decoder.inputs, pins.select_decoder.outputs, 0.3F, 0.9F));
+    auto handle = models::RunHandle::create(*runtime.value());
+    if (!handle) throw std::runtime_error(handle.error().message);
+    auto embedding = ai::run_select_encoder(encoder, pins.select_encoder, input, *handle.value());
+    if (!embedding) throw std::runtime_error(embedding.error().message);
+
+    constexpr std::uint32_t kSide = 1024;
+    const std::vector<ai::SelectPoint> points = {{512, 300, true}, {700, 650, true}, {100, 900, false}};
+    const ai::SelectBox box{200, 150, 900, 950};
+    const auto prompt = ai::encode_select_prompt(points, box, kSide, kSide);
+    const auto decode = [&] {
+      auto decoded = ai::run_select_decoder(decoder, pins.select_decoder, embedding.value(), prompt, kSide, kSide);
+      if (!decoded) throw std::runtime_error(decoded.error().message);
+      return std::move(decoded).value();
+    };
+    const auto decoded = decode();
+    write_file(out + "/logits.f32", decoded.logits);
+    const auto mask_path = [&] {
+      if (!ai::check_select_prompt(points, box)) throw std::runtime_error("the prompt fails its checks");
+      if (ai::encode_select_prompt(points, box, kSide, kSide).labels.size() != 5) {
+        throw std::runtime_error("the prompt encodes to another size");
+      }
+      return ai::write_ai_answer(kSide, kSide, 1, decoded.score, ai::mask_from_logits(decoded.logits));
+    };
+    write_file(out + "/answer.bin", mask_path());
+    report("mask path at 1024x1024 without the decoder", timed(std::max(runs, 20), [&] { mask_path(); }));
+    report("decoder stand-in run at 1024x1024", timed(runs, [&] { decode(); }));
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "bench/ai: %s\n", failure.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,178 @@
+// Buyer copies in the real program: File > Copies for buyers… without pages
+// says so and leads to Print / Export; from there "Buyer copies…" takes
+// three pasted buyers (one of them Łucja) into three PDFs in a folder chosen
+// in the system's folder dialog, each passing qpdf --check with its visible
+// line and hidden mark in pdftotext and its packet in pdfinfo -meta, and
+// three entries in the copies log; a batch of five stopped once its third
+// copy leaves what it says it made in the folder and the log. Screenshots in build/screenshots.
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, realpathSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { x } from "./support/program.mjs";
+import {
+  accessibleSession,
+  answerFileDialog,
+  clickNode as click,
+  localData,
+  makeCharts,
+  painted,
+  screenshot,
+  shownNode as shown,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
+
+const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
+const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
+let charts;
+
+before(() => {
+  // Big enough that one copy takes a while, so a stop lands during a copy.
+  charts = makeCharts("Finch:160x160");
+});
+
+const button = (session, name) => shown(session, (n) => n.role === "push button" && n.name === name);
+const saying = (session, pattern) => shown(session, (n) => [n.name, n.text].some((w) => pattern.test(w ?? "")));
+const pdfsIn = (folder) => readdirSync(folder).filter((f) => f.endsWith(".pdf"));
+
+/** From an open print dialog: "Buyer copies…", the buyers pasted, and Make into `folder`. */
+async function makeCopies(session, id, program, buyers, folder, shot) {
+  const asked = program.lines.length;
+  keys("ctrl+p");
+  await program.waitFor(/\[print\] written rows included \d+ ms/, asked);
+  assert.ok(await until(() => button(session, "Buyer copies…"), 30000), "the print dialog offers buyer copies");
+  assert.ok(
+    await until(() => {
+      const node = button(session, "Buyer copies…");
+      return node && !node.states?.includes("disabled") && shown(session, (n) => /^Page 1 of \d+/.test(n.name ?? ""));
+    }, 60000),
+    "the pages are ready",
+  );
+  click(id, button(session, "Buyer copies…"));
+  const paste = await until(() => shown(session, (n) => n.role === "radio button" && n.name === "Paste a list"), 20000);
+  assert.ok(paste, "the buyer copies dialog opened");
+  click(id, paste);
+  const field = await until(() => shown(session, (n) => n.role === "entry" && n.name === "Paste a list"), 10000);
+  assert.ok(field, "the paste field is shown");
+  click(id, field);
+  // The display may drop a typed character under load (a letter outside the keymap most of all):
+  // the field is typed again until it holds the list.
+  const typed = () => shown(session, (n) => n.role === "entry" && n.name === "Paste a list")?.text;
+  for (let tries = 0; tries < 3 && typed() !== buyers.join("\n"); tries++) {
+    keys("ctrl+a", "BackSpace");
+    buyers.forEach((line, i) => {
+      if (i > 0) keys("Return");
+      x("xdotool", ["type", "--delay", "20", line]);
+    });
+    await until(() => typed() === buyers.join("\n"), 5000);
+  }
+  assert.equal(typed(), buyers.join("\n"), "the field holds the list");
+  const make = `Make ${buyers.length} copies`;
+  await until(() => button(session, make), 20000);
+  await painted(id);
+  screenshot(id, shot);
+  assert.ok(
+    saying(session, new RegExp(`^${buyers.length} buyers found\\.`)) && button(session, make),
+    `the dialog counts ${buyers.length} buyers`,
+  );
+  click(id, button(session, make));
+  await answerFileDialog("Choose a folder for the copies", `${folder}/`, `${shot}-folder-dialog`, true);
+}
+
+test("buyer copies from the File menu and the print dialog, made, checked and stopped", async () => {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-buyer-copies-")));
+  const stopFolder = realpathSync(mkdtempSync(join(tmpdir(), "vq-buyer-stop-")));
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Finch]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Finch — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    x("xdotool", ["windowfocus", "--sync", id]);
+
+    // From the File menu there are no pages yet: the dialog says so and leads to Print / Export.
+    keys("alt+f", "b");
+    const back = await until(() => button(session, "Change pages in Print / Export"), 20000);
+    assert.ok(back, "the dialog offers the way back to Print / Export");
+    assert.ok(saying(session, /^Choose what to include in Print \/ Export first\.$/), "it says to choose pages");
+    await painted(id);
+    screenshot(id, "boot-buyer-copies-no-pages");
+    click(id, back);
+    assert.ok(
+      await until(() => shown(session, (n) => /^Page 1 of \d+/.test(n.name ?? "")), 60000),
+      "the print dialog opened",
+    );
+    keys("Escape");
+    assert.ok(await until(() => !button(session, "Buyer copies…"), 10000), "the print dialog closed");
+
+    await makeCopies(
+      session,
+      id,
+      program,
+      ["Łucja Nowak, 1001", "North Mill; 1002", "Ann Reader"],
+      folder,
+      "boot-buyer-copies-pasted",
+    );
+    assert.ok(
+      await until(() => pdfsIn(folder).length === 3 && saying(session, /^Made 3 copies in /), 120000),
+      "three copies are written and the toast says so",
+    );
+    await painted(id);
+    screenshot(id, "boot-buyer-copies-made");
+    const files = pdfsIn(folder).sort();
+    assert.deepEqual(
+      files,
+      ["Finch – Ann Reader.pdf", "Finch – Łucja Nowak – 1001.pdf", "Finch – North Mill – 1002.pdf"].sort(),
+    );
+    for (const [file, line] of [
+      ["Finch – Łucja Nowak – 1001.pdf", "Licensed to Łucja Nowak · Order 1001"],
+      ["Finch – Ann Reader.pdf", "Licensed to Ann Reader"],
+    ]) {
+      const path = join(folder, file);
+      run("qpdf", ["--check", path]);
+      const text = run("pdftotext", [path, "-"]);
+      assert.ok(text.includes(line), `${file} shows "${line}"`);
+      assert.match(text, /Marrowlace buyer mark: [A-Za-z0-9_-]{16,}/, `${file} carries the hidden mark`);
+      const meta = run("pdfinfo", ["-meta", path]);
+      assert.match(meta, /<vqb:mark>[A-Za-z0-9_-]+<\/vqb:mark>/, `${file} carries the XMP packet`);
+    }
+    const logFile = join(localData(session), "buyer-copies.json");
+    const logged = () => (existsSync(logFile) ? JSON.parse(readFileSync(logFile, "utf8")).copies : []);
+    assert.deepEqual(
+      logged().map((e) => [e.name, e.order, e.file]),
+      [
+        ["Łucja Nowak", "1001", "Finch – Łucja Nowak – 1001.pdf"],
+        ["North Mill", "1002", "Finch – North Mill – 1002.pdf"],
+        ["Ann Reader", "", "Finch – Ann Reader.pdf"],
+      ],
+    );
+
+    // Five buyers, stopped once the third copy is under way: the copy being made when Stop
+    // lands is dropped, so what the dialog counts is what the folder and the log hold.
+    await makeCopies(
+      session,
+      id,
+      program,
+      ["A One", "B Two", "C Three", "D Four", "E Five"],
+      stopFolder,
+      "boot-buyer-copies-five",
+    );
+    assert.ok(await until(() => saying(session, /^Making copy 3 of 5…/), 120000), "the third copy is being made");
+    click(id, button(session, "Stop"));
+    const stopped = await until(() => saying(session, /^Stopped after \d copies\. The rest weren't made\.$/), 120000);
+    assert.ok(stopped, "the dialog says where it stopped");
+    const made = Number(/(\d) copies/.exec(stopped.name || stopped.text)[1]);
+    await painted(id);
+    screenshot(id, "boot-buyer-copies-stopped");
+    assert.ok(made >= 2 && made < 5, `stopped after ${made} of 5`);
+    assert.equal(pdfsIn(stopFolder).length, made);
+    assert.equal(logged().length, 3 + made);
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});

@@ -1,0 +1,153 @@
+// A private PulseAudio server with one null sink ("speech") for the tests and
+// benches that listen to what the program says: recordings of the sink's
+// monitor as raw 16 kHz mono 16-bit samples, where the first sound is in a
+// recording, and what PocketSphinx hears in one against a grammar.
+import { spawn, spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { PATIENCE } from "./program.mjs";
+
+const RATE = 16000;
+/** A sample louder than this is sound; the null sink's silence is all zeros. */
+const LOUD = 300;
+
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(what, check, ms = 20000) {
+  const end = Date.now() + ms * PATIENCE;
+  while (!check()) {
+    if (Date.now() > end) throw new Error(`gave up waiting for ${what}`);
+    await pause(20);
+  }
+}
+
+/** Starts the server; `env` then points PulseAudio clients (the program) at it. */
+export async function startSoundServer() {
+  const folder = mkdtempSync(join(tmpdir(), "vq-sound-"));
+  const env = { ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder, PULSE_SERVER: `unix:${folder}/native` };
+  const run = (tool, args) => spawnSync(tool, args, { env, encoding: "utf8" });
+  const children = [];
+  const start = (tool, args) => {
+    const child = spawn(tool, args, { env, stdio: "ignore" });
+    children.push(child);
+    return child;
+  };
+  start("/usr/bin/pulseaudio", [
+    "-n",
+    "--daemonize=no",
+    "--exit-idle-time=-1",
+    "--disallow-exit",
+    "--use-pid-file=no",
+    "-L",
+    `module-native-protocol-unix auth-anonymous=1 socket=${folder}/native`,
+    "-L",
+    `module-null-sink sink_name=speech rate=${RATE} channels=1`,
+    "-L",
+    "module-always-sink",
+  ]);
+  await waitFor("the sound server", () => run("/usr/bin/pactl", ["info"]).status === 0);
+  // Left alone, the null sink consumes in blocks of up to 2 s and notices a
+  // new stream only when it wakes; a stream of silence at a short latency
+  // makes it keep time as a device does.
+  start("/usr/bin/pacat", [
+    "-d",
+    "speech",
+    "--raw",
+    "--format=s16le",
+    `--rate=${RATE}`,
+    "--channels=1",
+    "--latency-msec=10",
+    "/dev/zero",
+  ]);
+  await waitFor("the sink's short blocks", () => {
+    const latency = /Latency: ([0-9]+) usec/.exec(run("/usr/bin/pactl", ["list", "sinks"]).stdout);
+    return latency !== null && Number(latency[1]) < 50000;
+  });
+  let recordings = 0;
+  return {
+    env: { PULSE_SERVER: env.PULSE_SERVER },
+    /** Starts recording what the sink plays; `started` is when the recorder was attached (ms, `performance.now`). */
+    async record() {
+      const file = join(folder, `recording-${++recordings}.raw`);
+      const recorder = start("/usr/bin/parec", [
+        "-d",
+        "speech.monitor",
+        `--rate=${RATE}`,
+        "--channels=1",
+        "--format=s16le",
+        "--raw",
+        "--latency-msec=20",
+        file,
+      ]);
+      await waitFor(
+        "the recorder",
+        () => run("/usr/bin/pactl", ["list", "short", "source-outputs"]).stdout.trim() !== "",
+      );
+      const started = performance.now();
+      return {
+        file,
+        started,
+        samples: () => samplesOf(file),
+        stop() {
+          recorder.kill("SIGINT");
+        },
+      };
+    },
+    close() {
+      for (const child of children) child.kill("SIGTERM");
+      rmSync(folder, { recursive: true, force: true });
+    },
+  };
+}
+
+function samplesOf(file) {
+  let bytes;
+  try {
+    bytes = readFileSync(file);
+  } catch {
+    return new Int16Array(0);
+  }
+  return new Int16Array(bytes.buffer, bytes.byteOffset, Math.floor(bytes.length / 2));
+}
+
+/** The index of the first sample that is sound, or -1. */
+export function firstSound(samples, from = 0) {
+  for (let i = from; i < samples.length; i++) if (Math.abs(samples[i]) > LOUD) return i;
+  return -1;
+}
+
+/** Milliseconds of the samples. */
+export const millis = (count) => (count * 1000) / RATE;
+
+/** Whether the recording holds sound followed by at least `quietMs` of silence (the speech has ended). */
+export function spokenAndQuiet(samples, quietMs = 1200) {
+  if (firstSound(samples) < 0) return false;
+  let last = samples.length - 1;
+  while (last >= 0 && Math.abs(samples[last]) <= LOUD) last--;
+  return millis(samples.length - 1 - last) >= quietMs;
+}
+
+/** What PocketSphinx hears in a recording, decoded against a grammar of the given phrases. */
+export function recognised(file, phrases) {
+  const grammar = `${file}.jsgf`;
+  writeFileSync(grammar, `#JSGF V1.0;\ngrammar phrases;\npublic <phrase> = ${phrases.join(" | ")};\n`);
+  const model = "/usr/share/pocketsphinx/model/en-us/";
+  const heard = spawnSync(
+    "/usr/bin/pocketsphinx_continuous",
+    [
+      "-infile",
+      file,
+      "-jsgf",
+      grammar,
+      "-hmm",
+      `${model}en-us`,
+      "-dict",
+      `${model}cmudict-en-us.dict`,
+      "-logfn",
+      "/dev/null",
+    ],
+    { encoding: "utf8" },
+  );
+  return heard.stdout.trim();
+}

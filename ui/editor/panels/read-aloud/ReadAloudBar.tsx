@@ -1,0 +1,142 @@
+import { useState } from "react";
+import { Button, Icon, IconButton } from "../../../shell/components";
+import type { Translate } from "../../helpers";
+import type { ReadAloudHost } from "../../host/props";
+import type { ReadAloudReader, ReadAloudState } from "../../read-aloud";
+import { VoiceSheet } from "./VoiceSheet";
+
+/** The bar's title for the reader's phase, row and colour step. */
+export function barTitle(t: Translate, state: ReadAloudState, unit: "row" | "color"): string {
+  if (state.phase === "loading") return t("readAloud.loading");
+  if (state.phase === "noVoices" || state.row === null) return t("readAloud.title");
+  if (state.phase === "paused") return t(`readAloud.paused.${state.kind}`, { n: state.number });
+  if (unit === "color" && state.steps > 0) {
+    return t("readAloud.colorStep", { line: state.line, n: Math.min(state.step + 1, state.steps), total: state.steps });
+  }
+  return t(`readAloud.reading.${state.kind}`, { n: state.number });
+}
+
+const moving = (state: ReadAloudState) =>
+  state.phase === "speaking" || state.phase === "idle" || state.phase === "paused";
+
+/** The line under the title: the reader's notice, else the end of the chart once it has been read. */
+function noticeText(t: Translate, state: ReadAloudState, unit: "row" | "color"): string | null {
+  if (state.notice === "changed") return t("readAloud.notice.changed", { line: state.line });
+  if (state.notice) return t(`readAloud.notice.${state.notice}`);
+  const ended = unit === "row" || state.atEnd;
+  return state.isLast && ended && moving(state) ? t("readAloud.notice.lastRow") : null;
+}
+
+/** What the main button says: the end of the chart, the next colour or the next row. */
+export function mainButton(state: ReadAloudState, unit: "row" | "color"): "done" | "nextColor" | "nextRow" {
+  if (state.isLast && (unit === "row" || state.atEnd)) return "done";
+  return unit === "color" && !state.atEnd ? "nextColor" : "nextRow";
+}
+
+/** The button that starts and stops reading aloud; pressed while the reader is on. */
+export function ReadAloudToggle(props: {
+  readonly on: boolean;
+  readonly disabled: boolean;
+  readonly t: Translate;
+  readonly onToggle: () => void;
+}) {
+  return (
+    <Button
+      size="sm"
+      variant="ghost"
+      icon="volume-2"
+      className={props.on ? "vqe-ra-toggle is-on" : "vqe-ra-toggle"}
+      aria-pressed={props.on}
+      disabled={props.disabled}
+      onClick={props.onToggle}
+    >
+      {props.t("readAloud.toggle")}
+    </Button>
+  );
+}
+
+export interface ReadAloudBarProps {
+  readonly reader: ReadAloudReader;
+  readonly state: ReadAloudState;
+  readonly host: ReadAloudHost;
+  readonly t: Translate;
+}
+
+/** The read-aloud bar shown while the reader is on: where it is, what went wrong, and its buttons. */
+export function ReadAloudBar({ reader, state, host, t }: ReadAloudBarProps) {
+  const [sheetOpen, setSheetOpen] = useState(false);
+  const unit = host.prefs.unit;
+  const notice = noticeText(t, state, unit);
+  const enabled = moving(state);
+  const main = mainButton(state, unit);
+  const body = () => {
+    if (sheetOpen)
+      return <VoiceSheet reader={reader} state={state} host={host} t={t} onDone={() => setSheetOpen(false)} />;
+    if (state.phase === "noVoices") {
+      return (
+        <div className="vqe-ra__box" role="status">
+          <p>{t(`readAloud.noVoices.${host.os}`)}</p>
+          <Button size="sm" icon="refresh-cw" onClick={() => reader.checkAgain()}>
+            {t("readAloud.checkAgain")}
+          </Button>
+        </div>
+      );
+    }
+    return (
+      <>
+        <p className="vqe-ra__notice" data-note="read-aloud">
+          {notice}
+        </p>
+        <div className="vqe-ra__buttons">
+          <Button size="sm" icon="chevron-left" disabled={!enabled} onClick={() => reader.back()}>
+            {t("readAloud.back")}
+          </Button>
+          <Button
+            size="sm"
+            variant="primary"
+            disabled={!enabled}
+            onClick={() => {
+              reader.next();
+              if (main === "done") reader.stop();
+            }}
+          >
+            {t(`readAloud.${main}`)}
+          </Button>
+          <Button size="sm" icon="rotate-ccw" disabled={!enabled} onClick={() => reader.repeat()}>
+            {t("readAloud.repeat")}
+          </Button>
+          <Button
+            size="sm"
+            icon={state.phase === "paused" ? "play" : "pause"}
+            disabled={state.phase !== "speaking" && state.phase !== "paused"}
+            onClick={() => reader.togglePause()}
+          >
+            {t(state.phase === "paused" ? "readAloud.resume" : "readAloud.pause")}
+          </Button>
+        </div>
+        <p className="vqe-panel__note">{t("readAloud.keys")}</p>
+        <Button
+          size="sm"
+          variant="ghost"
+          icon="sliders-horizontal"
+          disabled={state.phase === "loading"}
+          onClick={() => setSheetOpen(true)}
+        >
+          {t("readAloud.voiceAndSpeed")}
+        </Button>
+      </>
+    );
+  };
+  return (
+    <section className="vqe-ra" data-phase={state.phase} aria-label={t("readAloud.title")}>
+      <div className="vqe-ra__head">
+        <Icon name="volume-2" />
+        <p className="vqe-ra__title" aria-live="polite">
+          {barTitle(t, state, unit)}
+        </p>
+        <IconButton icon="x" label={t("readAloud.stopReading")} onClick={() => reader.stop()} />
+      </div>
+      {body()}
+    </section>
+  );
+}

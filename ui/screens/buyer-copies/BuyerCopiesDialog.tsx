@@ -1,0 +1,283 @@
+import { useEffect, useMemo, useRef, useState } from "react";
+import { FileServiceError } from "../../base/services/errors";
+import type { FilesGroup, StorageGroup } from "../../base/services/types";
+import { printableBuyerText, printFontSetFromBytes, type PrintPrepareRequest } from "../../print";
+import {
+  makeBuyerCopies,
+  readBuyerCopyLog,
+  type BuyerCopiesConfig,
+  type BuyerMark,
+  type BuyerMarkPlacement,
+} from "../../seller";
+import { Button, PrimaryButton, SegmentedControl, Spinner } from "../../shell/components";
+import { DialogFrame } from "../../shell/overlays";
+import type { Translate } from "../../shell/text";
+import { BuyerEntry, emptyRow } from "./BuyerEntry";
+import { entryList, type EntryState } from "./entry";
+import { LogOptions } from "./LogOptions";
+import { localDate, MAIN_PLACEMENTS, mainPlacement } from "./placement";
+import "./buyer-copies.css";
+
+/** The open chart the copies are made of. */
+export interface BuyerCopiesChart {
+  readonly name: string;
+  readonly path: string | null;
+  readonly patternId: string;
+}
+
+export interface BuyerCopiesDialogProps {
+  /** The print dialog's request for the chart's pages; none when opened from the File menu. */
+  readonly input: PrintPrepareRequest | undefined;
+  readonly chart: BuyerCopiesChart;
+  /** The bytes of one copy's PDF: the input prepared again with the mark. */
+  readonly makePdf: (input: PrintPrepareRequest, mark: BuyerMark) => Promise<Uint8Array>;
+  readonly files: Pick<
+    FilesGroup,
+    | "pickFile"
+    | "read"
+    | "stat"
+    | "pickExportFolder"
+    | "existingInExportFolder"
+    | "writeExportInFolder"
+    | "releaseExportFolder"
+    | "pickExportLocation"
+    | "writeExport"
+    | "basename"
+    | "dirname"
+  > & { readonly reveal: ((path: string) => Promise<void>) | null };
+  readonly storage: Pick<StorageGroup, "readText" | "writeText" | "remove" | "keepAside">;
+  readonly config: BuyerCopiesConfig;
+  /** The interface's advanced mode offers every placement. */
+  readonly advanced: boolean;
+  readonly log: { info(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  readonly showToast: (toast: {
+    readonly message: string;
+    readonly kind?: "success" | "info";
+    readonly action?: { readonly label: string; readonly run: () => void };
+  }) => void;
+  readonly openPrint: () => void;
+  readonly onClose: () => void;
+  readonly t: Translate;
+  readonly now?: () => Date;
+}
+
+const SAMPLE = { name: "Ann Reader", order: "1042" };
+
+/** What went wrong, as the log may hold it: the error's kind, never its words (they can hold a buyer's name). */
+const errorKind = (error: unknown): string =>
+  error instanceof FileServiceError ? error.kind : error instanceof Error ? error.name : typeof error;
+
+/**
+ * The buyer copies dialog: buyers typed, pasted or read from an orders
+ * file, where the visible line goes, and the batch with its progress, stop
+ * and result. Closing the dialog stops a running batch after its copy.
+ */
+export function BuyerCopiesDialog(props: BuyerCopiesDialogProps) {
+  const { t, input, config, chart } = props;
+  const [entry, setEntry] = useState<EntryState>(() => ({ mode: "type", typed: [emptyRow()], pasted: "", file: null }));
+  const [placement, setPlacement] = useState<BuyerMarkPlacement>("bottom");
+  const [logCount, setLogCount] = useState<number | null>(null);
+  const [running, setRunning] = useState<{ readonly done: number; readonly total: number } | null>(null);
+  const [stoppedAfter, setStoppedAfter] = useState<number | null>(null);
+  const [failed, setFailed] = useState(false);
+  const cancel = useRef(false);
+
+  useEffect(() => {
+    let live = true;
+    void readBuyerCopyLog(props.storage).then((entries) => live && setLogCount(entries.length));
+    return () => {
+      live = false;
+    };
+  }, [props.storage]);
+  useEffect(
+    () => () => {
+      cancel.current = true;
+    },
+    [],
+  );
+
+  const hasGlyph = useMemo(() => {
+    if (!input) return () => true;
+    const sans = printFontSetFromBytes(input.fontBytes).sans;
+    return (cp: number) => sans.hasGlyph(cp);
+  }, [input]);
+  const list = entryList(entry);
+  const count = list.buyers.length;
+  const noPages = !input || !Object.values(input.settings.sections).some(Boolean);
+  const tooMany = count > config.batchMax;
+  const reason = noPages
+    ? t("buyers.noPages")
+    : count === 0
+      ? t("buyers.none")
+      : tooMany
+        ? t("buyers.tooMany", { max: config.batchMax })
+        : null;
+
+  const nameNote = (name: string) => {
+    const printed = printableBuyerText(name, hasGlyph);
+    if (printed.simplified) return t("buyers.font", { name: name.trim() });
+    return printed.shortened ? t("buyers.long") : null;
+  };
+  const sample = list.buyers[0] ?? SAMPLE;
+  const printedName = printableBuyerText(sample.name, hasGlyph).text;
+  const printedOrder = printableBuyerText(sample.order, hasGlyph).text.trim();
+  const previewLine =
+    placement === "hidden"
+      ? "—"
+      : printedOrder === ""
+        ? t("buyers.preview.lineNoOrder", { name: printedName })
+        : t("buyers.preview.line", { name: printedName, order: printedOrder });
+
+  const make = async () => {
+    if (!input || reason !== null || running) return;
+    const title = input.pattern.meta.title.trim() || chart.name.trim() || t("sizes.untitled");
+    setFailed(false);
+    setStoppedAfter(null);
+    cancel.current = false;
+    setRunning({ done: 1, total: count });
+    try {
+      const result = await makeBuyerCopies({
+        buyers: list.buyers,
+        placement,
+        patternKey: input.pattern.id || title,
+        title,
+        fallbackTitle: t("sizes.untitled"),
+        madeOn: localDate(props.now?.() ?? new Date()),
+        makePdf: (mark) => props.makePdf(input, mark),
+        files: props.files,
+        storage: props.storage,
+        folderTitle: t("buyers.pickFolder"),
+        ...(chart.path ? { defaultFolder: props.files.dirname(chart.path) } : {}),
+        onProgress: (done, total) => {
+          setRunning({ done: Math.min(done + 1, total), total });
+          setLogCount((n) => (n ?? 0) + 1);
+        },
+        cancelled: () => cancel.current,
+      });
+      if (!result) return;
+      props.log.info("buyers.made", { made: result.made, total: result.total, stopped: result.stopped, placement });
+      if (result.stopped) return setStoppedAfter(result.made);
+      const { reveal } = props.files;
+      const folder = result.folder;
+      props.showToast({
+        message: t("buyers.done", { count: result.made, folder: props.files.basename(folder) || folder }),
+        kind: "success",
+        ...(reveal
+          ? { action: { label: t("buyers.showInFolder"), run: () => void reveal(folder).catch(() => undefined) } }
+          : {}),
+      });
+      props.onClose();
+    } catch (error) {
+      props.log.info("buyers.failed", { error: errorKind(error) });
+      setFailed(true);
+      void readBuyerCopyLog(props.storage).then((entries) => setLogCount(entries.length));
+    } finally {
+      setRunning(null);
+    }
+  };
+
+  const close = () => {
+    cancel.current = true;
+    props.onClose();
+  };
+
+  const footer = (
+    <>
+      {running ? (
+        <span className="vq-buyers__status" role="status">
+          <Spinner /> {t("buyers.making", running)}
+          <Button onClick={() => (cancel.current = true)}>{t("buyers.stop")}</Button>
+        </span>
+      ) : (
+        <span className="vq-buyers__status">
+          {t("buyers.count", { count })} · {t("buyers.saveTo")}
+        </span>
+      )}
+      <Button onClick={close}>{t("buyers.cancel")}</Button>
+      <PrimaryButton
+        disabled={reason !== null || running !== null}
+        title={reason ?? undefined}
+        onClick={() => void make()}
+      >
+        {t("buyers.make", { count })}
+      </PrimaryButton>
+    </>
+  );
+
+  return (
+    <DialogFrame
+      title={t("buyers.title")}
+      description={t("buyers.lede")}
+      size="md"
+      onClose={close}
+      closeLabel={t("action.close")}
+      footer={footer}
+      className="vq-buyers"
+    >
+      <div className="vq-buyers__body">
+        {noPages ? (
+          <div className="vq-buyers__panel" data-kind="info" role="status">
+            <p>{t("buyers.noPages")}</p>
+            <Button
+              onClick={() => {
+                close();
+                props.openPrint();
+              }}
+            >
+              {t("buyers.backToPrint")}
+            </Button>
+          </div>
+        ) : null}
+        {failed ? (
+          <p className="vq-buyers__panel" data-kind="error" role="alert">
+            {t("buyers.saveFailed")}
+          </p>
+        ) : null}
+        {stoppedAfter !== null ? (
+          <p className="vq-buyers__panel" data-kind="warning" role="alert">
+            {t("buyers.stopped", { count: stoppedAfter })}
+          </p>
+        ) : null}
+        <BuyerEntry
+          state={entry}
+          onState={setEntry}
+          files={props.files}
+          config={config}
+          nameNote={nameNote}
+          disabled={running !== null}
+          t={t}
+        />
+        {tooMany ? (
+          <p className="vq-buyers__panel" data-kind="warning" role="alert">
+            {t("buyers.tooMany", { max: config.batchMax })}
+          </p>
+        ) : count > config.batchWarn ? (
+          <p className="vq-buyers__note">{t("buyers.many")}</p>
+        ) : null}
+        <p className="vq-buyers__preview">
+          {t("buyers.preview")} <span>{previewLine}</span>
+        </p>
+        <SegmentedControl
+          label={t("buyers.placement")}
+          options={MAIN_PLACEMENTS.map((p) => ({ value: p, label: t(`buyers.placement.${p}`) }))}
+          value={mainPlacement(placement)}
+          onChange={setPlacement}
+        />
+        <p className="vq-buyers__note">{t("buyers.honest")}</p>
+        <LogOptions
+          advanced={props.advanced}
+          placement={placement}
+          onPlacement={setPlacement}
+          logCount={logCount}
+          onLogCount={setLogCount}
+          files={props.files}
+          storage={props.storage}
+          onFailed={() => setFailed(true)}
+          showToast={(message) => props.showToast({ message })}
+          disabled={running !== null}
+          t={t}
+        />
+      </div>
+    </DialogFrame>
+  );
+}

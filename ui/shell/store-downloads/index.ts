@@ -1,0 +1,54 @@
+import type { Services } from "../../base/services/types";
+import type { ServiceCallClient } from "../service-calls";
+import type { ContentReaders } from "./checks";
+import { StoreDownloads, type SignedInIdentity, type StoreDownloadsDeps } from "./client";
+import { KeptTickets } from "./ticket";
+import { ticketRequester } from "./ticket-request";
+
+export { StoreDownloads } from "./client";
+export type { DownloadOptions, SignedInIdentity, StoreDownloadsDeps } from "./client";
+export type { ContentReaders, GraphicsPack } from "./checks";
+export { KeptTickets, readTicket } from "./ticket";
+export type { StoreItem, TicketFields } from "./ticket";
+export { STORE_DOWNLOAD_TEXT_EN } from "./text.en";
+export {
+  StoreDownloadError,
+  storeDownloadMessageKey,
+  storeDownloadReason,
+  type StoreDownloadReason,
+} from "../../base/services/store-download";
+
+export interface StoreDownloadsParts {
+  readonly services: Services;
+  readonly calls: ServiceCallClient;
+  readonly identity: () => SignedInIdentity | null;
+  readonly deserialize: ContentReaders["deserialize"];
+  /** The graphics-pack reader; a build without one refuses every pack as unreadable. */
+  readonly parseGraphicsPack: ContentReaders["parseGraphicsPack"];
+  readonly openStoreNative: StoreDownloadsDeps["openStoreNative"];
+  readonly log: StoreDownloadsDeps["log"];
+}
+
+/**
+ * The client, with the native bridge's chunk loaded now; none where the
+ * services have no store commands (the browser preview).
+ */
+export async function createStoreDownloads(parts: StoreDownloadsParts): Promise<StoreDownloads | undefined> {
+  const loadAssets = parts.services.storeAssets;
+  if (!loadAssets) return undefined;
+  return new StoreDownloads({
+    assets: await loadAssets(),
+    identity: parts.identity,
+    requestTicket: ticketRequester(parts.calls),
+    kept: new KeptTickets(parts.services.storage),
+    readers: {
+      deserialize: parts.deserialize,
+      parseGraphicsPack: parts.parseGraphicsPack,
+      // Its own chunk, loaded with the first PDF checked.
+      validatePdf: async (bytes) => (await import("./pdf-check")).validateStorePdf(bytes),
+    },
+    openStoreNative: parts.openStoreNative,
+    files: parts.services.files,
+    log: parts.log,
+  });
+}
