@@ -26,13 +26,16 @@ export function displayFor(input: DisplayInputs): { mode: DisplayMode; settings:
   const { ui, pattern } = input;
   const finished = isFinishedMode(ui.displayMode);
   const rowStitch = pattern.instructions.rowStitch;
+  const look = finishedDisplayOf(pattern, input.finishedRedesign);
   return {
     mode: ui.displayMode,
     settings: {
       showGrid: finished ? ui.finishedGrid : ui.showGrid,
       finishedLook: true,
       fitInsetBottom: input.fitInsetBottom,
-      ...finishedDisplayOf(pattern, input.finishedRedesign),
+      ...look,
+      // The redesign's room over the piece holds the finished look's switch and caption; the chart fits without it.
+      fitInsetTop: finished ? look.fitInsetTop : 0,
       finishedMinCellPx: input.finishedMinCellPx,
       finishedStitch: rowStitch === "hdc" ? "hdc" : "sc",
       finishedTurned: null,
