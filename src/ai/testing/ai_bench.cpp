@@ -21,43 +21,15 @@
 #include "ai/ai_models.h"
 #include "ai/select_input.h"
 #include "ai/testing/stand_ins.h"
+#include "base/testing/bench_figures.h"
 #include "models/runtime/runtime_test_support.h"
 
 namespace {
 
 using namespace marrowlace;
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void report(const std::string& name, std::vector<double> values) {
-  std::ranges::sort(values);
-  std::printf("%s: %.2f ms (%.2f–%.2f, %zu runs)\n", name.c_str(), values[values.size() / 2], values.front(),
-              values.back(), values.size());
-}
-
-std::vector<double> timed(int runs, const std::function<void()>& work) {
-  work();
-  std::vector<double> spans;
-  for (int run = 0; run < runs; ++run) {
-    const auto start = Clock::now();
-    work();
-    spans.push_back(ms_since(start));
-  }
-  return spans;
-}
-
-// A line of /proc/self/status in kB.
-long status_kb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
-  }
-  throw std::runtime_error("no " + key + " in /proc/self/status");
-}
+using marrowlace::bench::report;
+using marrowlace::bench::status_kb;
+using marrowlace::bench::timed;
 
 template <typename T>
 void write_file(const std::string& path, const std::vector<T>& values) {

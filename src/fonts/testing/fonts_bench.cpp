@@ -27,37 +27,15 @@
 #include <utility>
 #include <vector>
 
+#include "base/testing/bench_figures.h"
 #include "fonts/system_font_scan.h"
 #include "fonts/system_fonts.h"
 
 namespace {
 
 using namespace marrowlace;
-using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double report(const std::string& name, std::vector<double> values) {
-  std::ranges::sort(values);
-  const double median = values[values.size() / 2];
-  std::printf("%s: %.2f ms (%.2f–%.2f, %zu runs)\n", name.c_str(), median, values.front(), values.back(),
-              values.size());
-  return median;
-}
-
-// Times `work` once unmeasured (warming the page cache) and then `runs` times.
-std::vector<double> timed(int runs, const std::function<void()>& work) {
-  work();
-  std::vector<double> spans;
-  for (int run = 0; run < runs; ++run) {
-    const auto start = Clock::now();
-    work();
-    spans.push_back(ms_since(start));
-  }
-  return spans;
-}
+using marrowlace::bench::report;
+using marrowlace::bench::timed;
 
 void fc_cache() {
   char program[] = "fc-cache";

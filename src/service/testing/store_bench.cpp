@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/bench_figures.h"
 #include "service/store_download.h"
 #include "service/testing/maker_service.h"
 #include "service/testing/store_tickets.h"
@@ -26,30 +27,13 @@
 namespace {
 
 using namespace marrowlace;
-using Clock = std::chrono::steady_clock;
+using marrowlace::bench::Clock;
+using marrowlace::bench::ms_since;
+using marrowlace::bench::report;
+using marrowlace::bench::status_kb;
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kSize = service::kLargestStoreFile;
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void report(const std::string& name, std::vector<double> values, const char* unit) {
-  std::ranges::sort(values);
-  std::printf("%s: %.2f %s (%.2f–%.2f, %zu runs)\n", name.c_str(), values[values.size() / 2], unit, values.front(),
-              values.back(), values.size());
-}
-
-// A value in kB from /proc/self/status ("VmRSS", "VmHWM").
-long status_kb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with(key + ":")) return std::stol(line.substr(key.size() + 1));
-  }
-  return 0;
-}
 
 struct Run {
   double ms = 0;

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/testing/bench_figures.h"
 #include "speech/child_program.h"
 #include "speech/espeak_synthesizer.h"
 #include "speech/testing/noted_speech.h"
@@ -32,7 +33,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace marrowlace::speech;
-using Clock = std::chrono::steady_clock;
+using marrowlace::bench::Clock;
+using marrowlace::bench::report;
 
 constexpr std::string_view kPhrase = "Row 2. Wrong side, left to right.";
 constexpr int kLoud = 328;           // 1% of full scale
@@ -143,14 +145,6 @@ void yardstick(Listener& listener, Figures& figures) {
   std::this_thread::sleep_for(500ms);
   figures.heard.push_back(ms(heard - start));
   figures.silent.push_back(ms(listener.quiet_after(stopped) - stopped));
-}
-
-double report(const std::string& name, std::vector<double> values) {
-  std::ranges::sort(values);
-  const double median = values[values.size() / 2];
-  std::printf("%s: %.1f ms (%.1f–%.1f, %zu runs)\n", name.c_str(), median, values.front(), values.back(),
-              values.size());
-  return median;
 }
 
 }  // namespace
