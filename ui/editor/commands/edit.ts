@@ -21,9 +21,9 @@ const historyStep = (core: EditorCore, can: () => boolean, nothingKey: string, r
   run,
 });
 
-const LIBRARY_IDS = [
-  "objects.library",
-  "objects.saveMotif",
+const LIBRARY_IDS = ["objects.library", "objects.saveMotif"];
+
+const FONT_MAKER_IDS = [
   "objects.newFont",
   "objects.editFont",
   "objects.saveFont",
@@ -54,6 +54,7 @@ export function editBehaviours(core: EditorCore): Behaviours {
     "edit.escape": { run: () => escape(core) },
     ...noStitchBehaviours(core),
     ...missingAll("library", LIBRARY_IDS),
+    ...missingAll("fontMaker", FONT_MAKER_IDS),
     "canvas.apply": {
       isEnabled: () => core.hooks.isCanvasFocused() && core.live.float === null,
       run: () => applyAtCursor(core),
