@@ -116,8 +116,11 @@ async function closeLeftovers() {
   }
   assert.ok(!saveDialog(), "no save dialog is left asking");
   for (let tries = 0; tries < 5 && visible(named("image", "Video preview")); tries++) {
-    x("xdotool", ["windowfocus", "--sync", id]);
-    keys("Escape");
+    // The focus may be anywhere after a save, so the dialog's own close button (the topmost "Close") is clicked.
+    const close = accessibleNodes(session)
+      .filter((n) => named("push button", "Close")(n) && n.box?.[2] > 0)
+      .sort((a, b) => a.box[1] - b.box[1])[0];
+    if (close) click(id, close);
     await until(() => !visible(named("image", "Video preview")), 5000);
   }
   assert.ok(!visible(named("image", "Video preview")), "the earlier video dialog has closed");
