@@ -137,11 +137,16 @@ async function jobRun(look: string, print: boolean) {
   }
 }
 
-void runWhenAsked("video-job-bench", async () => ({
-  colors1: () => jobRun("colors", true),
-  colors2: () => jobRun("colors", false),
-  colors3: () => jobRun("colors", false),
-  finished1: () => jobRun("finished", true),
-  finished2: () => jobRun("finished", false),
-  finished3: () => jobRun("finished", false),
-}));
+// The dialog checks the encoder as it opens, which starts the web view's
+// media stack (seconds, once); so does this page before any run is timed.
+void runWhenAsked("video-job-bench", async () => {
+  await findEncoderConfig(WIDTH, HEIGHT, 6_000_000, 30);
+  return {
+    colors1: () => jobRun("colors", true),
+    colors2: () => jobRun("colors", false),
+    colors3: () => jobRun("colors", false),
+    finished1: () => jobRun("finished", true),
+    finished2: () => jobRun("finished", false),
+    finished3: () => jobRun("finished", false),
+  };
+});

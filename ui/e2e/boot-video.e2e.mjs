@@ -71,20 +71,22 @@ const button = (name) => shown(session, `the button ${name}`, named("push button
 const anyText = (pattern) => (n) => [n.name, n.text].some((words) => pattern.test(words ?? ""));
 const visible = (test) => accessibleNodes(session).some((n) => test(n) && n.box?.[2] > 0);
 
+/** The window of the system's save dialog titled "Save video", if one is shown. */
+const saveDialog = () =>
+  spawnSync("xdotool", ["search", "--onlyvisible", "--name", "^Save video$"], { encoding: "utf8" })
+    .stdout.trim()
+    .split("\n")
+    .filter(Boolean)[0];
+
 /** The system's save dialog titled "Save video", answered with `path` once it has gone. */
 async function answerSaveDialog(path) {
-  const find = () =>
-    spawnSync("xdotool", ["search", "--onlyvisible", "--name", "^Save video$"], { encoding: "utf8" })
-      .stdout.trim()
-      .split("\n")
-      .filter(Boolean)[0];
-  const dialog = await until(find, 20000);
+  const dialog = await until(saveDialog, 20000);
   assert.ok(dialog, "the system's save dialog opened");
   x("xdotool", ["windowfocus", "--sync", dialog]);
   keys("ctrl+a");
   x("xdotool", ["type", "--delay", "30", path]);
   await painted(dialog);
-  for (let tries = 0; tries < 5 && find(); tries++) {
+  for (let tries = 0; tries < 5 && saveDialog(); tries++) {
     x("xdotool", ["windowfocus", "--sync", dialog]);
     keys("Return");
     await pause(700);
@@ -98,6 +100,43 @@ async function openFromMenu() {
   const item = await shown(session, "File > Time-lapse video…", named("menu item", /^Time-lapse video/));
   click(id, item);
   await shown(session, "the video preview", named("image", "Video preview"));
+}
+
+/**
+ * Closes what an earlier case may have left open: a save dialog still
+ * asking, then the video dialog (closing it stops its job).
+ */
+async function closeLeftovers() {
+  for (let tries = 0; tries < 5; tries++) {
+    const dialog = saveDialog();
+    if (!dialog) break;
+    x("xdotool", ["windowfocus", "--sync", dialog]);
+    keys("Escape");
+    await until(() => !saveDialog(), 5000);
+  }
+  assert.ok(!saveDialog(), "no save dialog is left asking");
+  for (let tries = 0; tries < 5 && visible(named("image", "Video preview")); tries++) {
+    // The focus may be anywhere after a save, so the dialog's own close button (the topmost "Close") is clicked.
+    const close = accessibleNodes(session)
+      .filter((n) => named("push button", "Close")(n) && n.box?.[2] > 0)
+      .sort((a, b) => a.box[1] - b.box[1])[0];
+    if (close) click(id, close);
+    await until(() => !visible(named("image", "Video preview")), 5000);
+  }
+  assert.ok(!visible(named("image", "Video preview")), "the earlier video dialog has closed");
+}
+
+/**
+ * Clicks Save video… until the system's save dialog asks (the button stays
+ * disabled until the encoder check has answered) and answers it with `path`.
+ */
+async function saveTo(path) {
+  const save = await button("Save video…");
+  for (let tries = 0; tries < 10 && !saveDialog(); tries++) {
+    click(id, save);
+    await until(saveDialog, 2000);
+  }
+  await answerSaveDialog(path);
 }
 
 /** The preview's time text ("0:03 / 0:15"). */
@@ -128,8 +167,7 @@ test("File > Time-lapse video… plays the preview and Save video writes an H.26
   await painted(id);
   screenshot(id, "boot-video-dialog");
 
-  click(id, await button("Save video…"));
-  await answerSaveDialog(target);
+  await saveTo(target);
   await shown(session, "the progress", anyText(/^Making your video… \d+%$/));
   screenshot(id, "boot-video-progress");
   // The toast's text ends with its "Show in folder" action, so only its start is matched.
@@ -160,26 +198,26 @@ test("File > Time-lapse video… plays the preview and Save video writes an H.26
 });
 
 test("Cancel while the video is made stops it and leaves no file", async () => {
-  const target = join(folder, "Stopped.mp4");
-  if (!visible(named("image", "Video preview"))) await openFromMenu();
-  click(id, await button("Save video…"));
-  await answerSaveDialog(target);
+  // A folder of its own, so that nothing an earlier case wrote is counted.
+  const own = mkdtempSync(join(folder, "stopped-"));
+  const target = join(own, "Stopped.mp4");
+  await closeLeftovers();
+  await openFromMenu();
+  await saveTo(target);
   await shown(session, "the progress", anyText(/^Making your video… \d+%$/));
   click(id, await button("Cancel"));
+  assert.ok(await until(() => !visible(anyText(/^Making your video/)), 20000), "the job stops");
   await shown(session, "the stopped toast", anyText(/^Stopped\. No video was saved\./));
   screenshot(id, "boot-video-stopped");
   assert.equal(existsSync(target), false);
-  assert.deepEqual(
-    readdirSync(folder).filter((name) => name !== "Reel time-lapse.mp4"),
-    [],
-    "no partial file is left beside it",
-  );
+  assert.deepEqual(readdirSync(own), [], "no partial file is left beside it");
   x("xdotool", ["windowfocus", "--sync", id]);
   keys("Escape");
   assert.ok(await until(() => !visible(named("image", "Video preview")), 10000), "the dialog closes");
 });
 
 test("the print dialog's Time-lapse video… button opens the video dialog in its place", async () => {
+  await closeLeftovers();
   x("xdotool", ["windowfocus", "--sync", id]);
   keys("ctrl+p");
   click(id, await button("Time-lapse video…"));

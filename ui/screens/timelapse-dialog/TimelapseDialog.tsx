@@ -274,6 +274,7 @@ export function TimelapseDialog(props: TimelapseDialogProps) {
       closeLabel={t("a11y.dialogClose")}
       footer={footer}
       className="vq-timelapse"
+      toastDock
     >
       <div className="vq-timelapse__body">
         <section className="vq-timelapse__stage" aria-label={t("video.preview")}>

@@ -36,6 +36,11 @@ export interface DialogFrameProps {
   readonly dismissOnScrim?: boolean;
   readonly role?: "dialog" | "alertdialog";
   readonly className?: string;
+  /**
+   * Toasts shown while the dialog is open sit at its footer's start instead
+   * of over the window's bottom, which the dialog's own content fills.
+   */
+  readonly toastDock?: boolean;
 }
 
 /** The footer slot of the surrounding dialog, into which body content may place controls. */
@@ -66,6 +71,7 @@ export function DialogFrame(props: DialogFrameProps) {
     dismissOnScrim = false,
     role = "dialog",
     className,
+    toastDock = false,
   } = props;
   const env = useOverlayEnvironment();
   const dialog = useRef<HTMLDivElement>(null);
@@ -137,7 +143,10 @@ export function DialogFrame(props: DialogFrameProps) {
           )}
         </FooterSlotContext.Provider>
         <footer className="vq-dialog__footer">
-          <div className="vq-dialog__footer-start">{footerStart}</div>
+          <div className="vq-dialog__footer-start">
+            {toastDock && <div className="vq-toast-dock" />}
+            {footerStart}
+          </div>
           <div ref={setSlot} className="vq-dialog__footer-slot" />
           <div className="vq-dialog__footer-end">{footer}</div>
         </footer>

@@ -1,4 +1,5 @@
 import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from "react";
+import { createPortal } from "react-dom";
 import { IconButton, Icon } from "../components";
 import type { Translate } from "../text";
 import type { OverlayStore } from "./store";
@@ -27,18 +28,39 @@ function lowBarOffset(doc: Document): number | null {
 }
 
 /**
- * Keeps a shown toast above the status bar, the colour strip and its open
- * popover as they come, go and change size with the window; measures at
- * most once per frame, and only while a toast is shown.
+ * Where a dialog asks toasts to sit while it is open: the last dock in the
+ * document, the topmost dialog's.
  */
-function useLowBarOffset(active: boolean): number | null {
-  const [offset, setOffset] = useState<number | null>(null);
+const TOAST_DOCK = ".vq-toast-dock";
+
+function dockOf(doc: Document): HTMLElement | null {
+  const docks = doc.querySelectorAll<HTMLElement>(TOAST_DOCK);
+  return docks.length ? docks[docks.length - 1]! : null;
+}
+
+interface ToastPlace {
+  /** The bottom inset that keeps the toast above the low bars; null without one. */
+  readonly offset: number | null;
+  /** An open dialog's dock the toast is drawn into instead. */
+  readonly dock: HTMLElement | null;
+}
+
+/**
+ * Keeps a shown toast in the topmost dialog's dock when it has one, else
+ * above the status bar, the colour strip and its open popover as they come,
+ * go and change size with the window; measures at most once per frame, and
+ * only while a toast is shown.
+ */
+function useToastPlace(active: boolean): ToastPlace {
+  const [place, setPlace] = useState<ToastPlace>({ offset: null, dock: null });
   useLayoutEffect(() => {
     if (!active) return;
     let frame = 0;
     const measureNow = () => {
       frame = 0;
-      setOffset(lowBarOffset(document));
+      const dock = dockOf(document);
+      const offset = lowBarOffset(document);
+      setPlace((was) => (was.dock === dock && was.offset === offset ? was : { offset, dock }));
     };
     const measure = () => {
       if (!frame) frame = requestAnimationFrame(measureNow);
@@ -63,7 +85,7 @@ function useLowBarOffset(active: boolean): number | null {
       window.removeEventListener("resize", measure);
     };
   }, [active]);
-  return offset;
+  return place;
 }
 
 function Toast({ toast, store, t }: { toast: ToastRequest; store: OverlayStore; t: Translate }) {
@@ -108,11 +130,16 @@ function Toast({ toast, store, t }: { toast: ToastRequest; store: OverlayStore; 
   );
 }
 
-/** Shows the oldest queued toast; the others wait their turn. */
+/**
+ * Shows the oldest queued toast; the others wait their turn. While a dialog
+ * with a toast dock is open the toast sits in it, where it covers none of
+ * the dialog and its action is inside the dialog's Tab order.
+ */
 export function ToastHost({ store, t }: { readonly store: OverlayStore; readonly t: Translate }) {
   const { toasts } = useSyncExternalStore(store.subscribe, store.getSnapshot);
   const first = toasts[0];
-  const offset = useLowBarOffset(first !== undefined);
+  const { offset, dock } = useToastPlace(first !== undefined);
+  const toast = first && <Toast key={first.id} toast={first} store={store} t={t} />;
   return (
     <div
       className="vq-toast-host"
@@ -120,7 +147,7 @@ export function ToastHost({ store, t }: { readonly store: OverlayStore; readonly
       aria-atomic="true"
       style={offset === null ? undefined : { insetBlockEnd: `calc(${offset}px + var(--space-4, 1rem))` }}
     >
-      {first && <Toast key={first.id} toast={first} store={store} t={t} />}
+      {dock?.isConnected ? toast && createPortal(toast, dock) : toast}
     </div>
   );
 }

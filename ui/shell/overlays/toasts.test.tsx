@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createTranslator } from "../text";
 import { OverlayPortal } from "../components/OverlayPortal";
 import { BetaBadge } from "../components/Spinner";
+import { DialogFrame } from "./DialogFrame";
 import { LiveRegion } from "./LiveRegion";
 import { OverlayLayer, OverlayProvider } from "./OverlayLayer";
 import { OverlayStore } from "./store";
@@ -62,6 +63,38 @@ describe("ToastHost", () => {
     fireEvent.click(screen.getByRole("button", { name: "Undo" }));
     expect(run).toHaveBeenCalledTimes(1);
     expect(store.getSnapshot().toasts).toEqual([]);
+  });
+
+  it("sits in the open dialog's dock, inside its Tab order, and goes back to the window's bottom when it closes", async () => {
+    const store = new OverlayStore();
+    const dialog = (dock: boolean) => (
+      <DialogFrame title="Video" onClose={() => undefined} closeLabel="Close dialog" toastDock={dock} />
+    );
+    const { container, rerender } = render(
+      <>
+        <ToastHost store={store} t={t} />
+        {dialog(true)}
+      </>,
+    );
+    act(
+      () =>
+        void store.showToast({ message: "Video saved (2.0 MB).", action: { label: "Show in folder", run: vi.fn() } }),
+    );
+    const inDock = () => document.querySelector(".vq-toast")?.closest(".vq-toast-dock") ?? null;
+    expect(inDock()?.closest("[role='dialog'] footer")).not.toBeNull();
+    expect(container.querySelector(".vq-toast")).toBeNull();
+
+    rerender(
+      <>
+        <ToastHost store={store} t={t} />
+        {dialog(false)}
+      </>,
+    );
+    // The dock's going is seen (a microtask), then measured on the next display refresh.
+    await act(async () => undefined);
+    act(() => void vi.advanceTimersByTime(20));
+    expect(inDock()).toBeNull();
+    expect(container.querySelector(".vq-toast")?.textContent).toContain("Video saved (2.0 MB).");
   });
 
   /** The window's low elements, each placed by its `data-top` (jsdom lays nothing out; its window is 768 px high). */

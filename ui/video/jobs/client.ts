@@ -1,7 +1,7 @@
 // Starting a video job: in a video worker of its own, or on this thread when
 // no worker can be started. The job reports progress per frame and can be
 // stopped; it resolves to the MP4 file's bytes.
-import type { TimelapseJournal } from "../../document";
+import { writeTimelapseJournal, type TimelapseJournal } from "../../document";
 import { startMediaStack } from "../index";
 import type { TimelapseSource } from "../timelapse";
 import { replyError, type VideoJobOptions, type VideoReply, type VideoRequest } from "./protocol";
@@ -18,7 +18,7 @@ export interface VideoJob {
 export interface VideoWorker {
   onmessage: ((event: MessageEvent<VideoReply>) => void) | null;
   onerror: ((event: ErrorEvent) => void) | null;
-  postMessage(message: VideoRequest): void;
+  postMessage(message: VideoRequest, transfer?: Transferable[]): void;
   terminate(): void;
 }
 
@@ -85,7 +85,7 @@ export function startVideoJob(
       event.preventDefault?.();
       end(() => reject(new Error(event.message || "video worker failed")));
     };
-    worker.postMessage(request);
+    worker.postMessage(request, request.journal ? [request.journal.buffer] : []);
   });
   return {
     promise,
@@ -104,7 +104,7 @@ export function startTimelapseVideoJob(
   createWorker: CreateVideoWorker = platformVideoWorker,
 ): VideoJob {
   return startVideoJob(
-    { type: "start", source, journal, options },
+    { type: "start", source, journal: journal && writeTimelapseJournal(journal), options },
     (progress, cancelled) => runTimelapseVideo(source, journal, options, progress, cancelled),
     onProgress,
     createWorker,

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { readTimelapseJournal } from "../../document";
 import { chart } from "../../document/testing/fixtures";
 import { loadTestPrintFonts } from "../../print/testing/print-font-files";
 import { EncodeCancelled, EncoderUnavailable } from "../index";
@@ -36,13 +37,22 @@ const options: VideoJobOptions = {
  */
 function fakeWorker(stub: StubOptions = {}, env: Partial<VideoJobEnvironment> = {}) {
   const { scope, record } = stubCodecs(stub);
-  const seen = { replies: [] as VideoReply[], transferred: [] as ArrayBuffer[], terminated: false, painted: 0 };
+  const seen = {
+    requests: [] as VideoRequest[],
+    sent: [] as ArrayBuffer[],
+    replies: [] as VideoReply[],
+    transferred: [] as ArrayBuffer[],
+    terminated: false,
+    painted: 0,
+  };
   let inside: ((event: MessageEvent<VideoRequest>) => void) | null = null;
   const worker: VideoWorker = {
     onmessage: null,
     onerror: null,
-    postMessage(message) {
-      const copy = structuredClone(message);
+    postMessage(message, transfer = []) {
+      const copy = structuredClone(message, { transfer });
+      seen.sent.push(...(transfer as ArrayBuffer[]));
+      seen.requests.push(copy);
       setTimeout(() => inside?.({ data: copy } as MessageEvent<VideoRequest>), 0);
     },
     terminate() {
@@ -90,6 +100,10 @@ describe("a time-lapse job in the video worker", () => {
     expect(seen.transferred).toHaveLength(1);
     expect(seen.transferred[0].byteLength).toBe(0); // moved, not copied
     expect(seen.terminated).toBe(true);
+    // The journal went in as its stored bytes, moved, and reads back whole.
+    const start = seen.requests[0] as Extract<VideoRequest, { type: "start" }>;
+    expect(seen.sent.map((buffer) => buffer.byteLength)).toEqual([0]);
+    expect(readTimelapseJournal(start.journal)).toEqual(journal);
   });
 
   it("stops on cancel with EncodeCancelled before the next frame, and no done follows", async () => {
@@ -181,7 +195,7 @@ describe("a time-lapse job without a worker", () => {
   ])("runs on this thread with %s; a cancel stops it before the next frame", async (_case, create) => {
     const { scope, record } = stubCodecs();
     const env = { fonts: () => Promise.resolve(fonts), codecs: scope };
-    const request = { type: "start", source, journal, options } as const;
+    const request = { type: "start", source, journal: null, options } as const;
     const run: SameThreadRunner = (progress, cancelled) =>
       runTimelapseVideo(source, journal, options, progress, cancelled, env);
     const whole = await startVideoJob(request, run, () => undefined, create).promise;

@@ -1,6 +1,8 @@
-// The video worker's messages. Requests are copied into the worker; the
-// finished file's buffer is transferred out of it.
-import type { TimelapseJournal } from "../../document";
+// The video worker's messages. A start request is copied into the worker
+// but for its journal, which crosses in its stored form (the chart file's
+// bytes) and is transferred: cloning a long recording's thousands of small
+// step objects held the interface thread for about a hundred milliseconds.
+// The finished file's buffer is transferred out of the worker.
 import { EncodeCancelled, EncoderUnavailable } from "../index";
 import type { TimelapseSource, VideoOptions } from "../timelapse";
 
@@ -11,7 +13,8 @@ export type VideoRequest =
   | {
       readonly type: "start";
       readonly source: TimelapseSource;
-      readonly journal: TimelapseJournal | null;
+      /** The journal as `writeTimelapseJournal` stores it; null without one. */
+      readonly journal: Uint8Array | null;
       readonly options: VideoJobOptions;
     }
   | { readonly type: "cancel" };

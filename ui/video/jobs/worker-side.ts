@@ -1,5 +1,6 @@
 // The video worker's side of the protocol: one job per worker, a stop flag
 // set by `cancel`, progress per frame, the file's buffer transferred out.
+import { readTimelapseJournal } from "../../document";
 import { errorReply, type VideoReply, type VideoRequest } from "./protocol";
 import { runTimelapseVideo, threadEnvironment, type VideoJobEnvironment } from "./run";
 
@@ -18,7 +19,8 @@ export function serveVideoJobs(port: VideoWorkerPort, env: VideoJobEnvironment =
       return;
     }
     const progress = (done: number, total: number) => port.postMessage({ type: "progress", done, total });
-    runTimelapseVideo(data.source, data.journal, data.options, progress, () => stop, env).then(
+    const journal = data.journal && readTimelapseJournal(data.journal);
+    runTimelapseVideo(data.source, journal, data.options, progress, () => stop, env).then(
       (bytes) => port.postMessage({ type: "done", bytes }, [bytes.buffer]),
       (error: unknown) => port.postMessage(errorReply(error)),
     );
