@@ -19,6 +19,13 @@ constexpr std::size_t kLongestUtterance = std::size_t{kSampleRate} * 8;
 // follows the end of speech quickly, yet longer than the gap inside
 // "next row".
 constexpr const char* kPostSpeechFrames = "20";
+// The decoder is fed one frame shift (10 ms) at a time and asked after each
+// whether speech goes on: an utterance then ends at the same frame however
+// the sound arrived. Asked only after a longer piece, a short command that
+// began and ended inside it ran on into the next utterance, and the
+// cepstral mean moved at other points, so the same sound could be graded
+// differently on a busy machine.
+constexpr std::size_t kFrameSamples = kSampleRate / 100;
 
 // Shares of an utterance that its phrase explains, measured over espeak-ng
 // recordings of the command phrases (0.58 to 0.80) and of ordinary
@@ -112,10 +119,18 @@ CommandDecoder::~CommandDecoder() {
 }
 
 void CommandDecoder::feed(std::span<const std::int16_t> samples, std::vector<ListenOutcome>& outcomes) {
-  if (samples.empty()) return;
-  ps_process_raw(decoder_, samples.data(), samples.size(), FALSE, FALSE);
+  pending_.insert(pending_.end(), samples.begin(), samples.end());
+  std::size_t at = 0;
+  for (; pending_.size() - at >= kFrameSamples; at += kFrameSamples) {
+    feed_frame(std::span(pending_).subspan(at, kFrameSamples), outcomes);
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void CommandDecoder::feed_frame(std::span<const std::int16_t> frame, std::vector<ListenOutcome>& outcomes) {
+  ps_process_raw(decoder_, frame.data(), frame.size(), FALSE, FALSE);
   const bool speaking = ps_get_in_speech(decoder_) != 0;
-  if (speaking) speech_samples_ += samples.size();
+  if (speaking) speech_samples_ += frame.size();
   if (speaking && speech_samples_ > kLongestUtterance) {
     ps_end_utt(decoder_);
     ps_start_utt(decoder_);

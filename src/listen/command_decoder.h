@@ -50,18 +50,21 @@ class CommandDecoder {
   ~CommandDecoder();
 
   // Feeds 16 kHz mono samples; appends the outcome of every utterance that
-  // ended within them.
+  // ended within them. The outcomes depend only on the samples, never on
+  // how they were split between calls.
   void feed(std::span<const std::int16_t> samples, std::vector<ListenOutcome>& outcomes);
   // The phrases that made it into the grammar, as keys.
   const std::map<std::string, std::string, std::less<>>& phrases() const { return phrases_; }
 
  private:
   CommandDecoder(cmd_ln_s* config, ps_decoder_s* decoder, std::map<std::string, std::string, std::less<>> phrases);
+  void feed_frame(std::span<const std::int16_t> frame, std::vector<ListenOutcome>& outcomes);
   ListenOutcome finish_utterance();
 
   cmd_ln_s* config_;
   ps_decoder_s* decoder_;
   std::map<std::string, std::string, std::less<>> phrases_;  // key → command id
+  std::vector<std::int16_t> pending_;                        // less than a frame shift, not yet fed
   std::size_t speech_samples_ = 0;
   bool in_speech_ = false;
   bool settled_ = false;

@@ -1,6 +1,7 @@
 // bench/listen: `listen_start` to started (target: under 1.5 s), the end of
 // a spoken command to its event (target: under 300 ms), a stop while the
-// microphone sends nothing, and the memory a session adds. The microphone
+// microphone sends nothing, the memory a session adds, and how the command
+// phrases and other sentences are graded. The microphone
 // is the pipe source of a private PulseAudio server, fed at the pace of
 // speech. Yardstick: the pocketsphinx_continuous program loading the same
 // model and grammar and decoding a short quiet file. Runs from
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "listen/command_decoder.h"
 #include "listen/sphinx_engine.h"
@@ -56,6 +58,7 @@ class Arrivals {
     return [this](std::uint64_t, const ListenOutcome& outcome) {
       const std::lock_guard lock(mutex_);
       if (std::holds_alternative<Heard>(outcome)) last_heard_ = Clock::now(), ++heard_;
+      outcomes_.push_back(outcome);
       changed_.notify_all();
     };
   }
@@ -67,6 +70,12 @@ class Arrivals {
     taken_ = heard_;
     return last_heard_;
   }
+  // The outcomes since the last call, once there is one (none after 30 s).
+  std::vector<ListenOutcome> take() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, 30s, [&] { return !outcomes_.empty(); });
+    return std::exchange(outcomes_, {});
+  }
 
  private:
   std::mutex mutex_;
@@ -74,7 +83,61 @@ class Arrivals {
   Clock::time_point last_heard_;
   int heard_ = 0;
   int taken_ = 0;
+  std::vector<ListenOutcome> outcomes_;
 };
+
+// One session hears every command phrase, then sentences that are no
+// command: how many phrases are heard as their command, and how many
+// sentences are graded high (taken for a command without a doubt).
+void print_grading(const marrowlace::listen::testing::PipeServer& server) {
+  using marrowlace::listen::testing::spoken;
+  ListenSessions sessions;
+  Arrivals arrivals;
+  auto session = sessions.start("en-US", kCommands, sphinx_engine(), arrivals.emitter());
+  if (!session) throw std::runtime_error("no session: " + std::string(failure_name(session.error().code)));
+  server.say(spoken("hello there"));  // settles the decoder: only ever missed
+  arrivals.take();
+  int phrases = 0;
+  int heard_right = 0;
+  for (const auto& command : kCommands) {
+    for (const auto& phrase : command.phrases) {
+      server.say(spoken(phrase));
+      const auto outcomes = arrivals.take();
+      const bool right = !outcomes.empty() && std::ranges::all_of(outcomes, [&](const ListenOutcome& outcome) {
+        const auto* heard = std::get_if<Heard>(&outcome);
+        return heard && heard->id == command.id;
+      });
+      ++phrases;
+      heard_right += right ? 1 : 0;
+    }
+  }
+  const std::vector<std::string> sentences = {"what time is it",
+                                              "the weather is nice today",
+                                              "I like knitting with blue yarn",
+                                              "please pass the scissors",
+                                              "how many stitches are left",
+                                              "my cat is sleeping on the couch",
+                                              "turn the page",
+                                              "count the rows carefully",
+                                              "where did I put my hook",
+                                              "this pattern looks beautiful"};
+  std::string graded_high;
+  int high = 0;
+  for (const auto& sentence : sentences) {
+    server.say(spoken(sentence));
+    for (const auto& outcome : arrivals.take()) {
+      const auto* heard = std::get_if<Heard>(&outcome);
+      if (!heard || heard->confidence != HeardConfidence::high) continue;
+      ++high;
+      graded_high += (graded_high.empty() ? "" : "; ") + ("\"" + sentence + "\" as \"" + heard->phrase + "\"");
+    }
+  }
+  sessions.stop(session.value().session);
+  std::printf("# grading: espeak-ng's command phrases, then other sentences, in one session\n");
+  std::printf("command phrases heard as their command: %d of %d\n", heard_right, phrases);
+  std::printf("other speech graded high: %d of %zu%s%s\n", high, sentences.size(), graded_high.empty() ? "" : " (",
+              graded_high.empty() ? "" : (graded_high + ")").c_str());
+}
 
 double yardstick_load(const std::filesystem::path& folder) {
   const std::string quiet_file = folder.string() + "/quiet.raw";
@@ -165,6 +228,7 @@ int main() {
     report("memory while a session listens, above none", memory, "MB");
     const double theirs = report("pocketsphinx_continuous load and decode (yardstick)", yardstick, "ms");
     std::printf("listen_start to started vs yardstick: %.2f\n", ours / theirs);
+    print_grading(*server);
     return 0;
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "bench/listen: %s\n", failure.what());

@@ -1,15 +1,13 @@
 #include "listen/testing/pipe_server.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <stdexcept>
 #include <thread>
 
@@ -18,42 +16,7 @@ namespace marrowlace::listen::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-pid_t spawn(const std::vector<std::string>& argv, const std::string& output = "/dev/null") {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> pointers;
-  std::vector<std::string> copy = argv;
-  for (auto& argument : copy) pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
-  pid_t child = -1;
-  const int spawned = posix_spawn(&child, copy.front().c_str(), &actions, nullptr, pointers.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("could not start " + argv.front());
-  return child;
-}
-
-int wait_for(pid_t child) {
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-int run(const std::vector<std::string>& argv, const std::string& output = "/dev/null") {
-  return wait_for(spawn(argv, output));
-}
-
-void wait_until(const std::string& what, const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + 20s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > give_up) throw std::runtime_error("gave up waiting for " + what);
-    std::this_thread::sleep_for(20ms);
-  }
-}
+using marrowlace::testing::run;
 
 std::vector<std::int16_t> read_samples(const std::filesystem::path& file) {
   std::vector<std::int16_t> samples(std::filesystem::file_size(file) / 2);
@@ -68,33 +31,25 @@ std::vector<std::int16_t> read_samples(const std::filesystem::path& file) {
 }  // namespace
 
 std::unique_ptr<PipeServer> PipeServer::start() {
-  if (::access("/usr/bin/pulseaudio", X_OK) != 0) return nullptr;
-  std::string folder = (std::filesystem::temp_directory_path() / "marrowlace-listen.XXXXXX").string();
-  if (!::mkdtemp(folder.data())) throw std::runtime_error("no temporary folder");
-  auto server = std::make_unique<PipeServer>(folder);
-  const std::string fifo = folder + "/mic";
-  ::setenv("HOME", folder.c_str(), 1);
-  ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-  ::setenv("PULSE_SERVER", ("unix:" + folder + "/native").c_str(), 1);
-  server->server_ =
-      spawn({"/usr/bin/pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-             "--use-pid-file=no", "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + folder + "/native",
-             "-L", "module-pipe-source source_name=mic file=" + fifo + " format=s16le rate=16000 channels=1", "-L",
-             "module-null-sink sink_name=speakers", "-L", "module-always-sink"});
-  wait_until("the sound server", [] { return run({"/usr/bin/pactl", "info"}) == 0; });
-  server->monitor_as_default(false);
-  // The server makes the pipe and holds it open for reading, so this never
+  auto server =
+      marrowlace::testing::PulseServer::start("listen", {"module-null-sink sink_name=speakers", "module-always-sink"});
+  if (!server) return nullptr;
+  const std::string fifo = (server->folder() / "mic").string();
+  if (run({"/usr/bin/pactl", "load-module", "module-pipe-source", "source_name=mic", "file=" + fifo, "format=s16le",
+           "rate=16000", "channels=1"}) != 0) {
+    throw std::runtime_error("the sound server has no pipe source");
+  }
+  auto made = std::make_unique<PipeServer>(std::move(server));
+  monitor_as_default(false);
+  // The server made the pipe and holds it open for reading, so this never
   // blocks.
-  server->pipe_ = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-  if (server->pipe_ < 0) throw std::runtime_error("cannot write the pipe");
-  return server;
+  made->pipe_ = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  if (made->pipe_ < 0) throw std::runtime_error("cannot write the pipe");
+  return made;
 }
 
 PipeServer::~PipeServer() {
   if (pipe_ >= 0) ::close(pipe_);
-  kill();
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 std::chrono::steady_clock::time_point PipeServer::say(const std::vector<std::int16_t>& samples, double speed) const {
@@ -130,13 +85,6 @@ void PipeServer::monitor_as_default(bool monitor) {
   }
 }
 
-void PipeServer::kill() {
-  if (server_ <= 0) return;
-  ::kill(server_, SIGKILL);
-  wait_for(server_);
-  server_ = -1;
-}
-
 std::vector<std::int16_t> quiet(double seconds) {
   std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 16000));
   std::uint32_t state = 12345;
@@ -152,8 +100,10 @@ std::vector<std::int16_t> spoken(const std::string& text) {
   if (!::mkdtemp(folder)) throw std::runtime_error("no temporary folder");
   const std::string wav = std::string(folder) + "/said.wav";
   const std::string raw = std::string(folder) + "/said.raw";
+  // No dither (-D): sox dithers what it resamples with a new seed each
+  // time, so a recording would differ from run to run.
   if (run({"/usr/bin/espeak-ng", "-v", "en-us", "-w", wav, text}) != 0 ||
-      run({"/usr/bin/sox", wav, "-t", "raw", "-r", "16000", "-e", "signed", "-b", "16", "-c", "1", raw}) != 0) {
+      run({"/usr/bin/sox", "-D", wav, "-t", "raw", "-r", "16000", "-e", "signed", "-b", "16", "-c", "1", raw}) != 0) {
     throw std::runtime_error("could not record \"" + text + "\"");
   }
   auto speech = read_samples(raw);
