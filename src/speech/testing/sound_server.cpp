@@ -59,7 +59,7 @@ std::unique_ptr<SoundServer> SoundServer::start() {
 
 SoundServer::~SoundServer() { end(keep_time_, SIGTERM); }
 
-std::unique_ptr<Recording> SoundServer::record(const std::string& name) {
+std::unique_ptr<Recording> SoundServer::record(const std::string& name) const {
   const auto file = folder() / (name + ".raw");
   const pid_t recorder = spawn({"/usr/bin/parec", "-d", "speech.monitor", "--rate=16000", "--channels=1",
                                 "--format=s16le", "--raw", "--latency-msec=20", file.string()});

@@ -38,7 +38,7 @@ class SoundServer {
   ~SoundServer();
 
   // Records the sink from the moment this returns.
-  std::unique_ptr<Recording> record(const std::string& name);
+  std::unique_ptr<Recording> record(const std::string& name) const;
   const std::filesystem::path& folder() const { return server_->folder(); }
 
  private:
