@@ -11,7 +11,8 @@
 # /usr/bin/marrowlace links to it. The desktop entry, the chart file type,
 # the icons and the AppStream metadata come from packaging/linux. Depends
 # lists what dpkg-shlibdeps finds the program and the library link, and
-# espeak-ng, the program that read-aloud runs to make speech;
+# espeak-ng, the program that read-aloud runs to make speech, and
+# pocketsphinx-en-us, the model voice commands hear English with;
 # Recommends adds GStreamer's "bad" plug-ins, whose openh264 encoder the web
 # view's H.264 video encoding needs.
 set -euo pipefail
@@ -92,7 +93,7 @@ Version: $version
 Architecture: $arch
 Maintainer: $MAINTAINER
 Installed-Size: $size
-Depends: $depends, espeak-ng, shared-mime-info, desktop-file-utils
+Depends: $depends, espeak-ng, pocketsphinx-en-us, shared-mime-info, desktop-file-utils
 Recommends: packagekit-tools | pkexec, gstreamer1.0-plugins-bad
 Section: graphics
 Priority: optional

@@ -8,6 +8,7 @@
 #include "core/command_args.h"
 #include "core/face_commands.h"
 #include "core/file_commands.h"
+#include "core/listen_commands.h"
 #include "core/service_commands.h"
 #include "core/shell_commands.h"
 #include "core/speech_commands.h"
@@ -49,7 +50,6 @@ Reply release_export_folder(const CommandCall& call) {
 
 constexpr std::string_view kAi = "the AI picture tools";
 constexpr std::string_view kFonts = "the font-service client";
-constexpr std::string_view kListen = "voice commands";
 constexpr std::string_view kOcr = "text recognition";
 constexpr std::string_view kVoiceModel = "the offline voice model";
 
@@ -75,10 +75,10 @@ constexpr std::array<CommandSpec, 55> kTable = {{
     {"fonts_api_get", T, not_built, kFonts},
     {"forget_file_access", M, forget_file_access},
     {"license_api_request", T, license_api_request},
-    {"listen_available", T, not_built, kListen},
-    {"listen_open_settings", M, not_built, kListen},
-    {"listen_start", T, not_built, kListen},
-    {"listen_stop", T, not_built, kListen},
+    {"listen_available", T, listen_available},
+    {"listen_open_settings", M, listen_open_settings},
+    {"listen_start", T, listen_start},
+    {"listen_stop", T, listen_stop},
     {"ocr_read_text_crop", T, not_built, kOcr},
     {"ocr_release", M, not_built, kOcr},
     {"open_source_notices", M, open_source_notices},

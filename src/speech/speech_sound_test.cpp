@@ -22,12 +22,13 @@ bool espeak_installed() { return ::access(std::string(kEspeakProgram).c_str(), X
 
 class SpeechSound : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (espeak_installed()) server_ = testing::SoundServer::start();
-  }
   static void TearDownTestSuite() { server_.reset(); }
+  // The suite's tests share one server. It starts here, not in
+  // SetUpTestSuite, so that a server that fails to start fails the test
+  // instead of skipping it.
   void SetUp() override {
     if (!espeak_installed()) GTEST_SKIP() << "espeak-ng is not installed";
+    if (!server_) server_ = testing::SoundServer::start();
     if (!server_) GTEST_SKIP() << "pulseaudio is not installed";
   }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "base/testing/pulse_server.h"
+
 namespace marrowlace::speech::testing {
 
 class Recording {
@@ -30,18 +32,17 @@ class SoundServer {
   // Null when the pulseaudio program is not installed. Points this process's
   // PulseAudio clients at the new server.
   static std::unique_ptr<SoundServer> start();
-  explicit SoundServer(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  explicit SoundServer(std::unique_ptr<marrowlace::testing::PulseServer> server) : server_(std::move(server)) {}
   SoundServer(const SoundServer&) = delete;
   SoundServer& operator=(const SoundServer&) = delete;
   ~SoundServer();
 
   // Records the sink from the moment this returns.
-  std::unique_ptr<Recording> record(const std::string& name);
-  const std::filesystem::path& folder() const { return folder_; }
+  std::unique_ptr<Recording> record(const std::string& name) const;
+  const std::filesystem::path& folder() const { return server_->folder(); }
 
  private:
-  std::filesystem::path folder_;
-  pid_t server_ = -1;
+  std::unique_ptr<marrowlace::testing::PulseServer> server_;
   pid_t keep_time_ = -1;
 };
 

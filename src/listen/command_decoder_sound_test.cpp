@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "listen/command_decoder.h"
+#include "listen/testing/pipe_server.h"
+
+namespace marrowlace::listen {
+namespace {
+
+std::string shown(const std::vector<ListenOutcome>& outcomes) {
+  std::string text;
+  for (const auto& outcome : outcomes) {
+    text += text.empty() ? "" : ", ";
+    const auto* heard = std::get_if<Heard>(&outcome);
+    text += heard ? heard->id + " " + std::string(confidence_name(heard->confidence)) : "missed";
+  }
+  return text;
+}
+
+// What the decoder makes of the sound handed over in pieces of the sizes
+// given, taken in turn.
+std::string decoded(const std::vector<std::int16_t>& sound, const std::vector<std::size_t>& sizes) {
+  auto decoder = CommandDecoder::open({{"next", {"next row"}}, {"back", {"go back"}}, {"pause", {"wait"}}});
+  EXPECT_TRUE(decoder.ok());
+  std::vector<ListenOutcome> outcomes;
+  std::size_t turn = 0;
+  for (std::size_t at = 0; at < sound.size(); ++turn) {
+    const std::size_t size = std::min(sizes[turn % sizes.size()], sound.size() - at);
+    decoder.value()->feed(std::span(sound).subspan(at, size), outcomes);
+    at += size;
+  }
+  return shown(outcomes);
+}
+
+// A busy machine hands the recogniser longer pieces of sound at a time. A
+// short command said inside one piece still ends its utterance, and the
+// grading is the same.
+TEST(CommandDecoder, TheSameSoundGivesTheSameOutcomesHoweverItArrives) {
+  std::vector<std::int16_t> sound;
+  for (const auto* said : {"hello there", "next row", "I like knitting with blue yarn", "go back", "wait"}) {
+    const auto recording = testing::spoken(said);
+    sound.insert(sound.end(), recording.begin(), recording.end());
+  }
+  const std::string in_frames = decoded(sound, {160});
+  // The noise where the sound begins makes an utterance of its own.
+  EXPECT_EQ(in_frames, "missed, missed, next high, missed, back high, pause high");
+  for (const auto& sizes : std::vector<std::vector<std::size_t>>{{800}, {16000}, {48000}, {7, 4801, 333}}) {
+    EXPECT_EQ(decoded(sound, sizes), in_frames) << "pieces of " << sizes.front() << " samples";
+  }
+}
+
+}  // namespace
+}  // namespace marrowlace::listen
