@@ -23,6 +23,7 @@
 #include <thread>
 #include <utility>
 
+#include "base/testing/bench_figures.h"
 #include "listen/command_decoder.h"
 #include "listen/sphinx_engine.h"
 #include "listen/testing/pipe_server.h"
@@ -31,17 +32,15 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace marrowlace::listen;
-using Clock = std::chrono::steady_clock;
+using marrowlace::bench::Clock;
+using marrowlace::bench::ms_since;
+using marrowlace::bench::report;
 
 const std::vector<ListenCommand> kCommands = {
     {"next", {"next", "next row", "next color"}}, {"back", {"back", "go back"}},
     {"repeat", {"repeat", "again", "say again"}}, {"pause", {"pause", "wait"}},
     {"resume", {"go on", "carry on", "resume"}},  {"stopListening", {"stop listening"}},
 };
-
-double ms_since(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 long resident_kb() {
   std::ifstream status("/proc/self/status");
@@ -178,14 +177,6 @@ double yardstick_load(const std::filesystem::path& folder) {
   int status = 0;
   ::waitpid(child, &status, 0);
   return ms_since(start);
-}
-
-double report(const std::string& name, std::vector<double> values, const char* unit) {
-  std::ranges::sort(values);
-  const double median = values[values.size() / 2];
-  std::printf("%s: %.1f %s (%.1f–%.1f, %zu runs)\n", name.c_str(), median, unit, values.front(), values.back(),
-              values.size());
-  return median;
 }
 
 }  // namespace
