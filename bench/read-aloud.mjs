@@ -40,9 +40,15 @@ async function heardFrom(start) {
     return held;
   };
   const asked = start();
-  if (!(await until(() => spokenAndQuiet(samples()), 20000))) throw new Error("nothing was heard");
+  // A row is read as several phrases; a busy machine can leave more than a
+  // second between two of them, so the row has ended only after a longer quiet.
+  if (!(await until(() => spokenAndQuiet(samples(), 2500), 20000))) throw new Error("nothing was heard");
   recording.stop();
-  return began + millis(firstSound(samples())) - asked;
+  const held = samples();
+  const from = Math.max(0, Math.ceil((asked - began) / millis(1)));
+  const first = firstSound(held, from);
+  if (first < 0) throw new Error("nothing was heard after the start");
+  return began + millis(first) - asked;
 }
 
 const inProgram = [];
