@@ -25,13 +25,30 @@ const program = session.launch([Rows]);
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 const find = (check) => accessibleNodes(session).find((n) => check(n) && n.box?.[2] > 0);
 
-/** Records until the sink has sounded and gone quiet; answers when its first sound came (ms on this clock). */
+/**
+ * Records until the sink has sounded and gone quiet; answers how long after `start` its first sound came (ms). The
+ * recording's first sample is placed in time by what the file holds whenever it is read: a sample reaches the file
+ * no sooner than the sink plays it, so every read bounds the start from above and the tightest bound is kept (the
+ * time the recorder was seen attached lags by the polling of the sound server, over 100 ms on a busy machine).
+ */
 async function heardFrom(start) {
   const recording = await sound.record();
+  let began = Infinity;
+  const samples = () => {
+    const held = recording.samples();
+    began = Math.min(began, performance.now() - millis(held.length));
+    return held;
+  };
   const asked = start();
-  if (!(await until(() => spokenAndQuiet(recording.samples()), 20000))) throw new Error("nothing was heard");
+  // A row is read as several phrases; a busy machine can leave more than a
+  // second between two of them, so the row has ended only after a longer quiet.
+  if (!(await until(() => spokenAndQuiet(samples(), 2500), 20000))) throw new Error("nothing was heard");
   recording.stop();
-  return recording.started + millis(firstSound(recording.samples())) - asked;
+  const held = samples();
+  const from = Math.max(0, Math.ceil((asked - began) / millis(1)));
+  const first = firstSound(held, from);
+  if (first < 0) throw new Error("nothing was heard after the start");
+  return began + millis(first) - asked;
 }
 
 const inProgram = [];

@@ -58,9 +58,21 @@ int spawn_program(const std::vector<std::string>& argv, const posix_spawn_file_a
   return ::posix_spawn(&child, args.front(), actions, nullptr, args.data(), environ);
 }
 
-ChildProgram::ChildProgram(pid_t child, int input, int output, int errors, std::string pending)
-    : child_(child), input_(input), output_fd_(output), errors_fd_(errors), pending_(std::move(pending)) {
+ChildProgram::ChildProgram(pid_t child, int input, int output, int errors, std::optional<std::string> pending)
+    : child_(child),
+      input_(input),
+      output_fd_(output),
+      errors_fd_(errors),
+      awaiting_input_(!pending),
+      pending_(std::move(pending).value_or("")) {
   for (const int fd : {input_, output_fd_, errors_fd_}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  if (!awaiting_input_ && pending_.empty()) close_fd(input_);
+}
+
+void ChildProgram::give_input(std::string input) {
+  if (!awaiting_input_) return;
+  awaiting_input_ = false;
+  pending_ = std::move(input);
   if (pending_.empty()) close_fd(input_);
 }
 
@@ -76,6 +88,15 @@ ChildProgram::~ChildProgram() {
 
 Result<std::unique_ptr<ChildProgram>, ProgramError> ChildProgram::start(const std::vector<std::string>& argv,
                                                                         std::string input) {
+  return start_child(argv, std::move(input));
+}
+
+Result<std::unique_ptr<ChildProgram>, ProgramError> ChildProgram::start_waiting(const std::vector<std::string>& argv) {
+  return start_child(argv, std::nullopt);
+}
+
+Result<std::unique_ptr<ChildProgram>, ProgramError> ChildProgram::start_child(const std::vector<std::string>& argv,
+                                                                              std::optional<std::string> input) {
   if (argv.empty() || argv.front().empty() || argv.front().front() != '/') {
     return failure(ProgramError::start, "the program's path is not absolute");
   }
@@ -116,7 +137,9 @@ Result<std::unique_ptr<ChildProgram>, ProgramError> ChildProgram::start(const st
 
 Result<bool, ProgramError> ChildProgram::pump(std::chrono::milliseconds wait) {
   if (output_fd_ < 0 && errors_fd_ < 0) return false;
-  std::array<pollfd, 3> watched{{{input_, POLLOUT, 0}, {output_fd_, POLLIN, 0}, {errors_fd_, POLLIN, 0}}};
+  // A child still waiting for its input is not offered any.
+  std::array<pollfd, 3> watched{
+      {{awaiting_input_ ? -1 : input_, POLLOUT, 0}, {output_fd_, POLLIN, 0}, {errors_fd_, POLLIN, 0}}};
   const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(wait.count()));
   if (ready < 0 && errno != EINTR) return failure(ProgramError::run, system_text(errno));
   if (ready <= 0) return true;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,16 @@ class ChildProgram {
   // `argv[0]` is the program's absolute path.
   static Result<std::unique_ptr<ChildProgram>, ProgramError> start(const std::vector<std::string>& argv,
                                                                    std::string input);
+  // Starts it with its input still to come (`give_input`), so that a slow
+  // start is over by the time the input is known.
+  static Result<std::unique_ptr<ChildProgram>, ProgramError> start_waiting(const std::vector<std::string>& argv);
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;
   // Kills a child that is still running, and reaps it.
   ~ChildProgram();
 
+  // The input of a child started waiting; it ends the child's input. Once.
+  void give_input(std::string input);
   // Feeds the input and collects what the child wrote, waiting up to `wait`
   // for either; false once its standard output and error have ended.
   Result<bool, ProgramError> pump(std::chrono::milliseconds wait);
@@ -43,10 +49,13 @@ class ChildProgram {
   int exit_status();
 
  private:
-  ChildProgram(pid_t child, int input, int output, int errors, std::string pending);
+  ChildProgram(pid_t child, int input, int output, int errors, std::optional<std::string> pending);
+  static Result<std::unique_ptr<ChildProgram>, ProgramError> start_child(const std::vector<std::string>& argv,
+                                                                         std::optional<std::string> input);
 
   pid_t child_;
   int input_, output_fd_, errors_fd_;
+  bool awaiting_input_;  // started waiting and not given its input yet
   std::string pending_;  // input not yet written
   std::string output_, errors_;
 };

@@ -70,7 +70,7 @@ class EspeakSound final : public SoundSource {
 
 class EspeakSynthesizer final : public Synthesizer {
  public:
-  explicit EspeakSynthesizer(std::string program) : program_(std::move(program)) {}
+  EspeakSynthesizer(std::string program, EspeakStandby& standby) : program_(std::move(program)), standby_(standby) {}
 
   SpeechResult<std::vector<SpeechVoice>> voices() override {
     auto run = run_child_program({program_, "--voices"}, {}, kMaxListing, kTimeLimit);
@@ -83,11 +83,11 @@ class EspeakSynthesizer final : public Synthesizer {
                                                         double rate) override {
     const std::string words_per_minute = std::to_string(std::lround(rate * kNormalWordsPerMinute));
     // -b 1: the input is UTF-8.
-    auto started = ChildProgram::start({program_, "--stdin", "--stdout", "-b", "1", "-v",
-                                        voice ? *voice : std::string(kDefaultVoice), "-s", words_per_minute},
-                                       espeak_text(text));
+    auto started = standby_.take({program_, "--stdin", "--stdout", "-b", "1", "-v",
+                                  voice ? *voice : std::string(kDefaultVoice), "-s", words_per_minute});
     if (!started) return program_failure("synthesize", started.error());
     auto& child = *started.value();
+    child.give_input(espeak_text(text));
     const auto give_up = std::chrono::steady_clock::now() + kTimeLimit;
     for (;;) {
       auto format = wav_start(child.output());
@@ -112,9 +112,32 @@ class EspeakSynthesizer final : public Synthesizer {
 
  private:
   std::string program_;
+  EspeakStandby& standby_;
 };
 
 }  // namespace
+
+Result<std::unique_ptr<ChildProgram>, ProgramError> EspeakStandby::take(const std::vector<std::string>& argv) {
+  const std::lock_guard hold(lock_);
+  std::unique_ptr<ChildProgram> ready;
+  // A waiting child that has ended (killed, or failed to start up) answers
+  // false at once; it is replaced rather than given the text.
+  if (waiting_ && argv_ == argv) {
+    auto running = waiting_->pump(0ms);
+    if (running && running.value()) ready = std::move(waiting_);
+  }
+  waiting_.reset();
+  if (!ready) {
+    auto started = ChildProgram::start_waiting(argv);
+    if (!started) return started.error();
+    ready = std::move(started).value();
+  }
+  // Without a child waiting, the next utterance starts its own.
+  auto next = ChildProgram::start_waiting(argv);
+  if (next) waiting_ = std::move(next).value();
+  argv_ = argv;
+  return ready;
+}
 
 std::string espeak_text(std::string_view text) {
   std::string out;
@@ -126,11 +149,12 @@ std::string espeak_text(std::string_view text) {
   return out;
 }
 
-SpeechResult<std::unique_ptr<Synthesizer>> espeak_synthesizer(const std::filesystem::path& program) {
+SpeechResult<std::unique_ptr<Synthesizer>> espeak_synthesizer(const std::filesystem::path& program,
+                                                              EspeakStandby& standby) {
   if (::access(program.c_str(), X_OK) != 0) {
     return speech_failure("create synthesizer", program.string() + ": " + std::strerror(errno));
   }
-  return std::unique_ptr<Synthesizer>(std::make_unique<EspeakSynthesizer>(program.string()));
+  return std::unique_ptr<Synthesizer>(std::make_unique<EspeakSynthesizer>(program.string(), standby));
 }
 
 }  // namespace marrowlace::speech

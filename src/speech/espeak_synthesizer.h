@@ -7,7 +7,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
+#include "speech/child_program.h"
 #include "speech/speech_system.h"
 
 namespace marrowlace::speech {
@@ -18,8 +22,29 @@ inline constexpr std::string_view kDefaultVoice = "gmw/en-US";
 // espeak-ng's normal speed in words a minute.
 inline constexpr double kNormalWordsPerMinute = 175;
 
-// "create synthesizer" fails when `program` is not an executable file.
-SpeechResult<std::unique_ptr<Synthesizer>> espeak_synthesizer(const std::filesystem::path& program);
+// espeak-ng takes longer to start (loading its phoneme data and voice) than
+// to make a phrase's first sound, so the next utterance's program is started
+// ahead, waiting for its text, with the arguments of the last one: rows are
+// read one after another in the same voice at the same speed. One per
+// process; the waiting child is killed when the standby ends, and ends by
+// itself (its input closed) when the process dies.
+class EspeakStandby {
+ public:
+  // A child started with exactly `argv` and waiting for its input: the one
+  // started ahead when it matches and still runs, else a new one. Then
+  // starts the next with the same arguments.
+  Result<std::unique_ptr<ChildProgram>, ProgramError> take(const std::vector<std::string>& argv);
+
+ private:
+  std::mutex lock_;
+  std::vector<std::string> argv_;
+  std::unique_ptr<ChildProgram> waiting_;
+};
+
+// "create synthesizer" fails when `program` is not an executable file. Its
+// sound comes from children `standby` starts ahead.
+SpeechResult<std::unique_ptr<Synthesizer>> espeak_synthesizer(const std::filesystem::path& program,
+                                                              EspeakStandby& standby);
 
 // The text as espeak-ng is given it: espeak-ng reads "[[" as the start of
 // phoneme codes, so a space goes between two opening brackets and the text

@@ -55,6 +55,8 @@ TEST_F(SpeechSound, ThePhraseIsHeardAndRateTwoIsShorter) {
   const double normal_seconds = testing::audible_seconds(normal);
   EXPECT_GE(normal_seconds, 1.5);
   EXPECT_EQ(testing::recognised(normal, "row one | row two | row three"), "row two");
+  // The same voice and speed again: the espeak-ng started ahead says it.
+  EXPECT_EQ(testing::recognised(spoken("again", 1), "row one | row two | row three"), "row two");
   const double fast_seconds = testing::audible_seconds(spoken("fast", 2));
   EXPECT_GE(normal_seconds / fast_seconds, 1.6) << normal_seconds << " s against " << fast_seconds << " s";
 }
