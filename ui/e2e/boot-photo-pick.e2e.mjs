@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { ROOT, x } from "./support/program.mjs";
 import { accessibleNodes, accessibleSession, logLines, painted, screenshot, settled, until } from "./boot-support.mjs";
-import { makeAndSave, nodeNamed, press, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
+import { makeAndSave, nodeNamed, press, startOnHome, usePhoto as openPhoto } from "./boot-photo-flow.mjs";
 
 const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
 const PRODUCT = join(ROOT, "build", "marrowlace");
@@ -54,7 +54,7 @@ async function pickingOneThing(programFile, shot, steps) {
   let id;
   try {
     ({ program, id } = await startOnHome(session, [1200, 900], programFile));
-    id = await usePhoto(session, id, fixture(folder));
+    id = await openPhoto(session, id, fixture(folder));
     assert.ok(
       await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000),
       "the photo is opened",
@@ -78,7 +78,11 @@ async function pickingOneThing(programFile, shot, steps) {
 
 test("a click on the disc picks it alone, and the chart leaves the yellow block out", () =>
   pickingOneThing(WITH_STAND_INS, "photo-pick", async ({ session, id, folder }) => {
-    const surface = await nodeNamed(session, "application", (n) => n === "Picture to pick from", 30000);
+    // Its role reaches the accessibility tree under a name of the toolkit's own; its label is ours.
+    const surface = await until(() =>
+      accessibleNodes(session).find((n) => n.name === "Picture to pick from" && n.box?.[2] > 0),
+    );
+    assert.ok(surface, "the picker surface is shown");
     const [left, top, width, height] = surface.box;
     const at = [left + Math.round(width * 0.7), top + Math.round(height * 0.5)];
     x("xdotool", ["mousemove", "--window", id, String(at[0]), String(at[1]), "click", "1"]);
