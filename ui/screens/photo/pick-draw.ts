@@ -52,27 +52,28 @@ export function maskOverlay(
 ): Uint8ClampedArray<ArrayBuffer> {
   const { width, height, data } = mask;
   const out = new Uint8ClampedArray(width * height * 4);
-  const inside = (x: number, y: number) => data[y * width + x] >= 128;
-  const paint = (p: number, c: RgbaColor, alpha: number) => {
-    out[p * 4] = c.r;
-    out[p * 4 + 1] = c.g;
-    out[p * 4 + 2] = c.b;
-    out[p * 4 + 3] = alpha;
+  const words = new Uint32Array(out.buffer);
+  // One 32-bit word per pixel in the page's byte order: R, G, B, A in memory.
+  const word = (c: RgbaColor, alpha: number) => {
+    const bytes = new Uint8ClampedArray([c.r, c.g, c.b, alpha]);
+    return new Uint32Array(bytes.buffer)[0];
   };
-  const inkAlpha = style === "pick" ? 200 : 140;
+  const line = word(colors.line, 255);
+  const ink = word(colors.ink, style === "pick" ? 200 : 140);
+  const shade = style === "pick" && dim ? word(colors.dim, Math.round(colors.dim.a * 255)) : 0;
   for (let y = 0; y < height; y++) {
+    const row = y * width;
     for (let x = 0; x < width; x++) {
-      const here = inside(x, y);
+      const p = row + x;
+      const here = data[p] >= 128;
       const edge =
-        (x > 0 && inside(x - 1, y) !== here) ||
-        (x < width - 1 && inside(x + 1, y) !== here) ||
-        (y > 0 && inside(x, y - 1) !== here) ||
-        (y < height - 1 && inside(x, y + 1) !== here);
-      const p = y * width + x;
+        (x > 0 && data[p - 1] >= 128 !== here) ||
+        (x < width - 1 && data[p + 1] >= 128 !== here) ||
+        (y > 0 && data[p - width] >= 128 !== here) ||
+        (y < height - 1 && data[p + width] >= 128 !== here);
       if (here) {
-        if (edge) paint(p, colors.line, 255);
-      } else if (edge) paint(p, colors.ink, inkAlpha);
-      else if (style === "pick" && dim) paint(p, colors.dim, Math.round(colors.dim.a * 255));
+        if (edge) words[p] = line;
+      } else words[p] = edge ? ink : shade;
     }
   }
   return out;
