@@ -1,4 +1,4 @@
-// @ts-nocheck: the page side of bench/photo-pick, run in chromium and written as the page sees it.
+// The page side of bench/photo-pick, run in chromium.
 // The picker hook, client and surface over a command channel that answers
 // masks after the decoder's run; the bench drives it with real mouse input.
 import { createElement } from "react";
