@@ -120,11 +120,20 @@ export function toFileServiceError(rejection: unknown, reading = false): FileSer
 
 const MODEL_KINDS: ReadonlySet<string> = new Set(["unavailable", "failed", "cancelled", "invalid"]);
 
+function toModelError<E extends Error>(rejection: unknown, own: new (kind: ModelErrorKind, message: string) => E): E {
+  if (rejection instanceof own) return rejection;
+  if (isCommandRejection(rejection) && MODEL_KINDS.has(rejection.kind)) {
+    return new own(rejection.kind as ModelErrorKind, rejectionText(rejection));
+  }
+  return new own("failed", rejectionText(rejection).slice(0, 200));
+}
+
 /** Turns any rejection of the subject or face commands into a `SubjectFinderError`. */
 export function toSubjectFinderError(rejection: unknown): SubjectFinderError {
-  if (rejection instanceof SubjectFinderError) return rejection;
-  if (isCommandRejection(rejection) && MODEL_KINDS.has(rejection.kind)) {
-    return new SubjectFinderError(rejection.kind as ModelErrorKind, rejectionText(rejection));
-  }
-  return new SubjectFinderError("failed", rejectionText(rejection).slice(0, 200));
+  return toModelError(rejection, SubjectFinderError);
+}
+
+/** Turns any rejection of the AI commands into an `AiToolError`; unknown kinds become "failed", cut to 200 characters. */
+export function toAiToolError(rejection: unknown): AiToolError {
+  return toModelError(rejection, AiToolError);
 }

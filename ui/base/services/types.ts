@@ -277,8 +277,48 @@ export interface FaceGroup {
   release(): Promise<void>;
 }
 
-/** Built by the vision and AI subsystems' own clients over the command channel. */
-export type AiGroup = object;
+/** A one-byte-per-pixel mask or edge map, rows from the top. */
+export interface AiMask {
+  readonly width: number;
+  readonly height: number;
+  readonly data: Uint8Array;
+}
+
+/** A Smart Select prompt, in pixels of the prepared picture. */
+export interface AiPrompt {
+  readonly points: readonly { readonly x: number; readonly y: number; readonly keep: boolean }[];
+  readonly rect?: readonly [number, number, number, number];
+}
+
+/** A queued AI job: its number (for `cancel`) and its result. */
+export interface AiJob<T> {
+  readonly job: number;
+  readonly done: Promise<T>;
+}
+
+/** An owner's hold on the AI models; giving it back never rejects. */
+export interface AiClaim {
+  release(): Promise<void>;
+}
+
+/**
+ * The AI picture tools of the native host. Queued operations run one at a
+ * time in call order; `selectMask` is answered outside the queue. The models
+ * stay loaded while any owner holds a claim or a job is waiting or running.
+ */
+export interface AiGroup {
+  claim(): AiClaim;
+  selectPrepare(picture: RgbaPicture): AiJob<void>;
+  /** `picture` is the job number of the `selectPrepare` that prepared it. */
+  selectMask(picture: number, prompt: AiPrompt): Promise<{ mask: AiMask; score: number }>;
+  outline(picture: RgbaPicture): AiJob<AiMask>;
+  upscale(picture: RgbaPicture): AiJob<RgbaPicture>;
+  /** Mask bytes of 128 or more mark what to remove. */
+  removeObject(picture: RgbaPicture, mask: AiMask): AiJob<RgbaPicture>;
+  cancel(job: number): void;
+}
+
+/** Built by the text-recognition subsystem's own client over the command channel. */
 export type OcrGroup = object;
 
 export interface ShellGroup {

@@ -28,6 +28,8 @@ export interface EngineRunSettings extends ConversionSettings {
   /** The fit chosen for a picture whose shape is not the chart's; the picture is letterboxed only at `place`. */
   readonly fit?: PhotoFit;
   readonly subjectMaskId?: number | null;
+  /** The subject mask is the thing the user picked ("Just one thing"), recorded with the chart. */
+  readonly picked?: boolean;
   readonly keepDetailsId?: number | null;
   readonly keepSimplify?: number;
   readonly keepSettings?: Partial<KeepDetailsSettings> | null;
@@ -67,6 +69,8 @@ export interface PhotoImportSettings {
   readonly backgroundTolerance: number;
   /** Largest stray patch merged away; 0 outside photo mode, where no patch is merged. */
   readonly cleanup: number;
+  /** Present (true) when the user picked the one thing the chart shows. */
+  readonly picked?: true;
   /** The colour that took the removed or cut-out background (or, in lines mode, every cell off the lines). */
   readonly backgroundFill?: Rgb;
   /** The outline the picture was cut out by. */
@@ -110,6 +114,7 @@ export function ranSettings(run: EngineRunSettings): PhotoImportSettings {
     removeBackground,
     backgroundTolerance: run.backgroundTolerance ?? d.backgroundTolerance,
     cleanup: photo ? (run.cleanup ?? d.cleanup) : 0,
+    ...(run.picked && removeBackground && { picked: true as const }),
     ...(fill && { backgroundFill: { r: fill.r, g: fill.g, b: fill.b } }),
     ...(lasso && { lasso: roundLasso(lasso) }),
   };

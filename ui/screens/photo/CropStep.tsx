@@ -10,6 +10,8 @@ import { backToRectangle, startFreehand } from "./freehand";
 import { canMatchShape, withMatchShape } from "./shape";
 import { chooseCrop, cropChoice, rotated, type CropChoice } from "./state";
 import type { StepProps } from "./StepControls";
+import type { SmartSelect } from "./smart-select";
+import { PickerNote, SmartSelectBar } from "./SmartSelectBar";
 import type { SubjectStatus } from "./subject-mask";
 
 /** A slider from -100 to 100 with its name shown above it. */
@@ -36,8 +38,22 @@ export interface PictureSize {
   readonly turned: { readonly width: number; readonly height: number };
 }
 
+/** "Just one thing" as the crop step offers it: the picker and its surface's state. */
+export interface ThingChoice {
+  readonly pick: SmartSelect;
+  /** The picker surface is open over the photo. */
+  readonly open: boolean;
+  readonly adding: boolean;
+  /** Preparing has lasted long enough to show its progress and Stop. */
+  readonly slow: boolean;
+  readonly onOpen: () => void;
+  readonly onClose: () => void;
+  readonly onAdding: (adding: boolean) => void;
+  readonly onStop: () => void;
+}
+
 /**
- * "How much of the picture?": all of it or a framed part, keeping the
+ * "How much of the picture?": all of it, a framed part or one picked thing, keeping the
  * preset's shape, the quarter turn, the light, removing the background,
  * and More options.
  */
@@ -47,18 +63,25 @@ export function CropStep({
   big,
   picture,
   background,
+  thing,
 }: StepProps & {
   readonly big: boolean;
   readonly picture: PictureSize;
   readonly background: { readonly seeThrough: boolean; readonly status: SubjectStatus };
+  /** Absent when Smart Select is not offered. */
+  readonly thing?: ThingChoice | null;
 }) {
   const { t } = useCore();
   const id = useId();
   const mode = useSettings();
   const choice = cropChoice(settings);
-  const choices: readonly CropChoice[] = ["all", "part"];
+  const choices: readonly CropChoice[] = thing ? ["all", "part", "thing"] : ["all", "part"];
   const { turned } = picture;
-  const choose = (c: string) => onSettings((s) => chooseCrop(s, c as CropChoice, turned.width, turned.height));
+  const choose = (c: string) => {
+    onSettings((s) => chooseCrop(s, c as CropChoice, turned.width, turned.height));
+    if (c === "thing") thing?.onOpen();
+    else thing?.onClose();
+  };
   const { size, project } = settings;
   const preset =
     size.kind === "preset" ? (presetOf(project, size.id) ?? defaultPreset(projectSizeGroup(project))) : null;
@@ -82,25 +105,38 @@ export function CropStep({
               label={t(`photo.use.${c}`)}
             >
               {t(
-                c === "all"
-                  ? "photo.use.allNoteFrame"
-                  : !settings.freehand
-                    ? "photo.use.partNote"
-                    : settings.lasso
-                      ? "photo.crop.freehandDone"
-                      : "photo.crop.freehandNote",
+                c === "thing"
+                  ? "photo.use.thingNote"
+                  : c === "all"
+                    ? "photo.use.allNoteFrame"
+                    : !settings.freehand
+                      ? "photo.use.partNote"
+                      : settings.lasso
+                        ? "photo.crop.freehandDone"
+                        : "photo.crop.freehandNote",
               )}
             </ChoiceOption>
           ))}
         </div>
-        <div className="vq-photo__later">
-          <Button disabled aria-describedby={`${id}-thing`}>
-            {t("photo.use.thing")}
-          </Button>
-          <span id={`${id}-thing`} className="vq-photo__note">
-            {t("photo.later.reason", { what: t("photo.later.thing") })}
-          </span>
-        </div>
+        {thing && choice === "thing" && (
+          <>
+            <PickerNote
+              pick={thing.pick}
+              open={thing.open}
+              slow={thing.slow}
+              onOpen={thing.onOpen}
+              onStop={thing.onStop}
+            />
+            {thing.open && (
+              <SmartSelectBar
+                pick={thing.pick}
+                adding={thing.adding}
+                onAdding={thing.onAdding}
+                onDone={thing.onClose}
+              />
+            )}
+          </>
+        )}
         {preset && canMatchShape(settings) && choice === "part" && !settings.freehand && (
           <Switch
             label={t("photo.opt.matchShape", { name: t(preset.labelKey) })}
@@ -112,7 +148,7 @@ export function CropStep({
           <Button icon="rotate-cw" onClick={() => onSettings((s) => rotated(s, picture.width, picture.height))}>
             {t("photo.crop.rotate")}
           </Button>
-          {!settings.freehand && !settings.pixelArt && (
+          {!settings.freehand && !settings.pixelArt && !settings.smartSelect && (
             <Button onClick={() => onSettings(startFreehand)}>{t("photo.crop.freehand")}</Button>
           )}
           {settings.freehand && settings.lasso && (
@@ -151,7 +187,7 @@ export function CropStep({
           {t("photo.tone.reset")}
         </Button>
       </fieldset>
-      {!settings.pixelArt && (
+      {!settings.pixelArt && !settings.smartSelect && (
         <BackgroundPanel
           settings={settings}
           onSettings={onSettings}

@@ -20,12 +20,14 @@ import { usePictures } from "./use-pictures";
 import { PreviewPanes } from "./PreviewPanes";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
 import { CropStep, type PictureSize } from "./CropStep";
+import { PickSurface } from "./PickSurface";
 import { fitApplies, fitPlaceFor, followShape, frameAspect } from "./shape";
 import { SizeReadout } from "./SizeReadout";
 import { SizeStep } from "./SizeStep";
 import { ColorsStep } from "./ColorsStep";
 import { Stepper } from "./Stepper";
 import { useSubjectMask, type SubjectEvent } from "./subject-mask";
+import { useThingPicker } from "./thing-picker";
 import {
   backgroundInEffect,
   goToStep,
@@ -37,6 +39,7 @@ import {
   planFor,
   previewKey,
   recommendKey,
+  runCrop,
   runSettings,
   turnedSize,
   withRecommendation,
@@ -93,6 +96,15 @@ export function PhotoReady({
   const photo = combined ? pictures.size : { width: opened.width, height: opened.height };
   const analysis = (combined && layers.composed?.analysis) || opened.analysis;
   const small = combined ? null : opened.small;
+  const thing = useThingPicker({
+    ai: design ? null : core.services.ai,
+    engine: opened.engine,
+    settings,
+    onSettings: setSettings,
+    sourceReady: !stale,
+    sourceKey: `${combined ? (layers.composed?.key ?? "") : ""}|${photo.width}x${photo.height}|e0`,
+  });
+  const pick = thing?.pick;
   const finder = core.services.subject;
   const subject = useSubjectMask({
     engine: opened.engine,
@@ -102,6 +114,7 @@ export function PhotoReady({
       !analysis.hasTransparency &&
       settings.backgroundMethod === "subject" &&
       !settings.pixelArt &&
+      !settings.smartSelect &&
       !stale,
     rotation: settings.rotation,
     picture: combined ? (layers.composed?.key ?? "") : "",
@@ -126,7 +139,7 @@ export function PhotoReady({
     () => enlargesFirst({ analysis, small }, plan.cols, plan.rows),
     [analysis, small, plan.cols, plan.rows],
   );
-  const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId);
+  const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId, pick?.maskId);
   const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors, background });
   // A run waits while the pictures are being combined, and a new combined picture asks for a run.
   const key = previewKey(run) + (combined ? `#${layers.composed?.key ?? ""}` : "");
@@ -146,14 +159,26 @@ export function PhotoReady({
   const chart = preview.chart;
   const empty = chart !== null && !hasStitches(chart);
   useEffect(() => {
-    if (!requested || !current || making || !chart || subject.status === "working") return;
+    if (!requested || !current || making || !chart || subject.status === "working" || thing?.waiting) return;
     setRequested(false);
     if (!hasStitches(chart)) return;
     setMaking(true);
     void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, notes: design?.notes }).finally(
       () => setMaking(false),
     );
-  }, [requested, current, making, chart, core, tabId, source.name, settings.project, design, subject.status]);
+  }, [
+    requested,
+    current,
+    making,
+    chart,
+    core,
+    tabId,
+    source.name,
+    settings.project,
+    design,
+    subject.status,
+    thing?.waiting,
+  ]);
 
   const next = nextStep(settings.step);
   const busy = making || requested;
@@ -193,6 +218,7 @@ export function PhotoReady({
                 big={opened.big}
                 picture={picture}
                 background={{ seeThrough: analysis.hasTransparency, status: subject.status }}
+                thing={thing}
               />
             )}
             {settings.step === "size" && settings.pixelArt && (
@@ -268,9 +294,15 @@ export function PhotoReady({
                 rotation={settings.rotation}
                 brightness={settings.brightness}
                 contrast={settings.contrast}
-                crop={settings.freehand ? WHOLE_CROP : settings.crop}
+                crop={settings.freehand ? WHOLE_CROP : settings.smartSelect ? runCrop(settings) : settings.crop}
                 aspect={frameAspect(settings, picture.turned.width, picture.turned.height)}
-                interactive={settings.step === "crop" && !settings.pixelArt && !settings.freehand && !framed}
+                interactive={
+                  settings.step === "crop" &&
+                  !settings.pixelArt &&
+                  !settings.freehand &&
+                  !settings.smartSelect &&
+                  !framed
+                }
                 onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
               >
                 {framed && (
@@ -280,6 +312,25 @@ export function PhotoReady({
                     rotation={settings.rotation}
                     onSelect={pictures.select}
                     onPictures={pictures.setPictures}
+                  />
+                )}
+                {settings.step === "crop" && settings.smartSelect && thing && pick?.size && (
+                  <PickSurface
+                    size={pick.size}
+                    mask={pick.mask}
+                    hover={pick.hover}
+                    points={thing.open ? pick.prompt.points : []}
+                    interactive={thing.open && pick.status === "ready"}
+                    adding={thing.adding}
+                    onClick={pick.click}
+                    onBox={pick.box}
+                    onHover={pick.hoverAt}
+                    onHoverOff={pick.hoverOff}
+                    chip={(keep) =>
+                      t(!keep ? "pick.chip.takeAway" : pick.clicks > 0 ? "pick.chip.add" : "pick.chip.pick")
+                    }
+                    label={t("pick.surface")}
+                    markerLabels={{ add: t("pick.marker.add"), takeAway: t("pick.marker.takeAway") }}
                   />
                 )}
                 {settings.freehand && (

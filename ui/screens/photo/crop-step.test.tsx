@@ -2,10 +2,11 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { testCore } from "../../shell/tabs/testing/core";
-import { CropStep } from "./CropStep";
+import { CropStep, type ThingChoice } from "./CropStep";
 import { CropView } from "./CropView";
 import { WHOLE_CROP } from "./crop";
 import { initialSettings, type PhotoSettings } from "./state";
+import type { SmartSelect } from "./smart-select";
 import type { SubjectStatus } from "./subject-mask";
 import { PHOTO_SCREEN_TEXT_EN } from "./text.en";
 
@@ -86,25 +87,74 @@ describe("the picture step", () => {
   });
 });
 
-describe("what the picture step cannot do yet", () => {
-  it("shows Just one thing disabled with its reason", () => {
+describe("Just one thing", () => {
+  const pickOf = (status: SmartSelect["status"], clicks: number, mask: boolean): SmartSelect =>
+    ({
+      status,
+      clicks,
+      mask: mask ? { width: 1, height: 1, data: new Uint8Array([255]) } : null,
+      canUndo: clicks > 0,
+      canRedo: false,
+    }) as SmartSelect;
+  const thingOf = (pick: SmartSelect, open: boolean, slow = false): ThingChoice => ({
+    pick,
+    open,
+    adding: true,
+    slow,
+    onOpen: () => {},
+    onClose: () => {},
+    onAdding: () => {},
+    onStop: () => {},
+  });
+
+  it.each([
+    ["not offered", null, [], ["Just one thing"]],
+    [
+      "unavailable",
+      thingOf(pickOf("unavailable", 0, false), true),
+      ["This isn't available on this computer right now."],
+      ["Pick one thing"],
+    ],
+    [
+      "picked with one click, surface open",
+      thingOf(pickOf("ready", 1, true), true),
+      ["Picked with 1 click. Everything else is left out of the chart.", "Around it", "hold Alt"],
+      ["Change what's picked"],
+    ],
+    [
+      "picked with two clicks, surface closed",
+      thingOf(pickOf("ready", 2, true), false),
+      ["Picked with 2 clicks.", "Change what's picked"],
+      ["hold Alt", "Start over"],
+    ],
+    ["preparing for a moment", thingOf(pickOf("preparing", 0, false), true), [], ["Getting your photo ready"]],
+    [
+      "preparing for longer",
+      thingOf(pickOf("preparing", 0, false), true, true),
+      ["Getting your photo ready to pick from…", "Runs on your computer. Your photo isn't sent anywhere.", "Stop"],
+      [],
+    ],
+  ] as const)("%s", (_, thing, shown, hidden) => {
     const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
-    render(
+    const settings = thing ? { ...initialSettings(c2c), smartSelect: true } : initialSettings(c2c);
+    const { container } = render(
       wrap(
         <CropStep
-          settings={initialSettings(c2c)}
+          settings={settings}
           onSettings={() => {}}
           big={false}
           picture={PICTURE}
           background={NO_BACKGROUND}
+          thing={thing}
         />,
       ),
     );
-    const thing = screen.getByRole("button", { name: "Just one thing" });
-    expect(thing).toHaveProperty("disabled", true);
-    expect(document.getElementById(thing.getAttribute("aria-describedby") ?? "")?.textContent).toMatch(
-      /^Not in this build yet: picking out one thing/,
-    );
+    for (const text of shown) expect(container.textContent).toContain(text);
+    for (const text of hidden) expect(container.textContent).not.toContain(text);
+    if (thing?.pick.mask) {
+      expect(screen.getByRole("button", { name: "A color" })).toHaveProperty("disabled", true);
+    }
+    if (thing) expect(container.textContent).not.toContain("Remove the background");
   });
 });
 

@@ -70,6 +70,10 @@ export interface PhotoSettings {
   readonly backgroundMethod: "subject" | "color";
   /** Subject finding failed, so removal went over to colour: the screen says so while removal is on. */
   readonly subjectFallback: boolean;
+  /** "Just one thing": the picked thing alone becomes the chart. */
+  readonly smartSelect: boolean;
+  /** The crop around the picked thing (fractions of the turned picture); null while nothing is picked. */
+  readonly pickCrop: Crop | null;
 }
 
 /**
@@ -108,6 +112,8 @@ export function initialSettings(
     removeBackground: false,
     backgroundMethod: subjectOffered ? "subject" : "color",
     subjectFallback: false,
+    smartSelect: false,
+    pickCrop: null,
   };
 }
 
@@ -131,20 +137,22 @@ export function rotated(s: PhotoSettings, width: number, height: number): PhotoS
   return { ...turned, crop: shapeLocked(s) ? shapeCrop(s, size.width, size.height) : WHOLE_CROP };
 }
 
-export type CropChoice = "all" | "part";
+export type CropChoice = "all" | "part" | "thing";
 export const cropChoice = (s: PhotoSettings): CropChoice =>
-  isWholeCrop(s.crop) && !s.matchShape && !s.freehand ? "all" : "part";
+  s.smartSelect ? "thing" : isWholeCrop(s.crop) && !s.matchShape && !s.freehand ? "all" : "part";
 
 /**
- * "All of it" or "Just part of it" (the centred crop of a preset's shape,
- * else a frame inside the picture's edges); either lets go of the preset's
- * shape, and a free custom size becomes one linked to the picture's shape.
- * `width` and `height` are the picture's after the turn.
+ * "All of it", "Just part of it" (the centred crop of a preset's shape,
+ * else a frame inside the picture's edges) or "Just one thing" (the picked
+ * thing's crop); each lets go of the preset's shape and of freehand, and a
+ * free custom size becomes one linked to the picture's shape. `width` and
+ * `height` are the picture's after the turn.
  */
 export function chooseCrop(s: PhotoSettings, choice: CropChoice, width: number, height: number): PhotoSettings {
   const size: ChartSizeChoice =
     s.size.kind === "custom" && s.size.free ? { kind: "custom", cols: s.size.cols } : s.size;
-  const linked = { ...s, size, matchShape: false, freehand: false };
+  const linked = { ...s, size, matchShape: false, freehand: false, smartSelect: choice === "thing" };
+  if (choice === "thing") return linked;
   if (choice === "all") return { ...linked, crop: WHOLE_CROP };
   const shaped = shapeCrop(linked, width, height);
   return { ...linked, crop: isWholeCrop(shaped) ? PART_CROP : shaped };
@@ -163,7 +171,7 @@ export const withColors = (s: PhotoSettings, colors: number): PhotoSettings => (
  */
 export function withPixelArt(s: PhotoSettings, on: boolean): PhotoSettings {
   return on
-    ? { ...s, pixelArt: true, matchShape: false, freehand: false, dither: false, crop: WHOLE_CROP }
+    ? { ...s, pixelArt: true, matchShape: false, freehand: false, smartSelect: false, dither: false, crop: WHOLE_CROP }
     : { ...s, pixelArt: false };
 }
 
@@ -211,19 +219,23 @@ export interface RunPicture {
   readonly preEnlarge?: boolean;
   /** The picture's distinct colours, which pixel art keeps when there are few enough. */
   readonly distinctColors?: number;
-  /** Background removal in effect, and the subject mask it uses (none: by colour). */
-  readonly background?: { readonly subjectMaskId: number | null } | null;
+  /** Background removal in effect, and the subject mask it uses (none: by colour); `picked` when Smart Select made the mask. */
+  readonly background?: { readonly subjectMaskId: number | null; readonly picked?: boolean } | null;
 }
 
 /**
- * Background removal is in effect when it is on, the picture has nothing
- * see-through already, and it goes by colour or has its subject mask.
+ * With "Just one thing", everything but the picked thing is background once
+ * the engine holds its mask (`pickedMaskId`, 0 before). Otherwise background
+ * removal is in effect when it is on, the picture has nothing see-through
+ * already, and it goes by colour or has its subject mask.
  */
 export function backgroundInEffect(
   s: PhotoSettings,
   hasTransparency: boolean,
   subjectMaskId: number | null,
+  pickedMaskId = 0,
 ): RunPicture["background"] {
+  if (s.smartSelect) return pickedMaskId > 0 ? { subjectMaskId: pickedMaskId, picked: true } : null;
   if (!s.removeBackground || hasTransparency || s.pixelArt) return null;
   if (s.backgroundMethod === "color") return { subjectMaskId: null };
   return subjectMaskId === null ? null : { subjectMaskId };
@@ -249,6 +261,7 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     ...(picture.background && {
       backgroundMethod: picture.background.subjectMaskId === null ? "color" : "subject",
       subjectMaskId: picture.background.subjectMaskId,
+      ...(picture.background.picked && { picked: true }),
     }),
     cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
     preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
@@ -314,8 +327,13 @@ export function outlineInUse(s: PhotoSettings): readonly Point[] | null {
   return s.freehand && isValidLasso(s.lasso) ? s.lasso : null;
 }
 
-/** The crop a run uses: around a valid outline, the whole picture while one is being drawn, else the frame. */
+/**
+ * The crop a run uses: around the picked thing (the whole picture until one
+ * is picked), around a valid outline, the whole picture while one is being
+ * drawn, else the frame.
+ */
 export function runCrop(s: PhotoSettings): Crop {
+  if (s.smartSelect) return s.pickCrop ?? WHOLE_CROP;
   if (!s.freehand) return s.crop;
   const outline = outlineInUse(s);
   return outline ? lassoCrop(outline) : WHOLE_CROP;

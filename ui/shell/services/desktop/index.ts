@@ -1,6 +1,7 @@
 import { z } from "zod";
 import type { CommandTransport } from "../../../base/services/transport";
-import type { AiGroup, OcrGroup, Os, Services } from "../../../base/services/types";
+import type { OcrGroup, Os, Services } from "../../../base/services/types";
+import { createAiService } from "./ai";
 import { createFaceService } from "./face";
 import { createDesktopFiles } from "./files";
 import { createDesktopSpeech, createNativeListen } from "./media";
@@ -13,13 +14,11 @@ import { createDesktopUpdater } from "./updater";
 import { createDesktopOpenRequests, createDesktopShell, createDesktopWindow } from "./window";
 
 /**
- * The groups whose clients belong to the AI and text-recognition tools: each is
- * built over the same command channel by its own module and handed in at
- * boot. Until a subsystem hands its builder in, its group is null and the
- * interface hides what needs it.
+ * The text-recognition tools' client is built over the same command channel
+ * by its own module and handed in at boot. Until it is handed in, its group
+ * is null and the interface hides what needs it.
  */
 export interface DesktopServicesOptions {
-  readonly ai?: (transport: CommandTransport) => AiGroup;
   readonly ocr?: (transport: CommandTransport) => OcrGroup;
   readonly now?: () => number;
 }
@@ -68,7 +67,7 @@ export async function createDesktopServices(
     listen: createNativeListen(transport),
     subject: createDesktopSubject(transport),
     face: createFaceService(transport),
-    ai: options.ai?.(transport) ?? null,
+    ai: createAiService(transport),
     ocr: options.ocr?.(transport) ?? null,
     shell: createDesktopShell(transport),
     window: createDesktopWindow(transport),

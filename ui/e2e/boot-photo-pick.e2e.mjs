@@ -1,0 +1,126 @@
+// "Just one thing" in the real program. The tests-only program
+// build/e2e-models/marrowlace has object selection's stand-ins beside it
+// (ai/): the mask holds the pixels whose encoded shade is close to the
+// clicked one's. The photo, a dark blue disc and a light yellow block on
+// white: a click on the disc picks it alone, and the chart leaves the block
+// out. The product program has no models and says so.
+// Screenshots in build/screenshots/photo-pick-*.png.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdtempSync, realpathSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { ROOT, x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, logLines, painted, screenshot, settled, until } from "./boot-support.mjs";
+import { makeAndSave, nodeNamed, press, startOnHome, usePhoto as openPhoto } from "./boot-photo-flow.mjs";
+
+const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
+const PRODUCT = join(ROOT, "build", "marrowlace");
+const BLUE = [30, 40, 110];
+const YELLOW = [250, 220, 90];
+const PICKED = "Picked with 1 click. Everything else is left out of the chart.";
+
+/** A 400 × 300 PNG: white, a light yellow block on the left, a dark blue disc on the right. */
+function fixture(folder) {
+  const file = join(folder, "Pond.png");
+  x("convert", [
+    "-size",
+    "400x300",
+    "xc:white",
+    "-fill",
+    `rgb(${YELLOW})`,
+    "-draw",
+    "rectangle 40,100 140,200",
+    "-fill",
+    `rgb(${BLUE})`,
+    "-draw",
+    "circle 280,150 280,80",
+    file,
+  ]);
+  return file;
+}
+
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+const texts = (session) =>
+  accessibleNodes(session)
+    .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
+    .join("\n");
+
+/** The photo open on `programFile`'s photo screen with "Just one thing" chosen; `steps` gets {session, id, folder}. */
+async function pickingOneThing(programFile, shot, steps) {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-photo-pick-")));
+  const session = await accessibleSession();
+  let program;
+  let id;
+  try {
+    ({ program, id } = await startOnHome(session, [1200, 900], programFile));
+    id = await openPhoto(session, id, fixture(folder));
+    assert.ok(
+      await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000),
+      "the photo is opened",
+    );
+    await settled(id);
+    await press(session, id, "radio button", (n) => n.startsWith("Just one thing"));
+    await steps({ session, id, folder });
+  } catch (error) {
+    if (id) screenshot(id, `${shot}-failed`);
+    console.log(
+      logLines(session)
+        .filter((l) => l.includes("photo") || l.includes("ai"))
+        .join("\n"),
+    );
+    throw error;
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+}
+
+test("a click on the disc picks it alone, and the chart leaves the yellow block out", () =>
+  pickingOneThing(WITH_STAND_INS, "photo-pick", async ({ session, id, folder }) => {
+    // Its role reaches the accessibility tree under a name of the toolkit's own; its label is ours.
+    const surface = await until(() =>
+      accessibleNodes(session).find((n) => n.name === "Picture to pick from" && n.box?.[2] > 0),
+    );
+    assert.ok(surface, "the picker surface is shown");
+    const [left, top, width, height] = surface.box;
+    const at = [left + Math.round(width * 0.7), top + Math.round(height * 0.5)];
+    x("xdotool", ["mousemove", "--window", id, String(at[0]), String(at[1]), "click", "1"]);
+    assert.ok(await until(() => texts(session).includes(PICKED), 30000), "the picker says what was picked");
+    await painted(id);
+    screenshot(id, "photo-pick-picked");
+
+    await press(session, id, "push button", (n) => n === "Done");
+    await until(() => texts(session).includes("Change what's picked"));
+    const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
+    const [cols, rows] = size.split(" × ").map(Number);
+    const { chart } = await makeAndSave(session, id, {
+      title: "Pond",
+      cols,
+      rows,
+      path: join(folder, "Pond.marrowlace"),
+      shot: "photo-pick-chart",
+    });
+    const settings = chart.extensions["marrowlace.import.settings"];
+    assert.equal(settings.picked, true, "the chart keeps that one thing was picked");
+    assert.ok(settings.crop.x > 0.4, `the crop follows the disc: ${JSON.stringify(settings.crop)}`);
+    const palette = chart.palette.map((e) => [e.rgb.r, e.rgb.g, e.rgb.b]);
+    assert.ok(
+      palette.some((c) => distance(c, BLUE) < 40),
+      `the disc's blue is stitched: ${JSON.stringify(palette)}`,
+    );
+    assert.ok(
+      !palette.some((c) => distance(c, YELLOW) < 60),
+      `the yellow block is left out: ${JSON.stringify(palette)}`,
+    );
+  }));
+
+test("the product program, without the models, says the picker is not available", () =>
+  pickingOneThing(PRODUCT, "photo-pick-product", async ({ session, id }) => {
+    assert.ok(
+      await until(() => texts(session).includes("This isn't available on this computer right now."), 30000),
+      "the picker says it is not available",
+    );
+    await painted(id);
+    screenshot(id, "photo-pick-unavailable");
+  }));

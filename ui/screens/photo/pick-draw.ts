@@ -1,0 +1,80 @@
+// How the picker draws a mask: the edge of the picked thing as a line, the
+// rest of the picture dimmed (picked style) or left clear (hover style).
+import type { PictureMask } from "../../photo";
+
+export interface RgbaColor {
+  readonly r: number;
+  readonly g: number;
+  readonly b: number;
+  /** 0..1. */
+  readonly a: number;
+}
+
+const FALLBACK: RgbaColor = { r: 0, g: 0, b: 0, a: 0.45 };
+
+/** "#rrggbb", "#rrggbbaa", or rgb()/rgba() with numbers split by spaces, commas or slashes; anything else is half-dark black. */
+export function parseColor(text: string): RgbaColor {
+  const value = text.trim();
+  const hex = /^#([0-9a-f]{6})([0-9a-f]{2})?$/i.exec(value);
+  if (hex) {
+    const n = parseInt(hex[1], 16);
+    return { r: n >> 16, g: (n >> 8) & 255, b: n & 255, a: hex[2] ? parseInt(hex[2], 16) / 255 : 1 };
+  }
+  const fn = /^rgba?\(([^)]*)\)$/i.exec(value);
+  if (fn) {
+    const parts = fn[1]
+      .split(/[\s,/]+/)
+      .filter(Boolean)
+      .map(Number);
+    if ((parts.length === 3 || parts.length === 4) && parts.every(Number.isFinite)) {
+      return { r: parts[0], g: parts[1], b: parts[2], a: parts[3] ?? 1 };
+    }
+  }
+  return FALLBACK;
+}
+
+export interface MaskColors {
+  readonly dim: RgbaColor;
+  readonly line: RgbaColor;
+  readonly ink: RgbaColor;
+}
+
+/**
+ * The mask's overlay pixels: inside pixels on the edge in the line colour,
+ * outside pixels on the edge in ink (alpha 200 picked, 140 hover), other
+ * outside pixels dimmed when `dim`; inside stays clear.
+ */
+export function maskOverlay(
+  mask: PictureMask,
+  style: "pick" | "hover",
+  dim: boolean,
+  colors: MaskColors,
+): Uint8ClampedArray<ArrayBuffer> {
+  const { width, height, data } = mask;
+  const out = new Uint8ClampedArray(width * height * 4);
+  const words = new Uint32Array(out.buffer);
+  // One 32-bit word per pixel in the page's byte order: R, G, B, A in memory.
+  const word = (c: RgbaColor, alpha: number) => {
+    const bytes = new Uint8ClampedArray([c.r, c.g, c.b, alpha]);
+    return new Uint32Array(bytes.buffer)[0];
+  };
+  const line = word(colors.line, 255);
+  const ink = word(colors.ink, style === "pick" ? 200 : 140);
+  const shade = style === "pick" && dim ? word(colors.dim, Math.round(colors.dim.a * 255)) : 0;
+  for (let y = 0; y < height; y++) {
+    const row = y * width;
+    for (let x = 0; x < width; x++) {
+      const p = row + x;
+      const here = data[p] >= 128;
+      const edge =
+        (x > 0 && data[p - 1] >= 128 !== here) ||
+        (x < width - 1 && data[p + 1] >= 128 !== here) ||
+        (y > 0 && data[p - width] >= 128 !== here) ||
+        (y < height - 1 && data[p + width] >= 128 !== here);
+      if (here) {
+        if (edge) words[p] = line;
+      } else words[p] = edge ? ink : shade;
+    }
+  }
+  return out;
+}

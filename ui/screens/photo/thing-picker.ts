@@ -1,0 +1,89 @@
+// "Just one thing" on the photo screen: the picker hook, its surface's open
+// state, the picked crop kept in the settings, and the screen's claim on the
+// AI models, given back when the screen closes.
+import { useEffect, useState, type Dispatch, type SetStateAction } from "react";
+import { aiSwitches } from "../../base/services/ai-switches";
+import type { AiGroup } from "../../base/services/types";
+import type { PhotoEngine } from "../../photo";
+import type { ThingChoice } from "./CropStep";
+import { useSmartSelect } from "./smart-select";
+import type { PhotoSettings } from "./state";
+
+/** A prepare still running after this long shows its progress and Stop. */
+export const SLOW_AFTER_MS = 300;
+
+export interface ThingPickerOptions {
+  /** Null where the AI tools are absent or not offered (an embroidery design). */
+  readonly ai: AiGroup | null;
+  readonly engine: Pick<PhotoEngine, "picture" | "setSubjectMask">;
+  readonly settings: PhotoSettings;
+  readonly onSettings: Dispatch<SetStateAction<PhotoSettings>>;
+  readonly sourceReady: boolean;
+  readonly sourceKey: string;
+}
+
+/** Null when Smart Select is not offered; `waiting` holds Make until the picked thing is ready to run. */
+export function useThingPicker({
+  ai,
+  engine,
+  settings,
+  onSettings,
+  sourceReady,
+  sourceKey,
+}: ThingPickerOptions): (ThingChoice & { readonly waiting: boolean }) | null {
+  const offered = ai !== null && aiSwitches().smartSelect;
+  const active = offered && settings.smartSelect && !settings.pixelArt;
+  const [open, setOpen] = useState(false);
+  const [adding, setAdding] = useState(true);
+  const [slow, setSlow] = useState(false);
+  const pick = useSmartSelect({
+    ai: offered ? ai : null,
+    engine,
+    wanted: active,
+    sourceReady,
+    rotation: settings.rotation,
+    sourceKey,
+    toWorker: true,
+  });
+
+  useEffect(() => {
+    if (!ai) return;
+    const claim = ai.claim();
+    return () => void claim.release();
+  }, [ai]);
+
+  const { crop } = pick;
+  useEffect(() => onSettings((s) => (s.pickCrop === crop ? s : { ...s, pickCrop: crop })), [crop, onSettings]);
+
+  // Leaving the crop step or the choice closes the surface.
+  useEffect(() => {
+    if (settings.step !== "crop" || !active) setOpen(false);
+  }, [settings.step, active]);
+
+  useEffect(() => {
+    setSlow(false);
+    if (!active || pick.status !== "preparing") return;
+    const timer = setTimeout(() => setSlow(true), SLOW_AFTER_MS);
+    return () => clearTimeout(timer);
+  }, [active, pick.status]);
+
+  if (!offered) return null;
+  return {
+    pick,
+    open,
+    adding,
+    slow,
+    onOpen: () => {
+      setAdding(true);
+      setOpen(true);
+    },
+    onClose: () => setOpen(false),
+    onAdding: setAdding,
+    onStop: () => {
+      pick.cancel();
+      setOpen(false);
+      onSettings((s) => ({ ...s, smartSelect: false }));
+    },
+    waiting: active && (pick.status === "preparing" || (pick.mask !== null && pick.maskId === 0)),
+  };
+}
