@@ -6,6 +6,7 @@ import { useEditor } from "../view-kit/context";
 import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { Choice, Switch } from "../view-kit/option-rows";
 import type { TextTab } from "../core/text-state";
+import { keepDraftClearOf } from "./clear-of";
 import { centerDraft, setTextAngle, setTextLeading, updateTextSpec } from "./draft";
 import { specFont } from "./fonts";
 import { FontList } from "./FontList";
@@ -369,8 +370,15 @@ export function TextPanel() {
   useDocumentRevision(core.doc);
   const t = core.t;
   const lead = ui.textSpec.layerId ? t("text.panel.editing") : ui.textSpec.text === "" ? t("text.panel.start") : null;
+  const root = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    // a text opened beside this panel pans into sight once, not on every change
+    const canvas = core.hooks.getCanvasRect?.();
+    const panel = root.current?.getBoundingClientRect();
+    if (ui.draftOpen && canvas && panel) keepDraftClearOf(core, canvas, panel);
+  }, [core, ui.draftOpen]);
   return (
-    <div className="vqe-text-panel">
+    <div className="vqe-text-panel" ref={root}>
       {lead ? <p className="vqe-opt-hint">{lead}</p> : null}
       {ui.confirmDeleteText !== null ? <DeleteQuestion words={ui.confirmDeleteText} /> : null}
       <div className="vqe-choice vqe-text-tabs" role="tablist" aria-label={t("text.tabs")}>

@@ -16,16 +16,23 @@ export function draftCellGroups(
 ): { readonly key: number; readonly cells: number[] }[] {
   const groups = new Map<number, number[]>();
   const { stamp } = draft;
+  // neighbouring cells mostly share a key: the last list found is tried first
+  let [lastKey, list] = [0, [] as number[]];
+  const c0 = Math.max(0, -draft.col);
+  const c1 = Math.min(stamp.cols, cols - draft.col);
   for (let r = 0; r < stamp.rows; r++) {
     const row = draft.row + r;
     if (row < 0 || row >= rows) continue;
-    for (let c = 0; c < stamp.cols; c++) {
-      const key = stamp.cells[r * stamp.cols + c];
-      const col = draft.col + c;
-      if (key === 0 || col < 0 || col >= cols) continue;
-      let list = groups.get(key);
-      if (!list) groups.set(key, (list = []));
-      list.push(row * cols + col);
+    for (let c = c0; c < c1; c++) {
+      const key = stamp.cells[r * stamp.cols + c]!;
+      if (key === 0) continue;
+      if (key !== lastKey) {
+        const found = groups.get(key);
+        if (found) list = found;
+        else groups.set(key, (list = []));
+        lastKey = key;
+      }
+      list.push(row * cols + draft.col + c);
     }
   }
   return [...groups].map(([key, cells]) => ({ key, cells }));

@@ -6,6 +6,24 @@ import type { TextEffectsSpec } from "./types";
 /** Room the effects may grow into on every side of the letters. */
 export const EFFECTS_PADDING = 10;
 
+/** The smallest box holding every non-zero cell (`right` −1 when there is none). */
+function drawnBox(cells: Uint16Array, cols: number, rows: number) {
+  let [left, top, right, bottom] = [cols, rows, -1, -1];
+  for (let r = 0; r < rows; r++) {
+    const row = cells.subarray(r * cols, (r + 1) * cols);
+    let first = 0;
+    while (first < cols && !row[first]) first++;
+    if (first === cols) continue;
+    let last = cols - 1;
+    while (!row[last]) last--;
+    left = Math.min(left, first);
+    right = Math.max(right, last);
+    top = Math.min(top, r);
+    bottom = r;
+  }
+  return { left, top, right, bottom };
+}
+
 /**
  * Draws a text's effects onto its stamp: the stamp padded by 10 cells (a
  * gradient's ends move with it), shadows first, the letters over them, then
@@ -40,15 +58,7 @@ export function applyTextEffects(
   for (const l of layers) if (l.name === "shadow" || l.name === "shadowSoft") draw(l.mask, l.key);
   for (let i = 0; i < letters.length; i++) if (letters[i]) out[i] = letters[i]!;
   for (const l of layers) if (l.name !== "shadow" && l.name !== "shadowSoft") draw(l.mask, l.key);
-  let [left, top, right, bottom] = [cols, rows, -1, -1];
-  for (let r = 0; r < rows; r++)
-    for (let c = 0; c < cols; c++)
-      if (out[r * cols + c]) {
-        left = Math.min(left, c);
-        right = Math.max(right, c);
-        top = Math.min(top, r);
-        bottom = Math.max(bottom, r);
-      }
+  const { left, top, right, bottom } = drawnBox(out, cols, rows);
   if (right < 0) return { stamp, dx: 0, dy: 0 };
   const w = right - left + 1;
   const h = bottom - top + 1;

@@ -109,13 +109,17 @@ function fillLayers(
   const first = validKey(fill.swatchKeys?.[0]) || validKey(fill.fallbackKey);
   if (!steps) return whole(first);
   const masks = fill.swatchKeys.map(() => new Uint8Array(steps.length));
+  const used = new Uint8Array(masks.length);
   for (let i = 0; i < steps.length; i++) {
-    const mask = masks[steps[i]!];
-    if (mask) mask[i] = 1;
+    // cells outside the shape have step −1, which must not index the array
+    const step = steps[i]!;
+    if (step < 0) continue;
+    masks[step]![i] = 1;
+    used[step] = 1;
   }
   const layers: EffectLayer[] = [];
   fill.swatchKeys.forEach((key, step) => {
-    if (!isEmpty(masks[step]!)) layers.push({ name: "fill", key: validKey(key), mask: masks[step]! });
+    if (used[step]) layers.push({ name: "fill", key: validKey(key), mask: masks[step]! });
   });
   return layers.length > 0 ? layers : whole(validKey(fill.fallbackKey));
 }
@@ -123,12 +127,10 @@ function fillLayers(
 /** The shape moved by whole cells; cells falling off the grid are lost. */
 function shifted(shape: Uint8Array, cols: number, rows: number, dc: number, dr: number): Uint8Array {
   const out = new Uint8Array(shape.length);
-  for (let r = 0; r < rows; r++)
-    for (let c = 0; c < cols; c++) {
-      if (!shape[r * cols + c]) continue;
-      const [nc, nr] = [c + dc, r + dr];
-      if (nc >= 0 && nr >= 0 && nc < cols && nr < rows) out[nr * cols + nc] = 1;
-    }
+  const [c0, c1] = [Math.max(0, -dc), Math.min(cols, cols - dc)];
+  if (c1 <= c0) return out;
+  for (let r = Math.max(0, -dr); r < Math.min(rows, rows - dr); r++)
+    out.set(shape.subarray(r * cols + c0, r * cols + c1), (r + dr) * cols + c0 + dc);
   return out;
 }
 
