@@ -78,6 +78,7 @@ export * from "./painter/pdf-pages";
 export * from "./export/range";
 export * from "./export/save";
 export * from "./export/pdf";
+export * from "./export/buyer-copies";
 export * from "./export/poster";
 export * from "./export/finished-picture";
 export * from "./export/system-print";

@@ -1,11 +1,15 @@
 // The print preparation worker: writes the chart's instruction rows for the
 // print dialog, or lays out one print document and writes its PDF file,
-// away from the interface thread. A cancel ends the worker, so it never
+// away from the interface thread; or makes a batch of buyer copies, one
+// message each. A cancel ends the worker, so it never
 // checks for one itself.
-import { answerPrepareMessage, type PrepareMessage } from "../print/prepare/protocol";
+import { answerPrepareMessage, type BuyerCopyBatch, type PrepareMessage } from "../print/prepare/protocol";
 
 declare const self: DedicatedWorkerGlobalScope;
 
+/** The batch of buyer copies this worker makes, when it makes one. */
+const batch: BuyerCopyBatch = {};
+
 self.onmessage = (event: MessageEvent<PrepareMessage>) => {
-  void answerPrepareMessage(event.data, (reply, transfer) => self.postMessage(reply, transfer ?? []));
+  void answerPrepareMessage(event.data, (reply, transfer) => self.postMessage(reply, transfer ?? []), batch);
 };

@@ -1,3 +1,4 @@
+import type { PrintTarget } from "../core/target";
 import type { PrintFontSet } from "../fonts/print-fonts";
 import type { PrintWording } from "../wording/wording";
 import { copyIdBits, encodeBuyerMarkPayload, printableBuyerText, type BuyerMark } from "./mark";
@@ -55,4 +56,14 @@ export function planBuyerMarkForPrint(
     simplified: name.simplified || order.simplified,
     shortened: name.shortened,
   };
+}
+
+/**
+ * Paints a part of a page that only the buyer mark decides: kept by a target
+ * that writes many copies from one painting (`copyPart`), else painted at
+ * once with the document's mark.
+ */
+export function paintMarkPart(target: PrintTarget, mark: PrintBuyerMark, paint: (mark: PrintBuyerMark) => void): void {
+  if (target.copyPart) target.copyPart((copy) => paint(copy as PrintBuyerMark));
+  else paint(mark);
 }

@@ -54,4 +54,17 @@ export interface PrintTarget {
   ): void;
   /** Invisible, selectable text; only some targets have it, so callers check first. */
   hiddenText?(text: string, x: number, y: number, size: number): void;
+  /**
+   * Paints a part that differs between the copies of one document (a buyer
+   * copy's mark) with the value of the copy being made. A target that writes
+   * many copies from one painting keeps `paint` and runs it again for every
+   * copy; only some targets have it, and without it the caller paints its
+   * own value at once. A part draws lines, rectangles without opacity, text
+   * and hidden text, and leaves the colours and line style it set the same
+   * for every copy.
+   */
+  copyPart?(paint: CopyPartPaint): void;
 }
+
+/** Paints a part of a page for one copy's value (for print's own parts, a `PrintBuyerMark`). */
+export type CopyPartPaint = (copy: unknown) => void;

@@ -1,6 +1,6 @@
 import type { PrintDocument } from "../pages/document";
 import { defaultDeflater } from "../pdf/deflate";
-import { writePdf } from "../pdf/write-pdf";
+import { writePdf, type WritePdfOptions } from "../pdf/write-pdf";
 import { pdfPagesOf } from "../painter/pdf-pages";
 import { chartSymbolPath } from "../symbols/symbol-paths";
 import type { PrintFontSet } from "../fonts/print-fonts";
@@ -32,24 +32,13 @@ export async function printDocumentsPdf(
 ): Promise<Uint8Array> {
   if (documents.length === 0) throw new Error("Cannot export a PDF without a print document.");
   throwIfCancelled(options.signal);
-  const first = documents[0];
-  const mark = documents.find((doc) => doc.buyerMark)?.buyerMark;
   return writePdf(
     documents.flatMap((doc) => pdfPagesOf(doc)),
     fonts,
     {
       symbolPath: chartSymbolPath,
       deflate: defaultDeflater,
-      info: {
-        title: first.info.title,
-        ...(first.info.designer ? { author: first.info.designer } : {}),
-        creator: PDF_MAKER,
-        producer: PDF_MAKER,
-        creationDate: options.creationDate,
-        lang: options.lang,
-        ...(mark ? { custom: { [BUYER_MARK_INFO_KEY]: mark.token } } : {}),
-      },
-      ...(mark?.plan ? { metadataXml: buyerMarkXmp(mark.plan, mark.token) } : {}),
+      ...printPdfFile(documents, options),
       onPage: async (index, count) => {
         options.onProgress?.(index + 1, count);
         await yieldToInterface();
@@ -57,4 +46,25 @@ export async function printDocumentsPdf(
       },
     },
   );
+}
+
+/** The file-wide entries of the documents' PDF: information from the first document, the metadata channel from the first with a mark. */
+export function printPdfFile(
+  documents: readonly PrintDocument[],
+  options: Pick<PrintPdfOptions, "creationDate" | "lang">,
+): Pick<WritePdfOptions, "info" | "metadataXml"> {
+  const first = documents[0];
+  const mark = documents.find((doc) => doc.buyerMark)?.buyerMark;
+  return {
+    info: {
+      title: first.info.title,
+      ...(first.info.designer ? { author: first.info.designer } : {}),
+      creator: PDF_MAKER,
+      producer: PDF_MAKER,
+      creationDate: options.creationDate,
+      lang: options.lang,
+      ...(mark ? { custom: { [BUYER_MARK_INFO_KEY]: mark.token } } : {}),
+    },
+    ...(mark?.plan ? { metadataXml: buyerMarkXmp(mark.plan, mark.token) } : {}),
+  };
 }

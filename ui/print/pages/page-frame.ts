@@ -1,6 +1,7 @@
 import type { PrintDocument } from "./document";
 import { BRAND_HEADER_LAYOUT, brandHeaderOnPage, layoutBrandHeader } from "../settings/brand";
 import type { PrintTarget } from "../core/target";
+import { paintMarkPart } from "../buyer-mark/plan";
 import { drawTextRun, fitText, measureText } from "../text/print-text";
 import {
   BUYER_MARK_BAND_LAYOUT,
@@ -81,14 +82,19 @@ export function drawPageFrame(target: PrintTarget, document: PrintDocument, page
   });
 
   if (mark === null) return;
-  target.hiddenText?.(BUYER_MARK_HIDDEN_PREFIX + mark.token, m, H - m, HIDDEN_TEXT_SIZE);
+  paintMarkPart(target, mark, (copy) =>
+    target.hiddenText?.(BUYER_MARK_HIDDEN_PREFIX + copy.token, m, H - m, HIDDEN_TEXT_SIZE),
+  );
+  // Whether the line shows is the placement's: every copy of a document has the same.
   const firstOfFile = pageIndex + (document.pageOffset ?? 0) === 0;
   if (!mark.line || !(document.buyerMarkHeight > 0) || (mark.placement === "firstPage" && !firstOfFile)) return;
   const B = BUYER_MARK_BAND_LAYOUT;
-  const line = fitText(fonts, "sans", B.size, mark.line, W - 2 * m);
   const baseline =
     mark.placement === "top" ? m + F.contentTop + B.size : footRule - (document.buyerMarkHeight - B.size) / 2 - 1;
-  if (line !== "") drawTextRun(target, fonts, line, W / 2, baseline, "sans", B.size, secondary, "center");
+  paintMarkPart(target, mark, (copy) => {
+    const line = fitText(fonts, "sans", B.size, copy.line ?? "", W - 2 * m);
+    if (line !== "") drawTextRun(target, fonts, line, W / 2, baseline, "sans", B.size, secondary, "center");
+  });
 }
 
 /** The brand band above the foot, on the pages the brand shows on; a cover draws its own brand header. */

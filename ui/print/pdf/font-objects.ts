@@ -1,5 +1,5 @@
 import { fnv1aText, pdfDict, pdfNumber, pdfRef } from "./format";
-import type { Deflater, PdfObjectTable } from "./object-table";
+import type { Deflater, PdfObjectSink, PdfObjectTable } from "./object-table";
 import type { SymbolGroupUse, SymbolPathSource, TextFontUse } from "./uses";
 import { toUnicodeCMap } from "./to-unicode";
 
@@ -23,7 +23,7 @@ export function subsetTag(postScriptName: string, glyphs: readonly number[]): st
  * A text font as an Identity-H Type0 font over a CIDFontType2 with the
  * TrueType subset of the glyphs drawn; codes are glyph ids.
  */
-export async function writeTextFont(table: PdfObjectTable, use: TextFontUse, deflate: Deflater | null): Promise<void> {
+export async function writeTextFont(table: PdfObjectSink, use: TextFontUse, deflate: Deflater | null): Promise<void> {
   const { font } = use;
   const metrics = font.metrics;
   const scale = 1000 / metrics.unitsPerEm;

@@ -14,8 +14,30 @@ const NULL_BODY = [encoder.encode("null")];
  * allocation, so objects can refer to each other before their bodies exist;
  * a body is kept as byte chunks and copied once into the file's buffer.
  */
-export class PdfObjectTable {
-  private readonly bodies: Array<Uint8Array[] | undefined> = [];
+/** Where an object writer puts its objects: numbers in order of allocation, then bodies. */
+export interface PdfObjectSink {
+  alloc(): number;
+  set(objectNumber: number, body: string | Uint8Array): void;
+  stream(objectNumber: number, entries: string, data: Uint8Array, deflate?: Deflater | null): Promise<void>;
+}
+
+export class PdfObjectTable implements PdfObjectSink {
+  constructor(private readonly bodies: Array<Uint8Array[] | undefined> = []) {}
+
+  /** A table with the same objects, whose changes leave this one as it is; bodies are shared, not copied. */
+  clone(): PdfObjectTable {
+    return new PdfObjectTable(this.bodies.slice());
+  }
+
+  /** The body of an object as its chunks; undefined while it has none. */
+  body(objectNumber: number): readonly Uint8Array[] | undefined {
+    return this.bodies[objectNumber - 1];
+  }
+
+  /** Gives an object the body another table holds for it. */
+  setChunks(objectNumber: number, chunks: readonly Uint8Array[] | undefined): void {
+    this.bodies[objectNumber - 1] = chunks ? [...chunks] : undefined;
+  }
 
   alloc(): number {
     this.bodies.push(undefined);

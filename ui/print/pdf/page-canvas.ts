@@ -1,6 +1,15 @@
-import type { FontKey, PrintTarget, Rgb } from "../core/target";
+import type { CopyPartPaint, FontKey, PrintTarget, Rgb } from "../core/target";
 import { pdfNumber as n } from "./format";
 import type { PdfResources } from "./resources";
+import type { TextFontUse } from "./uses";
+
+/** The colours and line style in force: what decides which state operators a drawing writes. */
+export interface PenState {
+  readonly fill: string;
+  readonly stroke: string;
+  readonly width: string;
+  readonly dash: string;
+}
 
 const SOLID = "[] 0";
 
@@ -12,16 +21,21 @@ const SOLID = "[] 0";
  * registered with the file's shared resources.
  */
 export class PdfPageCanvas implements PrintTarget {
-  private readonly parts: string[] = [];
+  protected parts: string[] = [];
   private fill = "";
   private stroke = "";
   private width = "";
   private dash = SOLID;
+  copyPart?: (paint: CopyPartPaint) => void;
 
+  /** With `copy`, the parts that differ between copies are painted at once with its value. */
   constructor(
-    private readonly resources: PdfResources,
+    protected readonly resources: PdfResources,
     private readonly pageHeight: number,
-  ) {}
+    copy?: { readonly value: unknown },
+  ) {
+    if (copy) this.copyPart = (paint) => paint(copy.value);
+  }
 
   /** The content stream's text. */
   content(): string {
@@ -63,11 +77,11 @@ export class PdfPageCanvas implements PrintTarget {
 
   text(text: string, x: number, y: number, fontKey: FontKey, size: number, rgb: Rgb): void {
     if (text === "") return;
-    const use = this.resources.font(fontKey);
+    const use = this.fontUse(fontKey);
     let codes = "";
     for (const ch of text) {
       const glyph = use.font.glyphId(ch.codePointAt(0)!);
-      if (!use.chars.has(glyph)) use.chars.set(glyph, ch);
+      this.noteGlyph(use, glyph, ch);
       codes += glyph.toString(16).padStart(4, "0");
     }
     this.setFill(rgb);
@@ -119,6 +133,23 @@ export class PdfPageCanvas implements PrintTarget {
     }
     this.resources.markHiddenText();
     this.parts.push(`q BT 3 Tr /VQH ${n(size)} Tf 1 0 0 1 ${n(x)} ${n(this.pageHeight - y)} Tm (${literal}) Tj ET Q\n`);
+  }
+
+  protected get pen(): PenState {
+    return { fill: this.fill, stroke: this.stroke, width: this.width, dash: this.dash };
+  }
+
+  protected set pen(state: PenState) {
+    ({ fill: this.fill, stroke: this.stroke, width: this.width, dash: this.dash } = state);
+  }
+
+  protected fontUse(key: FontKey): TextFontUse {
+    return this.resources.font(key);
+  }
+
+  /** Keeps the first character drawn with each glyph, for copying text out. */
+  protected noteGlyph(use: TextFontUse, glyph: number, ch: string): void {
+    if (!use.chars.has(glyph)) use.chars.set(glyph, ch);
   }
 
   private placement(x: number, y: number, w: number, h: number): string {

@@ -22,6 +22,8 @@ export class PdfResources {
   private readonly imagesInOrder: ImageUse[] = [];
   private readonly alphas = new Map<string, string>();
   private hiddenTextUsed = false;
+  /** The first of the four objects `write` gave each text font, by key. */
+  private readonly textFontObjects = new Map<FontKey, number>();
 
   constructor(
     private readonly table: PdfObjectTable,
@@ -36,6 +38,11 @@ export class PdfResources {
       this.textFonts.set(key, use);
     }
     return use;
+  }
+
+  /** A use of the font that is no part of this file: it measures and numbers glyphs, and nothing of it is written. */
+  detachedFont(key: FontKey): TextFontUse {
+    return { key, font: this.fonts[key], chars: new Map(), objectNumber: 0 };
   }
 
   symbolFont(symbolIndex: number): { name: string; code: number } {
@@ -95,9 +102,26 @@ export class PdfResources {
     this.hiddenTextUsed = true;
   }
 
+  get usesHiddenText(): boolean {
+    return this.hiddenTextUsed;
+  }
+
+  /** The text fonts in use, in order of first use. */
+  get textFontUses(): readonly TextFontUse[] {
+    return [...this.textFonts.values()];
+  }
+
+  /** The first object number of the text font's program, descriptor, CID font and ToUnicode, once written. */
+  textFontObjectsOf(key: FontKey): number | undefined {
+    return this.textFontObjects.get(key);
+  }
+
   /** Writes every collected resource: text fonts, then symbol fonts, then pictures, each in order of first use. */
   async write(deflate: Deflater | null): Promise<void> {
-    for (const use of this.textFonts.values()) await writeTextFont(this.table, use, deflate);
+    for (const use of this.textFonts.values()) {
+      this.textFontObjects.set(use.key, this.table.count + 1);
+      await writeTextFont(this.table, use, deflate);
+    }
     for (const use of this.symbolGroups.values()) await writeSymbolFont(this.table, use, this.symbolPath, deflate);
     for (const use of this.imagesInOrder) await writeImage(this.table, use, deflate);
   }

@@ -38,12 +38,15 @@ export interface WritePdfOptions {
   readonly metadataXml?: string;
   /** Awaited after each page, so the caller can report progress, yield and cancel. */
   readonly onPage?: (pageIndex: number, pageCount: number) => void | Promise<void>;
+  /** The value the parts that differ between copies are painted with (see `PrintTarget.copyPart`). */
+  readonly copy?: { readonly value: unknown };
 }
 
-const CATALOG = 1;
-const INFO = 2;
-const PAGE_TREE = 3;
-const RESOURCES = 4;
+/** The file-wide objects every file has, numbered before any page's. */
+export const CATALOG = 1;
+export const INFO = 2;
+export const PAGE_TREE = 3;
+export const RESOURCES = 4;
 const CUSTOM_KEY = /^[A-Za-z][A-Za-z0-9]{0,62}$/;
 const STANDARD_INFO_KEYS = new Set(["Title", "Author", "Subject", "Keywords", "Creator", "Producer", "CreationDate"]);
 const encoder = new TextEncoder();
@@ -66,16 +69,46 @@ export async function writePdf(
   checkRequest(pages, options.info);
   const deflate = options.deflate ?? null;
   const table = new PdfObjectTable();
-  for (let i = 0; i < RESOURCES; i++) table.alloc();
   const resources = new PdfResources(table, fonts, options.symbolPath);
+  await writePages(
+    table,
+    resources,
+    pages,
+    deflate,
+    (page) => {
+      const canvas = new PdfPageCanvas(resources, page.height, options.copy);
+      page.draw(canvas);
+      return encoder.encode(canvas.content());
+    },
+    options.onPage,
+  );
+  return finishPdf(table, options);
+}
 
+/**
+ * Numbers the file-wide objects, then each page's content stream (from
+ * `content`, which paints it) and page object in turn, then writes the
+ * resources the pages used and the page tree. Gives the pages' content
+ * stream numbers.
+ */
+export async function writePages(
+  table: PdfObjectTable,
+  resources: PdfResources,
+  pages: readonly PdfPage[],
+  deflate: Deflater | null,
+  content: (page: PdfPage) => Uint8Array,
+  onPage?: WritePdfOptions["onPage"],
+): Promise<number[]> {
+  for (let i = 0; i < RESOURCES; i++) table.alloc();
   const pageRefs: string[] = [];
+  const contents: number[] = [];
   for (let i = 0; i < pages.length; i++) {
     const page = pages[i];
-    const canvas = new PdfPageCanvas(resources, page.height);
-    page.draw(canvas);
-    const content = table.alloc();
-    await table.stream(content, "", encoder.encode(canvas.content()), deflate);
+    // Painting numbers the resources a page uses first, before its own objects.
+    const data = content(page);
+    const contentNumber = table.alloc();
+    contents.push(contentNumber);
+    await table.stream(contentNumber, "", data, deflate);
     const pageNumber = table.alloc();
     table.set(
       pageNumber,
@@ -84,19 +117,25 @@ export async function writePdf(
         `/Parent ${pdfRef(PAGE_TREE)}`,
         `/MediaBox [0 0 ${pdfNumber(page.width)} ${pdfNumber(page.height)}]`,
         `/Resources ${pdfRef(RESOURCES)}`,
-        `/Contents ${pdfRef(content)}`,
+        `/Contents ${pdfRef(contentNumber)}`,
       ]),
     );
     pageRefs.push(pdfRef(pageNumber));
-    await options.onPage?.(i, pages.length);
+    await onPage?.(i, pages.length);
   }
-
   await resources.write(deflate);
   table.set(RESOURCES, resources.dictionary());
   table.set(PAGE_TREE, pdfDict(["/Type /Pages", `/Kids [${pageRefs.join(" ")}]`, `/Count ${pages.length}`]));
+  return contents;
+}
+
+/** The information dictionary, the metadata stream and the catalog after the pages, then the whole file. */
+export async function finishPdf(
+  table: PdfObjectTable,
+  options: Pick<WritePdfOptions, "info" | "metadataXml">,
+): Promise<Uint8Array> {
   const info = options.info ?? {};
   table.set(INFO, infoDictionary(info));
-
   let metadata = 0;
   if (options.metadataXml !== undefined) {
     metadata = table.alloc();
@@ -113,7 +152,8 @@ export async function writePdf(
   return table.serialize(CATALOG, INFO);
 }
 
-function checkRequest(pages: readonly PdfPage[], info: PdfInfo | undefined): void {
+/** Refuses, with a `PdfWriteError`, pages or information no reader could open. */
+export function checkRequest(pages: readonly PdfPage[], info: PdfInfo | undefined): void {
   if (pages.length === 0) throw new PdfWriteError("noPages", "A PDF file needs at least one page.");
   pages.forEach((page, i) => {
     for (const side of [page.width, page.height]) {

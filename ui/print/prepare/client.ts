@@ -1,7 +1,10 @@
 // Runs print preparation in its own worker, with progress and cancel.
 import { JobCancelled, throwIfCancelled, yieldToInterface } from "../core/cancel";
 import type { WrittenInstructions } from "../pages/written/types";
+import type { BuyerMark } from "../buyer-mark/mark";
+import type { BuyerCopyPdfs } from "../export/buyer-copies";
 import {
+  prepareBuyerCopies,
   preparePrintPdf,
   preparePrintRows,
   PrintPrepareError,
@@ -43,6 +46,7 @@ export const platformPrepareWorker = typeof Worker === "function" ? startModuleW
  * milliseconds. The chart itself keeps its cells.
  */
 function movingCells(message: PrepareMessage): [PrepareMessage, Transferable[]] {
+  if (!message.request) return [message, []];
   const cells = message.request.pattern.cells.slice();
   const request = { ...message.request, pattern: { ...message.request.pattern, cells } };
   return [{ ...message, request } as PrepareMessage, [cells.buffer]];
@@ -114,3 +118,76 @@ export const runPrintRows = (
     throwIfCancelled(options.signal);
     return preparePrintRows(request);
   });
+
+/** A batch of buyer copies in one worker, which stays until the batch is closed. */
+export interface BuyerCopiesRun {
+  /** One copy's bytes; the first call prepares the batch from the request and its mark. */
+  pdf(mark: BuyerMark): Promise<Uint8Array>;
+  /** Ends the worker; a copy still being made, and any asked for later, is rejected with `JobCancelled`. */
+  close(): void;
+}
+
+/**
+ * Makes the buyer copies of the print dialog's request in one worker: the
+ * document is laid out and painted for the first copy, and every copy
+ * after it only paints and writes what its mark changes. Each copy's
+ * creation date is the time it is asked for. Without a worker the same
+ * work runs on this thread.
+ */
+export function startBuyerCopies(
+  request: PrintPrepareRequest,
+  options: Pick<RunPrepareOptions, "createWorker"> = {},
+): BuyerCopiesRun {
+  const create = "createWorker" in options ? options.createWorker : platformPrepareWorker;
+  if (!create) {
+    let copies: Promise<BuyerCopyPdfs> | undefined;
+    return {
+      pdf: (mark) => {
+        copies ??= prepareBuyerCopies(request, mark);
+        return copies.then((prepared) => prepared.pdf(mark, new Date()));
+      },
+      close: () => undefined,
+    };
+  }
+  let worker: PrepareWorker | undefined;
+  let closed = false;
+  let pending: { resolve: (bytes: Uint8Array) => void; reject: (error: unknown) => void } | undefined;
+  const fail = (error: unknown) => {
+    const waiting = pending;
+    pending = undefined;
+    waiting?.reject(error);
+  };
+  const start = () => {
+    const started = create();
+    started.onmessage = ({ data }) => {
+      const waiting = pending;
+      pending = undefined;
+      if (data.type === "complete") waiting?.resolve(data.result as Uint8Array);
+      else if (data.type === "error") waiting?.reject(new PrintPrepareError(data.message));
+    };
+    started.onerror = (event) => fail(new Error(event.message || "The print preparation worker stopped unexpectedly."));
+    started.onmessageerror = () => fail(new Error("The print preparation worker returned unreadable page data."));
+    return started;
+  };
+  return {
+    pdf: (mark) =>
+      new Promise<Uint8Array>((resolve, reject) => {
+        if (closed) return reject(new JobCancelled());
+        if (pending) return reject(new Error("One buyer copy at a time."));
+        const first = worker === undefined;
+        worker ??= start();
+        pending = { resolve, reject };
+        const message: PrepareMessage = { job: "copy", mark, creationDate: Date.now(), ...(first ? { request } : {}) };
+        try {
+          worker.postMessage(...movingCells(message));
+        } catch (error) {
+          fail(error);
+        }
+      }),
+    close: () => {
+      closed = true;
+      worker?.terminate();
+      fail(new JobCancelled());
+    },
+  };
+}

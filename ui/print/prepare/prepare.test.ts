@@ -7,7 +7,7 @@ import { writeChecked } from "../testing/pdf-file";
 import { run } from "../testing/tools";
 import { instructionsForPrint } from "../pages/written/for-print";
 import { writtenPackageReason } from "../pages/written/export-choice";
-import { runPrintPreparation, runPrintRows, type PrepareWorker } from "./client";
+import { runPrintPreparation, runPrintRows, startBuyerCopies, type PrepareWorker } from "./client";
 import {
   answerPrepareMessage,
   PREPARE_UNEXPECTED,
@@ -36,6 +36,7 @@ const request = (changes: Partial<PrintPrepareRequest> = {}): PrintPrepareReques
 
 /** A worker that answers with the real preparation on this thread, messages and replies copied (and moved) as a channel would. */
 function threadWorker(): PrepareWorker & { terminated: boolean; jobs: string[]; moved: Transferable[] } {
+  const batch = {};
   const worker = {
     onmessage: null as PrepareWorker["onmessage"],
     onmessageerror: null,
@@ -46,8 +47,10 @@ function threadWorker(): PrepareWorker & { terminated: boolean; jobs: string[]; 
     postMessage(message: PrepareMessage, transfer: Transferable[]) {
       worker.jobs.push(message.job);
       worker.moved.push(...transfer);
-      void answerPrepareMessage(structuredClone(message, { transfer }), (reply) =>
-        worker.onmessage?.({ data: structuredClone(reply) } as MessageEvent<PrepareReply<unknown>>),
+      void answerPrepareMessage(
+        structuredClone(message, { transfer }),
+        (reply) => worker.onmessage?.({ data: structuredClone(reply) } as MessageEvent<PrepareReply<unknown>>),
+        batch,
       );
     },
     terminate() {
@@ -255,5 +258,54 @@ describe("the instruction rows for the print dialog", () => {
     );
     const text = run("pdftotext", [writeChecked("given-rows.pdf", result.bytes), "-"]);
     expect(text).toContain("Start with the rows the dialog has.");
+  });
+});
+
+describe("a batch of buyer copies", () => {
+  const mark = (name: string, copyId: string) => ({
+    name,
+    order: "7",
+    copyId,
+    madeOn: "2026-03-01",
+    title: "Harvest Rings",
+    placement: "bottom" as const,
+  });
+
+  it("prepares the pages once in one worker and makes each copy there, as this thread makes it", async () => {
+    const worker = threadWorker();
+    let started = 0;
+    const batch = startBuyerCopies(request(), {
+      createWorker: () => {
+        started++;
+        return worker;
+      },
+    });
+    const here = startBuyerCopies(request(), { createWorker: undefined });
+    const text = (bytes: Uint8Array) => run("pdftotext", [writeChecked("buyer-copy-worker.pdf", bytes), "-"]);
+    for (const [name, id] of [
+      ["Ann Reader", "f773d32b"],
+      ["Łucja", "0a1b2c3d"],
+    ] as const) {
+      const [there, local] = [await batch.pdf(mark(name, id)), await here.pdf(mark(name, id))];
+      // The creation dates are the times each was asked for; the pages are the same.
+      expect(text(there)).toBe(text(local));
+    }
+    expect(started).toBe(1);
+    expect(worker.jobs).toEqual(["copy", "copy"]);
+    batch.close();
+    expect(worker.terminated).toBe(true);
+    await expect(batch.pdf(mark("Late", "ffffffff"))).rejects.toThrow();
+  });
+
+  it("rejects the copy being made when the batch closes, and reports the worker's words", async () => {
+    const { worker, reply } = scriptedWorker();
+    const batch = startBuyerCopies(request(), { createWorker: () => worker });
+    const waiting = batch.pdf(mark("Ann", "f773d32b"));
+    batch.close();
+    await expect(waiting).rejects.toBeInstanceOf(JobCancelled);
+    const again = startBuyerCopies(request(), { createWorker: () => worker });
+    const failing = again.pdf(mark("Ann", "f773d32b"));
+    reply({ type: "error", public: true, message: PREPARE_UNEXPECTED });
+    await expect(failing).rejects.toEqual(new PrintPrepareError(PREPARE_UNEXPECTED));
   });
 });

@@ -17,6 +17,7 @@ import { throwIfCancelled, yieldToInterface } from "../core/cancel";
 import { instructionsForPrint } from "../pages/written/for-print";
 import type { WrittenInstructions } from "../pages/written/types";
 import type { BuyerMark } from "../buyer-mark/mark";
+import { prepareBuyerCopyPdfs, type BuyerCopyPdfs } from "../export/buyer-copies";
 
 export type PrintFontBytes = Readonly<Record<FontKey, Uint8Array>>;
 
@@ -47,9 +48,23 @@ export interface PrintRowsRequest {
   readonly pattern: Pattern;
 }
 
+/**
+ * One buyer copy of a batch. The batch's first message carries the request
+ * (with this mark); the worker lays the document out and paints it once,
+ * and the later messages of the batch bring only their marks.
+ */
+export interface BuyerCopyMessage {
+  readonly job: "copy";
+  readonly request?: PrintPrepareRequest;
+  readonly mark: BuyerMark;
+  /** Milliseconds since 1970, written as the copy's creation date. */
+  readonly creationDate: number;
+}
+
 export type PrepareMessage =
   | { readonly job: "pdf"; readonly request: PrintPrepareRequest }
-  | { readonly job: "rows"; readonly request: PrintRowsRequest };
+  | { readonly job: "rows"; readonly request: PrintRowsRequest }
+  | BuyerCopyMessage;
 
 /** "layout" while the document is laid out, then "pages" once per page written. */
 export interface PrintPrepareProgress {
@@ -99,6 +114,18 @@ export async function preparePrintPdf(
   onProgress?.({ phase: "layout", done: 0, total: 1 });
   await yieldToInterface();
   throwIfCancelled(signal);
+  const { fonts, doc } = requestDocument(request);
+  const bytes = await printDocumentsPdf([doc], fonts, {
+    creationDate: new Date(request.creationDate),
+    lang: request.locale,
+    ...(signal ? { signal } : {}),
+    onProgress: (done, total) => onProgress?.({ phase: "pages", done, total }),
+  });
+  return { bytes, pageCount: doc.pages.length };
+}
+
+/** The request's fonts and document; a document without pages is refused in the user's words. */
+function requestDocument(request: PrintPrepareRequest) {
   const fonts = printFontSetFromBytes(request.fontBytes);
   const doc = buildPrintDocument({
     pattern: request.pattern,
@@ -112,13 +139,32 @@ export async function preparePrintPdf(
     ...(request.buyerMark ? { buyerMark: request.buyerMark } : {}),
   });
   if (doc.pages.length === 0) throw new PrintPrepareError("Nothing to print: every section is switched off.");
-  const bytes = await printDocumentsPdf([doc], fonts, {
-    creationDate: new Date(request.creationDate),
-    lang: request.locale,
-    ...(signal ? { signal } : {}),
-    onProgress: (done, total) => onProgress?.({ phase: "pages", done, total }),
+  return { fonts, doc };
+}
+
+/**
+ * The copies of a batch from the print dialog's request: the document laid
+ * out with the first copy's mark and its title, then painted once.
+ */
+export function prepareBuyerCopies(request: PrintPrepareRequest, first: BuyerMark): Promise<BuyerCopyPdfs> {
+  const { fonts, doc } = requestDocument({
+    ...request,
+    buyerMark: first,
+    info: { ...request.info, title: first.title },
   });
-  return { bytes, pageCount: doc.pages.length };
+  return prepareBuyerCopyPdfs(doc, fonts, { lang: request.locale });
+}
+
+/** One worker's batch of buyer copies, prepared by the batch's first message. */
+export interface BuyerCopyBatch {
+  copies?: Promise<BuyerCopyPdfs>;
+}
+
+/** A buyer copy's bytes in the worker: the batch is prepared from the first message's request. */
+function answerBuyerCopy(message: BuyerCopyMessage, batch: BuyerCopyBatch): Promise<Uint8Array> {
+  if (message.request) batch.copies = prepareBuyerCopies(message.request, message.mark);
+  if (!batch.copies) throw new Error("A buyer copy came before its batch.");
+  return batch.copies.then((copies) => copies.pdf(message.mark, new Date(message.creationDate)));
 }
 
 /**
@@ -133,10 +179,15 @@ export const preparePrintRows = (request: PrintRowsRequest): WrittenInstructions
 /** The worker's answer to one message: progress replies through `post`, then one final reply. */
 export async function answerPrepareMessage(
   message: PrepareMessage,
-  post: (reply: PrepareReply<PrintPrepareResult | WrittenInstructions>, transfer?: Transferable[]) => void,
+  post: (reply: PrepareReply<PrintPrepareResult | WrittenInstructions | Uint8Array>, transfer?: Transferable[]) => void,
+  batch: BuyerCopyBatch = {},
 ): Promise<void> {
   try {
     if (message.job === "rows") return post({ type: "complete", result: preparePrintRows(message.request) });
+    if (message.job === "copy") {
+      const bytes = await answerBuyerCopy(message, batch);
+      return post({ type: "complete", result: bytes }, [bytes.buffer]);
+    }
     const result = await preparePrintPdf(message.request, {
       onProgress: (progress) => post({ type: "progress", progress }),
     });

@@ -23,6 +23,7 @@ function openDialog(options: { input?: PrintPrepareRequest; advanced?: boolean }
   const log = new Map<string, string>();
   const written: string[] = [];
   let release: (() => void) | undefined;
+  const close = vi.fn();
   const makePdf = vi.fn(
     (_: PrintPrepareRequest, mark: BuyerMark) =>
       new Promise<Uint8Array>((resolve) => {
@@ -33,6 +34,8 @@ function openDialog(options: { input?: PrintPrepareRequest; advanced?: boolean }
     input: "input" in options ? options.input : input,
     chart: { name: "Harvest tab", path: null, patternId: "p-1" },
     makePdf,
+    close,
+    startCopies: (request: PrintPrepareRequest) => ({ pdf: (mark: BuyerMark) => makePdf(request, mark), close }),
     files: {
       pickFile: vi.fn(async () => null),
       read: vi.fn(),
@@ -116,6 +119,8 @@ describe("the buyer copies dialog", () => {
     next();
     await screen.findByText("Stopped after 2 copies. The rest weren't made.");
     expect(written).toHaveLength(2);
+    // The batch's copy maker (its worker) ends with the batch.
+    expect(props.close).toHaveBeenCalledTimes(1);
     expect((JSON.parse(log.get(BUYER_COPY_LOG)!) as { copies: unknown[] }).copies).toHaveLength(2);
     expect(props.onClose).not.toHaveBeenCalled();
     expect(props.log.info).toHaveBeenCalledWith("buyers.made", {

@@ -1,14 +1,8 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { FileServiceError } from "../../base/services/errors";
 import type { FilesGroup, StorageGroup } from "../../base/services/types";
-import { printableBuyerText, printFontSetFromBytes, type PrintPrepareRequest } from "../../print";
-import {
-  makeBuyerCopies,
-  readBuyerCopyLog,
-  type BuyerCopiesConfig,
-  type BuyerMark,
-  type BuyerMarkPlacement,
-} from "../../seller";
+import { printableBuyerText, printFontSetFromBytes, type BuyerCopiesRun, type PrintPrepareRequest } from "../../print";
+import { makeBuyerCopies, readBuyerCopyLog, type BuyerCopiesConfig, type BuyerMarkPlacement } from "../../seller";
 import { Button, PrimaryButton, SegmentedControl, Spinner } from "../../shell/components";
 import { DialogFrame } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
@@ -29,8 +23,8 @@ export interface BuyerCopiesDialogProps {
   /** The print dialog's request for the chart's pages; none when opened from the File menu. */
   readonly input: PrintPrepareRequest | undefined;
   readonly chart: BuyerCopiesChart;
-  /** The bytes of one copy's PDF: the input prepared again with the mark. */
-  readonly makePdf: (input: PrintPrepareRequest, mark: BuyerMark) => Promise<Uint8Array>;
+  /** Starts a batch's copies of the input: each copy's PDF bytes by its mark, then closed when the batch ends. */
+  readonly startCopies: (input: PrintPrepareRequest) => BuyerCopiesRun;
   readonly files: Pick<
     FilesGroup,
     | "pickFile"
@@ -135,6 +129,7 @@ export function BuyerCopiesDialog(props: BuyerCopiesDialogProps) {
     setStoppedAfter(null);
     cancel.current = false;
     setRunning({ done: 1, total: count });
+    const copies = props.startCopies(input);
     try {
       const result = await makeBuyerCopies({
         buyers: list.buyers,
@@ -143,7 +138,7 @@ export function BuyerCopiesDialog(props: BuyerCopiesDialogProps) {
         title,
         fallbackTitle: t("sizes.untitled"),
         madeOn: localDate(props.now?.() ?? new Date()),
-        makePdf: (mark) => props.makePdf(input, mark),
+        makePdf: (mark) => copies.pdf(mark),
         files: props.files,
         storage: props.storage,
         folderTitle: t("buyers.pickFolder"),
@@ -172,6 +167,7 @@ export function BuyerCopiesDialog(props: BuyerCopiesDialogProps) {
       setFailed(true);
       void readBuyerCopyLog(props.storage).then((entries) => setLogCount(entries.length));
     } finally {
+      copies.close();
       setRunning(null);
     }
   };

@@ -1,4 +1,4 @@
 // The buyer copies dialog and its wiring into the application.
 export { BuyerCopiesDialog, type BuyerCopiesDialogProps } from "./BuyerCopiesDialog";
-export { buyerCopiesDialogs, copyPdfInWorker } from "./wiring";
+export { buyerCopiesDialogs } from "./wiring";
 export { BUYER_COPIES_TEXT_EN } from "./text.en";

@@ -1,7 +1,7 @@
 import type { DocumentsManager } from "../../app/manager";
 import type { Services } from "../../base/services/types";
-import { runPrintPreparation, type PrintPrepareRequest } from "../../print";
-import type { BuyerCopiesConfig, BuyerMark } from "../../seller";
+import { startBuyerCopies } from "../../print";
+import type { BuyerCopiesConfig } from "../../seller";
 import type { DialogTable, OverlayStore } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
 import { BuyerCopiesDialog } from "./BuyerCopiesDialog";
@@ -17,20 +17,6 @@ export interface BuyerCopiesWiring {
   readonly advanced: () => boolean;
 }
 
-/**
- * One copy's PDF: the print dialog's request prepared again in the worker,
- * with the mark on its pages and the batch title as the file's title.
- */
-export const copyPdfInWorker = async (input: PrintPrepareRequest, mark: BuyerMark): Promise<Uint8Array> =>
-  (
-    await runPrintPreparation({
-      ...input,
-      buyerMark: mark,
-      info: { ...input.info, title: mark.title },
-      creationDate: Date.now(),
-    })
-  ).bytes;
-
 /** The buyer copies dialog of the active chart tab; nothing while no chart is open. */
 export function buyerCopiesDialogs(w: BuyerCopiesWiring): DialogTable {
   return {
@@ -42,7 +28,7 @@ export function buyerCopiesDialogs(w: BuyerCopiesWiring): DialogTable {
           key={tab.id}
           input={request.input}
           chart={{ name: tab.name, path: tab.path, patternId: tab.doc.pattern.id }}
-          makePdf={copyPdfInWorker}
+          startCopies={(input) => startBuyerCopies(input)}
           files={w.services.files}
           storage={w.services.storage}
           config={w.config()}

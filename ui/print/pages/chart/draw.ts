@@ -4,6 +4,7 @@ import { drawPageHeading } from "../page-frame";
 import { drawChartTile } from "./grid/draw-tile";
 import { chartStartCorner, tileHoldsStartCell } from "./pagination";
 import type { PrintTarget } from "../../core/target";
+import { paintMarkPart } from "../../buyer-mark/plan";
 import { drawTextRun, fitText, measureText } from "../../text/print-text";
 import { chartStyleLabel } from "../../wording/wording";
 import { drawCentreArrows, drawKeyStrip, drawPageMap, drawStartMark } from "./decorations";
@@ -170,6 +171,8 @@ function drawFilledChartPage(target: PrintTarget, doc: ChartPrintDocument, page:
     const text = [start, ...page.refs].filter((t) => t !== "").join(" ");
     drawTextRun(target, fonts, fitText(fonts, "sans", 7, text, room), m, height - 20, "sans", 7, INK_COLORS.secondary);
   }
-  if (doc.buyerMark && target.hiddenText)
-    target.hiddenText(BUYER_MARK_HIDDEN_PREFIX + doc.buyerMark.token, m, height - 18, 2);
+  if (doc.buyerMark)
+    paintMarkPart(target, doc.buyerMark, (copy) =>
+      target.hiddenText?.(BUYER_MARK_HIDDEN_PREFIX + copy.token, m, height - 18, 2),
+    );
 }

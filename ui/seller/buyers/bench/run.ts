@@ -2,7 +2,9 @@
 // chart of 40 colours, complete pattern pages): each copy built with its
 // mark, written into a real folder and entered in the log, beside the same
 // pattern exported once with a mark (the yardstick: the same build and PDF
-// writer without the batch), and once without a mark for reference. The heap after each copy shows whether the batch holds on to
+// writer without the batch), and once without a mark for reference. The
+// batch prepares the pages once; a few of its copies are first compared
+// byte for byte with the single export of the same mark. The heap after each copy shows whether the batch holds on to
 // copies. Run through bench/buyer-copies.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
@@ -10,7 +12,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { performance } from "node:perf_hooks";
 import { summary } from "../../../bench-support/summary";
-import { buildPrintDocument, printDocumentsPdf, type BuyerMark } from "../../../print";
+import { buildPrintDocument, prepareBuyerCopyPdfs, printDocumentsPdf, type BuyerMark } from "../../../print";
 import { patternSettings, ringChart } from "../../../print/testing/pattern-document";
 import { loadTestPrintFonts } from "../../../print/testing/print-font-files";
 import { makeBuyerCopies } from "../batch";
@@ -22,12 +24,13 @@ const pattern = ringChart(200, 200, 40);
 const settings = patternSettings(3.6, { mode: "blocksSymbols", bwSheet: true });
 const gc = (globalThis as { gc?: () => void }).gc;
 
+const created = new Date(0);
 const pdf = async (buyerMark: BuyerMark | null) =>
   printDocumentsPdf(
     [buildPrintDocument({ pattern, settings, fonts, buyerMark, info: { title: "Benchmark" } })],
     fonts,
     {
-      creationDate: new Date(0),
+      creationDate: created,
       lang: "en",
     },
   );
@@ -84,10 +87,32 @@ const timed = async (mark: BuyerMark | null) => {
 const single = await timed(sample);
 const unmarked = await timed(null);
 
+// The batch lays the document out and paints it once, for its first copy;
+// every copy after that paints and writes only what its mark changes.
+const buyers = Array.from({ length: COPIES }, (_, i) => ({ name: `Buyer ${i + 1}`, order: String(5000 + i) }));
+let batchCopies: ReturnType<typeof prepareBuyerCopyPdfs> | undefined;
+const copyPdf = async (mark: BuyerMark) => {
+  batchCopies ??= prepareBuyerCopyPdfs(
+    buildPrintDocument({ pattern, settings, fonts, buyerMark: mark, info: { title: mark.title } }),
+    fonts,
+    { lang: "en" },
+  );
+  return (await batchCopies).pdf(mark, created);
+};
+// Side by side first: a few copies of the batch's way against the single export of the same mark.
+for (const mark of [
+  { ...sample, name: "Buyer 1", order: "5000" },
+  sample,
+  { ...sample, name: "Łucja Żółć-Quixby", order: "", copyId: "0a1b2c3d" },
+]) {
+  if (!Buffer.from(await copyPdf(mark)).equals(Buffer.from(await pdf(mark))))
+    throw new Error(`The copy for ${mark.name} differs from its single export.`);
+}
+batchCopies = undefined;
+
 const perCopy: number[] = [];
 const heap: number[] = [];
 let last = performance.now();
-const buyers = Array.from({ length: COPIES }, (_, i) => ({ name: `Buyer ${i + 1}`, order: String(5000 + i) }));
 const started = performance.now();
 const result = await makeBuyerCopies({
   buyers,
@@ -96,7 +121,7 @@ const result = await makeBuyerCopies({
   title: "Benchmark",
   fallbackTitle: "Pattern",
   madeOn: "2026-03-01",
-  makePdf: pdf,
+  makePdf: copyPdf,
   files,
   storage,
   folderTitle: "Bench",

@@ -6,6 +6,7 @@ import type { PrintTarget, Rgb } from "../../../core/target";
 import { drawTextRun, measureTextRun } from "../../../text/print-text";
 import { numberStep } from "./geometry";
 import { gridBitFor, gridNudge } from "../../../buyer-mark/grid";
+import { paintMarkPart } from "../../../buyer-mark/plan";
 
 /** Where a tile's grid was drawn: its top-left corner, size and cell size. */
 export interface TileGeometry {
@@ -51,7 +52,8 @@ function isMajor(index: number, count: number, reversed: boolean): boolean {
 export function drawGridLines(target: PrintTarget, frame: TileFrame, fills: boolean): void {
   const { doc, tile, x0, y0, gridW, gridH, cw, ch, offset, compact } = frame;
   const widths = lineWidths(frame);
-  const bits = doc.buyerMark?.gridBits;
+  const mark = doc.buyerMark;
+  const bits = mark?.gridBits;
   const minorColour: Rgb = compact && fills ? INK_COLORS.minorGridOnColor : INK_COLORS.minorGrid;
   const minorWidth = compact && fills ? 0.6 : widths.minor;
   const { cols, rows } = doc.pattern.grid;
@@ -76,13 +78,16 @@ export function drawGridLines(target: PrintTarget, frame: TileFrame, fills: bool
   const majorCol = (k: number) => isMajor(tile.col + k, cols, doc.colsRightToLeft);
   const majorRow = (k: number) => isMajor(tile.row + k, rows, doc.rowsBottomUp);
 
+  // A line carrying a bit is a part of the mark: each copy moves it its own way.
+  const minor = (draw: typeof vertical, k: number, bit: number, size: number, carries: boolean) => {
+    if (!carries || !mark) return draw(k, minorColour, minorWidth, 0);
+    paintMarkPart(target, mark, (copy) => draw(k, minorColour, minorWidth, nudge(copy.gridBits?.[bit], size)));
+  };
   if (Math.min(cw, ch) >= 2.5) {
     for (let k = 1; k < tile.cols; k++)
-      if (!majorCol(k))
-        vertical(k, minorColour, minorWidth, offset === "rows" || !bits ? 0 : nudge(bits[gridBitFor("v", k)], cw));
+      if (!majorCol(k)) minor(vertical, k, gridBitFor("v", k), cw, offset !== "rows" && bits !== undefined);
     for (let k = 1; k < tile.rows; k++)
-      if (!majorRow(k))
-        horizontal(k, minorColour, minorWidth, offset === "columns" || !bits ? 0 : nudge(bits[gridBitFor("h", k)], ch));
+      if (!majorRow(k)) minor(horizontal, k, gridBitFor("h", k), ch, offset !== "columns" && bits !== undefined);
   }
   for (let k = 1; k < tile.cols; k++) if (majorCol(k)) vertical(k, INK_COLORS.major, widths.major, 0);
   for (let k = 1; k < tile.rows; k++) if (majorRow(k)) horizontal(k, INK_COLORS.major, widths.major, 0);
