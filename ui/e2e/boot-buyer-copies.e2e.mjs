@@ -3,7 +3,7 @@
 // three pasted buyers (one of them Łucja) into three PDFs in a folder chosen
 // in the system's folder dialog, each passing qpdf --check with its visible
 // line and hidden mark in pdftotext and its packet in pdfinfo -meta, and
-// three entries in the copies log; a batch of five stopped once its third
+// three entries in the copies log; a batch of thirty stopped once its third
 // copy leaves what it says it made in the folder and the log. Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -151,24 +151,22 @@ test("buyer copies from the File menu and the print dialog, made, checked and st
       ],
     );
 
-    // Five buyers, stopped once the third copy is under way: the copy being made when Stop
+    // Thirty buyers, stopped once the third copy is under way (a copy takes a fraction of a
+    // second, so a short batch could end before Stop lands): the copy being made when Stop
     // lands is dropped, so what the dialog counts is what the folder and the log hold.
-    await makeCopies(
-      session,
-      id,
-      program,
-      ["A One", "B Two", "C Three", "D Four", "E Five"],
-      stopFolder,
-      "boot-buyer-copies-five",
+    const many = Array.from({ length: 30 }, (_, i) => `Buyer ${i + 1}`);
+    await makeCopies(session, id, program, many, stopFolder, "boot-buyer-copies-many");
+    assert.ok(
+      await until(() => saying(session, /^Making copy ([3-9]|1\d|2[0-5]) of 30…/), 120000),
+      "the third copy is being made",
     );
-    assert.ok(await until(() => saying(session, /^Making copy 3 of 5…/), 120000), "the third copy is being made");
     click(id, button(session, "Stop"));
-    const stopped = await until(() => saying(session, /^Stopped after \d copies\. The rest weren't made\.$/), 120000);
+    const stopped = await until(() => saying(session, /^Stopped after \d+ copies\. The rest weren't made\.$/), 120000);
     assert.ok(stopped, "the dialog says where it stopped");
-    const made = Number(/(\d) copies/.exec(stopped.name || stopped.text)[1]);
+    const made = Number(/(\d+) copies/.exec(stopped.name || stopped.text)[1]);
     await painted(id);
     screenshot(id, "boot-buyer-copies-stopped");
-    assert.ok(made >= 2 && made < 5, `stopped after ${made} of 5`);
+    assert.ok(made >= 2 && made < 30, `stopped after ${made} of 30`);
     assert.equal(pdfsIn(stopFolder).length, made);
     assert.equal(logged().length, 3 + made);
   } finally {
