@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/diagnostics.h"
+#include "models/job_slot.h"
 #include "models/runtime/pinned_file.h"
 
 namespace marrowlace::face {
@@ -18,6 +19,7 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "face tensors and answers are little-endian floats");
 
 using models::ErrorKind;
+using models::milliseconds_since;
 using models::ModelError;
 using models::ModelResult;
 
@@ -25,10 +27,6 @@ using models::ModelResult;
 constexpr int kFaceThreads = 2;
 
 ModelError invalid(std::string message) { return {ErrorKind::invalid, std::move(message)}; }
-
-long long milliseconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::string_view trimmed(std::string_view piece) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };

@@ -10,6 +10,7 @@
 // the new one.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +18,11 @@
 #include <optional>
 
 namespace marrowlace::models {
+
+// Whole milliseconds since `start`, for a job's timing lines.
+inline long long milliseconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
 
 // A started job's own view: its number and its cancel flag, which is set
 // once and never cleared.

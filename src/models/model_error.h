@@ -33,5 +33,6 @@ using ModelResult = Result<T, ErrorKind>;
 
 inline ModelError unavailable(std::string message) { return {ErrorKind::unavailable, std::move(message)}; }
 inline ModelError failed(std::string message) { return {ErrorKind::failed, std::move(message)}; }
+inline ModelError cancelled() { return {ErrorKind::cancelled, "cancelled"}; }
 
 }  // namespace marrowlace::models

@@ -12,15 +12,11 @@ namespace marrowlace::subject {
 
 namespace {
 
+using models::cancelled;
 using models::ErrorKind;
+using models::milliseconds_since;
 using models::ModelError;
 using models::ModelResult;
-
-ModelError cancelled() { return {ErrorKind::cancelled, "cancelled"}; }
-
-long long milliseconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The model of the state, loaded by this job when it is not yet; a failure
 // of the file, the runtime or the session is remembered. Called with the
