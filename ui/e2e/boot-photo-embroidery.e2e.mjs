@@ -13,7 +13,7 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { accessibleNodes, accessibleSession, logLines, painted, screenshot, until } from "./boot-support.mjs";
-import { customColumns, makeAndSave, nodeNamed, press, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
+import { customColumns, makeAndSave, nodeNamed, press, startOnHome, openPhoto } from "./boot-photo-flow.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 
@@ -38,7 +38,7 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
   let id;
   try {
     ({ program, id } = await startOnHome(session, [1200, 900]));
-    id = await usePhoto(session, id, file);
+    id = await openPhoto(session, id, file);
     await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000);
     await nodeNamed(session, "heading", (n) => n === "This is a close copy, not an exact one", 30000);
     const notice = await until(() =>

@@ -3,8 +3,12 @@
 // typed path, and the saved chart read back from its file.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
+import { mkdtempSync, realpathSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import {
   accessibleNodes,
+  accessibleSession,
   clickNode,
   logLines,
   painted,
@@ -101,7 +105,7 @@ export async function startOnHome(session, [width, height], programFile) {
 }
 
 /** Use photo, the file answered in the system's dialog; answers the photo screen's window. */
-export async function usePhoto(session, id, file) {
+export async function openPhoto(session, id, file) {
   await press(session, id, "push button", (n) => n === "Use photo");
   await answerOpenDialog(file);
   return (await windowTitled(/Start from a photo — Marrowlace$/)).id;
@@ -150,4 +154,67 @@ export async function makeAndSave(session, id, { title, cols, rows, path, shot }
   const chart = await savedWhen(path, (p) => p.extensions?.["marrowlace.import.settings"] !== undefined);
   assert.deepEqual([chart.grid.cols, chart.grid.rows], [cols, rows]);
   return { id: made, chart };
+}
+
+export const POND_BLUE = [30, 40, 110];
+export const POND_YELLOW = [250, 220, 90];
+export const colourDistance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+/** Every name and text of the window's accessibility tree, one node a line. */
+export const windowTexts = (session) =>
+  accessibleNodes(session)
+    .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
+    .join("\n");
+
+/** Pond.png in `folder`, 400 × 300: white, a light yellow block on the left, a dark blue disc on the right. */
+export function pondPhoto(folder) {
+  const file = join(folder, "Pond.png");
+  x("convert", [
+    "-size",
+    "400x300",
+    "xc:white",
+    "-fill",
+    `rgb(${POND_YELLOW})`,
+    "-draw",
+    "rectangle 40,100 140,200",
+    "-fill",
+    `rgb(${POND_BLUE})`,
+    "-draw",
+    "circle 280,150 280,80",
+    file,
+  ]);
+  return file;
+}
+
+/**
+ * The pond photo open on `programFile`'s photo screen, `choose({session, id})`
+ * run there, then `steps({session, id, folder})`. A failure leaves the
+ * screenshot `${shot}-failed` and prints the log lines naming the photo or `logWord`.
+ */
+export async function onPondPhoto(programFile, { prefix, shot, logWord, choose }, steps) {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), prefix)));
+  const session = await accessibleSession();
+  let program;
+  let id;
+  try {
+    ({ program, id } = await startOnHome(session, [1200, 900], programFile));
+    id = await openPhoto(session, id, pondPhoto(folder));
+    assert.ok(
+      await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000),
+      "the photo is opened",
+    );
+    await settled(id);
+    await choose({ session, id });
+    await steps({ session, id, folder });
+  } catch (error) {
+    if (id) screenshot(id, `${shot}-failed`);
+    console.log(
+      logLines(session)
+        .filter((l) => l.includes("photo") || l.includes(logWord))
+        .join("\n"),
+    );
+    throw error;
+  } finally {
+    await program?.stop();
+    session.close();
+  }
 }

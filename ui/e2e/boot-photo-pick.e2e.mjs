@@ -7,74 +7,36 @@
 // Screenshots in build/screenshots/photo-pick-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, realpathSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { ROOT, x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, logLines, painted, screenshot, settled, until } from "./boot-support.mjs";
-import { makeAndSave, nodeNamed, press, startOnHome, usePhoto as openPhoto } from "./boot-photo-flow.mjs";
+import { accessibleNodes, painted, screenshot, until } from "./boot-support.mjs";
+import {
+  colourDistance as distance,
+  makeAndSave,
+  nodeNamed,
+  onPondPhoto,
+  POND_BLUE as BLUE,
+  POND_YELLOW as YELLOW,
+  press,
+  windowTexts as texts,
+} from "./boot-photo-flow.mjs";
 
 const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
 const PRODUCT = join(ROOT, "build", "marrowlace");
-const BLUE = [30, 40, 110];
-const YELLOW = [250, 220, 90];
 const PICKED = "Picked with 1 click. Everything else is left out of the chart.";
 
-/** A 400 × 300 PNG: white, a light yellow block on the left, a dark blue disc on the right. */
-function fixture(folder) {
-  const file = join(folder, "Pond.png");
-  x("convert", [
-    "-size",
-    "400x300",
-    "xc:white",
-    "-fill",
-    `rgb(${YELLOW})`,
-    "-draw",
-    "rectangle 40,100 140,200",
-    "-fill",
-    `rgb(${BLUE})`,
-    "-draw",
-    "circle 280,150 280,80",
-    file,
-  ]);
-  return file;
-}
-
-const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-const texts = (session) =>
-  accessibleNodes(session)
-    .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
-    .join("\n");
-
-/** The photo open on `programFile`'s photo screen with "Just one thing" chosen; `steps` gets {session, id, folder}. */
-async function pickingOneThing(programFile, shot, steps) {
-  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-photo-pick-")));
-  const session = await accessibleSession();
-  let program;
-  let id;
-  try {
-    ({ program, id } = await startOnHome(session, [1200, 900], programFile));
-    id = await openPhoto(session, id, fixture(folder));
-    assert.ok(
-      await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000),
-      "the photo is opened",
-    );
-    await settled(id);
-    await press(session, id, "radio button", (n) => n.startsWith("Just one thing"));
-    await steps({ session, id, folder });
-  } catch (error) {
-    if (id) screenshot(id, `${shot}-failed`);
-    console.log(
-      logLines(session)
-        .filter((l) => l.includes("photo") || l.includes("ai"))
-        .join("\n"),
-    );
-    throw error;
-  } finally {
-    await program?.stop();
-    session.close();
-  }
-}
+/** The pond photo open on `programFile`'s photo screen with "Just one thing" chosen. */
+const pickingOneThing = (programFile, shot, steps) =>
+  onPondPhoto(
+    programFile,
+    {
+      prefix: "vq-boot-photo-pick-",
+      shot,
+      logWord: "ai",
+      choose: ({ session, id }) => press(session, id, "radio button", (n) => n.startsWith("Just one thing")),
+    },
+    steps,
+  );
 
 test("a click on the disc picks it alone, and the chart leaves the yellow block out", () =>
   pickingOneThing(WITH_STAND_INS, "photo-pick", async ({ session, id, folder }) => {

@@ -21,7 +21,7 @@ import {
   nodeNamed,
   press,
   startOnHome,
-  usePhoto,
+  openPhoto,
 } from "./boot-photo-flow.mjs";
 
 const logged = (session, text) => until(() => logLines(session).some((l) => l.includes(text)), 30000);
@@ -45,7 +45,7 @@ test("two pictures side by side become one chart; stacking fades the second; a t
   let clipboard;
   try {
     ({ program, id } = await startOnHome(session, [1200, 900]));
-    id = await usePhoto(session, id, red);
+    id = await openPhoto(session, id, red);
     await logged(session, "photo.opened");
     await press(session, id, "push button", (n) => n === "Add a picture");
     await answerOpenDialog(blue);

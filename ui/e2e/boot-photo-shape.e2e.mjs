@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
 import { accessibleNodes, accessibleSession, logLines, painted, pause, screenshot, until } from "./boot-support.mjs";
-import { makeAndSave, nodeNamed, press, startOnHome, usePhoto as openPhoto } from "./boot-photo-flow.mjs";
+import { makeAndSave, nodeNamed, press, startOnHome, openPhoto } from "./boot-photo-flow.mjs";
 
 /** A 400 × 200 PNG of four bands side by side: red, blue, green, yellow. */
 function fixture(folder) {

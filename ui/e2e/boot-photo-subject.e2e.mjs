@@ -13,33 +13,19 @@ import { cpSync, mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync 
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { ROOT, x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, logLines, painted, screenshot, settled, until } from "./boot-support.mjs";
-import { makeAndSave, nodeNamed, startOnHome, usePhoto as openPhoto } from "./boot-photo-flow.mjs";
+import { logLines, painted, screenshot, until } from "./boot-support.mjs";
+import {
+  colourDistance as distance,
+  makeAndSave,
+  nodeNamed,
+  onPondPhoto,
+  POND_BLUE as BLUE,
+  POND_YELLOW as YELLOW,
+  windowTexts as texts,
+} from "./boot-photo-flow.mjs";
 
 const WITH_STAND_IN = join(ROOT, "build", "e2e-models", "marrowlace");
 const PRODUCT = join(ROOT, "build", "marrowlace");
-const BLUE = [30, 40, 110];
-const YELLOW = [250, 220, 90];
-
-/** A 400 × 300 PNG: white, a light yellow block on the left, a dark blue disc on the right. */
-function fixture(folder) {
-  const file = join(folder, "Pond.png");
-  x("convert", [
-    "-size",
-    "400x300",
-    "xc:white",
-    "-fill",
-    `rgb(${YELLOW})`,
-    "-draw",
-    "rectangle 40,100 140,200",
-    "-fill",
-    `rgb(${BLUE})`,
-    "-draw",
-    "circle 280,150 280,80",
-    file,
-  ]);
-  return file;
-}
 
 /** A copy of the tests-only program whose stand-in has one byte changed. */
 function alteredCopy() {
@@ -52,50 +38,29 @@ function alteredCopy() {
   return join(folder, "marrowlace");
 }
 
-const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-const texts = (session) =>
-  accessibleNodes(session)
-    .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
-    .join("\n");
-
-/** The photo on the photo screen of `programFile`, background removal switched on; `steps` gets {session, id, folder}. */
-async function removingBackground(programFile, shot, steps) {
-  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-photo-subject-")));
-  const session = await accessibleSession();
-  let program;
-  let id;
-  try {
-    ({ program, id } = await startOnHome(session, [1200, 900], programFile));
-    id = await openPhoto(session, id, fixture(folder));
-    assert.ok(
-      await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000),
-      "the photo is opened",
-    );
-    await settled(id);
-    const toggle = await nodeNamed(session, "toggle button", (n) => n === "Remove the background", 30000);
-    x("xdotool", [
-      "mousemove",
-      "--window",
-      id,
-      String(toggle.box[0] + Math.round(toggle.box[2] / 2)),
-      String(toggle.box[1] + Math.round(toggle.box[3] / 2)),
-      "click",
-      "1",
-    ]);
-    await steps({ session, id, folder });
-  } catch (error) {
-    if (id) screenshot(id, `${shot}-failed`);
-    console.log(
-      logLines(session)
-        .filter((l) => l.includes("photo") || l.includes("subject"))
-        .join("\n"),
-    );
-    throw error;
-  } finally {
-    await program?.stop();
-    session.close();
-  }
-}
+/** The pond photo on the photo screen of `programFile`, background removal switched on. */
+const removingBackground = (programFile, shot, steps) =>
+  onPondPhoto(
+    programFile,
+    {
+      prefix: "vq-boot-photo-subject-",
+      shot,
+      logWord: "subject",
+      choose: async ({ session, id }) => {
+        const toggle = await nodeNamed(session, "toggle button", (n) => n === "Remove the background", 30000);
+        x("xdotool", [
+          "mousemove",
+          "--window",
+          id,
+          String(toggle.box[0] + Math.round(toggle.box[2] / 2)),
+          String(toggle.box[1] + Math.round(toggle.box[3] / 2)),
+          "click",
+          "1",
+        ]);
+      },
+    },
+    steps,
+  );
 
 /** Makes the chart at the preview's size; answers the palette's colours. */
 async function madePalette(session, id, folder, shot) {

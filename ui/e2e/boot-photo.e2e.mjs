@@ -30,7 +30,7 @@ import {
   press,
   savedWhen,
   startOnHome,
-  usePhoto,
+  openPhoto,
 } from "./boot-photo-flow.mjs";
 
 const BLOCKS = [
@@ -59,7 +59,7 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     ({ program, id } = await startOnHome(session, [960, 640]));
 
     // Back from the photo screen returns to the home page.
-    id = await usePhoto(session, id, picture);
+    id = await openPhoto(session, id, picture);
     await nodeNamed(session, "heading", (n) => n === "Make a chart from a photo");
     await press(session, id, "push button", (n) => n === "Back");
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
@@ -67,7 +67,7 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     await nodeNamed(session, "heading", (n) => n === "What are you making?");
     screenshot(id, "photo-back-home");
 
-    id = await usePhoto(session, id, picture);
+    id = await openPhoto(session, id, picture);
     await until(() => logLines(session).some((l) => l.includes("photo.opened")));
     await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000);
     await painted(id);
