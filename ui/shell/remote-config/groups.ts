@@ -2,6 +2,7 @@
 // defaults used when a verified document leaves the group (or a key with a
 // default) out. A value of the wrong type or out of bounds fails the parse.
 import { z } from "zod";
+import { DEFAULT_BUYER_COPIES_CONFIG } from "../../seller";
 
 export const int = (min: number, max: number) => z.number().int().min(min).max(max);
 export const num = (min: number, max: number) => z.number().min(min).max(max);
@@ -76,30 +77,6 @@ const strength = (values: readonly number[]) => {
 const peek = int(5, 100);
 const sizeRecord = z.object({ id: shortId, width: int(320, 4_096), height: int(320, 4_096) });
 const header = z.string().min(1).max(60);
-
-const NAME_HEADERS = [
-  "name",
-  "full name",
-  "buyer",
-  "buyer name",
-  "customer",
-  "customer name",
-  "ship name",
-  "shipping name",
-  "billing name",
-  "recipient",
-];
-const ORDER_HEADERS = [
-  "order",
-  "order id",
-  "order number",
-  "order no",
-  "order #",
-  "order no.",
-  "transaction id",
-  "receipt id",
-  "sale id",
-];
 
 /** The optional groups, each with its default. */
 export const GROUPS = {
@@ -346,7 +323,13 @@ export const GROUPS = {
       orderHeaders: z.array(header).max(40),
       helpUrl: z.string().max(300),
     })
-    .default({ batchWarn: 500, batchMax: 2_000, nameHeaders: NAME_HEADERS, orderHeaders: ORDER_HEADERS, helpUrl: "" }),
+    .default({
+      batchWarn: DEFAULT_BUYER_COPIES_CONFIG.batchWarn,
+      batchMax: DEFAULT_BUYER_COPIES_CONFIG.batchMax,
+      nameHeaders: [...DEFAULT_BUYER_COPIES_CONFIG.headers.name],
+      orderHeaders: [...DEFAULT_BUYER_COPIES_CONFIG.headers.order],
+      helpUrl: DEFAULT_BUYER_COPIES_CONFIG.helpUrl,
+    }),
   multiSize: z
     .object({
       presetIds: z.array(shortId).max(12),
