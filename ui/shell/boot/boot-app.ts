@@ -161,7 +161,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   account.subscribe(() => registry.notifyStateChanged());
   // Nothing waits on signing in again with the kept token.
   void account.restore();
-  const storeDownloads = await createStoreDownloads({
+  const storeDownloads = createStoreDownloads({
     services,
     calls: serviceClient,
     identity: () => {

@@ -1,3 +1,4 @@
+import type { StoreAssetsGroup } from "../../base/services/store-download";
 import type { Services } from "../../base/services/types";
 import type { ServiceCallClient } from "../service-calls";
 import type { ContentReaders } from "./checks";
@@ -30,14 +31,15 @@ export interface StoreDownloadsParts {
 }
 
 /**
- * The client, with the native bridge's chunk loaded now; none where the
- * services have no store commands (the browser preview).
+ * The client; none where the services have no store commands (the browser
+ * preview). The native bridge's chunk loads with the first store call, not
+ * at start.
  */
-export async function createStoreDownloads(parts: StoreDownloadsParts): Promise<StoreDownloads | undefined> {
+export function createStoreDownloads(parts: StoreDownloadsParts): StoreDownloads | undefined {
   const loadAssets = parts.services.storeAssets;
   if (!loadAssets) return undefined;
   return new StoreDownloads({
-    assets: await loadAssets(),
+    assets: lazyAssets(loadAssets),
     identity: parts.identity,
     requestTicket: ticketRequester(parts.calls),
     kept: new KeptTickets(parts.services.storage),
@@ -51,4 +53,20 @@ export async function createStoreDownloads(parts: StoreDownloadsParts): Promise<
     files: parts.services.files,
     log: parts.log,
   });
+}
+
+/** The store commands, their bridge loaded once on first use (again after a failed load). */
+function lazyAssets(load: () => Promise<StoreAssetsGroup>): StoreAssetsGroup {
+  let loading: Promise<StoreAssetsGroup> | null = null;
+  const assets = (): Promise<StoreAssetsGroup> =>
+    (loading ??= load().catch((error: unknown) => {
+      loading = null;
+      throw error;
+    }));
+  return {
+    download: async (document, bearer, options) => (await assets()).download(document, bearer, options),
+    cached: async (document) => (await assets()).cached(document),
+    promote: async (document) => (await assets()).promote(document),
+    discard: async (document) => (await assets()).discard(document),
+  };
 }
