@@ -1,6 +1,6 @@
 // The buyer copies settings: batch limits and the headings an orders file's
-// columns are recognised by, from the remote settings group when it gives
-// valid values, else the defaults.
+// columns are recognised by, from the remote settings group (checked against
+// its bounds there, with these defaults for what it leaves out).
 import type { BuyerHeaders } from "./lists";
 
 export interface BuyerCopiesConfig {
@@ -44,19 +44,21 @@ export const DEFAULT_BUYER_COPIES_CONFIG: BuyerCopiesConfig = {
   helpUrl: "",
 };
 
-const count = (value: unknown, fallback: number): number =>
-  typeof value === "number" && Number.isFinite(value) && value >= 1 && value <= 5000 ? Math.round(value) : fallback;
-const words = (value: unknown, fallback: readonly string[]): readonly string[] =>
-  Array.isArray(value) && value.every((v) => typeof v === "string") ? (value as string[]) : fallback;
+/** The remote settings' buyer copies group as parsed. */
+export interface BuyerCopiesGroup {
+  readonly batchWarn: number;
+  readonly batchMax: number;
+  readonly nameHeaders: readonly string[];
+  readonly orderHeaders: readonly string[];
+  readonly helpUrl: string;
+}
 
-/** The settings of the remote group's raw values (absent: the defaults); each value outside its rule falls back alone. */
-export function buyerCopiesConfig(group: Readonly<Record<string, unknown>> | undefined): BuyerCopiesConfig {
-  const d = DEFAULT_BUYER_COPIES_CONFIG;
-  const g = group ?? {};
+/** The settings of the parsed remote group; a help address that is not "https" is left out. */
+export function buyerCopiesConfig(group: BuyerCopiesGroup): BuyerCopiesConfig {
   return {
-    batchWarn: count(g.batchWarn, d.batchWarn),
-    batchMax: count(g.batchMax, d.batchMax),
-    headers: { name: words(g.nameHeaders, d.headers.name), order: words(g.orderHeaders, d.headers.order) },
-    helpUrl: typeof g.helpUrl === "string" && g.helpUrl.startsWith("https://") ? g.helpUrl : d.helpUrl,
+    batchWarn: group.batchWarn,
+    batchMax: group.batchMax,
+    headers: { name: group.nameHeaders, order: group.orderHeaders },
+    helpUrl: group.helpUrl.startsWith("https://") ? group.helpUrl : "",
   };
 }

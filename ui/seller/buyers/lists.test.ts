@@ -165,16 +165,14 @@ describe("the exported log and the settings", () => {
     );
   });
 
-  it("takes each valid remote value and falls back per value", () => {
-    expect(buyerCopiesConfig(undefined)).toEqual(config);
-    expect(
-      buyerCopiesConfig({
-        batchWarn: 10.6,
-        batchMax: 9000,
-        nameHeaders: ["Kunde"],
-        orderHeaders: [1],
-        helpUrl: "http://x",
-      }),
-    ).toEqual({ ...config, batchWarn: 11, headers: { ...config.headers, name: ["Kunde"] } });
+  it("takes the parsed remote group as it is, leaving out a help address that is not https", () => {
+    const group = { batchWarn: 10, batchMax: 20, nameHeaders: ["Kunde"], orderHeaders: [], helpUrl: "http://x" };
+    expect(buyerCopiesConfig(group)).toEqual({
+      batchWarn: 10,
+      batchMax: 20,
+      headers: { name: ["Kunde"], order: [] },
+      helpUrl: "",
+    });
+    expect(buyerCopiesConfig({ ...group, helpUrl: "https://x/leaks" }).helpUrl).toBe("https://x/leaks");
   });
 });

@@ -1,5 +1,6 @@
 import fc from "fast-check";
 import { describe, expect, it, vi } from "vitest";
+import { buyerCopiesConfig, DEFAULT_BUYER_COPIES_CONFIG } from "../../seller";
 import { decodeBase64Url } from "./base64url";
 import { checkServiceKeys } from "./keys";
 import { BUILT_IN_CONFIG, reportBudget } from "./payload";
@@ -28,6 +29,7 @@ describe("verifyRemoteConfig", () => {
     expect(result).toMatchObject({ ok: true, reason: null, kid: key.kid });
     expect(result.payload?.serial).toBe(9);
     expect(result.payload?.flags.share.testerLinkDays).toEqual({ default: 60, max: 180 });
+    expect(buyerCopiesConfig(result.payload!.flags.buyerCopies)).toEqual(DEFAULT_BUYER_COPIES_CONFIG);
   });
 
   it.each([
