@@ -6,30 +6,17 @@
 #include <thread>
 
 #include "ai/testing/stand_ins.h"
+#include "models/runtime/job_test_support.h"
 #include "models/runtime/pinned_file.h"
-#include "models/runtime/runtime_test_support.h"
-#include "models/runtime/test_folder.h"
 
 namespace marrowlace::ai {
 namespace {
 
 using models::ErrorKind;
 
+// The side of the pictures: each pixel is one embedding cell of the stand-in encoder.
 constexpr std::uint32_t kSide = 64;
 constexpr float kScore = 0.875F;
-
-// A 64 × 64 picture: the left half black, the right half white. Each pixel
-// is one embedding cell of the stand-in encoder.
-models::PictureRequest half_black(std::uint32_t job) {
-  models::PictureRequest request{job, kSide, kSide, {}};
-  for (std::uint32_t y = 0; y < kSide; ++y) {
-    for (std::uint32_t x = 0; x < kSide; ++x) {
-      const std::uint8_t v = x < kSide / 2 ? 0 : 255;
-      request.bytes.insert(request.bytes.end(), {v, v, v, 255});
-    }
-  }
-  return request;
-}
 
 class AiJobs : public ::testing::Test {
  protected:
@@ -43,12 +30,9 @@ class AiJobs : public ::testing::Test {
     encoder.sha256 = models::sha256_hex(encoder_);
     decoder.file = "decoder-stand-in.onnx";
     decoder.sha256 = models::sha256_hex(decoder_);
-    std::filesystem::create_directories(folder_.path() / "ai");
-    setup_.resource_folder = [this]() -> models::ModelResult<std::filesystem::path> { return folder_.path(); };
+    setup_.resource_folder = folder_.lookup();
     setup_.models = &manifest_;
-    setup_.runtime = [](const std::filesystem::path&) {
-      return models::ensure_runtime(models::fetched_runtime_folder());
-    };
+    setup_.runtime = models::fetched_runtime;
   }
 
   void install() {
@@ -57,7 +41,7 @@ class AiJobs : public ::testing::Test {
   }
 
   models::ModelResult<Done> prepare(std::uint32_t job) {
-    const auto request = half_black(job);
+    const auto request = models::half_black(job, kSide);
     return run_ai_job<Done>(state_, job, "the AI tool stopped unexpectedly", [&](const models::JobTicket& ticket) {
       return prepare_select(state_, setup_, request, ticket);
     });
@@ -68,7 +52,7 @@ class AiJobs : public ::testing::Test {
     return select_mask(state_, setup_, {picture, std::move(points), box});
   }
 
-  models::TestFolder folder_;
+  models::ResourceFolder folder_{"ai"};
   models::ai::Manifest manifest_;
   models::Bytes encoder_;
   models::Bytes decoder_;
@@ -155,7 +139,7 @@ TEST_F(AiJobs, AMissingResourceFolderIsNotRemembered) {
   auto answer = prepare(1);
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error().message, "no resource folder: the program's own folder could not be found");
-  setup_.resource_folder = [this]() -> models::ModelResult<std::filesystem::path> { return folder_.path(); };
+  setup_.resource_folder = folder_.lookup();
   EXPECT_TRUE(prepare(2));
 }
 
@@ -214,7 +198,7 @@ TEST_F(AiJobs, ACancelDuringALoadKeepsTheSession) {
 TEST_F(AiJobs, ACancelDuringARunEndsItAndTheSessionStaysUsable) {
   install();
   const models::JobTicket ticket = state_.job.start(5);
-  const auto request = half_black(5);
+  const auto request = models::half_black(5, kSide);
   auto answer = run_tool(state_, setup_, AiTool::select_encoder, ticket,
                          [&](const models::Session& session, const models::RunHandle& run) {
                            state_.job.cancel(5);

@@ -6,10 +6,9 @@
 #include <cstring>
 #include <thread>
 
+#include "models/runtime/job_test_support.h"
 #include "models/runtime/onnx_writer.h"
 #include "models/runtime/pinned_file.h"
-#include "models/runtime/runtime_test_support.h"
-#include "models/runtime/test_folder.h"
 
 namespace marrowlace::face {
 namespace {
@@ -81,15 +80,12 @@ class FaceJob : public ::testing::Test {
   void SetUp() override {
     full_ = models::onnx::face_stand_in(192, {{4, 1}}, "input", "regressors", "scores", 0.5F, 10.0F);
     short_ = models::onnx::face_stand_in(128, {{8, 2}, {16, 6}}, "input", "regressors", "scores", 0.5F, 10.0F);
-    std::filesystem::create_directories(folder_.path() / "face");
     setup_.models = {{"full.onnx", models::sha256_hex(full_), 192, 2304},
                      {"short.onnx", models::sha256_hex(short_), 128, 896}};
     setup_.input = "input";
     setup_.outputs = {"regressors", "scores"};
-    setup_.resource_folder = [this]() -> models::ModelResult<std::filesystem::path> { return folder_.path(); };
-    setup_.runtime = [](const std::filesystem::path&) {
-      return models::ensure_runtime(models::fetched_runtime_folder());
-    };
+    setup_.resource_folder = folder_.lookup();
+    setup_.runtime = models::fetched_runtime;
   }
 
   void install() {
@@ -118,7 +114,7 @@ class FaceJob : public ::testing::Test {
     return find_faces(state_, {kFullRange, kShortRange}, body, setup_);
   }
 
-  models::TestFolder folder_;
+  models::ResourceFolder folder_{"face"};
   models::Bytes full_;
   models::Bytes short_;
   FaceSetup setup_;
@@ -201,9 +197,9 @@ TEST_F(FaceJob, AMissingResourceFolderIsNotRemembered) {
 TEST_F(FaceJob, AReleaseDuringAJobWaitsForIt) {
   install();
   std::thread release;
-  setup_.runtime = [&](const std::filesystem::path&) {
+  setup_.runtime = [&](const std::filesystem::path& folder) {
     release = std::thread([this] { release_face_models(state_); });
-    return models::ensure_runtime(models::fetched_runtime_folder());
+    return models::fetched_runtime(folder);
   };
   auto answer = run(dark_then_square());
   release.join();

@@ -4,10 +4,9 @@
 
 #include <cstring>
 
+#include "models/runtime/job_test_support.h"
 #include "models/runtime/onnx_writer.h"
 #include "models/runtime/pinned_file.h"
-#include "models/runtime/runtime_test_support.h"
-#include "models/runtime/test_folder.h"
 
 namespace marrowlace::subject {
 namespace {
@@ -22,47 +21,32 @@ struct Event {
   bool operator==(const Event&) const = default;
 };
 
-// A 4 × 4 picture: the two left columns black, the two right ones white.
-models::PictureRequest half_black(std::uint32_t job) {
-  models::PictureRequest request{job, kSide, kSide, {}};
-  for (std::uint32_t y = 0; y < kSide; ++y) {
-    for (std::uint32_t x = 0; x < kSide; ++x) {
-      const std::uint8_t v = x < kSide / 2 ? 0 : 255;
-      request.bytes.insert(request.bytes.end(), {v, v, v, 255});
-    }
-  }
-  return request;
-}
-
 class SubjectJob : public ::testing::Test {
  protected:
   void SetUp() override {
     // Bright means subject: sigmoid(4 × mean of the normalised colour).
     model_ = models::onnx::subject_stand_in(kSide, "input_image", "output_image", 0.0F, 4.0F);
-    std::filesystem::create_directories(folder_.path() / "subject");
     setup_.model = {.file = "stand-in.onnx",
                     .sha256 = models::sha256_hex(model_),
                     .bytes = model_.size(),
                     .input_size = kSide,
                     .input = "input_image",
                     .output = "output_image"};
-    setup_.resource_folder = [this]() -> models::ModelResult<std::filesystem::path> { return folder_.path(); };
-    setup_.runtime = [](const std::filesystem::path&) {
-      return models::ensure_runtime(models::fetched_runtime_folder());
-    };
+    setup_.resource_folder = folder_.lookup();
+    setup_.runtime = models::fetched_runtime;
   }
 
   void install(const models::Bytes& bytes) { folder_.write("subject/" + setup_.model.file, bytes); }
 
   models::ModelResult<Bytes> find(std::uint32_t job, const std::function<void(const Event&)>& on_event = {}) {
     events_.clear();
-    return find_subject(state_, half_black(job), setup_, [&](std::string_view stage, float fraction) {
+    return find_subject(state_, models::half_black(job, kSide), setup_, [&](std::string_view stage, float fraction) {
       events_.push_back({std::string(stage), fraction});
       if (on_event) on_event(events_.back());
     });
   }
 
-  models::TestFolder folder_;
+  models::ResourceFolder folder_{"subject"};
   models::Bytes model_;
   SubjectSetup setup_;
   SubjectState state_;
@@ -135,7 +119,7 @@ TEST_F(SubjectJob, ASecondRequestCancelsTheFirst) {
   EXPECT_EQ(first.error().code, ErrorKind::cancelled);
   ASSERT_TRUE(second);
   EXPECT_EQ(state_.job.running(), 2U);
-  auto answer = run_subject_job(state_, half_black(2), *second, setup_, [](std::string_view, float) {});
+  auto answer = run_subject_job(state_, models::half_black(2, kSide), *second, setup_, [](std::string_view, float) {});
   EXPECT_TRUE(answer) << answer.error().message;
 }
 
@@ -181,7 +165,7 @@ TEST_F(SubjectJob, AMissingResourceFolderIsNotRemembered) {
   EXPECT_EQ(answer.error().code, ErrorKind::unavailable);
   EXPECT_EQ(answer.error().message, "no resource folder: the program's path could not be read");
 
-  setup_.resource_folder = [this]() -> models::ModelResult<std::filesystem::path> { return folder_.path(); };
+  setup_.resource_folder = folder_.lookup();
   ASSERT_TRUE(find(2));
   EXPECT_EQ(events_, kLoadingRun);
 }
