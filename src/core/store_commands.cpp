@@ -27,19 +27,31 @@ const std::optional<std::filesystem::path>& local_data(const CommandCall& call) 
   return state_of<files::FilesContext>(call).places.local_data;
 }
 
-// True when nothing has been downloaded yet: there is no store folder.
-bool no_store_folder(const CommandCall& call) {
+// The ticket and the store folder as it is, which the cached, promote and
+// discard commands work on; the read commands never create the folder.
+struct StoredAsset {
+  service::StoreTicket ticket;
+  service::StoreFolder folder;
+};
+
+// What a command answers when nothing has been downloaded yet (no store folder).
+enum class WithoutFolder { null, reject };
+
+// The error is the command's whole answer: a rejection, or null.
+Result<StoredAsset, Reply> stored_asset(const CommandCall& call, WithoutFolder without_folder) {
+  std::string document;
+  auto ticket = ticket_of(call, document);
+  if (!ticket) return ticket.error();
   const auto& local = local_data(call);
   std::error_code ec;
-  return local && std::filesystem::symlink_status(*local / service::kStoreFolderName, ec).type() ==
-                      std::filesystem::file_type::not_found;
-}
-
-// The store folder as it is; the read commands never create it.
-Result<service::StoreFolder, Reply> existing_folder(const CommandCall& call) {
-  auto folder = service::StoreFolder::open(local_data(call), false);
+  if (without_folder == WithoutFolder::null && local &&
+      std::filesystem::symlink_status(*local / service::kStoreFolderName, ec).type() ==
+          std::filesystem::file_type::not_found) {
+    return Error<Reply>{Reply::json(nullptr), {}};
+  }
+  auto folder = service::StoreFolder::open(local, false);
   if (!folder) return Error<Reply>{rejection(folder.error().code), {}};
-  return std::move(folder).value();
+  return StoredAsset{std::move(ticket).value(), std::move(folder).value()};
 }
 
 Reply bytes_or_rejection(service::StoreResult<service::StoreBytes> bytes) {
@@ -70,36 +82,27 @@ Reply store_asset_download(const CommandCall& call) {
 }
 
 Reply store_asset_cached(const CommandCall& call) {
-  std::string document;
-  auto ticket = ticket_of(call, document);
-  if (!ticket) return ticket.error().code;
-  if (no_store_folder(call)) return Reply::json(nullptr);
-  auto folder = existing_folder(call);
-  if (!folder) return folder.error().code;
-  auto cached = folder.value().cached(ticket.value());
+  auto asset = stored_asset(call, WithoutFolder::null);
+  if (!asset) return asset.error().code;
+  auto cached = asset.value().folder.cached(asset.value().ticket);
   if (!cached) return rejection(cached.error().code);
   if (!cached.value()) return Reply::json(nullptr);
   return Reply::raw(std::move(*cached.value()));
 }
 
 Reply store_asset_promote(const CommandCall& call) {
-  std::string document;
-  auto ticket = ticket_of(call, document);
-  if (!ticket) return ticket.error().code;
-  auto folder = existing_folder(call);
-  if (!folder) return folder.error().code;
-  if (auto promoted = folder.value().promote(ticket.value()); !promoted) return rejection(promoted.error().code);
+  auto asset = stored_asset(call, WithoutFolder::reject);
+  if (!asset) return asset.error().code;
+  if (auto promoted = asset.value().folder.promote(asset.value().ticket); !promoted) {
+    return rejection(promoted.error().code);
+  }
   return Reply::json(nullptr);
 }
 
 Reply store_asset_discard(const CommandCall& call) {
-  std::string document;
-  auto ticket = ticket_of(call, document);
-  if (!ticket) return ticket.error().code;
-  if (no_store_folder(call)) return Reply::json(nullptr);
-  auto folder = existing_folder(call);
-  if (!folder) return folder.error().code;
-  folder.value().discard(ticket.value());
+  auto asset = stored_asset(call, WithoutFolder::null);
+  if (!asset) return asset.error().code;
+  asset.value().folder.discard(asset.value().ticket);
   return Reply::json(nullptr);
 }
 
