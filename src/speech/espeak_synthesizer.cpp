@@ -89,7 +89,10 @@ class EspeakSynthesizer final : public Synthesizer {
     auto& child = *started.value();
     child.give_input(espeak_text(text));
     const auto give_up = std::chrono::steady_clock::now() + kTimeLimit;
-    for (;;) {
+    // A short phrase fits in the pipe whole: espeak-ng may have written all of
+    // it and ended by the time it is read, so what the last pump read is
+    // looked at before the end counts as no sound.
+    for (bool running = true;;) {
       auto format = wav_start(child.output());
       if (!format) return format.error();
       if (format.value()) {
@@ -97,16 +100,17 @@ class EspeakSynthesizer final : public Synthesizer {
         return std::unique_ptr<SoundSource>(
             std::make_unique<EspeakSound>(std::move(started).value(), format.value()->sample_rate));
       }
-      if (std::chrono::steady_clock::now() > give_up) {
-        return speech_failure("synthesize", "espeak-ng wrote no sound within 60 s");
-      }
-      auto running = child.pump(100ms);
-      if (!running) return program_failure("synthesize", running.error());
-      if (!running.value()) {
+      if (!running) {
         const int status = child.exit_status();
         if (status != 0) return ended_badly("synthesize", status, child.errors());
         return speech_failure("synthesize", "espeak-ng wrote no sound");
       }
+      if (std::chrono::steady_clock::now() > give_up) {
+        return speech_failure("synthesize", "espeak-ng wrote no sound within 60 s");
+      }
+      auto pumped = child.pump(100ms);
+      if (!pumped) return program_failure("synthesize", pumped.error());
+      running = pumped.value();
     }
   }
 
