@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -70,21 +71,25 @@ class EspeakSound final : public SoundSource {
 
 class EspeakSynthesizer final : public Synthesizer {
  public:
-  EspeakSynthesizer(std::string program, EspeakStandby& standby) : program_(std::move(program)), standby_(standby) {}
+  EspeakSynthesizer(std::string program, EspeakShared& shared) : program_(std::move(program)), shared_(shared) {}
 
   SpeechResult<std::vector<SpeechVoice>> voices() override {
     auto run = run_child_program({program_, "--voices"}, {}, kMaxListing, kTimeLimit);
     if (!run) return program_failure("list voices", run.error());
     if (run.value().exit_status != 0) return ended_badly("list voices", run.value().exit_status, run.value().errors);
-    return parse_voice_listing(run.value().output);
+    auto listed = parse_voice_listing(run.value().output);
+    if (listed) shared_.voices.keep(listed.value());
+    return listed;
   }
+
+  bool has_voice(const std::string& id) override { return shared_.voices.has(id) || Synthesizer::has_voice(id); }
 
   SpeechResult<std::unique_ptr<SoundSource>> synthesize(std::string_view text, const std::optional<std::string>& voice,
                                                         double rate) override {
     const std::string words_per_minute = std::to_string(std::lround(rate * kNormalWordsPerMinute));
     // -b 1: the input is UTF-8.
-    auto started = standby_.take({program_, "--stdin", "--stdout", "-b", "1", "-v",
-                                  voice ? *voice : std::string(kDefaultVoice), "-s", words_per_minute});
+    auto started = shared_.standby.take({program_, "--stdin", "--stdout", "-b", "1", "-v",
+                                         voice ? *voice : std::string(kDefaultVoice), "-s", words_per_minute});
     if (!started) return program_failure("synthesize", started.error());
     auto& child = *started.value();
     child.give_input(espeak_text(text));
@@ -116,7 +121,7 @@ class EspeakSynthesizer final : public Synthesizer {
 
  private:
   std::string program_;
-  EspeakStandby& standby_;
+  EspeakShared& shared_;
 };
 
 }  // namespace
@@ -143,6 +148,19 @@ Result<std::unique_ptr<ChildProgram>, ProgramError> EspeakStandby::take(const st
   return ready;
 }
 
+bool EspeakVoices::has(const std::string& id) const {
+  const std::lock_guard hold(lock_);
+  return std::ranges::find(ids_, id) != ids_.end();
+}
+
+void EspeakVoices::keep(const std::vector<SpeechVoice>& voices) {
+  std::vector<std::string> ids;
+  ids.reserve(voices.size());
+  for (const auto& voice : voices) ids.push_back(voice.id);
+  const std::lock_guard hold(lock_);
+  ids_ = std::move(ids);
+}
+
 std::string espeak_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -154,11 +172,11 @@ std::string espeak_text(std::string_view text) {
 }
 
 SpeechResult<std::unique_ptr<Synthesizer>> espeak_synthesizer(const std::filesystem::path& program,
-                                                              EspeakStandby& standby) {
+                                                              EspeakShared& shared) {
   if (::access(program.c_str(), X_OK) != 0) {
     return speech_failure("create synthesizer", program.string() + ": " + std::strerror(errno));
   }
-  return std::unique_ptr<Synthesizer>(std::make_unique<EspeakSynthesizer>(program.string(), standby));
+  return std::unique_ptr<Synthesizer>(std::make_unique<EspeakSynthesizer>(program.string(), shared));
 }
 
 }  // namespace marrowlace::speech

@@ -41,10 +41,31 @@ class EspeakStandby {
   std::unique_ptr<ChildProgram> waiting_;
 };
 
+// The ids of the last voice listing, kept for the process: an utterance in a
+// chosen voice looks it up here instead of running `espeak-ng --voices`
+// again. A voice that is not kept is looked up in a fresh listing, so one
+// installed since is found.
+class EspeakVoices {
+ public:
+  bool has(const std::string& id) const;
+  void keep(const std::vector<SpeechVoice>& voices);
+
+ private:
+  mutable std::mutex lock_;
+  std::vector<std::string> ids_;
+};
+
+// What the synthesisers of one process share.
+struct EspeakShared {
+  EspeakStandby standby;
+  EspeakVoices voices;
+};
+
 // "create synthesizer" fails when `program` is not an executable file. Its
-// sound comes from children `standby` starts ahead.
+// sound comes from children the standby starts ahead; every listing it runs
+// is kept in the shared voices.
 SpeechResult<std::unique_ptr<Synthesizer>> espeak_synthesizer(const std::filesystem::path& program,
-                                                              EspeakStandby& standby);
+                                                              EspeakShared& shared);
 
 // The text as espeak-ng is given it: espeak-ng reads "[[" as the start of
 // phoneme codes, so a space goes between two opening brackets and the text

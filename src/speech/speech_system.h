@@ -4,6 +4,7 @@
 // product's are espeak-ng and PulseAudio (`system_speech()`); tests hand in
 // their own.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,12 @@ class Synthesizer {
   virtual ~Synthesizer() = default;
   // In the system's order.
   virtual SpeechResult<std::vector<SpeechVoice>> voices() = 0;
+  // Whether a listed voice has exactly this id; a failed listing has none.
+  // A synthesiser that keeps its listing lists again before it answers no.
+  virtual bool has_voice(const std::string& id) {
+    auto listed = voices();
+    return listed && std::ranges::find(listed.value(), id, &SpeechVoice::id) != listed.value().end();
+  }
   // Starts making the sound and answers once its format is known. `voice`
   // is a listed id; none speaks with the default voice.
   virtual SpeechResult<std::unique_ptr<SoundSource>> synthesize(std::string_view text,

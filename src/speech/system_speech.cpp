@@ -17,7 +17,7 @@ class SteadyClock final : public Clock {
 class ProductSpeech final : public SpeechSystem {
  public:
   SpeechResult<std::unique_ptr<Synthesizer>> create_synthesizer() override {
-    return espeak_synthesizer(kEspeakProgram, standby_);
+    return espeak_synthesizer(kEspeakProgram, espeak_);
   }
   SpeechResult<std::unique_ptr<Player>> create_player(unsigned sample_rate) override {
     return pulse_player(sample_rate);
@@ -26,7 +26,7 @@ class ProductSpeech final : public SpeechSystem {
 
  private:
   SteadyClock clock_;
-  EspeakStandby standby_;
+  EspeakShared espeak_;
 };
 
 }  // namespace

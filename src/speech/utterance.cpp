@@ -51,13 +51,8 @@ SpeechResult<SpeechOutcome> play(Player& player, SoundSource& sound, std::chrono
 }
 
 std::optional<std::string> listed_voice(Synthesizer& synthesizer, const std::optional<std::string>& wanted) {
-  if (!wanted) return std::nullopt;
-  auto voices = synthesizer.voices();
-  if (!voices) return std::nullopt;
-  const auto& list = voices.value();
-  const auto found = std::ranges::find(list, *wanted, &SpeechVoice::id);
-  if (found == list.end()) return std::nullopt;
-  return found->id;
+  if (!wanted || !synthesizer.has_voice(*wanted)) return std::nullopt;
+  return wanted;
 }
 
 }  // namespace
