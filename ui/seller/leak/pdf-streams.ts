@@ -68,18 +68,18 @@ export function makeInflater(limits?: InflateLimits): Inflater | undefined {
   return async (data) => {
     const chunks: Uint8Array[] = [];
     let total = 0;
-    const cap = () => Math.min(limits?.perStream ?? Infinity, (limits?.budget.left ?? Infinity) + total);
+    const cap = Math.max(0, Math.min(limits?.perStream ?? Infinity, limits?.budget.left ?? Infinity));
     const stream = new Blob([data as BlobPart]).stream().pipeThrough(new DecompressionStream("deflate"));
     const reader = stream.getReader();
     try {
       for (;;) {
         const { done, value } = await reader.read();
         if (done) break;
-        const room = cap() - total;
+        const room = cap - total;
         const chunk = value.length > room ? value.subarray(0, Math.max(0, room)) : value;
         chunks.push(chunk);
         total += chunk.length;
-        if (total >= cap()) break;
+        if (total >= cap) break;
       }
     } catch {
       // A stream cut short or damaged: keep what came out before.
