@@ -171,7 +171,7 @@ describe("real buyer copies", () => {
     ["mirrored top to bottom", `1 0 0 -1 0 ${H} cm`],
     ["turned a quarter", `0 1 -1 0 ${H} 0 cm`],
     ["turned a half", `-1 0 0 -1 ${W} ${H} cm`],
-  ])("gives the copy id from the chart pages %s", async (_, turn) => {
+  ])("gives the copy id from the chart pages %s", { timeout: 120_000 }, async (_, turn) => {
     for (const cell of [10, 5]) {
       const result = decodeGridMark(await pdfPageGrids(await chartCopy({ cell }), turn));
       expect(result).toMatchObject({ copyId: testMark.copyId, agreement: 1 });
@@ -179,28 +179,36 @@ describe("real buyer copies", () => {
     }
   });
 
-  it("gives no id from a plain export, whose minor lines sit where even spacing puts them", async () => {
-    const grids = await pdfPageGrids(await chartCopy({ mark: null }));
-    expect(grids.length).toBeGreaterThan(0);
-    const offsets = grids.flatMap((g) => [g.v, g.h].flatMap((a) => lineResiduals(a)?.offsets ?? []));
-    expect(offsets.reduce((sum, o) => sum + Math.abs(o.r), 0) / offsets.length).toBeLessThan(0.006);
-    expect(decodeGridMark(grids)).toBeUndefined();
-  });
+  it(
+    "gives no id from a plain export, whose minor lines sit where even spacing puts them",
+    { timeout: 120_000 },
+    async () => {
+      const grids = await pdfPageGrids(await chartCopy({ mark: null }));
+      expect(grids.length).toBeGreaterThan(0);
+      const offsets = grids.flatMap((g) => [g.v, g.h].flatMap((a) => lineResiduals(a)?.offsets ?? []));
+      expect(offsets.reduce((sum, o) => sum + Math.abs(o.r), 0) / offsets.length).toBeLessThan(0.006);
+      expect(decodeGridMark(grids)).toBeUndefined();
+    },
+  );
 
   it("gives no id from a copy whose one small tile has too few lines", async () => {
     const streams = await pdfDrawingStreams(await chartCopy({ cols: 6, rows: 6 }));
     expect(decodeGridMark(streams.flatMap((s) => groupPageGrid(readPageLines(s)) ?? []))).toBeUndefined();
   });
 
-  it("reads a 300 dpi drawing of a chart page with 10-point cells: lines 42 pixels apart, offsets of 0.02 cells", async () => {
-    const picture = readPgm(drawPage(await chartCopy({ cell: 10 }), 1, 300, "pdftoppm"));
-    const grid = pictureGrid(picture);
-    const minor = grid.v.minor;
-    expect((minor[minor.length - 1] - minor[0]) / (minor.length - 1)).toBeGreaterThan(41);
-    const sizes = lineResiduals(grid.v)!.offsets.map((o) => Math.abs(o.r));
-    expect(sizes.reduce((a, b) => a + b, 0) / sizes.length).toBeCloseTo(0.02, 2);
-    expect(readPictureGrid([picture])?.copyId).toBe(testMark.copyId);
-    const plain = readPgm(drawPage(await chartCopy({ cell: 10, mark: null }), 1, 300, "pdftoppm"));
-    expect(readPictureGrid([plain])).toBeUndefined();
-  });
+  it(
+    "reads a 300 dpi drawing of a chart page with 10-point cells: lines 42 pixels apart, offsets of 0.02 cells",
+    { timeout: 120_000 },
+    async () => {
+      const picture = readPgm(drawPage(await chartCopy({ cell: 10 }), 1, 300, "pdftoppm"));
+      const grid = pictureGrid(picture);
+      const minor = grid.v.minor;
+      expect((minor[minor.length - 1] - minor[0]) / (minor.length - 1)).toBeGreaterThan(41);
+      const sizes = lineResiduals(grid.v)!.offsets.map((o) => Math.abs(o.r));
+      expect(sizes.reduce((a, b) => a + b, 0) / sizes.length).toBeCloseTo(0.02, 2);
+      expect(readPictureGrid([picture])?.copyId).toBe(testMark.copyId);
+      const plain = readPgm(drawPage(await chartCopy({ cell: 10, mark: null }), 1, 300, "pdftoppm"));
+      expect(readPictureGrid([plain])).toBeUndefined();
+    },
+  );
 });

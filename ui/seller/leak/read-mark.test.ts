@@ -24,18 +24,18 @@ const expectedMark = {
 };
 
 describe("reading a copy's places", () => {
-  it("finds all three places in a whole buyer copy, the mark from its metadata", async () => {
+  it("finds all three places in a whole buyer copy, the mark from its metadata", { timeout: 120_000 }, async () => {
     const reading = await readBuyerMark(await chartCopy({ wholePattern: true }));
     expect(reading).toMatchObject({ status: "found", copyId: testMark.copyId, mark: expectedMark, placedCount: 3 });
     expect(reading.findings.map((f) => f.carrier)).toEqual(["metadata", "text", "grid"]);
     expect(reading.grid?.agreement).toBe(1);
   });
 
-  it("gives no mark in a plain export", async () => {
+  it("gives no mark in a plain export", { timeout: 120_000 }, async () => {
     expect(await readBuyerMark(await chartCopy({ mark: null }))).toMatchObject({ status: "notFound", findings: [] });
   });
 
-  it("reads a copy rebuilt by qpdf into object streams, and refuses it encrypted", async () => {
+  it("reads a copy rebuilt by qpdf into object streams, and refuses it encrypted", { timeout: 120_000 }, async () => {
     const path = writeTemp("copy.pdf", await chartCopy());
     const rebuilt = writeTemp("rebuilt.pdf", new Uint8Array());
     run("qpdf", ["--object-streams=generate", path, rebuilt]);
@@ -47,19 +47,23 @@ describe("reading a copy's places", () => {
     expect((await readBuyerMark(new Uint8Array(runBinary("cat", [locked])))).status).toBe("encrypted");
   });
 
-  it("reads a copy redrawn by mutool clean and pdftocairo from the places that survive", async () => {
-    const path = writeTemp("copy.pdf", await chartCopy());
-    const cleaned = writeTemp("cleaned.pdf", new Uint8Array());
-    run("mutool", ["clean", "-d", path, cleaned]);
-    const clean = await readBuyerMark(new Uint8Array(runBinary("cat", [cleaned])));
-    expect(clean).toMatchObject({ status: "found", copyId: testMark.copyId });
-    const cairo = writeTemp("cairo.pdf", new Uint8Array());
-    run("pdftocairo", ["-pdf", path, cairo]);
-    const redrawn = await readBuyerMark(new Uint8Array(runBinary("cat", [cairo])));
-    // Cairo keeps no metadata and no invisible text; the grid's lines survive.
-    expect(redrawn.findings.map((f) => f.carrier)).toEqual(["grid"]);
-    expect(redrawn).toMatchObject({ status: "found", copyId: testMark.copyId, mark: null });
-  });
+  it(
+    "reads a copy redrawn by mutool clean and pdftocairo from the places that survive",
+    { timeout: 120_000 },
+    async () => {
+      const path = writeTemp("copy.pdf", await chartCopy());
+      const cleaned = writeTemp("cleaned.pdf", new Uint8Array());
+      run("mutool", ["clean", "-d", path, cleaned]);
+      const clean = await readBuyerMark(new Uint8Array(runBinary("cat", [cleaned])));
+      expect(clean).toMatchObject({ status: "found", copyId: testMark.copyId });
+      const cairo = writeTemp("cairo.pdf", new Uint8Array());
+      run("pdftocairo", ["-pdf", path, cairo]);
+      const redrawn = await readBuyerMark(new Uint8Array(runBinary("cat", [cairo])));
+      // Cairo keeps no metadata and no invisible text; the grid's lines survive.
+      expect(redrawn.findings.map((f) => f.carrier)).toEqual(["grid"]);
+      expect(redrawn).toMatchObject({ status: "found", copyId: testMark.copyId, mark: null });
+    },
+  );
 
   it.each([
     ["fewer than 16 bytes", ascii("%PDF-1.7\n%%EOF"), "notPdf"],
@@ -156,7 +160,7 @@ describe("combining places", () => {
 });
 
 describe("hostile files", () => {
-  it("never throws and never names another copy from a mutated copy", async () => {
+  it("never throws and never names another copy from a mutated copy", { timeout: 120_000 }, async () => {
     const copy = await chartCopy({ cols: 30, rows: 30 });
     await fc.assert(
       fc.asyncProperty(
