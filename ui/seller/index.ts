@@ -2,3 +2,5 @@
 export * from "./png/index";
 export * from "./buyer-mark/index";
 export * from "./buyers/index";
+export * from "./grid-mark/index";
+export * from "./leak/index";

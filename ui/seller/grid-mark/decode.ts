@@ -1,0 +1,140 @@
+// From line positions to a copy id: how far each minor line sits from even
+// spacing between two heavier lines, voted into the 41 grid bits under each
+// of the eight ways a page can be mirrored or turned.
+import { copyIdFromBits } from "../buyer-mark/copy-id";
+import { GRID_BITS, gridBitFor } from "../../print";
+import type { AxisLines, GridMarkResult, PageGrid } from "./types";
+
+/** One minor line's offset from even spacing, in cells, and its line index from the chain's first heavy line. */
+export interface LineOffset {
+  readonly index: number;
+  readonly r: number;
+}
+
+const median = (values: readonly number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+/** The offsets of an axis's minor lines and the number of cells they were measured over. */
+export function lineResiduals(lines: AxisLines): { offsets: LineOffset[]; cells: number } | undefined {
+  if (lines.strong.length < 2 || lines.minor.length < 1) return undefined;
+  const all = [...lines.strong, ...lines.minor].sort((a, b) => a - b);
+  const gaps = all.slice(1).map((x, i) => x - all[i]);
+  const positive = gaps.filter((g) => g > 1e-6);
+  if (positive.length === 0) return undefined;
+  const pitch = median(positive);
+  if (!(pitch > 0)) return undefined;
+  const whole = (d: number) => {
+    const k = Math.round(d / pitch);
+    return k >= 1 && Math.abs(d / pitch - k) < 0.15;
+  };
+
+  const strong = [...lines.strong].sort((a, b) => a - b);
+  const minor = [...lines.minor].sort((a, b) => a - b);
+  const minorsBetween = (t: number, u: number) => minor.filter((x) => x > t && x < u).length;
+  let chain: number[] | undefined;
+  let chainMinors = -1;
+  for (let i = 0; i < strong.length; i++) {
+    const members = [strong[i]];
+    for (let j = i + 1; j < strong.length; j++) {
+      const d = strong[j] - members[members.length - 1];
+      if (d > 12 * pitch) break;
+      if (whole(d)) members.push(strong[j]);
+    }
+    if (members.length < 2) continue;
+    const count = minorsBetween(members[0], members[members.length - 1]);
+    if (count > chainMinors) [chain, chainMinors] = [members, count];
+  }
+  if (!chain) return undefined;
+
+  const offsets: LineOffset[] = [];
+  let before = 0;
+  for (let p = 0; p + 1 < chain.length; p++) {
+    const [t, u] = [chain[p], chain[p + 1]];
+    const n = Math.round((u - t) / pitch);
+    const e = (u - t) / n;
+    for (const x of minor) {
+      if (x <= t || x >= u) continue;
+      const k = Math.round((x - t) / e);
+      if (k < 1 || k >= n) continue;
+      const r = (x - (t + k * e)) / e;
+      if (Math.abs(r) <= 0.3) offsets.push({ index: before + k, r });
+    }
+    before += n;
+  }
+  return { offsets, cells: before };
+}
+
+const MIN_SAMPLES = 24;
+const MAX_MISSING_BITS = 4;
+const negated = (lines: AxisLines): AxisLines => ({
+  strong: lines.strong.map((x) => -x).sort((a, b) => a - b),
+  minor: lines.minor.map((x) => -x).sort((a, b) => a - b),
+});
+
+/** The eight ways to read the grids: axes kept or swapped, each axis's positions kept or negated. */
+function orientations(grids: readonly PageGrid[]): PageGrid[][] {
+  const out: PageGrid[][] = [];
+  for (const swap of [false, true])
+    for (const flipV of [false, true])
+      for (const flipH of [false, true])
+        out.push(
+          grids.map((g) => {
+            const [v, h] = swap ? [g.h, g.v] : [g.v, g.h];
+            return { v: flipV ? negated(v) : v, h: flipH ? negated(h) : h };
+          }),
+        );
+  return out;
+}
+
+/** One orientation's reading: its copy id and how well the lines agree, or nothing. */
+function readOrientation(grids: readonly PageGrid[]): GridMarkResult | undefined {
+  const sums = new Array<number>(GRID_BITS).fill(0);
+  const counts = new Array<number>(GRID_BITS).fill(0);
+  const samples: { bit: number; r: number }[] = [];
+  for (const grid of grids) {
+    for (const axis of ["v", "h"] as const) {
+      for (const { index, r } of lineResiduals(grid[axis])?.offsets ?? []) {
+        const bit = gridBitFor(axis, index);
+        sums[bit] += Math.max(-0.1, Math.min(0.1, r));
+        counts[bit]++;
+        samples.push({ bit, r });
+      }
+    }
+  }
+  const missing = counts.flatMap((c, bit) => (c === 0 ? [bit] : []));
+  if (samples.length < MIN_SAMPLES || missing.length > MAX_MISSING_BITS) return undefined;
+
+  const bits: number[] = sums.map((s) => (s > 0 ? 1 : 0));
+  let decoded: { id: string; bits: number[] } | undefined;
+  let decodings = 0;
+  for (let combination = 0; combination < 1 << missing.length; combination++) {
+    missing.forEach((bit, i) => (bits[bit] = (combination >> i) & 1));
+    const id = copyIdFromBits(bits);
+    if (id !== undefined) [decoded, decodings] = [{ id, bits: [...bits] }, decodings + 1];
+  }
+  if (decodings !== 1 || !decoded) return undefined;
+
+  const agreement = samples.filter((s) => (s.r > 0 ? 1 : 0) === decoded.bits[s.bit]).length / samples.length;
+  const sizes = samples.map((s) => Math.abs(s.r));
+  const mean = sizes.reduce((a, b) => a + b, 0) / sizes.length;
+  const deviation = Math.sqrt(sizes.reduce((a, b) => a + (b - mean) ** 2, 0) / sizes.length);
+  const spread = deviation / (mean === 0 ? 1 : mean);
+  if (mean < 0.006 || agreement < 0.8 || spread > 0.55) return undefined;
+  return { copyId: decoded.id, agreement, lines: samples.length };
+}
+
+/**
+ * The best reading, unless another copy id reads almost as well: a wrong
+ * copy id would name the wrong buyer, so a close call gives nothing.
+ */
+export function chooseReading(candidates: readonly GridMarkResult[]): GridMarkResult | undefined {
+  const sorted = [...candidates].sort((a, b) => b.agreement - a.agreement);
+  const best = sorted[0];
+  if (!best) return undefined;
+  if (sorted.some((c) => c.copyId !== best.copyId && best.agreement - c.agreement <= 0.02)) return undefined;
+  return best;
+}
+
+/** The copy id the grids' minor lines carry, or nothing when no single reading stands out. */
+export function decodeGridMark(grids: readonly PageGrid[]): GridMarkResult | undefined {
+  return chooseReading(orientations(grids).flatMap((grids) => readOrientation(grids) ?? []));
+}

@@ -1,0 +1,173 @@
+// Grid lines in a scan or screenshot: per column (or row), how strongly its
+// pixels stand out from their neighbours a few pixels away; the evenly
+// spaced peaks of that profile are the grid, and the peaks that differ in
+// every tenth place are the heavier lines.
+import { decodeGridMark } from "./decode";
+import { NO_LINES, type AxisLines, type GrayPicture, type GridMarkResult, type PageGrid } from "./types";
+
+/** Grey on white: a transparent pixel reads as paper. */
+export function toGrayPicture(rgba: Uint8Array | Uint8ClampedArray, width: number, height: number): GrayPicture {
+  const gray = new Uint8Array(width * height);
+  for (let i = 0, p = 0; i < gray.length; i++, p += 4) {
+    const alpha = rgba[p + 3] / 255;
+    const light = 0.299 * rgba[p] + 0.587 * rgba[p + 1] + 0.114 * rgba[p + 2];
+    gray[i] = Math.round(light * alpha + 255 * (1 - alpha));
+  }
+  return { width, height, gray };
+}
+
+/** Per column ("v") or row ("h"): the summed contrast of its pixels and how many stand out clearly. */
+export interface LineProfile {
+  readonly sums: Float64Array;
+  readonly counts: Uint32Array;
+}
+
+const contrast = (p: number, a: number, b: number) =>
+  a > p && b > p ? Math.min(a - p, b - p) : a < p && b < p ? Math.min(p - a, p - b) : 0;
+
+export function lineProfile(picture: GrayPicture, axis: "v" | "h"): LineProfile {
+  const { width, height, gray } = picture;
+  const d = Math.max(2, Math.round(Math.min(width, height) / 800));
+  const length = axis === "v" ? width : height;
+  const sums = new Float64Array(length);
+  const counts = new Uint32Array(length);
+  if (axis === "v") {
+    for (let y = 0; y < height; y++) {
+      const row = y * width;
+      for (let x = d; x < width - d; x++) {
+        const c = contrast(gray[row + x], gray[row + x - d], gray[row + x + d]);
+        if (c > 0) sums[x] += c;
+        if (c > 12) counts[x]++;
+      }
+    }
+  } else {
+    const step = d * width;
+    for (let y = d; y < height - d; y++) {
+      const row = y * width;
+      let sum = 0;
+      let count = 0;
+      for (let x = 0; x < width; x++) {
+        const c = contrast(gray[row + x], gray[row + x - step], gray[row + x + step]);
+        if (c > 0) sum += c;
+        if (c > 12) count++;
+      }
+      sums[y] = sum;
+      counts[y] = count;
+    }
+  }
+  return { sums, counts };
+}
+
+export interface ProfilePeak {
+  readonly pos: number;
+  readonly height: number;
+  readonly width: number;
+}
+
+/** The profile's peaks: runs above a threshold set by the seventh highest local maximum, each centred by its half-height weight. */
+export function profilePeaks({ sums, counts }: LineProfile): ProfilePeak[] {
+  const n = counts.length;
+  let most = 0;
+  for (const c of counts) most = Math.max(most, c);
+  if (most === 0) return [];
+  const maxima: number[] = [];
+  for (let i = 1; i < n - 1; i++)
+    if (counts[i] > 0.1 * most && counts[i] >= counts[i - 1] && counts[i] >= counts[i + 1]) maxima.push(counts[i]);
+  maxima.sort((a, b) => b - a);
+  const threshold = 0.55 * (maxima.length === 0 ? most : maxima[Math.min(6, maxima.length - 1)]);
+
+  const peaks: ProfilePeak[] = [];
+  for (let i = 1; i < n - 1; i++) {
+    if (counts[i] < threshold) continue;
+    let top = i;
+    let end = i;
+    while (end < n - 1 && counts[end] >= threshold) {
+      if (sums[end] > sums[top]) top = end;
+      end++;
+    }
+    const half = sums[top] / 2;
+    let lo = top;
+    let hi = top;
+    while (lo > 0 && sums[lo - 1] > half) lo--;
+    while (hi < n - 1 && sums[hi + 1] > half) hi++;
+    const left = lo > 0 ? (sums[lo] - half) / (sums[lo] - sums[lo - 1] || 1) : 0;
+    const right = hi < n - 1 ? (sums[hi] - half) / (sums[hi] - sums[hi + 1] || 1) : 0;
+    let weight = 0;
+    let moment = 0;
+    for (let k = lo; k <= hi; k++) {
+      weight += sums[k] - half;
+      moment += k * (sums[k] - half);
+    }
+    peaks.push({ pos: weight > 0 ? moment / weight : top, height: sums[top], width: hi - lo + left + right });
+    i = end;
+  }
+  return peaks;
+}
+
+const MIN_CHAIN = 12;
+
+/** The longest run of peaks one to three spacings apart, split into its heavier (every tenth, and the ends) and minor lines. */
+export function classifyPeaks(peaks: readonly ProfilePeak[]): AxisLines {
+  if (peaks.length < MIN_CHAIN) return NO_LINES;
+  const spacings = peaks
+    .slice(1)
+    .map((p, i) => p.pos - peaks[i].pos)
+    .sort((a, b) => a - b);
+  const pitch = spacings[Math.floor(spacings.length / 2)];
+  if (!(pitch > 2)) return NO_LINES;
+
+  let chain: { peak: ProfilePeak; index: number }[] = [];
+  for (let start = 0; start < peaks.length && chain.length <= peaks.length - start; start++) {
+    const members = [{ peak: peaks[start], index: 0 }];
+    for (let j = start + 1; j < peaks.length; j++) {
+      const last = members[members.length - 1];
+      const ratio = (peaks[j].pos - last.peak.pos) / pitch;
+      const k = Math.round(ratio);
+      if (k > 3) break;
+      if (k >= 1 && Math.abs(ratio - k) < 0.2) members.push({ peak: peaks[j], index: last.index + k });
+    }
+    if (members.length > chain.length) chain = members;
+  }
+  if (chain.length < MIN_CHAIN) return NO_LINES;
+
+  const inner = chain.slice(1, -1).map((m) => ({ ...m, x: Math.log(Math.max(1, m.peak.height)), y: m.peak.width }));
+  const deviation = (values: number[]) => {
+    const mean = values.reduce((a, b) => a + b, 0) / values.length;
+    return Math.sqrt(values.reduce((a, b) => a + (b - mean) ** 2, 0) / values.length) || 1;
+  };
+  const [sx, sy] = [deviation(inner.map((m) => m.x)), deviation(inner.map((m) => m.y))];
+  const classes = new Map<number, { x: number; y: number; n: number }>();
+  for (const m of inner) {
+    const c = classes.get(m.index % 10) ?? { x: 0, y: 0, n: 0 };
+    classes.set(m.index % 10, { x: c.x + m.x, y: c.y + m.y, n: c.n + 1 });
+  }
+  const means = [...classes].map(([key, c]) => ({ key, x: c.x / c.n, y: c.y / c.n }));
+  let tenth: number | undefined;
+  let farthest = 0;
+  for (const c of means) {
+    const others = means.filter((o) => o !== c);
+    if (others.length === 0) continue;
+    const ox = others.reduce((a, o) => a + o.x, 0) / others.length;
+    const oy = others.reduce((a, o) => a + o.y, 0) / others.length;
+    const distance = Math.hypot((c.x - ox) / sx, (c.y - oy) / sy);
+    if (distance > farthest) [tenth, farthest] = [c.key, distance];
+  }
+  if (tenth === undefined) return NO_LINES;
+  const strong = [chain[0].peak.pos, chain[chain.length - 1].peak.pos];
+  const minor: number[] = [];
+  for (const m of inner) (m.index % 10 === tenth ? strong : minor).push(m.peak.pos);
+  return { strong: strong.sort((a, b) => a - b), minor };
+}
+
+/** A picture's grid lines on both axes. */
+export function pictureGrid(picture: GrayPicture): PageGrid {
+  return {
+    v: classifyPeaks(profilePeaks(lineProfile(picture, "v"))),
+    h: classifyPeaks(profilePeaks(lineProfile(picture, "h"))),
+  };
+}
+
+/** The copy id the pictures' grids carry, or nothing. */
+export function readPictureGrid(pictures: readonly GrayPicture[]): GridMarkResult | undefined {
+  return decodeGridMark(pictures.map(pictureGrid));
+}
