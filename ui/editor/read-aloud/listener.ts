@@ -34,6 +34,20 @@ export type ListenOutcome =
   | { readonly type: "missed" }
   | { readonly type: "ended"; readonly reason: ListenFailure };
 
+const CONFIDENCES: readonly string[] = ["high", "medium", "low"];
+const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;
+
+/** An engine's outcome when it has the expected shape, else null (dropped). */
+export function listenOutcomeFrom(value: unknown): ListenOutcome | null {
+  if (!isRecord(value)) return null;
+  if (value.type === "missed") return { type: "missed" };
+  if (value.type === "ended") return { type: "ended", reason: asListenFailure(value.reason) };
+  const { id, phrase, confidence } = value;
+  if (value.type !== "heard" || typeof id !== "string" || typeof phrase !== "string") return null;
+  if (typeof confidence !== "string" || !CONFIDENCES.includes(confidence)) return null;
+  return { type: "heard", id, phrase, confidence: confidence as HeardConfidence };
+}
+
 /** A started session: `flush` finishes the utterance in progress where the engine can. */
 export interface ListenSession {
   readonly flush?: () => Promise<void>;
