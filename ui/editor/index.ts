@@ -17,4 +17,13 @@ export {
   type ReadAloudHost,
 } from "./host/props";
 export type { EditorStatus } from "./host/status";
+export {
+  asListenFailure,
+  listenOutcomeFrom,
+  quietMinutesFrom,
+  type ListenAdapter,
+  type ListenCommand,
+  type ListenOutcome,
+  type ListenSession,
+} from "./read-aloud";
 export type { DisplayMemory } from "./display/memory";

@@ -204,6 +204,8 @@ export type ListenFailure =
 
 export interface ListenSessionHandle {
   readonly engine: string;
+  /** Finishes the utterance in progress; only engines that can offer it. */
+  readonly flush?: () => Promise<void>;
   stop(): Promise<void>;
 }
 

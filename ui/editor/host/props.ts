@@ -11,7 +11,7 @@ import type { InstructionFormatSetting } from "../../instructions";
 import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
 import type { FontMeasures, UserFontLibrary } from "../../fonts/stores";
 import type { VoiceManager } from "../../app/voices";
-import type { ListenGroup } from "../../base/services/types";
+import type { ListenAdapter } from "../read-aloud/listener";
 import type { ReadAloudSettings } from "../../shell/settings";
 
 export type UiMode = "simple" | "advanced";
@@ -169,8 +169,12 @@ export interface ReadAloudHost {
   /** Writes a whole new `readAloud` group (normalised) into the settings. */
   readonly onPrefs: (prefs: ReadAloudSettings) => void;
   readonly os: Platform;
-  /** The native listening commands for voice commands, or null where there are none. */
-  readonly listen: ListenGroup | null;
+  /** The listening service voice commands use, or null where the platform has none. */
+  readonly listen: ListenAdapter | null;
+  /** Whether voice commands are on, and the minutes of quiet after which listening stops. */
+  readonly voice: { readonly enabled: boolean; readonly quietMinutes: number };
+  /** Given a listener's stop while its microphone is open, null once it closes; kept per chart tab. */
+  readonly onListening: (stop: (() => void) | null) => void;
 }
 
 /** Services the host hands over, each of its own subsystem. */

@@ -40,7 +40,12 @@ export function InstructionsPanel() {
   const selected = selectedRow(ui.instructionsRow, count);
 
   const select = useCallback((row: number | null) => core.store.set({ instructionsRow: row }), [core]);
-  const { reader, state: reading } = useReadAloudBinding({
+  const {
+    reader,
+    state: reading,
+    listener,
+    listening,
+  } = useReadAloudBinding({
     host: host.readAloud,
     t,
     result: status.kind === "ok" ? status.result : null,
@@ -56,8 +61,8 @@ export function InstructionsPanel() {
     else if (latest.current.count > 0) reader.start();
   };
 
-  const latest = useRef({ status, selected, count, userDefault, reader, toggleReadAloud });
-  latest.current = { status, selected, count, userDefault, reader, toggleReadAloud };
+  const latest = useRef({ status, selected, count, userDefault, reader, listener, toggleReadAloud });
+  latest.current = { status, selected, count, userDefault, reader, listener, toggleReadAloud };
 
   useEffect(() => {
     core.hooks.instructions = {
@@ -82,7 +87,9 @@ export function InstructionsPanel() {
       get readAloud() {
         return latest.current.reader;
       },
-      readAloudListener: null,
+      get readAloudListener() {
+        return latest.current.listener;
+      },
     };
     core.hooks.onCommandStateChanged?.();
     return () => {
@@ -100,7 +107,8 @@ export function InstructionsPanel() {
     if (latest.current.count > 0) reader.start();
   }, [core, reader]);
   const readingOn = reading.phase !== "off";
-  useEffect(() => core.hooks.onCommandStateChanged?.(), [core, readingOn]);
+  const micOpen = listening.phase === "starting" || listening.phase === "listening";
+  useEffect(() => core.hooks.onCommandStateChanged?.(), [core, readingOn, listener, micOpen]);
 
   useEffect(() => {
     const row = selected === null ? undefined : rows[selected];
@@ -148,7 +156,14 @@ export function InstructionsPanel() {
         {updated ? t("instructions.updated") : ""}
       </p>
       {reader && host.readAloud && readingOn ? (
-        <ReadAloudBar reader={reader} state={reading} host={host.readAloud} t={t} />
+        <ReadAloudBar
+          reader={reader}
+          state={reading}
+          host={host.readAloud}
+          t={t}
+          voice={listener ? { listener, state: listening } : null}
+          advanced={host.uiMode === "advanced"}
+        />
       ) : null}
       <HiddenLayersNote />
       {customizing && status.kind === "ok" ? (

@@ -103,7 +103,12 @@ export function ProgressPanel() {
   const total = rows.length;
   const sectionRef = useRef<HTMLElement>(null);
   const goTo = useCallback((row: number) => tracker?.goTo(row), [tracker]);
-  const { reader, state: reading } = useReadAloudBinding({
+  const {
+    reader,
+    state: reading,
+    listener,
+    listening,
+  } = useReadAloudBinding({
     host: host.readAloud,
     t,
     result: status.kind === "ok" ? status.result : null,
@@ -207,7 +212,14 @@ export function ProgressPanel() {
         ) : null}
       </header>
       {reader && host.readAloud && readingOn ? (
-        <ReadAloudBar reader={reader} state={reading} host={host.readAloud} t={t} />
+        <ReadAloudBar
+          reader={reader}
+          state={reading}
+          host={host.readAloud}
+          t={t}
+          voice={listener ? { listener, state: listening } : null}
+          advanced={host.uiMode === "advanced"}
+        />
       ) : null}
       <StatusBody status={status} />
       {tracker && record && status.kind === "ok" ? (

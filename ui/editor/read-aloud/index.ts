@@ -7,3 +7,20 @@ export { spokenShapingFrom, spokenWordingFrom } from "./wording";
 export { READ_ALOUD_STRINGS_EN } from "./strings";
 export { ECHO_WINDOW_MS } from "./echo";
 export * from "./types";
+export {
+  asListenFailure,
+  createVoiceCommandListener,
+  isListenFailure,
+  listenOutcomeFrom,
+  quietMinutesFrom,
+  INITIAL_VOICE_COMMAND_STATE,
+  VOICE_COMMAND_IDS,
+  type ListenAdapter,
+  type ListenCommand,
+  type ListenFailure,
+  type ListenOutcome,
+  type ListenSession,
+  type VoiceCommandId,
+  type VoiceCommandListener,
+  type VoiceCommandState,
+} from "./listener";

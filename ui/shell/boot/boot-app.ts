@@ -5,7 +5,7 @@ import { AppLog } from "../log";
 import { createOverlayStore } from "../overlays";
 import type { Services } from "../../base/services/types";
 import { SettingsStore } from "../settings";
-import { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
+import { DiagnosticsStore, LayoutStore, ListeningStore, StatusStore } from "../stores";
 import { buildCatalogue, createTranslator } from "../text";
 import { DocumentsManager } from "../../app/manager";
 import { CHART_AND_DESIGN_EXTENSIONS } from "../../app/chart-import";
@@ -182,6 +182,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     log,
     overlays,
     status,
+    listening: new ListeningStore(),
     diagnostics,
     layout,
     scrub,

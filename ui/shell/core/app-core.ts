@@ -6,7 +6,7 @@ import type { AppLog, ScrubContext } from "../log";
 import type { OverlayStore } from "../overlays";
 import type { Os, Services } from "../../base/services/types";
 import type { SettingsStore } from "../settings";
-import type { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
+import type { DiagnosticsStore, LayoutStore, ListeningStore, StatusStore } from "../stores";
 import type { ProgressStore } from "../../app/progress";
 import type { Translate } from "../text";
 import type { DocumentsManager } from "../../app/manager";
@@ -26,6 +26,8 @@ export interface AppCore {
   readonly log: AppLog;
   readonly overlays: OverlayStore;
   readonly status: StatusStore;
+  /** The chart tabs whose microphone is open for voice commands. */
+  readonly listening: ListeningStore;
   readonly diagnostics: DiagnosticsStore;
   readonly layout: LayoutStore;
   readonly scrub: ScrubContext;

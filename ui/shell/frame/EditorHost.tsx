@@ -112,7 +112,7 @@ export function EditorHost({
     }),
     [core.settings, settings.instructionFormat],
   );
-  const readAloud = useReadAloudHost();
+  const readAloud = useReadAloudHost(tab.id);
   const firstPaint = useRef(onFirstPaint);
   const painted = () => {
     firstPaint.current?.();

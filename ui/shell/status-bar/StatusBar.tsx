@@ -85,9 +85,29 @@ export function StatusBar({ tab, onFix }: StatusBarProps) {
           onOff={() => runFromMenu(core, "view.spotlight")}
         />
       )}
+      <ListeningButton core={core} />
       <SaveState core={core} wording={wording} onFix={onFix} />
       {status && !compact && <ZoomButton core={core} zoomPercent={status.zoomPercent} />}
     </footer>
+  );
+}
+
+/** Shown while any chart tab's microphone is open, whichever tab is in front; a click closes them all. */
+function ListeningButton({ core }: { readonly core: AppCore }) {
+  const open = useSyncExternalStore(core.listening.subscribe, core.listening.getSnapshot);
+  if (open.size === 0) return null;
+  const label = core.t("status.listening.label");
+  return (
+    <button
+      type="button"
+      className="vq-status-chip vq-status-chip--listening"
+      title={label}
+      aria-label={label}
+      onClick={() => core.listening.stopAll()}
+    >
+      <Icon name="mic" />
+      {core.t("status.listening")}
+    </button>
   );
 }
 

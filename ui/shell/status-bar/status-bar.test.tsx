@@ -198,3 +198,28 @@ describe("status bar", () => {
     return vi.waitFor(() => expect(ran).toEqual(["tool.mirrorOff", "view.spotlight"]));
   });
 });
+
+describe("listening", () => {
+  it("shows while any tab's microphone is open, and a click stops them all", () => {
+    const tab = chartTab("a", { doc: docOf() });
+    const { listening } = bar(tab);
+    const button = () => screen.queryByRole("button", { name: "Listening for voice commands. Click to stop." });
+    expect(button()).toBeNull();
+    const stops = { a: 0, b: 0 };
+    const stopper = (id: "a" | "b") => () => {
+      stops[id]++;
+      listening.set(id, null);
+    };
+    act(() => {
+      listening.set("b", stopper("b"));
+      listening.set("a", stopper("a"));
+    });
+    expect(button()?.textContent).toBe("Listening");
+    expect(button()?.getAttribute("title")).toBe("Listening for voice commands. Click to stop.");
+    act(() => listening.set("a", null));
+    expect(button()).not.toBeNull();
+    fireEvent.click(button() as HTMLElement);
+    expect(stops).toEqual({ a: 0, b: 1 });
+    expect(button()).toBeNull();
+  });
+});

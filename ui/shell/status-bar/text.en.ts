@@ -3,6 +3,8 @@ import type { TextTable } from "../text";
 export const STATUS_TEXT_EN: TextTable = {
   "status.label": "Status",
   "status.finishedLook": "Finished look",
+  "status.listening": "Listening",
+  "status.listening.label": "Listening for voice commands. Click to stop.",
   "status.position": "Row {row} · Column {col}",
   "status.position.compact": "Row {row} · Col {col}",
   "layers.status.on": "{tool} · on {name}",

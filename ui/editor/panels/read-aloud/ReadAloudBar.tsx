@@ -2,7 +2,15 @@ import { useState } from "react";
 import { Button, Icon, IconButton } from "../../../shell/components";
 import type { Translate } from "../../helpers";
 import type { ReadAloudHost } from "../../host/props";
-import type { ReadAloudReader, ReadAloudState } from "../../read-aloud";
+import {
+  INITIAL_VOICE_COMMAND_STATE,
+  type ReadAloudReader,
+  type ReadAloudState,
+  type VoiceCommandId,
+  type VoiceCommandListener,
+  type VoiceCommandState,
+} from "../../read-aloud";
+import { ListenFailureBox, ListeningLines, MicButton, useJustHeard } from "./VoiceControls";
 import { VoiceSheet } from "./VoiceSheet";
 
 /** The bar's title for the reader's phase, row and colour step. */
@@ -60,18 +68,44 @@ export interface ReadAloudBarProps {
   readonly state: ReadAloudState;
   readonly host: ReadAloudHost;
   readonly t: Translate;
+  /** The voice-command listener and its state, where voice commands exist. */
+  readonly voice: { readonly listener: VoiceCommandListener; readonly state: VoiceCommandState } | null;
+  /** The interface's advanced mode shows the listening sensitivity. */
+  readonly advanced: boolean;
 }
 
+/** The bar's button that flashes for a heard command. */
+const FLASHED: Record<VoiceCommandId, string | null> = {
+  next: "next",
+  back: "back",
+  repeat: "repeat",
+  pause: "pause",
+  resume: "pause",
+  stopListening: null,
+};
+
 /** The read-aloud bar shown while the reader is on: where it is, what went wrong, and its buttons. */
-export function ReadAloudBar({ reader, state, host, t }: ReadAloudBarProps) {
+export function ReadAloudBar({ reader, state, host, t, voice, advanced }: ReadAloudBarProps) {
   const [sheetOpen, setSheetOpen] = useState(false);
+  const justHeard = useJustHeard(voice?.state ?? INITIAL_VOICE_COMMAND_STATE);
+  const flash = (button: string) => (justHeard && FLASHED[justHeard] === button ? "is-heard" : undefined);
   const unit = host.prefs.unit;
   const notice = noticeText(t, state, unit);
   const enabled = moving(state);
   const main = mainButton(state, unit);
   const body = () => {
     if (sheetOpen)
-      return <VoiceSheet reader={reader} state={state} host={host} t={t} onDone={() => setSheetOpen(false)} />;
+      return (
+        <VoiceSheet
+          reader={reader}
+          state={state}
+          host={host}
+          t={t}
+          listening={voice !== null}
+          advanced={advanced}
+          onDone={() => setSheetOpen(false)}
+        />
+      );
     if (state.phase === "noVoices") {
       return (
         <div className="vqe-ra__box" role="status">
@@ -88,12 +122,19 @@ export function ReadAloudBar({ reader, state, host, t }: ReadAloudBarProps) {
           {notice}
         </p>
         <div className="vqe-ra__buttons">
-          <Button size="sm" icon="chevron-left" disabled={!enabled} onClick={() => reader.back()}>
+          <Button
+            size="sm"
+            icon="chevron-left"
+            className={flash("back")}
+            disabled={!enabled}
+            onClick={() => reader.back()}
+          >
             {t("readAloud.back")}
           </Button>
           <Button
             size="sm"
             variant="primary"
+            className={flash("next")}
             disabled={!enabled}
             onClick={() => {
               reader.next();
@@ -102,18 +143,37 @@ export function ReadAloudBar({ reader, state, host, t }: ReadAloudBarProps) {
           >
             {t(`readAloud.${main}`)}
           </Button>
-          <Button size="sm" icon="rotate-ccw" disabled={!enabled} onClick={() => reader.repeat()}>
+          {voice ? <MicButton listener={voice.listener} state={voice.state} readerMoving={enabled} t={t} /> : null}
+          <Button
+            size="sm"
+            icon="rotate-ccw"
+            className={flash("repeat")}
+            disabled={!enabled}
+            onClick={() => reader.repeat()}
+          >
             {t("readAloud.repeat")}
           </Button>
           <Button
             size="sm"
             icon={state.phase === "paused" ? "play" : "pause"}
+            className={flash("pause")}
             disabled={state.phase !== "speaking" && state.phase !== "paused"}
             onClick={() => reader.togglePause()}
           >
             {t(state.phase === "paused" ? "readAloud.resume" : "readAloud.pause")}
           </Button>
         </div>
+        {voice?.state.phase === "failed" && voice.state.failure ? (
+          <ListenFailureBox listener={voice.listener} failure={voice.state.failure} os={host.os} t={t} />
+        ) : voice ? (
+          <ListeningLines
+            listener={voice.listener}
+            state={voice.state}
+            justHeard={justHeard}
+            noticeSeen={host.prefs.listenNoticeSeen}
+            t={t}
+          />
+        ) : null}
         <p className="vqe-panel__note">{t("readAloud.keys")}</p>
         <Button
           size="sm"

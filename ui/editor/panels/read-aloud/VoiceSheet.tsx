@@ -5,6 +5,7 @@ import type { ReadAloudHost } from "../../host/props";
 import type { ReadAloudReader, ReadAloudState, VoiceOption } from "../../read-aloud";
 import { Choice } from "../SettingsArea";
 import { rateForStep, SPEED_STEPS, stepForRate } from "./speed";
+import { ListenSettings } from "./VoiceControls";
 
 /** The language of a tag in the interface's own language; the tag itself when it cannot be named. */
 export function languageName(tag: string, locale: string | undefined): string {
@@ -29,6 +30,9 @@ export interface VoiceSheetProps {
   readonly state: ReadAloudState;
   readonly host: ReadAloudHost;
   readonly t: Translate;
+  /** Voice commands exist: the listening rows are shown. */
+  readonly listening: boolean;
+  readonly advanced: boolean;
   readonly onDone: () => void;
 }
 
@@ -37,7 +41,7 @@ export interface VoiceSheetProps {
  * colours are said, each written at once into the settings. Space stays
  * with its controls: it never reads on while the focus is here.
  */
-export function VoiceSheet({ reader, state, host, t, onDone }: VoiceSheetProps) {
+export function VoiceSheet({ reader, state, host, t, listening, advanced, onDone }: VoiceSheetProps) {
   const prefs = host.prefs;
   const write = (change: Partial<typeof prefs>) => host.onPrefs({ ...prefs, ...change });
   const ref = useRef<HTMLDivElement>(null);
@@ -112,6 +116,7 @@ export function VoiceSheet({ reader, state, host, t, onDone }: VoiceSheetProps) 
           disabled={false}
           onChoose={(colors) => write({ colors })}
         />
+        {listening ? <ListenSettings host={host} advanced={advanced} t={t} /> : null}
         <Button
           size="sm"
           icon="play"

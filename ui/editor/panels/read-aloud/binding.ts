@@ -4,12 +4,16 @@ import type { Translate } from "../../helpers";
 import type { ReadAloudHost } from "../../host/props";
 import {
   createReadAloudReader,
+  createVoiceCommandListener,
   INITIAL_READ_ALOUD_STATE,
+  INITIAL_VOICE_COMMAND_STATE,
   installSpaceTap,
   spokenShapingFrom,
   spokenWordingFrom,
   type ReadAloudReader,
   type ReadAloudState,
+  type VoiceCommandListener,
+  type VoiceCommandState,
 } from "../../read-aloud";
 
 export interface ReadAloudBindingOptions {
@@ -34,10 +38,19 @@ export interface ReadAloudBinding {
   /** Null without a read-aloud host. */
   readonly reader: ReadAloudReader | null;
   readonly state: ReadAloudState;
+  /** Null where the host offers no listening, or voice commands are off. */
+  readonly listener: VoiceCommandListener | null;
+  readonly listening: VoiceCommandState;
 }
 
 const noSubscription = () => () => undefined;
 const initialState = () => INITIAL_READ_ALOUD_STATE;
+const initialListening = () => INITIAL_VOICE_COMMAND_STATE;
+
+/** Fields whose keys belong to what is typed into them. */
+const isTextEntry = (target: EventTarget | null) =>
+  target instanceof Element &&
+  (target.matches("input, textarea, select") || (target instanceof HTMLElement && target.isContentEditable));
 
 /**
  * Keeps one row reader per voice manager in step with an instruction view:
@@ -92,6 +105,54 @@ export function useReadAloudBinding(options: ReadAloudBindingOptions): ReadAloud
   );
   const on = state.phase !== "off";
 
+  const listen = host?.listen ?? null;
+  const voiceOn = host?.voice.enabled ?? false;
+  const quietMinutes = host?.voice.quietMinutes;
+  const [listener, setListener] = useState<VoiceCommandListener | null>(null);
+  useEffect(() => {
+    if (!reader || !listen || !voiceOn || quietMinutes === undefined) return;
+    const hostNow = () => latest.current.host;
+    const made = createVoiceCommandListener({
+      reader,
+      listen,
+      prefs: () => hostNow()?.prefs ?? { listenMode: "open", listenSensitivity: "strict", listenNoticeSeen: true },
+      noticeSeen: () => {
+        const now = hostNow();
+        now?.onPrefs({ ...now.prefs, listenNoticeSeen: true });
+      },
+      words: (id) => latest.current.t(`readAloud.listen.words.${id}`),
+      lang: latest.current.t("readAloud.listen.lang"),
+      quietMinutes,
+      onListening: (stop) => hostNow()?.onListening(stop),
+    });
+    setListener(made);
+    return () => {
+      made.dispose();
+      setListener(null);
+    };
+  }, [reader, listen, voiceOn, quietMinutes]);
+  const listening = useSyncExternalStore(
+    listener ? listener.subscribe : noSubscription,
+    listener ? listener.getState : initialListening,
+  );
+
+  // Hold to talk ends when M is let go outside a text field, or the window loses the focus.
+  useEffect(() => {
+    if (!on || !listener || !win) return;
+    const onKeyUp = (event: KeyboardEvent) => {
+      if (event.key.toLowerCase() === "m" && listener.holdMode && !isTextEntry(event.target)) listener.holdEnd();
+    };
+    const onBlur = () => {
+      if (listener.holdMode) listener.holdEnd();
+    };
+    win.addEventListener("keyup", onKeyUp);
+    win.addEventListener("blur", onBlur);
+    return () => {
+      win.removeEventListener("keyup", onKeyUp);
+      win.removeEventListener("blur", onBlur);
+    };
+  }, [on, listener, win]);
+
   useEffect(() => reader?.onCurrentChanged(current), [reader, current]);
   useEffect(() => reader?.onRowsChanged(), [reader, result, rows]);
   const prefs = host?.prefs;
@@ -108,5 +169,5 @@ export function useReadAloudBinding(options: ReadAloudBindingOptions): ReadAloud
     });
   }, [reader, on, win]);
 
-  return { reader, state };
+  return { reader, state, listener, listening };
 }

@@ -7,19 +7,22 @@ import { Editor } from "../../component/Editor";
 import type { ReadAloudHost } from "../../host/props";
 import { INITIAL_READ_ALOUD_STATE } from "../../read-aloud";
 import { FakeSpeech, voiceOption } from "../../read-aloud/testing";
+import { FakeListen } from "../../read-aloud/listener-testing";
 import { t } from "../../testing/harness";
 import { stubMeasuring } from "../../testing/jsdom";
 import { c2cDoc, memoryStorage, mount } from "../../testing/panel-mount";
 import { rateForStep, stepForRate } from "./speed";
 import { VoiceSheet } from "./VoiceSheet";
+import { ListenFailureBox } from "./VoiceControls";
 
 beforeAll(stubMeasuring);
 afterEach(cleanup);
 
 /** The editor on a six-diagonal chart with a read-aloud host whose settings the test can change and watch. */
-async function rig(prefs: Partial<ReadAloudSettings> = {}) {
+async function rig(prefs: Partial<ReadAloudSettings> = {}, listen: FakeListen | null = null) {
   const speech = new FakeSpeech();
   const written: ReadAloudSettings[] = [];
+  const listening: boolean[] = [];
   const host = (settings: ReadAloudSettings): ReadAloudHost => ({
     speech,
     prefs: settings,
@@ -28,13 +31,15 @@ async function rig(prefs: Partial<ReadAloudSettings> = {}) {
       view.rerender(<Editor {...props} readAloud={host(normalizeReadAloud(next))} />);
     },
     os: "linux",
-    listen: null,
+    listen,
+    voice: { enabled: true, quietMinutes: 10 },
+    onListening: (stop) => listening.push(stop !== null),
   });
   const mounted = await mount(c2cDoc(), new ProgressStore(memoryStorage()), undefined, false, {
     readAloud: host(normalizeReadAloud(prefs)),
   });
   const { view, props } = mounted;
-  return { ...mounted, speech, written, host };
+  return { ...mounted, speech, written, host, listening };
 }
 
 const bar = () => document.querySelector<HTMLElement>(".vqe-ra");
@@ -94,6 +99,114 @@ describe("reading rows aloud in the instruction panel", () => {
   });
 });
 
+describe("voice commands in the bar", () => {
+  const lines = () => bar()?.querySelector(".vqe-ra__listen")?.textContent ?? null;
+
+  it("the command opens the microphone, a heard next reads on, and stopping closes it", async () => {
+    const listen = new FakeListen();
+    const { registry, speech, listening, written } = await rig({}, listen);
+    expect(registry.get("readAloud.listen")?.isVisible?.()).toBe(false);
+    await act(() => registry.execute("readAloud.toggle"));
+    await waitFor(() => expect(title()).toBe("Reading diagonal 1"));
+    expect(registry.get("readAloud.listen")?.isEnabled?.()).toBe(true);
+    await act(() => registry.execute("readAloud.listen"));
+    expect(lines()).toMatch(/^Getting ready to listen…Say 'next'/);
+    expect(registry.get("readAloud.listen")?.isChecked?.()).toBe(true);
+    expect(listen.starts[0].commands[0]).toEqual({ id: "next", phrases: ["next", "next row", "next color"] });
+    await act(async () => listen.open());
+    expect(lines()).toBe(
+      "ListeningSay 'next', 'back', 'repeat', 'pause', 'go on' or 'stop listening'.Listening happens on this computer. Nothing you say is recorded or sent anywhere.",
+    );
+    await finish(speech);
+    speech.take();
+    act(() => listen.heard("next"));
+    await waitFor(() => expect(title()).toBe("Reading diagonal 2"));
+    expect(lines()).toMatch(/^Heard: next/);
+    expect(bar()?.querySelector(".is-heard")?.textContent).toBe("Next row");
+    fireEvent.click(screen.getByRole("button", { name: "Stop listening" }));
+    await waitFor(() => expect(lines()).toBeNull());
+    expect(screen.getByRole("button", { name: "Listen for 'next'" }).getAttribute("aria-pressed")).toBe("false");
+    expect(listening).toEqual([true, false]);
+    expect(listen.sessions[0].stops).toBe(1);
+    expect(written.at(-1)?.listenNoticeSeen).toBe(true);
+  });
+
+  it("in hold mode the button holds while pressed", async () => {
+    const listen = new FakeListen();
+    const { registry } = await rig({ listenMode: "hold", listenNoticeSeen: true }, listen);
+    await act(() => registry.execute("readAloud.toggle"));
+    const button = await screen.findByRole("button", { name: "Hold to talk" });
+    expect(registry.get("readAloud.talk")?.isEnabled?.()).toBe(true);
+    fireEvent.pointerDown(button, { pointerType: "mouse", button: 0, pointerId: 1 });
+    expect(button.getAttribute("aria-pressed")).toBe("true");
+    expect(listen.starts).toHaveLength(1);
+    fireEvent.pointerUp(button, { pointerType: "mouse", button: 0, pointerId: 1 });
+    expect(button.getAttribute("aria-pressed")).toBe("false");
+  });
+
+  it.each([
+    [
+      "micDenied",
+      "linux",
+      "Marrowlace can't use the microphone. Allow it in your system settings, then try again.",
+      ["Open Settings", "Check again"],
+      "microphone",
+    ],
+    [
+      "micDenied",
+      "windows",
+      'Marrowlace can\'t use the microphone. Allow it in Settings › Privacy & security › Microphone ("Let desktop apps access your microphone"), then try again.',
+      ["Open Settings", "Check again"],
+      "microphone",
+    ],
+    [
+      "speechDenied",
+      "macos",
+      "Marrowlace isn't allowed to use speech recognition. Allow it in System Settings › Privacy & Security › Speech Recognition, then try again.",
+      ["Open Settings", "Check again"],
+      "speechRecognition",
+    ],
+    ["noMic", "linux", "No microphone found. Plug one in or use a page-turner.", ["Check again"], null],
+    ["languageMissing", "linux", "Voice commands aren't available on this computer.", ["Check again"], null],
+    ["languageMissing", "windows", "Voice commands understand English only, for now.", ["Check again"], null],
+    [
+      "notOffline",
+      "linux",
+      "This computer can only understand speech by sending it to the internet, and Marrowlace never does that, so voice commands are off here.",
+      [],
+      null,
+    ],
+    [
+      "reinstall",
+      "linux",
+      /^Part of Marrowlace that voice commands need is missing or damaged on this computer\. Installing/,
+      ["Check again"],
+      null,
+    ],
+    [
+      "unavailable",
+      "linux",
+      "Voice commands aren't working on this computer right now. The keys and a page-turner still work.",
+      ["Check again"],
+      null,
+    ],
+  ] as const)("the failure box for %s on %s", (failure, os, text, buttons, pane) => {
+    const listener = { openSettings: vi.fn(), retry: vi.fn() } as unknown as Parameters<
+      typeof ListenFailureBox
+    >[0]["listener"];
+    render(<ListenFailureBox listener={listener} failure={failure} os={os} t={t} />);
+    const box = screen.getByRole("alert");
+    const message = box.querySelector("p")?.textContent;
+    if (typeof text === "string") expect(message).toBe(text);
+    else expect(message).toMatch(text);
+    expect(screen.queryAllByRole("button").map((b) => b.textContent)).toEqual(buttons);
+    for (const button of screen.queryAllByRole("button")) fireEvent.click(button);
+    expect(listener.openSettings).toHaveBeenCalledTimes(pane ? 1 : 0);
+    if (pane) expect(listener.openSettings).toHaveBeenCalledWith(pane);
+    expect(listener.retry).toHaveBeenCalledTimes((buttons as readonly string[]).includes("Check again") ? 1 : 0);
+  });
+});
+
 /** A Space press released at once, as a tap. */
 function tapSpace(target: Element) {
   fireEvent.keyDown(target, { key: " ", code: "Space" });
@@ -122,7 +235,7 @@ describe("reading aloud while tracking progress", () => {
 });
 
 describe("the voice-and-speed sheet", () => {
-  const sheet = (prefs: Partial<ReadAloudSettings>) => {
+  const sheet = (prefs: Partial<ReadAloudSettings>, listening = false, advanced = false) => {
     const onPrefs = vi.fn();
     const host: ReadAloudHost = {
       speech: new FakeSpeech(),
@@ -130,10 +243,22 @@ describe("the voice-and-speed sheet", () => {
       onPrefs,
       os: "linux",
       listen: null,
+      voice: { enabled: true, quietMinutes: 10 },
+      onListening: () => undefined,
     };
     const state = { ...INITIAL_READ_ALOUD_STATE, phase: "idle" as const, voices: [voiceOption("native:en")] };
     const reader = { tryVoice: vi.fn() } as unknown as Parameters<typeof VoiceSheet>[0]["reader"];
-    render(<VoiceSheet reader={reader} state={state} host={host} t={t} onDone={() => undefined} />);
+    render(
+      <VoiceSheet
+        reader={reader}
+        state={state}
+        host={host}
+        t={t}
+        listening={listening}
+        advanced={advanced}
+        onDone={() => undefined}
+      />,
+    );
     return { onPrefs, reader };
   };
 
@@ -159,6 +284,27 @@ describe("the voice-and-speed sheet", () => {
       [null, "color", "names", 0.8],
       [null, "row", "letters", 0.8],
     ]);
+  });
+
+  it.each([
+    ["no listening", false, false, "open", []],
+    ["listening", true, false, "open", ["Listen"]],
+    ["listening, advanced", true, true, "open", ["Listen", "Listen sensitivity"]],
+    ["listening on hold", true, false, "hold", ["Listen"]],
+  ] as const)("%s: the listening rows %j", (_case, listening, advanced, listenMode, rows) => {
+    const { onPrefs } = sheet({ listenMode }, listening, advanced);
+    const shown = ["Listen", "Listen sensitivity"].filter((name) => screen.queryByRole("combobox", { name }) !== null);
+    expect(shown).toEqual(rows);
+    expect(screen.queryByText("Hold the mic button, or the M key, while you speak.") !== null).toBe(
+      listenMode === "hold",
+    );
+    expect(screen.queryByText(/^Commands in English for now\. Microphone: the one your computer/) !== null).toBe(
+      listening,
+    );
+    if (!listening) return;
+    const other = listenMode === "hold" ? "open" : "hold";
+    fireEvent.change(screen.getByRole("combobox", { name: "Listen" }), { target: { value: other } });
+    expect(onPrefs).toHaveBeenCalledWith(expect.objectContaining({ listenMode: other }));
   });
 
   it.each([

@@ -50,4 +50,44 @@ export const READ_ALOUD_BAR_STRINGS_EN: Readonly<Record<string, string>> = Objec
   "readAloud.colorsAs.letters": "Letters",
   "readAloud.tryIt": "Try it",
   "readAloud.note": "Voices come from your computer. Nothing is sent anywhere.",
+  "readAloud.listen.start": "Listen for 'next'",
+  "readAloud.listen.stop": "Stop listening",
+  "readAloud.listen.hold": "Hold to talk",
+  "readAloud.listen.starting": "Getting ready to listen…",
+  "readAloud.listen.listening": "Listening",
+  "readAloud.listen.heard": "Heard: {command}",
+  "readAloud.listen.say": "Say 'next', 'back', 'repeat', 'pause', 'go on' or 'stop listening'.",
+  "readAloud.listen.miss": "Didn't catch that. Try 'next' a little louder.",
+  "readAloud.listen.privacy": "Listening happens on this computer. Nothing you say is recorded or sent anywhere.",
+  "readAloud.listen.quiet": "Stopped listening after {minutes, plural, one {# minute} other {# minutes}} of quiet.",
+  "readAloud.listen.failure.micDenied.windows":
+    'Marrowlace can\'t use the microphone. Allow it in Settings › Privacy & security › Microphone ("Let desktop apps access your microphone"), then try again.',
+  "readAloud.listen.failure.micDenied.macos":
+    "Marrowlace can't use the microphone. Allow it in System Settings › Privacy & Security › Microphone, then try again.",
+  "readAloud.listen.failure.micDenied.linux":
+    "Marrowlace can't use the microphone. Allow it in your system settings, then try again.",
+  "readAloud.listen.failure.speechDenied":
+    "Marrowlace isn't allowed to use speech recognition. Allow it in System Settings › Privacy & Security › Speech Recognition, then try again.",
+  "readAloud.listen.failure.noMic": "No microphone found. Plug one in or use a page-turner.",
+  "readAloud.listen.failure.languageMissing.windows": "Voice commands understand English only, for now.",
+  "readAloud.listen.failure.languageMissing.macos":
+    "Voice commands need English speech recognition on this Mac. Turn on Dictation in System Settings › Keyboard, then try again.",
+  "readAloud.listen.failure.languageMissing.linux": "Voice commands aren't available on this computer.",
+  "readAloud.listen.failure.notOffline":
+    "This computer can only understand speech by sending it to the internet, and Marrowlace never does that, so voice commands are off here.",
+  "readAloud.listen.failure.reinstall":
+    "Part of Marrowlace that voice commands need is missing or damaged on this computer. Installing Marrowlace again from its web site puts it back, and your charts stay where they are.",
+  "readAloud.listen.failure.unavailable":
+    "Voice commands aren't working on this computer right now. The keys and a page-turner still work.",
+  "readAloud.listen.openSettings": "Open Settings",
+  "readAloud.listen.checkAgain": "Check again",
+  "readAloud.listen.mode": "Listen",
+  "readAloud.listen.mode.open": "While reading",
+  "readAloud.listen.mode.hold": "While I hold",
+  "readAloud.listen.holdHint": "Hold the mic button, or the M key, while you speak.",
+  "readAloud.listen.sensitivity": "Listen sensitivity",
+  "readAloud.listen.sensitivity.strict": "Fewer mistakes",
+  "readAloud.listen.sensitivity.relaxed": "Hears me better",
+  "readAloud.listen.englishOnly": "Commands in English for now.",
+  "readAloud.listen.microphone": "Microphone: the one your computer uses by default.",
 });

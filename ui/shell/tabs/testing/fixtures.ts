@@ -8,7 +8,7 @@ import { OverlayStore } from "../../overlays/store";
 import { defaultSettings, SettingsStore } from "../../settings";
 import { faultyStorage } from "../../stores/testing/storage";
 import { ExternalStore } from "../../../base/stores";
-import { LayoutStore, StatusStore } from "../../stores";
+import { LayoutStore, ListeningStore, StatusStore } from "../../stores";
 import type { Translate } from "../../text";
 
 export const chartTab = (id: string, fields: Partial<ChartTab> = {}): ChartTab => ({
@@ -95,6 +95,7 @@ export function shellCore(parts: ShellCoreParts) {
   const settings = new SettingsStore(faultyStorage().storage, defaultSettings());
   const layout = new LayoutStore();
   const status = new StatusStore();
+  const listening = new ListeningStore();
   const core = {
     t: parts.t,
     platform: "linux",
@@ -103,6 +104,7 @@ export function shellCore(parts: ShellCoreParts) {
     settings,
     layout,
     status,
+    listening,
     documents: parts.documents,
     recents: { list: () => parts.recents ?? [], remove: () => null },
     services: {
@@ -112,5 +114,5 @@ export function shellCore(parts: ShellCoreParts) {
       updater: null,
     },
   } as unknown as AppCore;
-  return { core, overlays, registry, settings, layout, status };
+  return { core, overlays, registry, settings, layout, status, listening };
 }
