@@ -43,7 +43,7 @@ trap 'rm -rf "$work"' EXIT
 stage="$work/root"
 lib="$stage/usr/lib/marrowlace"
 share="$stage/usr/share"
-install -d "$lib/subject" "$lib/face" "$lib/legal" "$stage/usr/bin" "$stage/DEBIAN" \
+install -d "$lib/subject" "$lib/face" "$lib/ai" "$lib/legal" "$stage/usr/bin" "$stage/DEBIAN" \
   "$share/applications" "$share/mime/packages" "$share/metainfo" "$share/doc/marrowlace" \
   "$share/icons/hicolor/scalable/apps"
 
@@ -52,6 +52,7 @@ strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/ma
 install -m 0644 "$BUILD/onnxruntime/lib/libonnxruntime.so.1" "$lib/subject/libonnxruntime.so.1"
 install -m 0644 "$ROOT/src/models/runtime/onnxruntime.pins" "$lib/subject/onnxruntime.pins"
 install -m 0644 "$BUILD/face/blazeface-full-192.onnx" "$BUILD/face/blazeface-short-128.onnx" "$lib/face/"
+install -m 0644 "$BUILD/ai/esrgan-slim-x4.onnx" "$lib/ai/"
 cp -r "$ROOT/legal/." "$lib/legal/"
 find "$lib/legal" -type d -exec chmod 0755 {} + && find "$lib/legal" -type f -exec chmod 0644 {} +
 ln -s ../lib/marrowlace/marrowlace "$stage/usr/bin/marrowlace"

@@ -20,6 +20,11 @@ using models::ModelResult;
 
 std::size_t slot(AiTool tool) { return static_cast<std::size_t>(tool); }
 
+// The request's RGBA part (a removal's mask bytes follow it).
+std::span<const std::uint8_t> rgba_of(const models::PictureRequest& request) {
+  return std::span(request.bytes).first(std::size_t{request.width} * request.height * 4);
+}
+
 // A failed model step of a cancelled job answers "cancelled".
 ModelError failure_of(const models::JobTicket& ticket, ModelError error) {
   return ticket.cancelled() ? cancelled() : std::move(error);
@@ -129,6 +134,49 @@ ModelResult<Bytes> select_mask(AiState& state, const AiSetup& setup, const MaskR
   if (!decoded) return decoded.error();
   return write_ai_answer(prepared->width, prepared->height, 1, decoded.value().score,
                          mask_from_logits(decoded.value().logits));
+}
+
+ModelResult<Bytes> outline_picture(AiState& state, const AiSetup& setup, const models::PictureRequest& request,
+                                   const models::JobTicket& ticket) {
+  const OutlineInput input = prepare_outline_input(rgba_of(request), request.width, request.height);
+  const auto& entry = setup.models->entry(slot(AiTool::outline));
+  auto output = run_tool(state, setup, AiTool::outline, ticket,
+                         [&](const models::Session& session, const models::RunHandle& run) {
+                           return run_outline(session, entry, input.values, input.padded, run);
+                         });
+  if (!output) return failure_of(ticket, output.error());
+  return write_ai_answer(request.width, request.height, 1, 0.0F,
+                         finish_outline(output.value(), input.padded, input.frame, request.width, request.height));
+}
+
+ModelResult<Bytes> upscale_picture(AiState& state, const AiSetup& setup, const models::PictureRequest& request,
+                                   const models::JobTicket& ticket) {
+  const auto rgba = rgba_of(request);
+  const auto input = upscale_input(rgba, request.width, request.height);
+  const auto& entry = setup.models->entry(slot(AiTool::upscale));
+  auto output = run_tool(state, setup, AiTool::upscale, ticket,
+                         [&](const models::Session& session, const models::RunHandle& run) {
+                           return run_upscale(session, entry, input, request.width, request.height, run);
+                         });
+  if (!output) return failure_of(ticket, output.error());
+  return write_ai_answer(request.width * 4, request.height * 4, 4, 0.0F,
+                         finish_upscale(output.value(), rgba, request.width, request.height));
+}
+
+ModelResult<Bytes> remove_object(AiState& state, const AiSetup& setup, const models::PictureRequest& request,
+                                 const models::JobTicket& ticket) {
+  const auto rgba = rgba_of(request);
+  const auto mask = std::span(request.bytes).subspan(rgba.size());
+  const RemoveInput input = prepare_remove_input(rgba, mask, request.width, request.height);
+  if (input.marked == 0) return write_ai_answer(request.width, request.height, 4, 0.0F, rgba);
+  const auto& entry = setup.models->entry(slot(AiTool::remove_object));
+  auto output = run_tool(state, setup, AiTool::remove_object, ticket,
+                         [&](const models::Session& session, const models::RunHandle& run) {
+                           return run_remove_object(session, entry, input.picture, input.mask, run);
+                         });
+  if (!output) return failure_of(ticket, output.error());
+  return write_ai_answer(request.width, request.height, 4, 0.0F,
+                         composite_removal(output.value(), rgba, mask, request.width, request.height, input.frame));
 }
 
 void release_ai(AiState& state) {

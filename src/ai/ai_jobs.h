@@ -2,7 +2,7 @@
 // The work behind the AI commands on `AiState`: loading a tool's session on
 // first use, running one model of a job under cancellation, the job frame
 // shared by the job-starting commands, object selection's prepare and mask
-// tasks, and the release.
+// tasks, the outline, upscale and removal tasks, and the release.
 
 #include <cstdint>
 #include <filesystem>
@@ -74,6 +74,20 @@ struct MaskRequest {
 // decoder's score. Waits for the sessions lock behind a running job, then
 // holds it and the prepared picture to the end.
 models::ModelResult<Bytes> select_mask(AiState& state, const AiSetup& setup, const MaskRequest& request);
+
+// The single-model tasks, each answering `VQI1` with score 0: `ai_outline`'s
+// edge-strength mask (1 channel) at the picture's size, `ai_upscale`'s RGBA
+// at four times its sides, and `ai_remove_object`'s RGBA at its size. The
+// removal request's bytes are the RGBA picture followed by one mask byte a
+// pixel; a mask with no byte of 128 or more answers the picture as it came,
+// touching no session. A run that succeeded is answered even when a cancel
+// came after it.
+models::ModelResult<Bytes> outline_picture(AiState& state, const AiSetup& setup, const models::PictureRequest& request,
+                                           const models::JobTicket& ticket);
+models::ModelResult<Bytes> upscale_picture(AiState& state, const AiSetup& setup, const models::PictureRequest& request,
+                                           const models::JobTicket& ticket);
+models::ModelResult<Bytes> remove_object(AiState& state, const AiSetup& setup, const models::PictureRequest& request,
+                                         const models::JobTicket& ticket);
 
 // Drops every session, the prepared picture and every remembered failure, in
 // that order; the job slot is left to the job's own command.

@@ -30,6 +30,10 @@ class AiJobs : public ::testing::Test {
     encoder.sha256 = models::sha256_hex(encoder_);
     decoder.file = "decoder-stand-in.onnx";
     decoder.sha256 = models::sha256_hex(decoder_);
+    auto& remover = manifest_.models.remove_object;
+    remover_ = testing::remove_stand_in(remover.inputs, remover.outputs.at(0));
+    remover.file = "remove-stand-in.onnx";
+    remover.sha256 = models::sha256_hex(remover_);
     setup_.resource_folder = folder_.lookup();
     setup_.models = &manifest_;
     setup_.runtime = models::fetched_runtime;
@@ -38,6 +42,7 @@ class AiJobs : public ::testing::Test {
   void install() {
     folder_.write("ai/encoder-stand-in.onnx", encoder_);
     folder_.write("ai/decoder-stand-in.onnx", decoder_);
+    folder_.write("ai/remove-stand-in.onnx", remover_);
   }
 
   models::ModelResult<Done> prepare(std::uint32_t job) {
@@ -56,6 +61,7 @@ class AiJobs : public ::testing::Test {
   models::ai::Manifest manifest_;
   models::Bytes encoder_;
   models::Bytes decoder_;
+  models::Bytes remover_;
   AiSetup setup_;
   AiState state_;
 };
@@ -213,6 +219,48 @@ TEST_F(AiJobs, ACancelDuringARunEndsItAndTheSessionStaysUsable) {
   EXPECT_TRUE(mask(6, {{1, 1, true}}));
 }
 
+// A removal cancelled while its model runs answers "cancelled", the run
+// ended through its run options; the next removal is answered.
+TEST_F(AiJobs, ARemovalCancelledMidRunAnswersCancelledAndTheNextRuns) {
+  install();
+  models::PictureRequest request = models::half_black(7, kSide);
+  request.bytes.resize(request.bytes.size() + kSide * kSide, 255);
+  const models::JobTicket ticket = state_.job.start(7);
+  const RemoveInput input = prepare_remove_input(std::span(request.bytes).first(kSide * kSide * 4),
+                                                 std::span(request.bytes).subspan(kSide * kSide * 4), kSide, kSide);
+  auto ended = run_tool(
+      state_, setup_, AiTool::remove_object, ticket, [&](const models::Session& session, const models::RunHandle& run) {
+        state_.job.cancel(7);
+        return run_remove_object(session, manifest_.models.remove_object, input.picture, input.mask, run);
+      });
+  state_.job.finish(ticket);
+  ASSERT_FALSE(ended);
+  EXPECT_EQ(ended.error().code, ErrorKind::cancelled);
+
+  request.job = 8;
+  auto answer = run_ai_job<Bytes>(state_, 8, "the AI tool stopped unexpectedly", [&](const models::JobTicket& next) {
+    return remove_object(state_, setup_, request, next);
+  });
+  ASSERT_TRUE(answer) << answer.error().message;
+  EXPECT_EQ(answer.value().size(), 20U + kSide * kSide * 4);
+}
+
+// The manifest names an output the model does not have.
+TEST_F(AiJobs, AnOutputTheModelLacksFailsTheRemoval) {
+  auto& remover = manifest_.models.remove_object;
+  remover_ = testing::remove_stand_in(remover.inputs, "inpainted");
+  remover.sha256 = models::sha256_hex(remover_);
+  install();
+  models::PictureRequest request = half_black(3);
+  request.bytes.resize(request.bytes.size() + kSide * kSide, 200);
+  auto answer = run_ai_job<Bytes>(state_, 3, "the AI tool stopped unexpectedly", [&](const models::JobTicket& ticket) {
+    return remove_object(state_, setup_, request, ticket);
+  });
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error().code, ErrorKind::failed);
+  EXPECT_EQ(answer.error().message, "the model has no output named output");
+}
+
 TEST_F(AiJobs, APrepareCancelledAfterItsEncoderKeepsTheEarlierPicture) {
   install();
   ASSERT_TRUE(prepare(1));
@@ -258,6 +306,17 @@ TEST_F(AiJobs, RunsRefuseInputsAndOutputsOfTheWrongSize) {
   }
   auto short_embedding = run_select_decoder(decoder, entry, std::span(embedding).first(5), {{0, 0}, {1}}, 4, 4);
   EXPECT_EQ(short_embedding.error().message, "Smart Select prompt has the wrong size");
+
+  const std::vector<float> few(10);
+  EXPECT_EQ(run_remove_object(session, manifest_.models.remove_object, few, few, *handle.value()).error().message,
+            "Remove object input has the wrong size");
+  EXPECT_EQ(run_upscale(session, manifest_.models.upscale, few, 2, 2, *handle.value()).error().message,
+            "upscale input has the wrong size");
+  for (const ModelFrame padded : {ModelFrame{16, 8}, ModelFrame{16, 16}}) {
+    auto outline = run_outline(session, manifest_.models.outline, few, padded, *handle.value());
+    EXPECT_EQ(outline.error().code, ErrorKind::invalid);
+    EXPECT_EQ(outline.error().message, "Outline input has the wrong size");
+  }
 
   std::vector<models::NamedTensor> outputs = {{"masks", {{1, 3}, {1, 2, 3}}}};
   EXPECT_EQ(take_named_output(outputs, "scores", 1).error().message, "the model has no output named scores");

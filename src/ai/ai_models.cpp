@@ -85,4 +85,51 @@ models::ModelResult<DecodedMask> run_select_decoder(const models::Session& sessi
   return DecodedMask{std::move(logits).value(), score.value().front()};
 }
 
+models::ModelResult<std::vector<float>> run_remove_object(const models::Session& session,
+                                                          const models::ai::Entry& entry,
+                                                          std::span<const float> picture, std::span<const float> mask,
+                                                          const models::RunHandle& run) {
+  if (picture.size() != 3 * kRemovePlane || mask.size() != kRemovePlane) {
+    return invalid("Remove object input has the wrong size");
+  }
+  constexpr std::array<std::int64_t, 4> kPictureShape = {1, 3, kRemoveSide, kRemoveSide};
+  constexpr std::array<std::int64_t, 4> kMaskShape = {1, 1, kRemoveSide, kRemoveSide};
+  const std::array<models::InputView, 2> inputs = {{
+      {entry.inputs.at(0), kPictureShape, picture},
+      {entry.inputs.at(1), kMaskShape, mask},
+  }};
+  const std::string& output = entry.outputs.at(0);
+  auto outputs = session.run(inputs, {output}, &run);
+  if (!outputs) return outputs.error();
+  return take_named_output(outputs.value(), output, 3 * kRemovePlane);
+}
+
+models::ModelResult<std::vector<float>> run_upscale(const models::Session& session, const models::ai::Entry& entry,
+                                                    std::span<const float> input, std::uint32_t width,
+                                                    std::uint32_t height, const models::RunHandle& run) {
+  const std::size_t pixels = std::size_t{width} * height;
+  if (pixels == 0 || input.size() != 3 * pixels) return invalid("upscale input has the wrong size");
+  const std::array<std::int64_t, 4> shape = {1, 3, height, width};
+  const models::InputView picture{entry.inputs.at(0), shape, input};
+  const std::string& output = entry.outputs.at(0);
+  auto outputs = session.run(std::span(&picture, 1), {output}, &run);
+  if (!outputs) return outputs.error();
+  return take_named_output(outputs.value(), output, 48 * pixels);
+}
+
+models::ModelResult<std::vector<float>> run_outline(const models::Session& session, const models::ai::Entry& entry,
+                                                    std::span<const float> input, ModelFrame padded,
+                                                    const models::RunHandle& run) {
+  const std::size_t values = std::size_t{padded.width} * padded.height;
+  if (values == 0 || padded.width % 16 != 0 || padded.height % 16 != 0 || input.size() != 3 * values) {
+    return invalid("Outline input has the wrong size");
+  }
+  const std::array<std::int64_t, 4> shape = {1, 3, padded.height, padded.width};
+  const models::InputView picture{entry.inputs.at(0), shape, input};
+  const std::string& output = entry.outputs.at(0);
+  auto outputs = session.run(std::span(&picture, 1), {output}, &run);
+  if (!outputs) return outputs.error();
+  return take_named_output(outputs.value(), output, values);
+}
+
 }  // namespace marrowlace::ai

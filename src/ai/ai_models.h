@@ -1,6 +1,7 @@
 #pragma once
 // The AI models on the runtime: the loader that builds one tool's session,
-// the taking of a named output, and object selection's two model runs.
+// the taking of a named output, object selection's two model runs and the
+// runs of the outline, upscaling and object-removal models.
 // Tensor names are the manifest entry's, taken by position; a list shorter
 // than the positions used is a fault of the build (std::out_of_range).
 
@@ -13,6 +14,7 @@
 
 #include "ai/ai_state.h"
 #include "ai/select_input.h"
+#include "ai/tool_pictures.h"
 #include "models/manifests.h"
 #include "models/runtime/session.h"
 
@@ -52,5 +54,22 @@ struct DecodedMask {
 models::ModelResult<DecodedMask> run_select_decoder(const models::Session& session, const models::ai::Entry& entry,
                                                     std::span<const float> embedding, const SelectPrompt& prompt,
                                                     std::uint32_t width, std::uint32_t height);
+
+// The runs of the single-model tools, each under the job's run options and
+// checking its input's size first (kind "invalid", "{tool} input has the
+// wrong size"): removal on the 512 × 512 picture and mask tensors →
+// 3 × 512 × 512 values; upscaling on 3 × w × h values → 3 × 4h × 4w;
+// outlining on 3 × the padded frame (sides multiples of 16) → one edge map
+// of the padded frame.
+models::ModelResult<std::vector<float>> run_remove_object(const models::Session& session,
+                                                          const models::ai::Entry& entry,
+                                                          std::span<const float> picture, std::span<const float> mask,
+                                                          const models::RunHandle& run);
+models::ModelResult<std::vector<float>> run_upscale(const models::Session& session, const models::ai::Entry& entry,
+                                                    std::span<const float> input, std::uint32_t width,
+                                                    std::uint32_t height, const models::RunHandle& run);
+models::ModelResult<std::vector<float>> run_outline(const models::Session& session, const models::ai::Entry& entry,
+                                                    std::span<const float> input, ModelFrame padded,
+                                                    const models::RunHandle& run);
 
 }  // namespace marrowlace::ai

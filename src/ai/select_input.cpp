@@ -24,15 +24,31 @@ ModelFrame model_frame(std::uint32_t width, std::uint32_t height) {
   return {frame_side(width, scale), frame_side(height, scale)};
 }
 
-std::vector<float> prepare_select_input(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {
+void require_rgba_size(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {
   if (rgba.size() != std::size_t{width} * height * 4) throw std::logic_error("RGBA buffer does not match its size");
-  constexpr float kMean[3] = {123.675F, 116.28F, 103.53F};
-  constexpr float kDeviation[3] = {58.395F, 57.12F, 57.375F};
-  const ModelFrame frame = model_frame(width, height);
+}
+
+std::vector<float> rgba_planes_over_white(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                          std::uint32_t height) {
+  require_rgba_size(rgba, width, height);
+  const std::size_t plane = std::size_t{width} * height;
+  std::vector<float> planes(3 * plane);
+  for (std::size_t i = 0; i < plane; ++i) {
+    const std::uint8_t* pixel = rgba.data() + i * 4;
+    const float alpha = static_cast<float>(pixel[3]) / 255.0F;
+    const float white = (1.0F - alpha) * 255.0F;
+    for (std::size_t p = 0; p < 3; ++p) planes[p * plane + i] = static_cast<float>(pixel[p]) * alpha + white;
+  }
+  return planes;
+}
+
+std::vector<float> resampled_planes_over_white(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                               std::uint32_t height, ModelFrame frame) {
+  require_rgba_size(rgba, width, height);
   const auto columns = models::resample_taps(width, frame.width);
   const auto rows = models::resample_taps(height, frame.height);
-  const std::size_t plane = std::size_t{kSelectSide} * kSelectSide;
-  std::vector<float> input(kSelectInputValues, 0.0F);
+  const std::size_t plane = std::size_t{frame.width} * frame.height;
+  std::vector<float> planes(3 * plane);
   // The horizontal pass of one band's source rows, three planes of
   // `band_rows` rows each, reused band after band.
   std::vector<float> across;
@@ -62,15 +78,32 @@ std::vector<float> prepare_select_input(std::span<const std::uint8_t> rgba, std:
     for (std::size_t p = 0; p < 3; ++p) {
       for (std::size_t r = r0; r < r1; ++r) {
         const models::Taps& tap = rows[r];
-        float* to = input.data() + p * plane + r * kSelectSide;
+        float* to = planes.data() + p * plane + r * frame.width;
         for (std::size_t x = 0; x < frame.width; ++x) {
           float sum = 0;
           for (std::size_t k = 0; k < tap.weights.size(); ++k) {
             sum += across[(p * band_rows + tap.first + k - first) * frame.width + x] * tap.weights[k];
           }
-          to[x] = (sum - kMean[p]) / kDeviation[p];
+          to[x] = sum;
         }
       }
+    }
+  }
+  return planes;
+}
+
+std::vector<float> prepare_select_input(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {
+  constexpr float kMean[3] = {123.675F, 116.28F, 103.53F};
+  constexpr float kDeviation[3] = {58.395F, 57.12F, 57.375F};
+  const ModelFrame frame = model_frame(width, height);
+  const auto planes = resampled_planes_over_white(rgba, width, height, frame);
+  const std::size_t plane = std::size_t{frame.width} * frame.height;
+  std::vector<float> input(kSelectInputValues, 0.0F);
+  for (std::size_t p = 0; p < 3; ++p) {
+    for (std::size_t r = 0; r < frame.height; ++r) {
+      const float* from = planes.data() + p * plane + r * frame.width;
+      float* to = input.data() + p * kSelectSide * kSelectSide + r * kSelectSide;
+      for (std::size_t x = 0; x < frame.width; ++x) to[x] = (from[x] - kMean[p]) / kDeviation[p];
     }
   }
   return input;

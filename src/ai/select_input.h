@@ -26,12 +26,27 @@ struct ModelFrame {
 };
 ModelFrame model_frame(std::uint32_t width, std::uint32_t height);
 
+// Throws std::logic_error "RGBA buffer does not match its size" unless the
+// buffer holds width × height × 4 bytes.
+void require_rgba_size(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height);
+
+// Three planes R, G, B of width × height values 0 … 255: each pixel composed
+// over white by its alpha (transparent pixels become white). A byte count
+// other than width × height × 4 is a caller's fault (std::logic_error), here
+// and in every step below that takes RGBA bytes.
+std::vector<float> rgba_planes_over_white(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                          std::uint32_t height);
+
+// `rgba_planes_over_white` resampled to `frame` (as `resample_plane` would,
+// the same sums in the same order), worked in bands of rows so that no
+// full-size float copy of the picture is made: 3 × frame planes.
+std::vector<float> resampled_planes_over_white(std::span<const std::uint8_t> rgba, std::uint32_t width,
+                                               std::uint32_t height, ModelFrame frame);
+
 // The encoder input, 3 × 1024 × 1024 values, planes R, G, B: each pixel
 // composed over white by its alpha, resampled to the model frame (area
 // averages when shrinking, bilinear when enlarging), less the plane's mean
-// and divided by its deviation; every value outside the frame is 0. Works in
-// bands of rows, so no full-size float copy of the picture is made. A byte
-// count other than width × height × 4 is a caller's fault (std::logic_error).
+// and divided by its deviation; every value outside the frame is 0.
 std::vector<float> prepare_select_input(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height);
 
 struct SelectPoint {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "ai/ai_jobs.h"
 #include "ai/installed_models.h"
@@ -78,22 +79,47 @@ ai::AiSetup program_setup(const CommandEnv& env) {
   };
 }
 
-}  // namespace
-
-Reply ai_select_prepare(const CommandCall& call) {
+// The frame of the job-starting commands: the request read with the
+// command's largest side and extra bytes a pixel (a refusal leaves the
+// running job alone), then `task` run as the one AI job.
+template <typename T>
+Reply picture_job(const CommandCall& call, std::uint64_t largest_side, std::uint64_t extra,
+                  models::ModelResult<T> (*task)(AiState&, const ai::AiSetup&, const models::PictureRequest&,
+                                                 const models::JobTicket&)) {
   const auto* body = std::get_if<Bytes>(&call.request.payload);
   auto request = models::read_ai_picture_request(
-      {body ? std::optional<std::span<const std::uint8_t>>(*body) : std::nullopt, call.request.headers},
-      models::kLargestPictureSide, 0);
+      {body ? std::optional<std::span<const std::uint8_t>>(*body) : std::nullopt, call.request.headers}, largest_side,
+      extra);
   if (!request) return Reply::reject(rejection(request.error()));
   auto& state = state_of<AiState>(call);
   const auto setup = program_setup(call.env);
   const models::PictureRequest& picture = request.value();
-  auto answer = ai::run_ai_job<Done>(
-      state, picture.job, "the AI tool stopped unexpectedly",
-      [&](const models::JobTicket& ticket) { return ai::prepare_select(state, setup, picture, ticket); });
+  auto answer = ai::run_ai_job<T>(state, picture.job, "the AI tool stopped unexpectedly",
+                                  [&](const models::JobTicket& ticket) { return task(state, setup, picture, ticket); });
   if (!answer) return Reply::reject(rejection(answer.error()));
-  return Reply::json(nullptr);
+  if constexpr (std::is_same_v<T, Done>) {
+    return Reply::json(nullptr);
+  } else {
+    return Reply::raw(std::move(answer).value());
+  }
+}
+
+}  // namespace
+
+Reply ai_select_prepare(const CommandCall& call) {
+  return picture_job<Done>(call, models::kLargestPictureSide, 0, ai::prepare_select);
+}
+
+Reply ai_outline(const CommandCall& call) {
+  return picture_job<Bytes>(call, models::kLargestPictureSide, 0, ai::outline_picture);
+}
+
+Reply ai_upscale(const CommandCall& call) {
+  return picture_job<Bytes>(call, ai::kLargestUpscaleSide, 0, ai::upscale_picture);
+}
+
+Reply ai_remove_object(const CommandCall& call) {
+  return picture_job<Bytes>(call, models::kLargestPictureSide, 1, ai::remove_object);
 }
 
 Reply ai_select_mask(const CommandCall& call) {

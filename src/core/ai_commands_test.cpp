@@ -62,6 +62,53 @@ TEST_F(AiCommands, PrepareAnswersThatTheProductsModelIsMissing) {
   EXPECT_FALSE(running.cancelled());
 }
 
+Headers picture_headers(std::uint32_t job, std::uint32_t width, std::uint32_t height) {
+  return {{"x-vq-job", std::to_string(job)},
+          {"x-vq-width", std::to_string(width)},
+          {"x-vq-height", std::to_string(height)}};
+}
+
+// The product's outline, upscaling and removal pins match no file; the
+// reader's refusals come first, and a removal that marks nothing needs no
+// model at all.
+TEST_F(AiCommands, ToolCommandsWithTheProductsPins) {
+  struct Case {
+    const char* command;
+    std::uint32_t width, height;
+    std::size_t bytes;
+    json answer;
+  };
+  const Case cases[] = {
+      {"ai_outline", 3, 2, 24, rejection("unavailable", "teed.onnx is missing")},
+      {"ai_upscale", 3, 2, 24, rejection("unavailable", "esrgan-slim-x4.onnx is missing")},
+      {"ai_upscale", 513, 1, 513 * 4, rejection("invalid", "picture must be at most 512 px a side")},
+      {"ai_outline", 3001, 1, 3001 * 4, rejection("invalid", "picture must be at most 3000 px a side")},
+      {"ai_remove_object", 3, 2, 24, rejection("invalid", "picture bytes do not match its size")},
+  };
+  for (const Case& c : cases) {
+    Answer answer = send(c.command, Bytes(c.bytes, 200), picture_headers(7, c.width, c.height));
+    ASSERT_EQ(answer.reply->kind, Reply::Kind::rejection) << c.command;
+    EXPECT_EQ(answer.reply->value, c.answer) << c.command << " " << c.width;
+  }
+  // No mask byte of 128 or more: the picture answered byte for byte.
+  Bytes body;
+  for (std::uint8_t i = 0; i < 24; ++i) body.push_back(static_cast<std::uint8_t>(i * 11));
+  body.insert(body.end(), {0, 127, 5, 127, 0, 1});
+  Answer unchanged = send("ai_remove_object", body, picture_headers(9, 3, 2));
+  ASSERT_EQ(unchanged.reply->kind, Reply::Kind::bytes) << unchanged.text();
+  const Bytes& answer = unchanged.reply->bytes;
+  ASSERT_EQ(answer.size(), 20U + 24);
+  EXPECT_EQ(Bytes(answer.begin(), answer.begin() + 20),
+            (Bytes{'V', 'Q', 'I', '1', 3, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Bytes(answer.begin() + 20, answer.end()), Bytes(body.begin(), body.begin() + 24));
+  EXPECT_FALSE(t_.state<AiState>().failures[4].has_value());
+  EXPECT_FALSE(t_.state<AiState>().job.running());
+
+  const Bytes marked(30, 200);  // every mask byte 200
+  EXPECT_EQ(send("ai_remove_object", marked, picture_headers(8, 3, 2)).reply->value,
+            rejection("unavailable", "lama.onnx is missing"));
+}
+
 TEST_F(AiCommands, MaskArgumentsAndPromptChecks) {
   pretend_prepared();
   const json point = {{"x", 10}, {"y", 20}, {"keep", true}};

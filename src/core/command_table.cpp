@@ -48,7 +48,6 @@ Reply release_export_folder(const CommandCall& call) {
   return Reply::json(nullptr);
 }
 
-constexpr std::string_view kAi = "the AI picture tools";
 constexpr std::string_view kFonts = "the font-service client";
 constexpr std::string_view kOcr = "text recognition";
 constexpr std::string_view kVoiceModel = "the offline voice model";
@@ -61,12 +60,12 @@ constexpr std::array<CommandSpec, 55> kTable = {{
     {"account_token_get", T, account_token_get},
     {"account_token_set", T, account_token_set},
     {"ai_cancel", M, cancel_job<AiState>},
-    {"ai_outline", T, not_built, kAi},
+    {"ai_outline", T, ai_outline},
     {"ai_release", T, ai_release},
-    {"ai_remove_object", T, not_built, kAi},
+    {"ai_remove_object", T, ai_remove_object},
     {"ai_select_mask", T, ai_select_mask},
     {"ai_select_prepare", T, ai_select_prepare},
-    {"ai_upscale", T, not_built, kAi},
+    {"ai_upscale", T, ai_upscale},
     {"canonical_chart_path", T, canonical_chart_path},
     {"charts_folder_info", M, charts_folder_info},
     {"export_folder_existing", M, export_folder_existing},

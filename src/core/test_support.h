@@ -23,6 +23,13 @@ class ManualExecutor final : public Executor {
  public:
   void post(std::function<void()> work) override { queue_.push_back(std::move(work)); }
   std::size_t pending() const { return queue_.size(); }
+  // The oldest waiting work, out of the queue, for a test to run on a
+  // thread of its own.
+  std::function<void()> take() {
+    auto work = std::move(queue_.front());
+    queue_.pop_front();
+    return work;
+  }
   void run_all() {
     while (!queue_.empty()) {
       auto work = std::move(queue_.front());

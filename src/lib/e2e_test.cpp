@@ -112,7 +112,7 @@ TEST(EndToEnd, CommandsFromThePageOfTheRealProgram) {
   ASSERT_TRUE(error["value"].is_object());
   EXPECT_EQ(error["value"].size(), 2u);
   EXPECT_EQ(error["value"]["kind"], "unavailable");
-  EXPECT_TRUE(error["value"]["message"].get<std::string>().starts_with("ai_outline is not available yet: "));
+  EXPECT_TRUE(error["value"]["message"].get<std::string>().starts_with("ocr_read_text_crop is not available yet: "));
 
   // Speech: the system's voices through the channel, and a refusal whole.
   const auto& speech = r["speech"];

@@ -127,7 +127,7 @@ TEST(BuiltInManifests, ReadWithTheNamesTheModelCodeBindsTo) {
   EXPECT_EQ(ai.entry(1).inputs.size(), 6U);
   EXPECT_EQ(ai.entry(1).outputs[1], "iou_predictions");
   EXPECT_EQ(ai.entry(2).outputs[0], "edges");
-  EXPECT_EQ(ai.entry(3).file, "realesr-general-x4v3.onnx");
+  EXPECT_EQ(ai.entry(3).file, "esrgan-slim-x4.onnx");
   EXPECT_EQ(ai.entry(4).inputs, (std::vector<std::string>{"image", "mask"}));
   EXPECT_THROW((void)ai.entry(5), std::logic_error);
 

@@ -1,11 +1,16 @@
-// bench/ai's program: object selection's native steps on a real picture.
-//   marrowlace_ai_bench <rgba file> <width> <height> <out folder> <runs>
+// bench/ai's program: the AI tools' native steps on a real picture.
+//   marrowlace_ai_bench <rgba file> <width> <height> <out folder> <runs> <upscaler model>
 // Times `prepare_select_input` and measures its peak memory above the idle
 // process (the picture already read); times the mask path of `ai_select_mask`
 // at 1024 × 1024 without the decoder run (prompt encoding, mask, answer) and,
 // beside it, the decoder stand-in's run on the runtime. Writes the encoder
 // input (ours.f32), the decoder's logits (logits.f32) and our mask answer
 // (answer.bin) into the out folder for the yardstick to compare.
+// Then times object removal's preparation and composite on the whole
+// picture with every pixel marked, outlining's preparation and finish on
+// its top-left 1024 × 1024, and the product's upscaler on its top-left
+// 512 × 512 (written as small.rgba for the engine's enlarging to be timed
+// beside it) with its peak memory above the idle process.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +26,7 @@
 #include "ai/ai_models.h"
 #include "ai/select_input.h"
 #include "ai/testing/stand_ins.h"
+#include "ai/tool_pictures.h"
 #include "base/testing/bench_figures.h"
 #include "models/runtime/runtime_test_support.h"
 
@@ -40,8 +46,9 @@ void write_file(const std::string& path, const std::vector<T>& values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: marrowlace_ai_bench <rgba file> <width> <height> <out folder> <runs>\n");
+  if (argc != 7) {
+    std::fprintf(stderr,
+                 "usage: marrowlace_ai_bench <rgba file> <width> <height> <out folder> <runs> <upscaler model>\n");
     return 2;
   }
   try {
@@ -104,6 +111,53 @@ int main(int argc, char** argv) {
     write_file(out + "/answer.bin", mask_path());
     report("mask path at 1024x1024 without the decoder", timed(std::max(runs, 20), [&] { mask_path(); }));
     report("decoder stand-in run at 1024x1024", timed(runs, [&] { decode(); }));
+
+    // Removal with every pixel marked: the model's output stands in as a
+    // flat grey.
+    const std::vector<std::uint8_t> full_mask(std::size_t{width} * height, 255);
+    const std::vector<float> removed(3 * ai::kRemovePlane, 128.0F);
+    report("removal prepare + composite at " + std::to_string(width) + "x" + std::to_string(height) + ", full mask",
+           timed(runs, [&] {
+             const auto prepared = ai::prepare_remove_input(rgba, full_mask, width, height);
+             ai::composite_removal(removed, rgba, full_mask, width, height, prepared.frame);
+           }));
+
+    const auto crop = [&](std::uint32_t side) {
+      if (side > width || side > height) throw std::runtime_error("the picture is too small");
+      std::vector<std::uint8_t> part;
+      for (std::size_t y = 0; y < side; ++y) {
+        const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y * width * 4);
+        part.insert(part.end(), row, row + side * 4);
+      }
+      return part;
+    };
+    const auto outline_picture = crop(1024);
+    const std::vector<float> edges(std::size_t{1024} * 1024, 0.25F);
+    report("outline prepare + finish at 1024x1024", timed(std::max(runs, 20), [&] {
+             const auto prepared = ai::prepare_outline_input(outline_picture, 1024, 1024);
+             ai::finish_outline(edges, prepared.padded, prepared.frame, 1024, 1024);
+           }));
+
+    // The product's upscaler on 512 × 512, at the program's thread count.
+    const auto small = crop(512);
+    write_file(out + "/small.rgba", small);
+    std::ifstream model_file(argv[6], std::ios::binary);
+    const models::Bytes model{std::istreambuf_iterator<char>(model_file), std::istreambuf_iterator<char>()};
+    const auto upscaler = open(model);
+    const auto& upscale = models::AI_MANIFEST().models.upscale;
+    const auto upscale_run = [&] {
+      auto output = ai::run_upscale(upscaler, upscale, ai::upscale_input(small, 512, 512), 512, 512, *handle.value());
+      if (!output) throw std::runtime_error(output.error().message);
+      return ai::finish_upscale(output.value(), small, 512, 512);
+    };
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long upscale_idle = status_kb("VmRSS");
+    upscale_run();
+    const double upscale_above = static_cast<double>(status_kb("VmHWM") - upscale_idle) / 1024.0;
+    std::printf("upscale 512x512 x4 memory above idle: %.1f MB (%.1f–%.1f, 1 runs)\n", upscale_above, upscale_above,
+                upscale_above);
+    report("upscale 512x512 x4 (" + std::to_string(models::model_thread_count()) + " threads)",
+           timed(runs, [&] { upscale_run(); }));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "bench/ai: %s\n", failure.what());
     return 1;

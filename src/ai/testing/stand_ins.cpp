@@ -76,4 +76,59 @@ models::Bytes select_decoder_stand_in(const std::vector<std::string>& inputs, co
   return models::onnx::write_model(graph);
 }
 
+models::Bytes remove_stand_in(const std::vector<std::string>& inputs, const std::string& output) {
+  const std::string& image = inputs.at(0);
+  const std::string& mask = inputs.at(1);
+  Graph graph{.name = "removal stand-in"};
+  graph.inputs.push_back({image, {std::int64_t{1}, std::int64_t{3}, std::int64_t{512}, std::int64_t{512}}});
+  graph.inputs.push_back({mask, {std::int64_t{1}, std::int64_t{1}, std::int64_t{512}, std::int64_t{512}}});
+  graph.outputs.push_back({output, {std::int64_t{1}, std::int64_t{3}, std::int64_t{512}, std::int64_t{512}}});
+  graph.initializers = {{"one", {}, {1.0F}}, {"scale", {}, {255.0F}}};
+  auto& n = graph.nodes;
+  n.push_back({"Sub", {"one", mask}, {"unmarked"}, {}});
+  n.push_back({"Mul", {image, "unmarked"}, {"kept"}, {}});
+  n.push_back({"AveragePool",
+               {image},
+               {"blurred"},
+               {{"kernel_shape", Ints{5, 5}}, {"pads", Ints{2, 2, 2, 2}}, {"strides", Ints{1, 1}}}});
+  n.push_back({"Mul", {"blurred", mask}, {"filled"}, {}});
+  n.push_back({"Add", {"kept", "filled"}, {"mixed"}, {}});
+  n.push_back({"Mul", {"mixed", "scale"}, {output}, {}});
+  return models::onnx::write_model(graph);
+}
+
+models::Bytes upscale_stand_in(const std::string& input, const std::string& output) {
+  Graph graph{.name = "upscale stand-in"};
+  graph.inputs.push_back({input, {std::int64_t{1}, std::int64_t{3}, std::string("h"), std::string("w")}});
+  graph.outputs.push_back({output, {std::int64_t{1}, std::int64_t{3}, std::string("h4"), std::string("w4")}});
+  graph.initializers = {{"scales", {4}, {1.0F, 1.0F, 4.0F, 4.0F}}};
+  graph.nodes.push_back({"Resize", {input, "", "scales"}, {output}, {}});
+  return models::onnx::write_model(graph);
+}
+
+models::Bytes outline_stand_in(const std::string& input, const std::string& output) {
+  Graph graph{.name = "outline stand-in"};
+  graph.inputs.push_back({input, {std::int64_t{1}, std::int64_t{3}, std::string("h"), std::string("w")}});
+  graph.outputs.push_back({output, {std::int64_t{1}, std::int64_t{1}, std::string("h"), std::string("w")}});
+  // Output channel 0 the horizontal Sobel kernel on each plane, channel 1
+  // the vertical one.
+  constexpr float kSobel[9] = {-1, 0, 1, -2, 0, 2, -1, 0, 1};
+  std::vector<float> kernels(2 * 3 * 9);
+  for (std::size_t c = 0; c < 3; ++c) {
+    for (std::size_t k = 0; k < 9; ++k) {
+      kernels[c * 9 + k] = kSobel[k] / 192.0F;
+      kernels[(3 + c) * 9 + (k % 3) * 3 + k / 3] = kSobel[k] / 192.0F;
+    }
+  }
+  graph.initializers = {{"sobel", {2, 3, 3, 3}, kernels}, {"offset", {}, {4.0F}}};
+  graph.int64_initializers = {{"channels", {1}, {1}}};
+  auto& n = graph.nodes;
+  n.push_back({"Conv", {input, "sobel"}, {"gradients"}, {{"pads", Ints{1, 1, 1, 1}}}});
+  n.push_back({"Abs", {"gradients"}, {"strengths"}, {}});
+  n.push_back({"ReduceSum", {"strengths", "channels"}, {"strength"}, {{"keepdims", std::int64_t{1}}}});
+  n.push_back({"Sub", {"strength", "offset"}, {"logit"}, {}});
+  n.push_back({"Sigmoid", {"logit"}, {output}, {}});
+  return models::onnx::write_model(graph);
+}
+
 }  // namespace marrowlace::ai::testing
