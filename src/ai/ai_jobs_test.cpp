@@ -251,7 +251,7 @@ TEST_F(AiJobs, AnOutputTheModelLacksFailsTheRemoval) {
   remover_ = testing::remove_stand_in(remover.inputs, "inpainted");
   remover.sha256 = models::sha256_hex(remover_);
   install();
-  models::PictureRequest request = half_black(3);
+  models::PictureRequest request = models::half_black(3, kSide);
   request.bytes.resize(request.bytes.size() + kSide * kSide, 200);
   auto answer = run_ai_job<Bytes>(state_, 3, "the AI tool stopped unexpectedly", [&](const models::JobTicket& ticket) {
     return remove_object(state_, setup_, request, ticket);
