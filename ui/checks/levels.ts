@@ -185,6 +185,7 @@ export const boundaryTable: BoundaryTable = {
             "commands",
             "account",
             "remote-config",
+            "support",
             "store-downloads",
             "components",
             "overlays",
