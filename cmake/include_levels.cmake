@@ -9,7 +9,7 @@
 # module=level, lowest first; the numbers are those of src/README.md.
 set(levels
   base=1
-  config=2 models=2
+  config=2 models=2 http=2
   tools=3 quit_guard=3 subject=3 face=3 speech=3 listen=3 ai=3 ocr=3 files=3 service=3 fonts=3
   core=4
   shell=5

@@ -63,11 +63,12 @@ UpdaterResult<std::optional<Found>> fetch_release(const Updater& updater) {
     if (!parsed) return updater_error(UpdaterError::UrlParse, parsed.error().message);
 
     std::string body;
-    auto answer = http_get({parsed.value().text, headers, updater.timeout_ms, updater.proxy}, updater.trust,
-                           [&body](const HttpAnswer&, std::span<const std::uint8_t> chunk) {
-                             body.append(chunk.begin(), chunk.end());
-                             return true;
-                           });
+    auto answer = updater_get(
+        {.url = parsed.value().text, .headers = headers, .timeout_ms = updater.timeout_ms, .proxy = updater.proxy},
+        updater.trust, [&body](const HttpAnswer&, std::span<const std::uint8_t> chunk) {
+          body.append(chunk.begin(), chunk.end());
+          return true;
+        });
     if (!answer) {
       remembered = answer.error();
       continue;
@@ -119,6 +120,13 @@ std::string encode_version(const std::string& version) {
     }
   }
   return out;
+}
+
+UpdaterResult<HttpAnswer> updater_get(http::HttpGet request, const TlsTrust& trust, const ChunkSink& on_chunk) {
+  request.user_agent = kUserAgent;
+  auto answer = http::http_get(request, trust, on_chunk);
+  if (!answer) return updater_error(UpdaterError::HttpClient, answer.error().message);
+  return std::move(answer).value();
 }
 
 bool has_header(const HeaderList& headers, std::string_view name) {

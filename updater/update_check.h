@@ -9,11 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "updater/http_client.h"
+#include "http/http_client.h"
 #include "updater/semver.h"
 #include "updater/updater_error.h"
 
 namespace marrowlace::updater {
+
+using http::announced_length;
+using http::ChunkSink;
+using http::HeaderList;
+using http::HttpAnswer;
+using http::reason_phrase;
+using http::TlsTrust;
+using http::valid_header_name;
+using http::valid_header_value;
+
+inline constexpr const char* kUserAgent = "marrowlace-updater/1.0";
+
+// One GET of the updater: the updater's user agent, redirects followed, the
+// bodies of 2xx answers only; a failed request is an HttpClient error with
+// the client's message.
+UpdaterResult<HttpAnswer> updater_get(http::HttpGet request, const TlsTrust& trust, const ChunkSink& on_chunk);
 
 // How this build names its platform in endpoint URLs and release documents:
 // "<os>-<arch>-<bundle>", then "<os>-<arch>". Documents may name other

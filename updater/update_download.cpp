@@ -100,9 +100,12 @@ UpdaterResult<std::shared_ptr<const PackageFile>> download_update(const Update& 
   std::optional<UpdaterFailure> stopped;
   std::uint64_t written = 0;
   bool started = false;
-  auto answer = http_get(
-      {update.download_url, std::move(headers), options.timeout_ms, update.proxy}, update.trust,
-      [&](const HttpAnswer& head, std::span<const std::uint8_t> chunk) {
+  auto answer = updater_get(
+      {.url = update.download_url,
+       .headers = std::move(headers),
+       .timeout_ms = options.timeout_ms,
+       .proxy = update.proxy},
+      update.trust, [&](const HttpAnswer& head, std::span<const std::uint8_t> chunk) {
         if (!started) {
           started = true;
           const auto it = head.headers.find("content-length");

@@ -48,7 +48,6 @@ Reply release_export_folder(const CommandCall& call) {
   return Reply::json(nullptr);
 }
 
-constexpr std::string_view kFonts = "the font-service client";
 constexpr std::string_view kOcr = "text recognition";
 constexpr std::string_view kVoiceModel = "the offline voice model";
 
@@ -71,7 +70,7 @@ constexpr std::array<CommandSpec, 55> kTable = {{
     {"export_folder_existing", M, export_folder_existing},
     {"face_release", T, face_release},
     {"face_run", T, face_run},
-    {"fonts_api_get", T, not_built, kFonts},
+    {"fonts_api_get", T, fonts_api_get},
     {"forget_file_access", M, forget_file_access},
     {"license_api_request", T, license_api_request},
     {"listen_available", T, listen_available},

@@ -5,6 +5,7 @@
 
 #include "core/command_args.h"
 #include "service/account_keyring.h"
+#include "service/font_api.h"
 #include "service/service_request.h"
 #include "service/signature.h"
 
@@ -56,6 +57,16 @@ Reply license_api_request(const CommandCall& call) {
   reply["etag"] = response.etag ? nlohmann::ordered_json(*response.etag) : nullptr;
   reply["retryAfter"] = response.retry_after ? nlohmann::ordered_json(*response.retry_after) : nullptr;
   return Reply::json(std::move(reply));
+}
+
+Reply fonts_api_get(const CommandCall& call) {
+  auto path = take<std::string>(call.request, "path");
+  if (!path) return Reply::reject(path.error().message);
+  auto if_none_match = take<std::optional<std::string>>(call.request, "ifNoneMatch");
+  if (!if_none_match) return Reply::reject(if_none_match.error().message);
+  auto frame = service::fonts_api_get(state_of<service::ServiceEndpoint>(call), path.value(), if_none_match.value());
+  if (!frame) return Reply::reject(CommandError{frame.error().code, frame.error().message});
+  return Reply::raw(std::move(frame).value());
 }
 
 Reply account_token_get(const CommandCall& call) {

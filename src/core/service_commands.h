@@ -11,6 +11,11 @@ namespace marrowlace::core {
 
 Reply license_api_request(const CommandCall& call);
 
+// `fonts_api_get` {path, ifNoneMatch}: one GET of the font service
+// (service/font_api.h), run as a task; answers the frame's raw bytes for
+// every status, a refusal a CommandError of the same four kinds.
+Reply fonts_api_get(const CommandCall& call);
+
 // The account's access token in the desktop keyring, kept per service
 // origin: `account_token_get` answers the token text or null,
 // `account_token_set` takes `token`, `account_token_clear` removes it (none

@@ -6,12 +6,12 @@ import type { Translate } from "../helpers";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import { Switch } from "../view-kit/option-rows";
-import { updateTextSpec } from "./draft";
 import { fontBytesForMeasure } from "./font-files";
 import { AddFont, FontAbout } from "./FontAbout";
 import { builtinFaceFamily, listFaces, type FaceBytes } from "./font-faces";
 import { chartAlphabets } from "./fonts";
 import { useFontSources } from "./font-sources";
+import { chooseFont } from "./web-fonts";
 import {
   badgeText,
   chipCounts,
@@ -101,7 +101,7 @@ function FontRow({ item, size, home }: { readonly item: FontListItem; readonly s
         className="vqe-font-name"
         style={family ? { fontFamily: `"${family}", sans-serif` } : undefined}
         onClick={() => {
-          updateTextSpec(core, { alphabetId: item.id });
+          chooseFont(core, item.id);
           prefs?.used(item.id);
           core.store.set({ fontListOpen: false });
         }}
@@ -147,6 +147,7 @@ const GROUP_KEYS: Readonly<Record<GroupId, string>> = {
   recent: "fonts.group.recent",
   stitching: "fonts.group.stitching",
   yours: "fonts.group.yours",
+  downloaded: "fonts.group.downloaded",
   computer: "fonts.group.computer",
 };
 

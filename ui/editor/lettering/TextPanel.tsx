@@ -1,6 +1,6 @@
 // The text tool's side panel: the words, the font and size with what they
 // mean for stitching, the style and the paragraph, each applied at once.
-import { useEffect, useRef, type ReactNode } from "react";
+import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
 import { textLinePitch, type TextAlign } from "../../lettering";
 import { useEditor } from "../view-kit/context";
 import { useDocumentRevision, useUiState } from "../view-kit/use-store";
@@ -18,6 +18,7 @@ import { LETTER_SPACING, LINE_SPACING, MAX_TEXT_ROWS, MAX_WORDS, steppedSize, te
 import { letteringOf } from "./state";
 import "./lettering.css";
 import { noteTextInputSelection, setTextTyping, typeText } from "./typing";
+import { canGetFont, fontHasItalic, getFont, setItalic } from "./web-fonts";
 
 const TABS: readonly TextTab[] = ["words", "style", "more"];
 
@@ -69,6 +70,32 @@ function Notes({ notes }: { readonly notes: readonly TextNote[] }) {
         </div>
       ))}
     </>
+  );
+}
+
+const noSubscribe = () => () => undefined;
+
+/** A font that is not here: a web font the list knows can be got; any other waits for the internet. */
+function MissingFont({ id, name }: { readonly id: string; readonly name: string }) {
+  const { core } = useEditor();
+  const t = core.t;
+  const [failed, setFailed] = useState<string | null>(null);
+  if (!canGetFont(core, id)) return <p className="vqe-text-note">{t("text.font.offline", { name })}</p>;
+  return (
+    <div className="vqe-text-note" role="note">
+      <p>{t("text.font.notHere", { name })}</p>
+      <button
+        type="button"
+        disabled={core.ui.fontLoading === id}
+        onClick={() => {
+          setFailed(null);
+          void getFont(core, id).then((ok) => setFailed(ok ? null : id));
+        }}
+      >
+        {t("text.font.get", { name })}
+      </button>
+      {failed === id ? <p role="alert">{t("text.font.getFailed", { name })}</p> : null}
+    </div>
   );
 }
 
@@ -141,9 +168,7 @@ function WordsTab() {
         </button>
       </div>
       {ui.fontListOpen ? <FontList /> : null}
-      {font.state === "missing" ? (
-        <p className="vqe-text-note">{t("text.font.offline", { name: facts.name })}</p>
-      ) : null}
+      {font.state === "missing" ? <MissingFont id={spec.alphabetId} name={facts.name} /> : null}
       <div className="vqe-opt-row vqe-text-size" role="group" aria-label={t("text.size.label")}>
         <span className="vqe-opt-label">{t("text.size.label")}</span>
         <button
@@ -227,6 +252,13 @@ function StyleTab() {
         </button>
       </div>
       <Switch label={t("text.font.bold")} on={spec.bold} onChange={() => updateTextSpec(core, { bold: !spec.bold })} />
+      {fontHasItalic(core, spec.alphabetId) ? (
+        <Switch
+          label={t("text.font.italic")}
+          on={spec.italic === true}
+          onChange={() => void setItalic(core, spec.italic !== true)}
+        />
+      ) : null}
       {showEdges ? (
         <>
           <Switch
@@ -368,6 +400,12 @@ export function TextPanel() {
   const { core } = useEditor();
   const ui = useUiState(core);
   useDocumentRevision(core.doc);
+  // The web-font list and the downloaded families decide what a missing font offers and whether italic shows.
+  const downloads = core.props.lettering?.downloads;
+  useSyncExternalStore(downloads?.subscribe ?? noSubscribe, () => downloads?.revision ?? 0);
+  useEffect(() => {
+    void downloads?.open();
+  }, [downloads]);
   const t = core.t;
   const lead = ui.textSpec.layerId ? t("text.panel.editing") : ui.textSpec.text === "" ? t("text.panel.start") : null;
   const root = useRef<HTMLDivElement>(null);

@@ -89,7 +89,7 @@ export function setFontFileSharing(core: EditorCore, id: string, share: boolean)
   return libraryOf(core)?.setShareInCharts(id, share) ?? Promise.resolve();
 }
 
-/** A font's bytes for measuring its readable minimum: an installed face by its key, a font file by its id. */
+/** A font's bytes for measuring its readable minimum: an installed face by its key, a downloaded family by its id, a font file by its id. */
 export async function fontBytesForMeasure(
   core: EditorCore,
   id: string,
@@ -97,5 +97,7 @@ export async function fontBytesForMeasure(
 ): Promise<Uint8Array | null> {
   if (measureKey.startsWith("sys:"))
     return (await core.props.lettering?.systemFonts?.bytes(measureKey.slice(4))) ?? null;
+  if (measureKey.startsWith("dl:"))
+    return (await core.props.lettering?.downloads?.readDownloaded(measureKey.slice(3)))?.regular ?? null;
   return isUserFontId(id) ? userFontBytes(core, id) : null;
 }

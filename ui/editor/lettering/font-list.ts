@@ -1,7 +1,8 @@
 // The font list's items, groups, kind chips and clarity badges, over the
 // fonts this build has: the built-in stitch alphabets and outline fonts,
 // the alphabets the chart carries, the user's font files, the font files the
-// chart carries and the fonts installed on the computer.
+// chart carries, the downloaded web fonts and the fonts installed on the
+// computer.
 import {
   builtinFonts,
   type EmbeddedFontInfo,
@@ -10,11 +11,11 @@ import {
   type StitchAlphabet,
   type SystemFontFamily,
 } from "../../fonts";
-import type { UserFontRecord } from "../../fonts/stores";
+import type { DownloadedFontRecord, UserFontRecord, WebFontEntry } from "../../fonts/stores";
 import { builtinAlphabets } from "../../lettering";
 
 export type FontKind = "blocky" | "sans" | "serif" | "display" | "script" | "mono";
-export type FontHome = "stitching" | "yours" | "computer";
+export type FontHome = "stitching" | "yours" | "downloaded" | "computer";
 
 export interface FontListItem {
   readonly id: string;
@@ -36,6 +37,9 @@ export interface FontListSources {
   readonly chartAlphabets: readonly StitchAlphabet[];
   readonly userFonts?: readonly UserFontRecord[];
   readonly carriedFonts?: readonly EmbeddedFontInfo[];
+  /** The downloaded web-font families, with the web-font list's entry where it has one. */
+  readonly downloaded?: readonly DownloadedFontRecord[];
+  readonly webEntry?: (familyId: string) => WebFontEntry | null;
   /** The installed families, once their list is ready. */
   readonly systemFamilies?: readonly SystemFontFamily[];
   readonly measured?: (key: string) => FontMeasureFacts | undefined;
@@ -54,12 +58,15 @@ export function systemMeasureKey(family: SystemFontFamily): string | undefined {
   return face ? `sys:${face.key}` : undefined;
 }
 
-const KIND_OF: Readonly<Record<FontCategory, FontKind>> = {
+const KIND_OF: Readonly<Record<FontCategory | "MONOSPACE", FontKind>> = {
   DISPLAY: "display",
   SANS_SERIF: "sans",
   SERIF: "serif",
   HANDWRITING: "script",
+  MONOSPACE: "mono",
 };
+
+const FONT_ROLES = ["regular", "bold", "italic", "boldItalic"] as const;
 
 /** The items in the list's order, each font id once. */
 export function fontListItems(sources: FontListSources): FontListItem[] {
@@ -119,6 +126,23 @@ export function fontListItems(sources: FontListSources): FontListItem[] {
       note: "carried",
       ...measuredItem(f.id, null),
     });
+  for (const r of sources.downloaded ?? []) {
+    const id = `google:${r.familyId}`;
+    if (!r.files.regular || seen.has(id)) continue;
+    const entry = sources.webEntry?.(r.familyId) ?? null;
+    const measured = measuredItem(`dl:${r.familyId}`, KIND_OF[r.categories[0] as FontCategory] ?? "sans");
+    add({
+      id,
+      name: r.name,
+      home: "downloaded",
+      styles: entry?.styles?.includes("italic")
+        ? entry.weights.length * 2
+        : FONT_ROLES.filter((role) => r.files[role]).length,
+      capitals: false,
+      ...measured,
+      ...(entry?.pixel ? { kind: "blocky" as const } : {}),
+    });
+  }
   for (const family of sources.systemFamilies ?? []) {
     const kind = SYSTEM_KINDS.includes(family.kind ?? "") ? (family.kind as FontKind) : "sans";
     add({
@@ -186,7 +210,7 @@ export function chipCounts(items: readonly FontListItem[]): Record<KindChip, num
   return counts;
 }
 
-export type GroupId = "favorites" | "recent" | "stitching" | "yours" | "computer";
+export type GroupId = "favorites" | "recent" | "stitching" | "yours" | "downloaded" | "computer";
 
 export interface FontGroup {
   readonly id: GroupId;
@@ -216,6 +240,7 @@ export function fontGroups(
     { id: "recent", items: pick(prefs.recents.slice(0, recentCount)) },
     { id: "stitching", items: items.filter((i) => i.home === "stitching" && passes(i)) },
     { id: "yours", items: items.filter((i) => i.home === "yours" && passes(i)) },
+    { id: "downloaded", items: items.filter((i) => i.home === "downloaded" && passes(i)) },
     { id: "computer", items: items.filter((i) => i.home === "computer" && passes(i)) },
   ];
   return groups.filter((g) => g.items.length > 0 || g.id === "yours");

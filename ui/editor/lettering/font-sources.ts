@@ -1,9 +1,10 @@
 // What the font list shows beyond the built-in fonts, followed as it changes:
-// the user's font files, the installed families (their list asked for when
-// the list first shows) and the measures of fonts that are not built in.
+// the user's font files, the downloaded web fonts, the installed families
+// (their list asked for when the list first shows) and the measures of fonts
+// that are not built in.
 import { useEffect, useSyncExternalStore } from "react";
 import type { FontMeasureFacts, SystemFontFamily } from "../../fonts";
-import type { UserFontRecord } from "../../fonts/stores";
+import type { DownloadedFontRecord, UserFontRecord, WebFontEntry } from "../../fonts/stores";
 import type { EditorCore } from "../core/core";
 
 const noSubscribe = () => () => undefined;
@@ -14,6 +15,8 @@ export interface FontListLive {
   readonly systemFamilies: readonly SystemFontFamily[] | undefined;
   readonly systemStatus: "off" | "loading" | "ready" | "failed";
   readonly measured: (key: string) => FontMeasureFacts | undefined;
+  readonly downloaded: readonly DownloadedFontRecord[];
+  readonly webEntry: (familyId: string) => WebFontEntry | null;
 }
 
 export function useFontSources(core: EditorCore): FontListLive {
@@ -21,10 +24,13 @@ export function useFontSources(core: EditorCore): FontListLive {
   const library = lettering?.userFonts?.library;
   const system = lettering?.systemFonts;
   const measures = lettering?.measures;
+  const downloads = lettering?.downloads;
   useEffect(() => {
     void library?.list();
     void system?.open();
-  }, [library, system]);
+    void downloads?.open();
+  }, [library, system, downloads]);
+  useSyncExternalStore(downloads?.subscribe ?? noSubscribe, () => downloads?.revision ?? 0);
   useSyncExternalStore(library?.subscribe ?? noSubscribe, () => library?.revision ?? 0);
   const systemState = useSyncExternalStore(system?.subscribe ?? noSubscribe, () => system?.getState());
   useSyncExternalStore(measures?.subscribe ?? noSubscribe, () => measures?.getRevision() ?? 0);
@@ -33,5 +39,7 @@ export function useFontSources(core: EditorCore): FontListLive {
     systemFamilies: systemState?.status === "ready" ? systemState.families : undefined,
     systemStatus: systemState?.status ?? "off",
     measured: (key) => measures?.get(key),
+    downloaded: downloads?.cachedDownloaded() ?? NONE,
+    webEntry: (familyId) => downloads?.entry(familyId) ?? null,
   };
 }

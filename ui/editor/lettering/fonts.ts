@@ -1,7 +1,7 @@
 // The font a text's settings draw with, as the editor has it now: a stitch
 // alphabet at once, an outline font from the application's loader once it
 // has arrived.
-import { isOutlineFontId, listEmbeddedFonts, readStitchAlphabets, type StitchAlphabet } from "../../fonts";
+import { builtinFont, isOutlineFontId, listEmbeddedFonts, readStitchAlphabets, type StitchAlphabet } from "../../fonts";
 import type { LetteringFont, TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { alphabetOf, fontNameOf } from "./spec";
@@ -17,9 +17,17 @@ export const chartAlphabets = (core: EditorCore): readonly StitchAlphabet[] => r
 export const specAlphabet = (core: EditorCore, spec: Pick<TextSpec, "alphabetId">): StitchAlphabet | undefined =>
   alphabetOf(spec.alphabetId, chartAlphabets(core));
 
-/** The name a font goes by; a user font file by its family as the library or the chart's carried file names it. */
+/** The name a font goes by; a user font file by its family as the library or the chart's carried file names it, a web font by its family. */
 export const specFontName = (core: EditorCore, id: string): string =>
-  userFontFamily(core, id) ?? fontNameOf(id, chartAlphabets(core));
+  userFontFamily(core, id) ?? webFontFamily(core, id) ?? fontNameOf(id, chartAlphabets(core));
+
+/** The family of a web font that is not built in, as its download or the web-font list names it. */
+function webFontFamily(core: EditorCore, id: string): string | undefined {
+  if (!id.startsWith("google:") || builtinFont(id)) return undefined;
+  const familyId = id.slice("google:".length);
+  const downloads = core.props.lettering?.downloads;
+  return downloads?.cachedDownloaded().find((r) => r.familyId === familyId)?.name ?? downloads?.entry(familyId)?.family;
+}
 
 /** The family of a user font file the library lists or the chart carries. */
 export function userFontFamily(core: EditorCore, id: string): string | undefined {

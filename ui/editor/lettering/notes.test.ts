@@ -201,3 +201,63 @@ describe("the font list", () => {
     expect(onlyClear.find((g) => g.id === "yours")?.items.map((i) => i.name)).toEqual(["Loop", "Came along"]);
   });
 });
+
+describe("the font list's downloaded web fonts", () => {
+  const record = (familyId: string, name: string, files: Record<string, string>, categories = ["SERIF"]) => ({
+    familyId,
+    name,
+    license: "OFL-1.1",
+    designer: "",
+    categories,
+    files: files as { regular: string },
+    bytes: 1,
+    downloadedAt: "",
+  });
+  const entry = (id: string, fields: object) => ({
+    id,
+    family: id,
+    subsets: ["latin"],
+    weights: [400, 700],
+    defSubset: "latin",
+    category: "serif",
+    license: "OFL-1.1" as const,
+    ...fields,
+  });
+
+  it("lists them under Downloaded, once, with their styles, kind and measure key", () => {
+    const items = fontListItems({
+      chartAlphabets: [],
+      downloaded: [
+        record("lora", "Lora", { regular: "latin-400-normal.ttf", bold: "latin-700-normal.ttf", licence: "LICENSE" }),
+        record("opensans", "Open Sans", { regular: "latin-400-normal.ttf" }, ["SANS_SERIF"]),
+        record("tinypix", "Tiny Pix", { regular: "latin-400-normal.ttf" }, ["DISPLAY"]),
+        // A built-in family stays under "Made for stitching".
+        record("anton", "Anton", { regular: "latin-400-normal.ttf" }),
+        // Without its regular file the family is not downloaded.
+        record("gone", "Gone", { regular: "" }),
+      ],
+      webEntry: (id) =>
+        id === "opensans"
+          ? entry("open-sans", { styles: ["normal", "italic"] })
+          : id === "tinypix"
+            ? entry("tiny-pix", { pixel: true })
+            : null,
+      measured: (key) => (key === "dl:lora" ? { minRows: 14, pixel: false } : undefined),
+    });
+    const downloaded = items.filter((i) => i.home === "downloaded");
+    expect(downloaded.map((i) => [i.id, i.name, i.kind, i.styles, i.minRows, i.measureKey])).toEqual([
+      ["google:lora", "Lora", "serif", 2, 14, "dl:lora"],
+      ["google:opensans", "Open Sans", "sans", 4, undefined, "dl:opensans"],
+      ["google:tinypix", "Tiny Pix", "blocky", 1, undefined, "dl:tinypix"],
+    ]);
+    expect(items.filter((i) => i.id === "google:anton").map((i) => i.home)).toEqual(["stitching"]);
+    const groups = fontGroups(
+      items,
+      { kind: "all", query: "", onlyClear: false, size: 10 },
+      { favorites: [], recents: [] },
+      5,
+      () => ({ kind: "", group: "" }),
+    );
+    expect(groups.map((g) => g.id)).toEqual(["stitching", "yours", "downloaded"]);
+  });
+});

@@ -55,6 +55,10 @@ export const LETTERING_STRINGS_EN: Readonly<Record<string, string>> = {
   "text.font.bold": "Bold",
   "text.font.italic": "Italic",
   "text.font.getting": "Getting {name}…",
+  "text.font.notHere": "{name} isn’t on this computer.",
+  "text.font.get": "Get {name}",
+  "text.font.getFailed": "Couldn’t get {name}. Check your internet and try again.",
+  "text.italicOffline": "Couldn’t get the italic. Check your internet and try again.",
   "text.font.offline":
     "Connect to the internet to use {name} here, or pick another font. You can still move these words.",
   "text.size.label": "Size",

@@ -1,7 +1,10 @@
 // The font stores over the storage services: preferences, measures and the
-// user font index. Each keeps an unreadable file aside before writing.
+// user font index, the downloaded-font index and the web-font list. Each
+// index or settings file that was unreadable is kept aside before writing.
 export * from "./kept-file";
 export * from "./prefs";
 export * from "./measures";
 export * from "./user-index";
 export * from "./user-fonts";
+export * from "./downloaded-index";
+export * from "./web-fonts";

@@ -1,7 +1,8 @@
 // The fonts lettering draws with, built once at start: the user's font
-// files, the installed fonts and the measures of both, all behind the one
-// loader. Installed faces and added files pass the font worker's check
-// before the loader or the web view sees their bytes.
+// files, the installed fonts, the web-font list with the downloaded
+// families and the measures of them, all behind the one loader. Installed
+// faces, added files and web fonts pass the font worker's check before the
+// loader or the web view sees their bytes.
 import {
   builtinFont,
   builtinSource,
@@ -13,7 +14,7 @@ import {
   SystemFontLibrary,
   userSource,
 } from "../../fonts";
-import { FontMeasures, FontPrefs, UserFontLibrary } from "../../fonts/stores";
+import { DownloadedFontIndex, FontMeasures, FontPrefs, UserFontLibrary, WebFontListStore } from "../../fonts/stores";
 import { createFontMeasurer } from "../../lettering";
 import type { Services } from "../../base/services/types";
 import type { PickedFontFile } from "../../editor";
@@ -56,6 +57,17 @@ export function createLetteringFonts(deps: {
     () => installed !== null,
     warn("fonts.system"),
   );
+  const fontService = services.fonts;
+  const downloads = fontService?.available
+    ? new WebFontListStore({
+        fonts: fontService,
+        storage: services.storage,
+        index: new DownloadedFontIndex(services.storage),
+        enabled: () => settings.fontsource,
+        probe,
+        onError: warn("fonts.fontsource.failed"),
+      })
+    : undefined;
   const measures = new FontMeasures(services.storage, createFontMeasurer(), warn("fonts.measures"));
   void measures.load();
   const fonts = new FontLoader(
@@ -63,6 +75,12 @@ export function createLetteringFonts(deps: {
       builtinFont,
       builtin: builtinSource((url) => fetch(url)),
       system: (family, italic) => systemFonts.files(family, italic),
+      downloaded: async (familyId) => {
+        const family = await downloads?.readDownloaded(familyId);
+        if (!family) return null;
+        const { regular, bold, italic, boldItalic, record } = family;
+        return { regular, bold, italic, boldItalic, name: record.name };
+      },
       user: userSource(
         async (id) => {
           const kept = await library.read(id);
@@ -89,5 +107,5 @@ export function createLetteringFonts(deps: {
     if (status && status.size > MAX_FONT_FILE_BYTES) return { name: picked.name, bytes: "tooBig" };
     return { name: picked.name, bytes: await services.files.read(picked.path) };
   };
-  return { fonts, prefs, settings, userFonts: { library, pick }, systemFonts, measures };
+  return { fonts, prefs, settings, userFonts: { library, pick }, systemFonts, measures, downloads };
 }

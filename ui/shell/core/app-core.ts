@@ -12,7 +12,7 @@ import type { Translate } from "../text";
 import type { DocumentsManager } from "../../app/manager";
 import type { RecentsStore, RecoveryStore } from "../../app/persistence";
 import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
-import type { FontMeasures, FontPrefs, UserFontLibrary } from "../../fonts/stores";
+import type { FontMeasures, FontPrefs, UserFontLibrary, WebFontListStore } from "../../fonts/stores";
 import type { PickedFontFile } from "../../editor";
 import type { AccountStore } from "../account";
 import type { RemoteConfigStore } from "../remote-config";
@@ -59,6 +59,8 @@ export interface AppCore {
     /** The fonts installed on the computer, their bytes checked by the font worker. */
     readonly systemFonts: SystemFontLibrary;
     readonly measures: FontMeasures;
+    /** The web-font list and the downloaded families; absent without the font service client. */
+    readonly downloads?: WebFontListStore;
   };
   /** Brings another program's chart file in as a new chart; asks for the file when none is given. */
   readonly importChart: (file?: { readonly path: string; readonly name: string }) => Promise<void>;

@@ -1,29 +1,36 @@
-#include "updater/http_client.h"
+#include "http/http_client.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <mutex>
 
 #include "base/ascii.h"
 
-namespace marrowlace::updater {
+namespace marrowlace::http {
 
 namespace {
 
 struct Transfer {
   const ChunkSink* sink;
+  bool any_status;
   HttpAnswer answer;
+  bool head_done = false;
+  bool stopped = false;
 };
 
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   std::string line(data, size * count);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  if (line.rfind("HTTP/", 0) == 0) {
+  if (line.empty()) {
+    transfer->head_done = true;
+  } else if (line.rfind("HTTP/", 0) == 0) {
     // A new answer (after a redirect or an interim answer): start afresh.
     transfer->answer = {};
+    transfer->head_done = false;
     const auto space = line.find(' ');
     if (space != std::string::npos) transfer->answer.status = std::atol(line.c_str() + space + 1);
   } else if (const auto colon = line.find(':'); colon != std::string::npos) {
@@ -37,8 +44,11 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const auto status = transfer->answer.status;
-  if (status >= 200 && status <= 299 && size * count > 0) {
-    if (!(*transfer->sink)(transfer->answer, {reinterpret_cast<const std::uint8_t*>(data), size * count})) return 0;
+  if ((transfer->any_status || (status >= 200 && status <= 299)) && size * count > 0) {
+    if (!(*transfer->sink)(transfer->answer, {reinterpret_cast<const std::uint8_t*>(data), size * count})) {
+      transfer->stopped = true;
+      return 0;
+    }
   }
   return size * count;
 }
@@ -50,14 +60,21 @@ struct SList {
 
 }  // namespace
 
-UpdaterResult<HttpAnswer> http_get(const HttpGet& request, const TlsTrust& trust, const ChunkSink& on_chunk) {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(initialised ? curl_easy_init() : nullptr,
+bool client_ready() {
+  static std::mutex mutex;
+  static bool ready = false;
+  const std::lock_guard lock(mutex);
+  if (!ready) ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
+}
+
+HttpResult<HttpAnswer> http_get(const HttpGet& request, const TlsTrust& trust, const ChunkSink& on_chunk) {
+  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(client_ready() ? curl_easy_init() : nullptr,
                                                                  curl_easy_cleanup);
-  if (!curl) return updater_error(UpdaterError::HttpClient, "error building the HTTP client");
+  if (!curl) return Error<HttpFailure>{HttpFailure::client, "error building the HTTP client"};
   CURL* h = curl.get();
   char message[CURL_ERROR_SIZE] = {};
-  Transfer transfer{&on_chunk, {}};
+  Transfer transfer{&on_chunk, request.body_of_any_status, {}};
   SList headers;
   for (const auto& [name, value] : request.headers) {
     // "Name;" sends a header with an empty value; "Name:" would remove it.
@@ -69,10 +86,10 @@ UpdaterResult<HttpAnswer> http_get(const HttpGet& request, const TlsTrust& trust
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, message);
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
-  curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, request.user_agent.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -86,8 +103,18 @@ UpdaterResult<HttpAnswer> http_get(const HttpGet& request, const TlsTrust& trust
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
   const CURLcode rc = curl_easy_perform(h);
   if (rc != CURLE_OK) {
-    return updater_error(UpdaterError::HttpClient, "error sending request for url (" + request.url +
-                                                       "): " + (message[0] != 0 ? message : curl_easy_strerror(rc)));
+    HttpFailure failure = HttpFailure::failed;
+    if (transfer.stopped) {
+      failure = HttpFailure::stopped;
+    } else if (rc == CURLE_OPERATION_TIMEDOUT) {
+      failure = HttpFailure::timed_out;
+    } else if (rc == CURLE_FAILED_INIT || rc == CURLE_OUT_OF_MEMORY) {
+      failure = HttpFailure::client;
+    } else if (transfer.head_done && transfer.answer.status >= 200) {
+      failure = HttpFailure::broken;
+    }
+    return Error<HttpFailure>{failure, "error sending request for url (" + request.url +
+                                           "): " + (message[0] != 0 ? message : curl_easy_strerror(rc))};
   }
   return std::move(transfer.answer);
 }
@@ -173,4 +200,4 @@ bool valid_header_value(const std::string& value) {
   return std::all_of(value.begin(), value.end(), [](unsigned char c) { return c == '\t' || (c >= 32 && c != 127); });
 }
 
-}  // namespace marrowlace::updater
+}  // namespace marrowlace::http

@@ -1,0 +1,119 @@
+import { describe, expect, it } from "vitest";
+import { FontsOfflineError } from "../../base/services/errors";
+import type { FontAnswer } from "../../base/services/types";
+import { DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../fonts";
+import { DownloadedFontIndex, WebFontListStore, type WebFontStorage } from "../../fonts/stores";
+import { box, makeTestFont } from "../../fonts/testing/make-font";
+import { probeFontFile } from "../../fonts/worker/probe";
+import { editorHarness } from "../testing/harness";
+import { specFont } from "./fonts";
+import { canGetFont, chooseFont, fontHasItalic, getFont, setItalic } from "./web-fonts";
+
+const FONT = makeTestFont({ glyphs: { A: { contours: [box(0, 0, 100, 700)] } } });
+const ok = (body: Uint8Array | string): FontAnswer => ({
+  status: 200,
+  etag: null,
+  retryAfter: null,
+  body: typeof body === "string" ? new TextEncoder().encode(body) : body,
+});
+const base = "/api/v1/fonts/google/open-sans";
+const LIST = {
+  families: [
+    {
+      id: "open-sans",
+      family: "Open Sans",
+      subsets: ["latin"],
+      weights: [400, 700],
+      styles: ["normal", "italic"],
+      license: "OFL-1.1",
+      category: "sans-serif",
+    },
+  ],
+};
+
+function webFontEditor() {
+  const files = new Map<string, string | Uint8Array>();
+  const storage: WebFontStorage = {
+    readText: async (_, name) => (files.get(name) as string | undefined) ?? null,
+    writeText: async (_, name, text) => void files.set(name, text),
+    keepAside: async () => null,
+    readBytes: async (_, name) => (files.get(name) as Uint8Array | undefined) ?? null,
+    writeBytes: async (_, name, bytes) => void files.set(name, bytes),
+    remove: async (_, name) => void files.delete(name),
+  };
+  const service = { online: true };
+  const routes: Record<string, FontAnswer> = {
+    "/api/v1/fonts/google": ok(JSON.stringify(LIST)),
+    [`${base}/latin-400-normal.ttf`]: ok(FONT),
+    [`${base}/latin-400-italic.ttf`]: ok(FONT),
+    [`${base}/LICENSE`]: ok("OFL"),
+  };
+  const downloads = new WebFontListStore({
+    fonts: {
+      available: true,
+      get: async (path) => {
+        if (!service.online) throw new FontsOfflineError("could not reach the server");
+        return routes[path] ?? { status: 404, etag: null, retryAfter: null, body: new Uint8Array() };
+      },
+    },
+    storage,
+    index: new DownloadedFontIndex(storage),
+    enabled: () => true,
+    probe: probeFontFile,
+    onError: () => undefined,
+  });
+  const fonts = new FontLoader(
+    {
+      downloaded: async (familyId) => {
+        const family = await downloads.readDownloaded(familyId);
+        return family && { ...family, name: family.record.name };
+      },
+    },
+    () => undefined,
+  );
+  const h = editorHarness({
+    cols: 30,
+    rows: 20,
+    props: { lettering: { fonts, settings: DEFAULT_LETTERING_SETTINGS, downloads } },
+  });
+  return { ...h, core: h.ctl.core, downloads, fonts, service };
+}
+
+describe("web fonts from the editor", () => {
+  it("gets a listed font that is not here and draws with it; a failure is answered false", async () => {
+    const { core, downloads, fonts, service } = webFontEditor();
+    await downloads.open();
+    chooseFont(core, "google:opensans");
+    await fonts.load("google:opensans");
+    expect(specFont(core, core.ui.textSpec).state).toBe("missing");
+    expect(canGetFont(core, "google:opensans")).toBe(true);
+    service.online = false;
+    expect(await getFont(core, "google:opensans")).toBe(false);
+    service.online = true;
+    expect(await getFont(core, "google:opensans")).toBe(true);
+    expect(canGetFont(core, "google:opensans")).toBe(false);
+    expect(core.ui.fontLoading).toBeNull();
+    await fonts.load("google:opensans");
+    expect(specFont(core, core.ui.textSpec).state).toBe("ready");
+  });
+
+  it("fetches the italic before turning it on; offline it says so and leaves italic off", async () => {
+    const { core, downloads, service, toastTexts } = webFontEditor();
+    await downloads.open();
+    await downloads.download("opensans");
+    chooseFont(core, "google:opensans");
+    expect(fontHasItalic(core, "google:opensans")).toBe(true);
+    service.online = false;
+    await setItalic(core, true);
+    expect(core.ui.textSpec.italic).not.toBe(true);
+    expect(toastTexts()).toEqual(["Couldn’t get the italic. Check your internet and try again."]);
+    service.online = true;
+    await setItalic(core, true);
+    expect(core.ui.textSpec.italic).toBe(true);
+    expect((await downloads.readDownloaded("opensans"))?.record.files.italic).toBe("latin-400-italic.ttf");
+    // A font without italic turns it off.
+    chooseFont(core, "google:anton");
+    expect(fontHasItalic(core, "google:anton")).toBe(false);
+    expect(core.ui.textSpec.italic).toBe(false);
+  });
+});
