@@ -1,4 +1,4 @@
-import type { CellPoint, ObjectDraft, TextLayoutMap, TextSpec } from "../../lettering";
+import type { CellPoint, GradientFill, ObjectDraft, TextLayoutMap, TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
 
 /** A text box's settings before a change: everything but the words, and where it stood. */
@@ -49,6 +49,8 @@ export interface LetteringLive {
   pivot: CellPoint | null;
   /** The angle a running drag of the turn knob started from; null while none runs. */
   turnFrom: number | null;
+  /** The gradient fill a running drag of its line's end started from; null while none runs. */
+  gradientFrom: GradientFill | null;
   undo: TextBoxState[];
   redo: TextBoxState[];
   /** The last press on the chart, to know a double click. */
@@ -71,6 +73,7 @@ export function letteringOf(core: EditorCore): LetteringLive {
     notice: null,
     pivot: null,
     turnFrom: null,
+    gradientFrom: null,
     undo: [],
     redo: [],
     lastPress: null,

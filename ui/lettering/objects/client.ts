@@ -80,6 +80,7 @@ export function createObjectRasterizer(
           anchor,
           stamp: { cols: reply.cols, rows: reply.rows, cells: reply.cells },
           missing: reply.missing,
+          ...(reply.lettersAt ? { lettersAt: reply.lettersAt } : {}),
           ...(reply.warning ? { warning: reply.warning } : {}),
         });
       };

@@ -71,6 +71,7 @@ function rasterizeText(spec: TextSpec, ctx: RasterContext): ObjectDraft {
     missing: raster.missing,
     exact: raster.exact,
     threshold: raster.threshold,
+    lettersAt: { col: anchor.col + raster.lettersDx, row: anchor.row + raster.lettersDy },
   };
   if (stamp.cols > ctx.cols || stamp.rows > ctx.rows)
     return { ...draft, warning: { key: "objects.text.tooBig", vars: { cols: stamp.cols, rows: stamp.rows } } };

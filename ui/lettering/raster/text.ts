@@ -107,12 +107,22 @@ export function textToCells(
   mask = trim(mask);
   const key = settings.key;
   let stamp = toStamp(mask, [key, settings.accentKey || key, settings.outlineKey ?? 0, settings.boxKey ?? 0]);
-  let [dx, dy] = [mask.col, mask.row];
+  const [lettersDx, lettersDy] = [mask.col, mask.row];
+  let [dx, dy] = [lettersDx, lettersDy];
   if (effects && applyEffects && stamp.cols > 0) {
     const done = applyEffects(stamp, settings.effects!, { cellAspect: g.cellW, offset: g.offset });
     stamp = done.stamp;
     dx += done.dx;
     dy += done.dy;
   }
-  return { stamp, dx, dy, missing: drawn.missing, threshold: drawn.threshold, exact: drawn.exact };
+  return {
+    stamp,
+    dx,
+    dy,
+    lettersDx,
+    lettersDy,
+    missing: drawn.missing,
+    threshold: drawn.threshold,
+    exact: drawn.exact,
+  };
 }

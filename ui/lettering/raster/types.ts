@@ -102,6 +102,8 @@ export interface ObjectDraft {
   /** Text drawn on the calling thread: whether the letters are the font's own squares, and the coverage threshold used. */
   readonly exact?: boolean;
   readonly threshold?: number | null;
+  /** The top-left cell of the letters before their effects grew the stamp: where a gradient fill's ends count from. */
+  readonly lettersAt?: CellPoint;
   readonly warning?: DraftWarning;
 }
 
@@ -110,6 +112,9 @@ export interface TextRaster {
   readonly stamp: CellStamp;
   readonly dx: number;
   readonly dy: number;
+  /** The letters' own top-left cell (before the effects) from the anchor. */
+  readonly lettersDx: number;
+  readonly lettersDy: number;
   readonly missing: readonly string[];
   /** The coverage threshold used; null for stitch alphabets. */
   readonly threshold: number | null;
