@@ -51,6 +51,7 @@ function rasterAt(core: EditorCore, spec: TextSpec, anchor: CellPoint): ObjectDr
     cellAspect,
     offset: offset ?? ("none" as const),
     effects: applyTextEffects,
+    keep: letteringOf(core).keep,
   };
   if (font.state === "missing") {
     return {

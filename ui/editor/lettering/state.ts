@@ -1,4 +1,11 @@
-import type { CellPoint, GradientFill, ObjectDraft, TextLayoutMap, TextSpec } from "../../lettering";
+import {
+  LetteringKeep,
+  type CellPoint,
+  type GradientFill,
+  type ObjectDraft,
+  type TextLayoutMap,
+  type TextSpec,
+} from "../../lettering";
 import type { EditorCore } from "../core/core";
 
 /** A text box's settings before a change: everything but the words, and where it stood. */
@@ -56,6 +63,8 @@ export interface LetteringLive {
   /** The last press on the chart, to know a double click. */
   lastPress: { readonly at: number; readonly x: number; readonly y: number } | null;
   typing: TypingLive;
+  /** What drawing the open text keeps between keystrokes, so a letter typed redraws only the letters near it. */
+  readonly keep: LetteringKeep;
 }
 
 declare module "../core/slices" {
@@ -77,6 +86,7 @@ export function letteringOf(core: EditorCore): LetteringLive {
     undo: [],
     redo: [],
     lastPress: null,
+    keep: new LetteringKeep(),
     typing: {
       sel: { anchor: 0, focus: 0 },
       goal: null,

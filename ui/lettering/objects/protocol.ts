@@ -1,8 +1,8 @@
 import type { CellPoint, DraftWarning, ObjectSpec, RasterContext } from "../raster/types";
 import { rasterizeObject } from "./rasterize";
 
-/** What crosses to the objects worker: never an outline font, never the effects function. */
-export type WorkerContext = Omit<RasterContext, "outline" | "effects">;
+/** What crosses to the objects worker: never an outline font, the effects function or a keep. */
+export type WorkerContext = Omit<RasterContext, "outline" | "effects" | "keep">;
 
 export interface ObjectRequest {
   readonly id: number;

@@ -54,7 +54,7 @@ function rasterizeText(spec: TextSpec, ctx: RasterContext): ObjectDraft {
   const g = offsetGeometry(ctx.cellAspect, ctx.offset, anchor);
   let raster;
   try {
-    raster = textToCells(font, settings, g, ctx.effects);
+    raster = textToCells(font, settings, g, ctx.effects, ctx.keep);
   } catch (error) {
     if (!(error instanceof StampTooBig)) throw error;
     return { ...empty, warning: { key: "objects.text.tooBig", vars: { cols: error.cols, rows: error.rows } } };

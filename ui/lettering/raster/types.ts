@@ -1,5 +1,6 @@
 import type { CellRect, GridOffset } from "../../base/vocabulary";
 import type { OutlineFont, StitchAlphabet } from "../../fonts";
+import type { LetteringKeep } from "./keep";
 
 /** A block of cells to stamp onto a chart: row-major 16-bit palette keys, 0 leaving the chart cell as it is. */
 export interface CellStamp {
@@ -82,6 +83,8 @@ export interface RasterContext {
   readonly offset?: GridOffset | "none";
   /** Draws text effects; without it, text with effects is drawn as if it had none. */
   readonly effects?: ApplyTextEffects;
+  /** The work of earlier drawings of the same text, reused where the letters did not change; never sent to a worker. */
+  readonly keep?: LetteringKeep;
 }
 
 /** A text-catalogue entry and its values. */
