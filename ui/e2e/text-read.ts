@@ -20,6 +20,7 @@ console.log(
               cols: l.text.render.stamp.cols,
               rows: l.text.render.stamp.rows,
               cells: Array.from(l.text.render.stamp.cells).join(""),
+              keys: Array.from(l.text.render.stamp.cells),
             },
           ]
         : [],

@@ -8,6 +8,7 @@ export { offsetGeometry, type OffsetGeometry, type Mask } from "./raster/geometr
 export { layoutBitmapText, drawBitmapLayout, type BitmapLayout, type PlacedGlyph } from "./raster/bitmap";
 export { MAX_TEXT_CELLS, StampTooBig } from "./cells/limits";
 export { cutText, normalizeTurn, textLinePitch, textToCells, MAX_TEXT_UNITS } from "./raster/text";
+export { LetteringKeep } from "./raster/keep";
 export { splitAngle, turnQuarter } from "./turn/quarter";
 export { shearTurn, turnPieces, type TurnedMask } from "./turn/pieces";
 export { turnedCellMap, type TurnedCellMap } from "./turn/caret-map";

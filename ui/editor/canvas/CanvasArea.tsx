@@ -22,6 +22,7 @@ import { ZoomBar } from "./ZoomBar";
 import { PaletteStrip } from "../palette/PaletteStrip";
 import { GradientLineOverlay } from "../gradients/GradientLine";
 import { ChartTextInput } from "../lettering/ChartTextInput";
+import { TextGradientLineOverlay } from "../lettering/TextGradientLine";
 
 export interface CanvasAreaProps {
   /** The host's notices shown under the canvas. */
@@ -188,6 +189,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <ShadingPanel />
         <OutlinePanel />
         <TurnHandleOverlay />
+        <TextGradientLineOverlay />
         <ChartTextInput />
         <ViewSwitch />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}

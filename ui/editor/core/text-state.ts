@@ -21,6 +21,8 @@ export interface TextUiState {
   readonly wordsFocusRequest: number;
   /** Words are being typed, in the panel's field or on the chart: the caret shows. */
   readonly textTyping: boolean;
+  /** The Style tab's effects are open: a gradient fill's line shows on the chart for dragging. */
+  readonly textEffectsOpen: boolean;
 }
 
 export function initialTextState(): TextUiState {
@@ -33,5 +35,6 @@ export function initialTextState(): TextUiState {
     fontQuery: "",
     wordsFocusRequest: 0,
     textTyping: false,
+    textEffectsOpen: false,
   };
 }

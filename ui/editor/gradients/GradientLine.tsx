@@ -3,18 +3,7 @@ import { useEditor } from "../view-kit/context";
 import { displayCell } from "../core/status";
 import { useDocumentRevision, useUiState, useViewRevision } from "../view-kit/use-store";
 import { LineStops } from "./LineStops";
-import {
-  beginGradientLineDrag,
-  cancelGradientLineDrag,
-  commitGradientLineDrag,
-  gradientHandleCellAt,
-  gradientLineScreen,
-  gradientLineSpec,
-  moveGradientLineEnd,
-  updateGradientLineDraft,
-} from "./line";
-
-type End = "start" | "end";
+import { gradientHandleCellAt, gradientLayerLine, lineOnScreen, type GradientLineTarget, type LineEnd } from "./line";
 
 const ARROWS: Readonly<Record<string, readonly [number, number]>> = {
   ArrowLeft: [-1, 0],
@@ -24,48 +13,59 @@ const ARROWS: Readonly<Record<string, readonly [number, number]>> = {
 };
 
 /**
- * The opened gradient layer's line over the canvas, with a handle at each
- * end. Dragging a handle (pointer capture) moves that end to the cell under
- * the pointer, previewed as it goes; the release changes the layer once,
- * a cancelled or lost pointer leaves it as it was. An arrow key on a
- * focused handle moves its end by a cell, one undo step each.
+ * A gradient's line over the canvas, with a handle at each end. Dragging a
+ * handle (pointer capture) moves that end to the cell under the pointer,
+ * previewed as it goes; the release keeps it as one step, a cancelled or
+ * lost pointer leaves the gradient as it was. An arrow key on a focused
+ * handle moves its end by a cell, one undo step each. `stops` shows the
+ * opened layer's stops along it.
  */
-export function GradientLineOverlay() {
+export function GradientLineView({
+  target,
+  stops,
+}: {
+  readonly target: GradientLineTarget | null;
+  readonly stops: boolean;
+}) {
   const { core, host } = useEditor();
-  useUiState(core);
-  useViewRevision(core);
-  useDocumentRevision(core.doc);
-  const dragging = useRef<{ readonly end: End; readonly pointerId: number } | null>(null);
-  const screen = gradientLineScreen(core);
+  const dragging = useRef<{
+    readonly end: LineEnd;
+    readonly pointerId: number;
+    readonly target: GradientLineTarget;
+  } | null>(null);
+  const screen = target ? lineOnScreen(core, target.start, target.end) : null;
   const canvas = core.hooks.getCanvasRect?.();
-  const spec = gradientLineSpec(core);
   const showing =
-    screen !== null && canvas !== undefined && canvas !== null && spec !== null && !host.readOnly && !core.doc.readOnly;
+    screen !== null &&
+    canvas !== undefined &&
+    canvas !== null &&
+    target !== null &&
+    !host.readOnly &&
+    !core.doc.readOnly;
   // The line going away mid-drag (another tool, another layer) takes its handles' pointer with it: the drag is dropped.
   useEffect(() => {
-    if (showing || !dragging.current) return;
+    const d = dragging.current;
+    if (showing || !d) return;
     dragging.current = null;
-    cancelGradientLineDrag(core);
-  }, [core, showing]);
+    d.target.cancel();
+  }, [showing]);
   if (!showing) return null;
   const local = (p: { x: number; y: number }) => ({ x: p.x - canvas.left, y: p.y - canvas.top });
   const [a, b] = [local(screen.start), local(screen.end)];
   const t = core.t;
 
   const begin =
-    (end: End) =>
+    (end: LineEnd) =>
     (e: PointerEvent<HTMLButtonElement>): void => {
-      if (e.button !== 0 || !beginGradientLineDrag(core)) return;
+      if (e.button !== 0 || !target.begin()) return;
       e.preventDefault();
       e.currentTarget.setPointerCapture?.(e.pointerId);
-      dragging.current = { end, pointerId: e.pointerId };
+      dragging.current = { end, pointerId: e.pointerId, target };
     };
   const move = (e: PointerEvent<HTMLButtonElement>): void => {
     const d = dragging.current;
     const cell = d && d.pointerId === e.pointerId ? gradientHandleCellAt(core, e.clientX, e.clientY) : null;
-    if (!d || !cell) return;
-    const now = core.ui.gradientLineDraft?.[d.end];
-    if (now?.col !== cell.col || now?.row !== cell.row) updateGradientLineDraft(core, { [d.end]: cell });
+    if (d && cell) d.target.drag(d.end, cell);
   };
   const finish =
     (released: boolean) =>
@@ -73,29 +73,29 @@ export function GradientLineOverlay() {
       const d = dragging.current;
       if (!d || d.pointerId !== e.pointerId) return;
       dragging.current = null;
-      if (released) commitGradientLineDrag(core);
-      else cancelGradientLineDrag(core);
+      if (released) d.target.commit();
+      else d.target.cancel();
     };
   const keys =
-    (end: End) =>
+    (end: LineEnd) =>
     (e: KeyboardEvent<HTMLButtonElement>): void => {
       const step = ARROWS[e.key];
       if (!step || e.altKey || e.ctrlKey || e.metaKey) return;
       e.preventDefault();
       e.stopPropagation();
       const { cols, rows } = core.pattern.grid;
-      const at = spec[end];
-      moveGradientLineEnd(core, end, {
+      const at = target[end];
+      target.step(end, {
         col: Math.max(0, Math.min(cols - 1, at.col + step[0])),
         row: Math.max(0, Math.min(rows - 1, at.row + step[1])),
       });
     };
-  const handle = (end: End, p: { x: number; y: number }) => (
+  const handle = (end: LineEnd, p: { x: number; y: number }) => (
     <button
       type="button"
       className="vqe-gradient-handle"
       data-end={end}
-      aria-label={t(`gradient.line.${end}`, { ...displayCell(core.pattern, spec[end]) })}
+      aria-label={t(`gradient.line.${end}`, { ...displayCell(core.pattern, target[end]) })}
       style={{ left: p.x, top: p.y }}
       onPointerDown={begin(end)}
       onPointerMove={move}
@@ -111,9 +111,18 @@ export function GradientLineOverlay() {
         <line x1={a.x} y1={a.y} x2={b.x} y2={b.y} className="vqe-gradient-line-outline" />
         <line x1={a.x} y1={a.y} x2={b.x} y2={b.y} className="vqe-gradient-line-stroke" />
       </svg>
-      <LineStops core={core} local={local} start={screen.start} end={screen.end} showing={showing} />
+      {stops ? <LineStops core={core} local={local} start={screen.start} end={screen.end} showing={showing} /> : null}
       {handle("start", a)}
       {handle("end", b)}
     </div>
   );
+}
+
+/** The opened gradient layer's line, with its stops. */
+export function GradientLineOverlay() {
+  const { core } = useEditor();
+  useUiState(core);
+  useViewRevision(core);
+  useDocumentRevision(core.doc);
+  return <GradientLineView target={gradientLayerLine(core)} stops />;
 }

@@ -20,18 +20,49 @@ export function gradientLineSpec(core: EditorCore): GradientFill | null {
   return editing ? (core.ui.gradientLineDraft ?? editing.spec) : null;
 }
 
+export type LineEnd = "start" | "end";
+
+/**
+ * What a gradient line on the canvas edits: the opened gradient layer's, or
+ * the open text's gradient fill. Its ends are chart cells; a drag changes a
+ * working copy and is kept, as one undo step, only when it ends.
+ */
+export interface GradientLineTarget {
+  readonly start: CellPoint;
+  readonly end: CellPoint;
+  /** Starts a drag; false when the line cannot be dragged now. */
+  begin(): boolean;
+  /** Moves an end of the working copy to a cell. */
+  drag(end: LineEnd, cell: CellPoint): void;
+  /** Ends the drag and keeps it. */
+  commit(): void;
+  /** Ends the drag and leaves the gradient as it was. */
+  cancel(): void;
+  /** Moves an end to a cell from the keyboard, one step. */
+  step(end: LineEnd, cell: CellPoint): void;
+}
+
+/** Client points of the centres of two cells; null without a renderer. */
+export function lineOnScreen(
+  core: EditorCore,
+  start: CellPoint,
+  end: CellPoint,
+): { readonly start: ScreenPoint; readonly end: ScreenPoint } | null {
+  const renderer = core.renderer;
+  if (!renderer) return null;
+  const centre = ({ col, row }: CellPoint): ScreenPoint => {
+    const box = renderer.clientRectForCell(col, row);
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  };
+  return { start: centre(start), end: centre(end) };
+}
+
 /** Client points of the centres of the line's start and end cells; null without an opened layer or a renderer. */
 export function gradientLineScreen(
   core: EditorCore,
 ): { readonly start: ScreenPoint; readonly end: ScreenPoint } | null {
   const spec = gradientLineSpec(core);
-  const renderer = core.renderer;
-  if (!spec || !renderer) return null;
-  const centre = ({ col, row }: CellPoint): ScreenPoint => {
-    const box = renderer.clientRectForCell(col, row);
-    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-  };
-  return { start: centre(spec.start), end: centre(spec.end) };
+  return spec ? lineOnScreen(core, spec.start, spec.end) : null;
 }
 
 /** The cell whose centre is nearest a client point (the nearest cell of the chart when the point is off it). */
@@ -99,4 +130,22 @@ export function moveGradientLineEnd(core: EditorCore, which: "start" | "end", ce
   if (!beginGradientLineDrag(core)) return false;
   updateGradientLineDraft(core, { [which]: { col: cell.col, row: cell.row } });
   return commitGradientLineDrag(core);
+}
+
+/** The opened gradient layer's line as the canvas drags it; null when no layer is open. */
+export function gradientLayerLine(core: EditorCore): GradientLineTarget | null {
+  const spec = gradientLineSpec(core);
+  if (!spec) return null;
+  return {
+    start: spec.start,
+    end: spec.end,
+    begin: () => beginGradientLineDrag(core),
+    drag: (end, cell) => {
+      const now = core.ui.gradientLineDraft?.[end];
+      if (!now || !sameCell(now, cell)) updateGradientLineDraft(core, { [end]: cell });
+    },
+    commit: () => void commitGradientLineDrag(core),
+    cancel: () => cancelGradientLineDrag(core),
+    step: (end, cell) => void moveGradientLineEnd(core, end, cell),
+  };
 }

@@ -1,4 +1,4 @@
-import { useId, useState } from "react";
+import { useId } from "react";
 import { outlineState, type ShadowDirection, type TextEffectsSpec } from "../../lettering";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
@@ -53,7 +53,7 @@ export function EffectsSection() {
   const { core } = useEditor();
   const ui = useUiState(core);
   const t = core.t;
-  const [open, setOpen] = useState(false);
+  const open = ui.textEffectsOpen;
   const bodyId = useId();
   const fx = textEffectsOf(core);
   const outline = outlineState({ outlineKey: ui.textSpec.outlineKey, effects: fx });
@@ -63,7 +63,12 @@ export function EffectsSection() {
   const shading = fx.innerShading;
   return (
     <section className="vqe-text-effects">
-      <button type="button" aria-expanded={open} aria-controls={bodyId} onClick={() => setOpen(!open)}>
+      <button
+        type="button"
+        aria-expanded={open}
+        aria-controls={bodyId}
+        onClick={() => core.store.set({ textEffectsOpen: !open })}
+      >
         <span>{t("text.effects.title")}</span>
         <span className="vqe-text-effects-summary">{t(summary.key, { count: summary.count ?? 0 })}</span>
       </button>

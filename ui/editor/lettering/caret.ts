@@ -36,7 +36,7 @@ export function draftLayoutMap(core: EditorCore): TextLayoutMap | null {
   let map: TextLayoutMap | null = null;
   if (font.state === "ready" && spec.text.trim() !== "" && spec.key) {
     const settings = { ...spec, text: cutText(spec.text), sizeRows: textSize(spec, font.font) };
-    map = textLayoutMap(font.font, settings, offsetGeometry(cellAspect, offset ?? "none", anchor));
+    map = textLayoutMap(font.font, settings, offsetGeometry(cellAspect, offset ?? "none", anchor), st.keep);
   }
   st.typing.map = { key, map };
   return map;

@@ -51,6 +51,7 @@ function rasterAt(core: EditorCore, spec: TextSpec, anchor: CellPoint): ObjectDr
     cellAspect,
     offset: offset ?? ("none" as const),
     effects: applyTextEffects,
+    keep: letteringOf(core).keep,
   };
   if (font.state === "missing") {
     return {
@@ -66,6 +67,26 @@ function rasterAt(core: EditorCore, spec: TextSpec, anchor: CellPoint): ObjectDr
     spec,
     "outline" in font.font ? { ...ctx, outline: font.font.outline } : { ...ctx, alphabet: font.font.alphabet },
   );
+}
+
+const openedOrigins = new WeakMap<ObjectDraft, CellPoint>();
+
+/**
+ * The top-left cell of a draft's letters before their effects, where a
+ * gradient fill's ends count from. A text opened from its layer shows its
+ * stored stamp, which does not say; its letters are drawn once without
+ * effects to find out.
+ */
+export function lettersOrigin(core: EditorCore, d: ObjectDraft): CellPoint {
+  if (d.lettersAt) return d.lettersAt;
+  const known = openedOrigins.get(d);
+  if (known) return known;
+  const { effects: _effects, ...plain } = d.spec;
+  const at = rasterAt(core, { ...plain, outlineKey: null }, d.anchor ?? { col: d.col, row: d.row })?.lettersAt;
+  // while its font loads, the stamp's own corner stands in
+  if (!at) return { col: d.col, row: d.row };
+  openedOrigins.set(d, at);
+  return at;
 }
 
 /** An outline font arrived: a waiting draft starts, an open one is drawn with it. */
@@ -159,7 +180,10 @@ function shiftDraft(core: EditorCore, dCol: number, dRow: number, clearPivot = t
   const anchor = { col: (d.anchor?.col ?? d.col) + dCol, row: (d.anchor?.row ?? d.row) + dRow };
   const offset = core.pattern.grid.offset;
   const redraw = (offset === "columns" && dCol % 2 !== 0) || (offset === "rows" && dRow % 2 !== 0);
-  const next = redraw ? rasterAt(core, d.spec, anchor) : { ...d, col: d.col + dCol, row: d.row + dRow, anchor };
+  const lettersAt = d.lettersAt && { col: d.lettersAt.col + dCol, row: d.lettersAt.row + dRow };
+  const next = redraw
+    ? rasterAt(core, d.spec, anchor)
+    : { ...d, col: d.col + dCol, row: d.row + dRow, anchor, ...(lettersAt ? { lettersAt } : {}) };
   if (next) setTextDraft(core, next);
 }
 

@@ -1,4 +1,11 @@
-import type { CellPoint, ObjectDraft, TextLayoutMap, TextSpec } from "../../lettering";
+import {
+  LetteringKeep,
+  type CellPoint,
+  type GradientFill,
+  type ObjectDraft,
+  type TextLayoutMap,
+  type TextSpec,
+} from "../../lettering";
 import type { EditorCore } from "../core/core";
 
 /** A text box's settings before a change: everything but the words, and where it stood. */
@@ -49,11 +56,15 @@ export interface LetteringLive {
   pivot: CellPoint | null;
   /** The angle a running drag of the turn knob started from; null while none runs. */
   turnFrom: number | null;
+  /** The gradient fill a running drag of its line's end started from; null while none runs. */
+  gradientFrom: GradientFill | null;
   undo: TextBoxState[];
   redo: TextBoxState[];
   /** The last press on the chart, to know a double click. */
   lastPress: { readonly at: number; readonly x: number; readonly y: number } | null;
   typing: TypingLive;
+  /** What drawing the open text keeps between keystrokes, so a letter typed redraws only the letters near it. */
+  readonly keep: LetteringKeep;
 }
 
 declare module "../core/slices" {
@@ -71,9 +82,11 @@ export function letteringOf(core: EditorCore): LetteringLive {
     notice: null,
     pivot: null,
     turnFrom: null,
+    gradientFrom: null,
     undo: [],
     redo: [],
     lastPress: null,
+    keep: new LetteringKeep(),
     typing: {
       sel: { anchor: 0, focus: 0 },
       goal: null,

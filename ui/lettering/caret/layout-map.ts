@@ -8,6 +8,7 @@ import { drawBitmapLayout, layoutBitmapText } from "../raster/bitmap";
 import { columnShifted, rowShifted, type OffsetGeometry } from "../raster/geometry";
 import { outlineToCells } from "../raster/outline-cells";
 import { layoutOutlineText, type OutlineLayout } from "../raster/outline-layout";
+import type { LetteringKeep } from "../raster/keep";
 import { normalizeTurn, outlineOptions } from "../raster/text";
 import type { LetteringFont, TextSettings } from "../raster/types";
 import { turnedCellMap, type Point } from "../turn/caret-map";
@@ -160,13 +161,19 @@ function unstaggered(g: OffsetGeometry, p: Point): Point {
   return p;
 }
 
-function outlineMap(font: OutlineFont, settings: TextSettings, g: OffsetGeometry, spans: readonly LineSpan[]) {
+function outlineMap(
+  font: OutlineFont,
+  settings: TextSettings,
+  g: OffsetGeometry,
+  spans: readonly LineSpan[],
+  keep: LetteringKeep | undefined,
+) {
   const turn = normalizeTurn(settings.quarterTurns, settings.angle);
   const options = outlineOptions(settings, turn);
   const cellW = g.cellW;
   const fakeBold = settings.bold && !font.hasRealBold && turn.degrees === 0;
   if (turn.degrees !== 0) {
-    const drawn = outlineToCells(font, settings.text, options, settings.edges, g);
+    const drawn = outlineToCells(font, settings.text, options, settings.edges, g, keep);
     if (drawn.turned) {
       // A pixel font is drawn upright in its working box (one cell before the text) and turned piece by piece.
       const map = turnedCellMap(drawn.turned);
@@ -183,7 +190,8 @@ function outlineMap(font: OutlineFont, settings: TextSettings, g: OffsetGeometry
       };
     }
   }
-  const layout = layoutOutlineText(font, settings.text, options, cellW);
+  const lay = () => layoutOutlineText(font, settings.text, options, cellW);
+  const layout = keep ? keep.layout(font, settings.text, options, cellW, lay) : lay();
   const lines = outlineCarets(layout, spans).map((l) => ({ ...l, along: fakeBold ? bolden(l.along, cellW) : l.along }));
   const q = turn.quarterTurns;
   const toLayout = (x: number, y: number): Point => {
@@ -213,12 +221,18 @@ function outlineMap(font: OutlineFont, settings: TextSettings, g: OffsetGeometry
  * The caret map of a text drawn with the font at the settings' size (words
  * already cut to lettering's limit): the carets of every line and how
  * they map onto cells numbered from the anchor, exactly as the letters
- * were drawn.
+ * were drawn. With the keep the letters were drawn with, their layout is
+ * not made again.
  */
-export function textLayoutMap(font: LetteringFont, settings: TextSettings, g: OffsetGeometry): TextLayoutMap {
+export function textLayoutMap(
+  font: LetteringFont,
+  settings: TextSettings,
+  g: OffsetGeometry,
+  keep?: LetteringKeep,
+): TextLayoutMap {
   const spans = lineSpans(settings.text);
   const built =
-    "outline" in font ? outlineMap(font.outline, settings, g, spans) : bitmapMap(font.alphabet, settings, spans);
+    "outline" in font ? outlineMap(font.outline, settings, g, spans, keep) : bitmapMap(font.alphabet, settings, spans);
   return {
     lines: spans.map((span, i) => ({
       start: span.start,

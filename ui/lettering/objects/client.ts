@@ -80,6 +80,7 @@ export function createObjectRasterizer(
           anchor,
           stamp: { cols: reply.cols, rows: reply.rows, cells: reply.cells },
           missing: reply.missing,
+          ...(reply.lettersAt ? { lettersAt: reply.lettersAt } : {}),
           ...(reply.warning ? { warning: reply.warning } : {}),
         });
       };
@@ -103,7 +104,7 @@ export function createObjectRasterizer(
         return;
       }
       const id = nextId++;
-      const { outline: _outline, effects: _effects, ...sent } = ctx;
+      const { outline: _outline, effects: _effects, keep: _keep, ...sent } = ctx;
       waiting = { id, anchor: ctx.anchor, done };
       target.postMessage({ id, spec, ctx: sent satisfies WorkerContext });
     },

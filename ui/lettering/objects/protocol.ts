@@ -1,8 +1,8 @@
-import type { DraftWarning, ObjectSpec, RasterContext } from "../raster/types";
+import type { CellPoint, DraftWarning, ObjectSpec, RasterContext } from "../raster/types";
 import { rasterizeObject } from "./rasterize";
 
-/** What crosses to the objects worker: never an outline font, never the effects function. */
-export type WorkerContext = Omit<RasterContext, "outline" | "effects">;
+/** What crosses to the objects worker: never an outline font, the effects function or a keep. */
+export type WorkerContext = Omit<RasterContext, "outline" | "effects" | "keep">;
 
 export interface ObjectRequest {
   readonly id: number;
@@ -18,6 +18,7 @@ export interface ObjectReply {
   readonly rows: number;
   readonly cells: Uint16Array;
   readonly missing: readonly string[];
+  readonly lettersAt?: CellPoint;
   readonly warning?: DraftWarning;
 }
 
@@ -34,6 +35,7 @@ export function answerObjectRequest(request: ObjectRequest): { reply: ObjectRepl
     rows,
     cells,
     missing: draft.missing,
+    ...(draft.lettersAt ? { lettersAt: draft.lettersAt } : {}),
     ...(draft.warning ? { warning: draft.warning } : {}),
   };
   return { reply, transfer: [cells.buffer] };

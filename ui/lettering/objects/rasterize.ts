@@ -54,7 +54,7 @@ function rasterizeText(spec: TextSpec, ctx: RasterContext): ObjectDraft {
   const g = offsetGeometry(ctx.cellAspect, ctx.offset, anchor);
   let raster;
   try {
-    raster = textToCells(font, settings, g, ctx.effects);
+    raster = textToCells(font, settings, g, ctx.effects, ctx.keep);
   } catch (error) {
     if (!(error instanceof StampTooBig)) throw error;
     return { ...empty, warning: { key: "objects.text.tooBig", vars: { cols: error.cols, rows: error.rows } } };
@@ -71,6 +71,7 @@ function rasterizeText(spec: TextSpec, ctx: RasterContext): ObjectDraft {
     missing: raster.missing,
     exact: raster.exact,
     threshold: raster.threshold,
+    lettersAt: { col: anchor.col + raster.lettersDx, row: anchor.row + raster.lettersDy },
   };
   if (stamp.cols > ctx.cols || stamp.rows > ctx.rows)
     return { ...draft, warning: { key: "objects.text.tooBig", vars: { cols: stamp.cols, rows: stamp.rows } } };

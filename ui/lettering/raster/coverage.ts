@@ -90,21 +90,41 @@ class EdgeTable {
   }
 }
 
+/** Columns `from` to `to` (exclusive) of a box, counted from its left edge. */
+export interface ColumnWindow {
+  readonly from: number;
+  readonly to: number;
+}
+
 /**
  * How many of each cell's n × n sample points (the centres of n sub-rows
  * and n sub-columns, staggered cells included) lie inside the polygons by
  * the non-zero winding rule, for the cells of `box` (relative to the
  * anchor). Sample rows' crossings are kept while a row of cells is
  * computed; counts up to n² (n at most 15).
+ *
+ * With a `window`, the counts of its columns alone (`to − from` wide),
+ * found with the same arithmetic as for the whole box, so they are the
+ * same numbers.
  */
-export function coverageCounts(polygons: readonly Polygon[], box: CellBox, g: OffsetGeometry, n: number): Uint8Array {
+export function coverageCounts(
+  polygons: readonly Polygon[],
+  box: CellBox,
+  g: OffsetGeometry,
+  n: number,
+  window: ColumnWindow = { from: 0, to: box.cols },
+): Uint8Array {
   const table = new EdgeTable(polygons);
-  const out = new Uint8Array(box.cols * box.rows);
+  const from = Math.max(0, window.from);
+  const width = Math.max(0, Math.min(box.cols, window.to) - from);
+  const out = new Uint8Array(width * box.rows);
   const classes = g.offset === "columns" ? 2 : 1;
-  const direct = Array.from({ length: classes }, () => new Int32Array(box.cols));
-  const diff = Array.from({ length: classes }, () => new Int32Array(box.cols + 1));
+  // indexed by column − from
+  const direct = Array.from({ length: classes }, () => new Int32Array(width));
+  const diff = Array.from({ length: classes }, () => new Int32Array(width + 1));
   const cache = new Map<number, ReturnType<EdgeTable["crossings"]>>();
-  const last = box.cols * n;
+  const first = from * n;
+  const last = (from + width) * n;
   for (let rr = 0; rr < box.rows; rr++) {
     const r = box.row + rr;
     const shift = rowShifted(g, r) ? 0.5 : 0;
@@ -140,17 +160,17 @@ export function coverageCounts(polygons: readonly Polygon[], box: CellBox, g: Of
             continue;
           }
           if (winding !== 0 || x <= a) continue;
-          const k0 = Math.max(0, Math.floor((a / g.cellW - origin) * n - 0.5) + 1);
+          const k0 = Math.max(first, Math.floor((a / g.cellW - origin) * n - 0.5) + 1);
           const k1 = Math.min(last, Math.floor((x / g.cellW - origin) * n - 0.5) + 1);
           if (k1 <= k0) continue;
-          const c0 = Math.floor(k0 / n);
-          const c1 = Math.floor((k1 - 1) / n);
+          const c0 = Math.floor(k0 / n) - from;
+          const c1 = Math.floor((k1 - 1) / n) - from;
           if (c0 === c1) {
             dir[c0]! += k1 - k0;
             continue;
           }
-          dir[c0]! += (c0 + 1) * n - k0;
-          dir[c1]! += k1 - c1 * n;
+          dir[c0]! += (c0 + from + 1) * n - k0;
+          dir[c1]! += k1 - (c1 + from) * n;
           dif[c0 + 1]! += n;
           dif[c1]! -= n;
         }
@@ -160,11 +180,11 @@ export function coverageCounts(polygons: readonly Polygon[], box: CellBox, g: Of
     for (let cls = 0; cls < classes; cls++) {
       const dir = direct[cls]!;
       const dif = diff[cls]!;
-      const base = rr * box.cols;
+      const base = rr * width;
       let sum = 0;
-      for (let c = 0; c < box.cols; c++) {
-        sum += dif[c]!;
-        if (classes === 1 || (c & 1) === cls) out[base + c] = dir[c]! + sum;
+      for (let i = 0; i < width; i++) {
+        sum += dif[i]!;
+        if (classes === 1 || ((i + from) & 1) === cls) out[base + i] = dir[i]! + sum;
       }
     }
   }

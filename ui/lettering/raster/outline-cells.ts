@@ -4,6 +4,8 @@ import { coverageCounts, type CellBox } from "./coverage";
 import { emptyMask } from "../cells/mask";
 import type { Mask, OffsetGeometry } from "./geometry";
 import { StampTooBig } from "../cells/limits";
+import { keptCoverage } from "./groups";
+import type { LetteringKeep } from "./keep";
 import { layoutOutlineText, outlineSize, type OutlineLayout, type OutlineOptions } from "./outline-layout";
 import { AUTO_THRESHOLD_MAX_ROWS, autoThreshold, edgesThreshold, referenceShapes, thresholdMask } from "./threshold";
 import type { TextEdges } from "./types";
@@ -38,6 +40,8 @@ export const exactPixels = (font: OutlineFont, size: number, g: OffsetGeometry):
  * "auto" the shape-keeping choice below 40 rows; else from `edges`).
  * Free angles turn the outline itself, except for exact pixel fonts, which
  * are drawn upright and turned piece by piece in units of one font square.
+ * A keep carries the work of earlier drawings over: the same cells, found
+ * again only where the letters changed.
  */
 export function outlineToCells(
   font: OutlineFont,
@@ -45,25 +49,24 @@ export function outlineToCells(
   options: OutlineOptions,
   edges: TextEdges,
   g: OffsetGeometry,
+  keep?: LetteringKeep,
 ): OutlineCells {
   const size = outlineSize(options.sizeRows);
   const exact = exactPixels(font, size, g);
   const pieceTurn = exact && options.degrees !== 0;
-  const layout = layoutOutlineText(
-    font,
-    text,
-    pieceTurn ? { ...options, quarterTurns: 0, degrees: 0 } : options,
-    g.cellW,
-  );
+  const laid = pieceTurn ? { ...options, quarterTurns: 0, degrees: 0 } : options;
+  const layout = keep
+    ? keep.layout(font, text, laid, g.cellW, () => layoutOutlineText(font, text, laid, g.cellW))
+    : layoutOutlineText(font, text, laid, g.cellW);
   if (layout.polygons.length === 0)
     return { mask: emptyMask(), missing: layout.missing, threshold: 0.5, exact, layout };
   const box = workingBox(layout, g);
   const n = samplesPerSide(box.cols * box.rows);
-  const counts = coverageCounts(layout.polygons, box, g, n);
+  const counts = keep ? keptCoverage(layout.polygons, box, g, n, keep) : coverageCounts(layout.polygons, box, g, n);
   let threshold = 0.5;
   if (!exact && edges === "auto") {
     if (size < AUTO_THRESHOLD_MAX_ROWS)
-      threshold = autoThreshold(counts, box, n * n, g, referenceShapes(layout.polygons, size, g)).threshold;
+      threshold = autoThreshold(counts, box, n * n, g, referenceShapes(layout.polygons, size, g, keep), keep).threshold;
   } else if (!exact) threshold = edgesThreshold(typeof edges === "number" ? edges : Number.NaN);
   const mask = thresholdMask(counts, box, n * n, threshold);
   if (!pieceTurn) return { mask, missing: layout.missing, threshold, exact, layout };

@@ -7,6 +7,7 @@ import { boxAround, fakeBold, outlineAround, toStamp, trim } from "./frame";
 import type { Mask, OffsetGeometry } from "./geometry";
 import { outlineToCells } from "./outline-cells";
 import { outlinePitch } from "./outline-layout";
+import type { LetteringKeep } from "./keep";
 import type { ApplyTextEffects, LetteringFont, TextRaster, TextSettings } from "./types";
 
 /** Lettering draws at most this many UTF-16 code units of a text. */
@@ -59,8 +60,9 @@ function outlineMask(
   settings: TextSettings,
   g: OffsetGeometry,
   turn: ReturnType<typeof normalizeTurn>,
+  keep: LetteringKeep | undefined,
 ) {
-  return outlineToCells(font, settings.text, outlineOptions(settings, turn), settings.edges, g);
+  return outlineToCells(font, settings.text, outlineOptions(settings, turn), settings.edges, g, keep);
 }
 
 /** The outline path's options for the settings at the turn. */
@@ -87,7 +89,8 @@ const effectsOn = (settings: TextSettings): boolean =>
  * letters, fake bold (fonts without a bold face), the simple outline (no
  * effects on), the box, trimmed, as palette keys, then the effects. Cells
  * are numbered from the anchor, whose parities the geometry holds. The
- * settings' `sizeRows` is the size to draw at.
+ * settings' `sizeRows` is the size to draw at. A keep makes outline text
+ * redraw only the letters that changed since the drawings it kept.
  * Throws `StampTooBig` when the cells would not fit lettering's limit.
  */
 export function textToCells(
@@ -95,10 +98,11 @@ export function textToCells(
   settings: TextSettings,
   g: OffsetGeometry,
   applyEffects?: ApplyTextEffects,
+  keep?: LetteringKeep,
 ): TextRaster {
   const turn = normalizeTurn(settings.quarterTurns, settings.angle);
   const drawn =
-    "outline" in font ? outlineMask(font.outline, settings, g, turn) : bitmapMask(font.alphabet, settings, turn);
+    "outline" in font ? outlineMask(font.outline, settings, g, turn, keep) : bitmapMask(font.alphabet, settings, turn);
   let mask: Mask = drawn.mask;
   if (settings.bold && !("outline" in font && font.outline.hasRealBold)) mask = fakeBold(mask);
   const effects = effectsOn(settings);
@@ -107,12 +111,22 @@ export function textToCells(
   mask = trim(mask);
   const key = settings.key;
   let stamp = toStamp(mask, [key, settings.accentKey || key, settings.outlineKey ?? 0, settings.boxKey ?? 0]);
-  let [dx, dy] = [mask.col, mask.row];
+  const [lettersDx, lettersDy] = [mask.col, mask.row];
+  let [dx, dy] = [lettersDx, lettersDy];
   if (effects && applyEffects && stamp.cols > 0) {
     const done = applyEffects(stamp, settings.effects!, { cellAspect: g.cellW, offset: g.offset });
     stamp = done.stamp;
     dx += done.dx;
     dy += done.dy;
   }
-  return { stamp, dx, dy, missing: drawn.missing, threshold: drawn.threshold, exact: drawn.exact };
+  return {
+    stamp,
+    dx,
+    dy,
+    lettersDx,
+    lettersDy,
+    missing: drawn.missing,
+    threshold: drawn.threshold,
+    exact: drawn.exact,
+  };
 }

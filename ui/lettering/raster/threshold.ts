@@ -1,5 +1,7 @@
 import { coverageCounts, type CellBox, type Polygon } from "./coverage";
-import type { Mask, OffsetGeometry } from "./geometry";
+import { columnShifted, rowShifted, type Mask, type OffsetGeometry } from "./geometry";
+import { groupPolygons } from "./groups";
+import type { LetteringKeep } from "./keep";
 import { StampTooBig } from "../cells/limits";
 import { countRowRuns, countShapes, shapeDifference, type ShapeCounts } from "./shapes";
 
@@ -94,13 +96,37 @@ function complementRows(rows: readonly Int32Array[], cols: number): Int32Array[]
   });
 }
 
+/** The shape counts of a picture's coverage counts (16 samples a cell), closed with a square window of `radius`. */
+function closedShapes(counts: Uint8Array, cols: number, rows: number, radius: number): ShapeCounts {
+  const picture = rowRuns(counts, cols, rows, 8);
+  // closing: dilate, then erode (beyond the edge counts as empty)
+  const dilated = spreadRows(picture, cols, radius, false);
+  const closed = complementRows(spreadRows(complementRows(dilated, cols), cols, radius, true), cols);
+  return countRowRuns(closed, cols);
+}
+
+const addCounts = (a: ShapeCounts, b: ShapeCounts): ShapeCounts => ({
+  components: a.components + b.components,
+  holes: a.holes + b.holes,
+});
+
 /**
  * The shape counts of the outline drawn r times finer (r from the size):
  * 4 × 4 samples per cell on an unstaggered grid of the chart's cell width,
  * threshold 0.5, then closed (dilate, erode) with a square window of radius
  * max(1, round(0.2 r)) after padding by that radius.
+ *
+ * With a keep, groups of letters far enough apart that closing cannot join
+ * them are pictured and counted alone, in columns reaching well past their
+ * closed picture, and their counts added; the groups kept from before are
+ * not pictured again.
  */
-export function referenceShapes(polygons: readonly Polygon[], size: number, g: OffsetGeometry): ShapeCounts {
+export function referenceShapes(
+  polygons: readonly Polygon[],
+  size: number,
+  g: OffsetGeometry,
+  keep?: LetteringKeep,
+): ShapeCounts {
   const r = referenceScale(size);
   const scaled = polygons.map((p) => p.map((v) => v * r));
   let maxX = 0;
@@ -119,17 +145,82 @@ export function referenceShapes(polygons: readonly Polygon[], size: number, g: O
   };
   StampTooBig.check(box.cols, box.rows);
   const plain: OffsetGeometry = { cellW: g.cellW, offset: "none", colParity: 0, rowParity: 0 };
-  const picture = rowRuns(coverageCounts(scaled, box, plain, 4), box.cols, box.rows, 8);
-  // closing: dilate, then erode (beyond the edge counts as empty)
-  const dilated = spreadRows(picture, box.cols, radius, false);
-  const closed = complementRows(spreadRows(complementRows(dilated, box.cols), box.cols, radius, true), box.cols);
-  return countRowRuns(closed, box.cols);
+  if (!keep) return closedShapes(coverageCounts(scaled, box, plain, 4), box.cols, box.rows, radius);
+  // a group's closed picture stays within a cell of its outline, its dilation within radius + 1 more
+  const margin = 2 * radius + 4;
+  let total: ShapeCounts = { components: 0, holes: 0 };
+  for (const group of groupPolygons(scaled, (2 * margin + 3) * g.cellW)) {
+    const from = Math.max(0, Math.floor(group.minX / g.cellW) - box.col - margin);
+    const to = Math.min(box.cols, Math.ceil(group.maxX / g.cellW) - box.col + margin + 1);
+    if (to <= from) continue;
+    const key = [group.print, box.row, box.rows, from - box.col, to - box.col, radius, g.cellW].join("|");
+    let counts = keep.references.get(key);
+    if (!counts) {
+      counts = closedShapes(coverageCounts(group.polygons, box, plain, 4, { from, to }), to - from, box.rows, radius);
+      keep.references.set(key, counts);
+    }
+    total = addCounts(total, counts);
+  }
+  return total;
+}
+
+/** A picture's columns between empty ones: each piece's first column and its width. */
+function pieces(counts: Uint8Array, box: CellBox): { readonly from: number; readonly width: number }[] {
+  const filled = new Uint8Array(box.cols);
+  for (let r = 0; r < box.rows; r++) {
+    const base = r * box.cols;
+    for (let c = 0; c < box.cols; c++) if (counts[base + c]) filled[c] = 1;
+  }
+  const out: { from: number; width: number }[] = [];
+  for (let c = 0; c < box.cols; c++) {
+    if (!filled[c]) continue;
+    const from = c;
+    while (c < box.cols && filled[c]) c++;
+    out.push({ from, width: c - from });
+  }
+  return out;
+}
+
+const ASCII = new TextDecoder("latin1");
+
+/**
+ * The automatic threshold's picture counted piece by piece: an empty
+ * column parts shapes and holes, so the pieces between empty columns are
+ * counted alone (each with an empty column either side) and added, and a
+ * piece the keep has counted at a threshold before is not counted again.
+ */
+function keptShapeCounter(counts: Uint8Array, box: CellBox, samples: number, g: OffsetGeometry, keep: LetteringKeep) {
+  const parts = pieces(counts, box).map(({ from, width }) => {
+    const cols = width + 2;
+    const cells = new Uint8Array(cols * box.rows);
+    for (let r = 0; r < box.rows; r++)
+      cells.set(counts.subarray(r * box.cols + from, r * box.cols + from + width), r * cols + 1);
+    const pieceBox = { col: box.col + from - 1, row: box.row, cols, rows: box.rows };
+    const stagger = g.offset === "none" ? "" : `${rowShifted(g, pieceBox.row)}${columnShifted(g, pieceBox.col)}`;
+    const key = `${g.offset}${stagger}|${samples}|${cols}|${ASCII.decode(cells)}`;
+    return { cells, pieceBox, key };
+  });
+  return (threshold: number): ShapeCounts => {
+    let total: ShapeCounts = { components: 0, holes: 0 };
+    for (const part of parts) {
+      let known = keep.shapes.get(part.key);
+      if (!known) keep.shapes.set(part.key, (known = new Map()));
+      let found = known.get(threshold);
+      if (!found) {
+        found = countShapes(thresholdMask(part.cells, part.pieceBox, samples, threshold), g);
+        known.set(threshold, found);
+      }
+      total = addCounts(total, found);
+    }
+    return total;
+  };
 }
 
 /**
  * The automatic threshold: the first of `AUTO_THRESHOLDS` whose picture's
  * shapes differ least from the reference's (|Δcomponents| + |Δholes|),
- * stopping at the first with no difference.
+ * stopping at the first with no difference. With a keep, pictures are
+ * counted piece by piece and pieces counted before are not counted again.
  */
 export function autoThreshold(
   counts: Uint8Array,
@@ -137,10 +228,14 @@ export function autoThreshold(
   samples: number,
   g: OffsetGeometry,
   reference: ShapeCounts,
+  keep?: LetteringKeep,
 ): { readonly threshold: number; readonly difference: number } {
+  const shapesAt = keep
+    ? keptShapeCounter(counts, box, samples, g, keep)
+    : (threshold: number) => countShapes(thresholdMask(counts, box, samples, threshold), g);
   let best = { threshold: 0.5, difference: Infinity };
   for (const threshold of AUTO_THRESHOLDS) {
-    const difference = shapeDifference(countShapes(thresholdMask(counts, box, samples, threshold), g), reference);
+    const difference = shapeDifference(shapesAt(threshold), reference);
     if (difference < best.difference) best = { threshold, difference };
     if (difference === 0) break;
   }

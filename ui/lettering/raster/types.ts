@@ -1,5 +1,6 @@
 import type { CellRect, GridOffset } from "../../base/vocabulary";
 import type { OutlineFont, StitchAlphabet } from "../../fonts";
+import type { LetteringKeep } from "./keep";
 
 /** A block of cells to stamp onto a chart: row-major 16-bit palette keys, 0 leaving the chart cell as it is. */
 export interface CellStamp {
@@ -82,6 +83,8 @@ export interface RasterContext {
   readonly offset?: GridOffset | "none";
   /** Draws text effects; without it, text with effects is drawn as if it had none. */
   readonly effects?: ApplyTextEffects;
+  /** The work of earlier drawings of the same text, reused where the letters did not change; never sent to a worker. */
+  readonly keep?: LetteringKeep;
 }
 
 /** A text-catalogue entry and its values. */
@@ -102,6 +105,8 @@ export interface ObjectDraft {
   /** Text drawn on the calling thread: whether the letters are the font's own squares, and the coverage threshold used. */
   readonly exact?: boolean;
   readonly threshold?: number | null;
+  /** The top-left cell of the letters before their effects grew the stamp: where a gradient fill's ends count from. */
+  readonly lettersAt?: CellPoint;
   readonly warning?: DraftWarning;
 }
 
@@ -110,6 +115,9 @@ export interface TextRaster {
   readonly stamp: CellStamp;
   readonly dx: number;
   readonly dy: number;
+  /** The letters' own top-left cell (before the effects) from the anchor. */
+  readonly lettersDx: number;
+  readonly lettersDy: number;
   readonly missing: readonly string[];
   /** The coverage threshold used; null for stitch alphabets. */
   readonly threshold: number | null;

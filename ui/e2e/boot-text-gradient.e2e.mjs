@@ -1,0 +1,83 @@
+// A text's gradient line in the real program: "OK" in Sampler Block gets a
+// gradient fill from the Style tab's effects, which runs across the middle
+// row of the letters; dragging the line's end below its start turns the
+// gradient downward, so the placed and saved words change colour from top
+// to bottom instead of from left to right. Handles are found in the
+// accessibility tree; screenshots go to build/screenshots.
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { resolve } from "node:path";
+import { x } from "./support/program.mjs";
+import { keys, typeText, isButton, isWords } from "./boot-text-flow.mjs";
+import {
+  accessibleNodes,
+  makeCharts,
+  screenshot,
+  settled,
+  until,
+  withChartWindow,
+  clickNode as click,
+  shown,
+} from "./boot-support.mjs";
+import { middle, settledChartBox } from "./boot-chart-cells.mjs";
+
+const UI = resolve(import.meta.dirname, "..");
+const COLS = 60;
+const ROWS = 40;
+let charts;
+
+before(() => {
+  charts = makeCharts(`TextGradient:${COLS}x${ROWS}`);
+});
+
+function textLayers(file) {
+  const run = spawnSync("npx", ["tsx", "e2e/text-read.ts", file], { cwd: UI, encoding: "utf8" });
+  if (run.status !== 0) throw new Error(`reading ${file} failed: ${run.stderr}`);
+  return JSON.parse(run.stdout);
+}
+
+const isEnd = (n) => isButton(n) && /^End of the gradient/.test(n.name ?? "");
+const boxMiddle = (n) => [Math.round(n.box[0] + n.box[2] / 2), Math.round(n.box[1] + n.box[3] / 2)];
+
+test("dragging the end of a text's gradient line turns its gradient", async () => {
+  const file = charts.TextGradient;
+  await withChartWindow(file, "TextGradient", async (session, id) => {
+    const box = await settledChartBox(id, "text-gradient-opened", COLS, ROWS);
+    click(id, await shown(session, "the Text tool", (n) => isButton(n) && n.name?.startsWith("Text")));
+    x("xdotool", ["mousemove", "--window", id, ...middle(box, 4, 4).map(String), "click", "1"]);
+    click(id, await shown(session, "the words field", isWords));
+    typeText("OK");
+    await until(() => accessibleNodes(session).find((n) => isWords(n) && n.text === "OK"), 15000);
+
+    click(id, await shown(session, "the Style tab", (n) => /page tab/.test(n.role) && n.name === "Style"));
+    click(id, await shown(session, "the effects", (n) => isButton(n) && n.name?.startsWith("Effects")));
+    click(id, await shown(session, "the gradient fill", (n) => /radio/.test(n.role) && n.name === "Gradient"));
+    // O and K stand on rows 4–9 from column 4: the line runs along row 6 from column 4 to column 14.
+    const end = await shown(session, "the end of the gradient line", isEnd);
+    await settled(id);
+    screenshot(id, "text-gradient-line");
+
+    const to = middle(box, 4, 9);
+    x("xdotool", ["mousemove", "--window", id, ...boxMiddle(end).map(String), "sleep", "0.2", "mousedown", "1"]);
+    x("xdotool", ["mousemove", "--window", id, ...middle(box, 9, 8).map(String), "sleep", "0.1"]);
+    x("xdotool", ["mousemove", "--window", id, ...to.map(String), "sleep", "0.3", "mouseup", "1"]);
+    const moved = await until(() => accessibleNodes(session).find((n) => isEnd(n) && n.name !== end.name), 15000);
+    assert.ok(moved, `the end moved from "${end.name}"`);
+    const [ex, ey] = boxMiddle(moved);
+    assert.ok(Math.abs(ex - to[0]) <= box.cell && Math.abs(ey - to[1]) <= box.cellHeight, `${moved.box} at ${to}`);
+    await settled(id);
+    screenshot(id, "text-gradient-dragged");
+
+    keys("ctrl+Return");
+    keys("ctrl+s");
+    const placed = await until(() => textLayers(file).find((l) => l.name === "OK"), 20000);
+    assert.ok(placed, `the saved chart holds "OK": ${JSON.stringify(textLayers(file).map((l) => l.name))}`);
+    // O's left side: its top square in the first colour, its bottom one in the last.
+    const at = (col, row) => placed.keys[row * placed.cols + col];
+    assert.deepEqual([placed.cols, placed.rows], [11, 6]);
+    assert.notEqual(at(0, 1), at(0, 4), `the gradient runs down: ${placed.keys}`);
+    assert.equal(at(0, 1), at(6, 1), `a row keeps its colour across: ${placed.keys}`);
+    screenshot(id, "text-gradient-placed");
+  });
+});
