@@ -80,7 +80,14 @@ export const boundaryTable: BoundaryTable = {
       mayImport: ["document", "photo", "close-lines"],
       surface: ["index.ts", "protocol.ts"],
     },
-    { folder: "seller", level: 2, mayImport: ["document", "print"], surface: ["index.ts", "leak/protocol.ts"] },
+    // The workers load the leak check's protocol and the PNG encoder directly: the index
+    // also holds the leak check's client, which starts a worker of its own.
+    {
+      folder: "seller",
+      level: 2,
+      mayImport: ["document", "print"],
+      surface: ["index.ts", "leak/protocol.ts", "png/index.ts"],
+    },
     { folder: "sharing", level: 2, mayImport: ["document", "seller"], surface: ["index.ts"] },
     // Video: the MP4 writer and the web view's H.264 encoder; no other folder, so workers load it alone.
     { folder: "video", level: 2, mayImport: [], surface: ["index.ts"] },

@@ -3,7 +3,7 @@
 // seconds away from the interface thread.
 import { deflateBytes } from "../document/archive/index";
 import { answerFinishedPictureFile, type FinishedPictureRequest } from "../print/finished-look/protocol";
-import { encodePng } from "../seller/index";
+import { encodePng } from "../seller/png/index";
 
 declare const self: DedicatedWorkerGlobalScope;
 
