@@ -6,10 +6,8 @@
 // accessibility tree; screenshots go to build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { keys, typeText, isButton, isWords } from "./boot-text-flow.mjs";
+import { keys, typeText, isButton, isWords, textLayers } from "./boot-text-flow.mjs";
 import {
   accessibleNodes,
   makeCharts,
@@ -22,7 +20,6 @@ import {
 } from "./boot-support.mjs";
 import { middle, settledChartBox } from "./boot-chart-cells.mjs";
 
-const UI = resolve(import.meta.dirname, "..");
 const COLS = 60;
 const ROWS = 40;
 let charts;
@@ -30,12 +27,6 @@ let charts;
 before(() => {
   charts = makeCharts(`TextGradient:${COLS}x${ROWS}`);
 });
-
-function textLayers(file) {
-  const run = spawnSync("npx", ["tsx", "e2e/text-read.ts", file], { cwd: UI, encoding: "utf8" });
-  if (run.status !== 0) throw new Error(`reading ${file} failed: ${run.stderr}`);
-  return JSON.parse(run.stdout);
-}
 
 const isEnd = (n) => isButton(n) && /^End of the gradient/.test(n.name ?? "");
 const boxMiddle = (n) => [Math.round(n.box[0] + n.box[2] / 2), Math.round(n.box[1] + n.box[3] / 2)];

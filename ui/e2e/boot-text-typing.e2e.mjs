@@ -7,10 +7,8 @@
 // accessibility tree; screenshots go to build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { keys, typeText, isButton } from "./boot-text-flow.mjs";
+import { keys, typeText, isButton, isWords, textLayers } from "./boot-text-flow.mjs";
 import {
   accessibleNodes,
   makeCharts,
@@ -23,7 +21,6 @@ import {
 } from "./boot-support.mjs";
 import { middle, settledChartBox } from "./boot-chart-cells.mjs";
 
-const UI = resolve(import.meta.dirname, "..");
 const COLS = 60;
 const ROWS = 40;
 let charts;
@@ -32,14 +29,7 @@ before(() => {
   charts = makeCharts(`Typing:${COLS}x${ROWS}`);
 });
 
-const isPanelWords = (n) => /text|entry/.test(n.role) && n.name?.startsWith("Words") && n.name !== "Words on the chart";
 const isChartInput = (n) => n.name === "Words on the chart";
-
-function textLayers(file) {
-  const run = spawnSync("npx", ["tsx", "e2e/text-read.ts", file], { cwd: UI, encoding: "utf8" });
-  if (run.status !== 0) throw new Error(`reading ${file} failed: ${run.stderr}`);
-  return JSON.parse(run.stdout);
-}
 
 /** `count` clicks in the middle of a cell, 80 ms apart. */
 function clicks(id, box, col, row, count) {
@@ -61,8 +51,8 @@ function clicks(id, box, col, row, count) {
 
 /** Waits until the panel's words field reads `words`. */
 async function wordsRead(session, words) {
-  const seen = await until(() => accessibleNodes(session).find((n) => isPanelWords(n) && n.text === words), 15000);
-  const now = accessibleNodes(session).find(isPanelWords)?.text;
+  const seen = await until(() => accessibleNodes(session).find((n) => isWords(n) && n.text === words), 15000);
+  const now = accessibleNodes(session).find(isWords)?.text;
   assert.ok(seen, `the words read "${words}", not "${now}"`);
 }
 
@@ -80,7 +70,7 @@ test("words typed, double- and triple-clicked and Shift+End selected on the char
     const box = await settledChartBox(id, "text-typing-opened", COLS, ROWS);
     click(id, await shown(session, "the Text tool", (n) => isButton(n) && n.name?.startsWith("Text")));
     clicks(id, box, 4, 4, 1);
-    click(id, await shown(session, "the words field", isPanelWords));
+    click(id, await shown(session, "the words field", isWords));
     typeText("AB CD");
     await wordsRead(session, "AB CD");
 

@@ -8,15 +8,12 @@
 // the accessibility tree; screenshots go to build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { keys, typeText, isButton, isWords } from "./boot-text-flow.mjs";
+import { keys, typeText, isButton, isWords, textLayers } from "./boot-text-flow.mjs";
 import { makeCharts, screenshot, settled, until, withChartWindow, clickNode as click, shown } from "./boot-support.mjs";
 import { middle, settledChartBox } from "./boot-chart-cells.mjs";
 import { menu, named } from "./boot-chart-tools-flow.mjs";
 
-const UI = resolve(import.meta.dirname, "..");
 const COLS = 60;
 const ROWS = 40;
 let charts;
@@ -24,12 +21,6 @@ let charts;
 before(() => {
   charts = makeCharts(`Words:${COLS}x${ROWS}`);
 });
-
-function textLayers(file) {
-  const run = spawnSync("npx", ["tsx", "e2e/text-read.ts", file], { cwd: UI, encoding: "utf8" });
-  if (run.status !== 0) throw new Error(`reading ${file} failed: ${run.stderr}`);
-  return JSON.parse(run.stdout);
-}
 
 /** Two clicks in the middle of a cell, as one double click. */
 function doubleClick(id, box, col, row) {
