@@ -17,7 +17,7 @@ import { SettingsArea } from "./SettingsArea";
 import { FormatSheet } from "./FormatSheet";
 import { NO_WRITTEN_ROWS } from "./rows";
 import { useReadAloudBinding } from "./read-aloud/binding";
-import { ReadAloudBar, ReadAloudToggle } from "./read-aloud/ReadAloudBar";
+import { PanelReadAloudBar, ReadAloudToggle } from "./read-aloud/ReadAloudBar";
 
 const copyText = (text: string) => void globalThis.navigator?.clipboard?.writeText(text).catch(() => undefined);
 
@@ -40,12 +40,7 @@ export function InstructionsPanel() {
   const selected = selectedRow(ui.instructionsRow, count);
 
   const select = useCallback((row: number | null) => core.store.set({ instructionsRow: row }), [core]);
-  const {
-    reader,
-    state: reading,
-    listener,
-    listening,
-  } = useReadAloudBinding({
+  const readAloud = useReadAloudBinding({
     host: host.readAloud,
     t,
     result: status.kind === "ok" ? status.result : null,
@@ -55,6 +50,7 @@ export function InstructionsPanel() {
     allowed: count > 0 && host.active,
     window: globalThis.window ?? null,
   });
+  const { reader, state: reading, listener, listening } = readAloud;
   const toggleReadAloud = () => {
     if (!reader) return;
     if (reader.on) reader.stop();
@@ -155,16 +151,7 @@ export function InstructionsPanel() {
       <p className="vq-visually-hidden" role="status" data-note="updated">
         {updated ? t("instructions.updated") : ""}
       </p>
-      {reader && host.readAloud && readingOn ? (
-        <ReadAloudBar
-          reader={reader}
-          state={reading}
-          host={host.readAloud}
-          t={t}
-          voice={listener ? { listener, state: listening } : null}
-          advanced={host.uiMode === "advanced"}
-        />
-      ) : null}
+      <PanelReadAloudBar binding={readAloud} host={host.readAloud} t={t} advanced={host.uiMode === "advanced"} />
       <HiddenLayersNote />
       {customizing && status.kind === "ok" ? (
         <FormatSheet result={status.result} previewRow={selected} onDone={() => setCustomizing(false)} />

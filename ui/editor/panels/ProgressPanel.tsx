@@ -9,7 +9,7 @@ import { progressOverlay, progressUnitFor, rowAtCell } from "./rows";
 import { StatusBody } from "./StatusBody";
 import { useRows } from "./use-rows";
 import { useReadAloudBinding } from "./read-aloud/binding";
-import { ReadAloudBar, ReadAloudToggle } from "./read-aloud/ReadAloudBar";
+import { PanelReadAloudBar, ReadAloudToggle } from "./read-aloud/ReadAloudBar";
 
 type KeyPress = {
   readonly key: string;
@@ -103,12 +103,7 @@ export function ProgressPanel() {
   const total = rows.length;
   const sectionRef = useRef<HTMLElement>(null);
   const goTo = useCallback((row: number) => tracker?.goTo(row), [tracker]);
-  const {
-    reader,
-    state: reading,
-    listener,
-    listening,
-  } = useReadAloudBinding({
+  const readAloud = useReadAloudBinding({
     host: host.readAloud,
     t,
     result: status.kind === "ok" ? status.result : null,
@@ -125,6 +120,7 @@ export function ProgressPanel() {
     allowed: total > 0 && host.active,
     window: globalThis.window ?? null,
   });
+  const { reader, state: reading } = readAloud;
   const readingOn = reading.phase !== "off";
   /** The move a key asks for, or none: modifier keys and keys typed into a control are left alone. */
   const moveFor = (event: KeyPress): (() => void) | undefined => {
@@ -211,16 +207,7 @@ export function ProgressPanel() {
           </div>
         ) : null}
       </header>
-      {reader && host.readAloud && readingOn ? (
-        <ReadAloudBar
-          reader={reader}
-          state={reading}
-          host={host.readAloud}
-          t={t}
-          voice={listener ? { listener, state: listening } : null}
-          advanced={host.uiMode === "advanced"}
-        />
-      ) : null}
+      <PanelReadAloudBar binding={readAloud} host={host.readAloud} t={t} advanced={host.uiMode === "advanced"} />
       <StatusBody status={status} />
       {tracker && record && status.kind === "ok" ? (
         <>

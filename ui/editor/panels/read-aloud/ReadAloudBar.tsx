@@ -10,6 +10,7 @@ import {
   type VoiceCommandListener,
   type VoiceCommandState,
 } from "../../read-aloud";
+import type { ReadAloudBinding } from "./binding";
 import { ListenFailureBox, ListeningLines, MicButton, useJustHeard } from "./VoiceControls";
 import { VoiceSheet } from "./VoiceSheet";
 
@@ -198,5 +199,26 @@ export function ReadAloudBar({ reader, state, host, t, voice, advanced }: ReadAl
       </div>
       {body()}
     </section>
+  );
+}
+
+/** A panel's bar over its read-aloud binding: shown while its reader is on. */
+export function PanelReadAloudBar(props: {
+  readonly binding: ReadAloudBinding;
+  readonly host: ReadAloudHost | undefined;
+  readonly t: Translate;
+  readonly advanced: boolean;
+}) {
+  const { reader, state, listener, listening } = props.binding;
+  if (!reader || !props.host || state.phase === "off") return null;
+  return (
+    <ReadAloudBar
+      reader={reader}
+      state={state}
+      host={props.host}
+      t={props.t}
+      voice={listener ? { listener, state: listening } : null}
+      advanced={props.advanced}
+    />
   );
 }
