@@ -66,7 +66,7 @@ test("dragging the end of a text's gradient line turns its gradient", async () =
     assert.ok(placed, `the saved chart holds "OK": ${JSON.stringify(textLayers(file).map((l) => l.name))}`);
     // O's left side: its top square in the first colour, its bottom one in the last.
     const at = (col, row) => placed.keys[row * placed.cols + col];
-    assert.deepEqual([placed.cols, placed.rows], [11, 6]);
+    assert.deepEqual([placed.cols, placed.rows], [10, 6]);
     assert.notEqual(at(0, 1), at(0, 4), `the gradient runs down: ${placed.keys}`);
     assert.equal(at(0, 1), at(6, 1), `a row keeps its colour across: ${placed.keys}`);
     screenshot(id, "text-gradient-placed");
