@@ -5,7 +5,7 @@
 // end in the sink first, so the voice is never heard over the reader.
 import { spokenSamples, startSoundServer } from "../ui/e2e/support/sound-server.mjs";
 import { accessibleSession, chartWindow, clickNode, makeCharts, until } from "../ui/e2e/boot-support.mjs";
-import { button, find, fromViewMenu, keys, speechIn } from "../ui/e2e/boot-read-aloud-flow.mjs";
+import { button, find, fromViewMenu, keys, speechIn, titled } from "../ui/e2e/boot-read-aloud-flow.mjs";
 import { settledChartBox } from "../ui/e2e/boot-chart-cells.mjs";
 import { summary } from "../ui/bench-support/summary.ts";
 
@@ -35,8 +35,12 @@ try {
   if (bottomUp) clickNode(id, bottomUp);
   let heard = await sound.record();
   clickNode(id, await button(session, "Read aloud"));
+  // The bar's buttons take clicks once it reads.
+  if (!(await titled(session, "Reading row 1"))) throw new Error("not reading");
   clickNode(id, await button(session, "Listen for 'next'"));
   if (!(await until(() => find(session, (n) => n.name === "Stop listening"), 15000))) throw new Error("not listening");
+  // The recogniser's first utterance only tunes it to the microphone.
+  await sound.say(spokenSamples("hello there"));
   // N goes to the chart, not to a button of the bar.
   const margin = { box: [box.left - 20, box.top, 10, 10] };
   for (let row = 2; row < ROWS; row += 2) {
