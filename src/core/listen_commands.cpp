@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/diagnostics.h"
 #include "core/command_args.h"
 #include "listen/listen_sessions.h"
 #include "listen/sound_settings.h"
@@ -61,11 +62,14 @@ Reply listen_start(const CommandCall& call) {
   auto commands = take<std::vector<listen::ListenCommand>>(call.request, "commands");
   if (!commands) return Reply::reject(commands.error().message);
   auto emit = call.env.emit;
-  auto started = listen::listen_sessions().start(
-      lang.value(), commands.value(), listen::sphinx_engine(),
-      [emit](std::uint64_t session, const listen::ListenOutcome& outcome) {
-        if (emit) emit("listen-event", {{"session", session}, {"event", outcome_json(outcome)}});
-      });
+  auto started =
+      listen::listen_sessions().start(lang.value(), commands.value(), listen::sphinx_engine(),
+                                      [emit](std::uint64_t session, const listen::ListenOutcome& outcome) {
+                                        auto event = outcome_json(outcome);
+                                        trace("[listen] session " + std::to_string(session) + " " + event.dump());
+                                        if (emit)
+                                          emit("listen-event", {{"session", session}, {"event", std::move(event)}});
+                                      });
   if (!started) return Reply::reject(std::string(listen::failure_name(started.error().code)));
   return Reply::json({{"session", started.value().session}, {"engine", listen::engine_name(started.value().engine)}});
 }

@@ -11,8 +11,7 @@ import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { x } from "./support/program.mjs";
-import { startSoundServer, recognised, spokenAndQuiet } from "./support/sound-server.mjs";
+import { startSoundServer, recognised } from "./support/sound-server.mjs";
 import {
   accessibleNodes,
   accessibleSession,
@@ -25,6 +24,7 @@ import {
   until,
   windowTitled,
 } from "./boot-support.mjs";
+import { button, find, fromViewMenu, keys, speechIn, titled } from "./boot-read-aloud-flow.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 12;
@@ -39,27 +39,6 @@ before(async () => {
   sound = await startSoundServer();
 });
 after(() => sound?.close());
-
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
-const find = (session, check) => accessibleNodes(session).find((n) => check(n) && n.box?.[2] > 0);
-const titled = (session, text) => until(() => find(session, (n) => n.name === text || n.text === text), 15000);
-const button = (session, name) =>
-  shown(session, `the ${name} button`, (n) => /^(push|toggle) button$/.test(n.role) && n.name === name);
-
-/** Opens the View menu and chooses the item whose name starts with `label`. */
-async function fromViewMenu(session, id, label) {
-  keys("alt+v");
-  const item = await until(() => find(session, (n) => /menu item/.test(n.role) && n.name?.startsWith(label)), 10000);
-  assert.ok(item, `the View menu lists ${label}`);
-  click(id, item);
-}
-
-/** Waits until a recording holds speech that has ended, and answers its samples. */
-async function speechIn(recording, what) {
-  assert.ok(await until(() => spokenAndQuiet(recording.samples()), 20000), `${what} is heard in the sink`);
-  recording.stop();
-  return recording.samples();
-}
 
 const settingsVoice = (session) => {
   const file = join(configFolder(session), "settings.json");

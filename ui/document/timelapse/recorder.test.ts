@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { importChartCommand } from "../chart-files/command";
 import { setCells } from "../commands/cell-commands";
 import { addPaletteEntry, removePaletteEntry, updatePaletteEntry } from "../commands/palette-commands";
@@ -240,6 +240,22 @@ describe("TimelapseRecorder", () => {
     expect(r.kinds()).toEqual(["cells"]);
     r.doc.execute(paint([1], 1));
     r.tick();
+    expect(r.kinds()).toEqual(["cells"]);
+  });
+});
+
+describe("TimelapseRecorder's own queue", () => {
+  afterEach(() => vi.unstubAllGlobals());
+
+  it("flushes at the end of the task where queueMicrotask must be called on the window, as in WebKit", async () => {
+    const native = globalThis.queueMicrotask;
+    vi.stubGlobal("queueMicrotask", function (this: unknown, task: () => void) {
+      if (this !== undefined && this !== globalThis) throw new TypeError("Can only call queueMicrotask on the window");
+      native(task);
+    });
+    const r = recording(blank(), undefined, { schedule: undefined });
+    r.doc.execute(paint([0], 1));
+    await Promise.resolve();
     expect(r.kinds()).toEqual(["cells"]);
   });
 });

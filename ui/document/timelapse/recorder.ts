@@ -113,7 +113,7 @@ export class TimelapseRecorder {
     this.now = options.now ?? Date.now;
     this.maxBytes = options.maxBytes ?? 2_000_000;
     this.onChange = options.onChange;
-    this.schedule = options.schedule ?? queueMicrotask;
+    this.schedule = options.schedule ?? ((run) => queueMicrotask(run));
     this.journalValue = upgradeTimelapseJournal(doc.pattern, journal);
     this.start = this.journalValue.start;
     this.estimate = journalEstimate(this.journalValue);

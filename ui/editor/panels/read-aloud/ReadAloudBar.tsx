@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useEffect, useState } from "react";
 import { Button, Icon, IconButton } from "../../../shell/components";
 import type { Translate } from "../../helpers";
 import type { ReadAloudHost } from "../../host/props";
@@ -23,6 +23,12 @@ export function barTitle(t: Translate, state: ReadAloudState, unit: "row" | "col
     return t("readAloud.colorStep", { line: state.line, n: Math.min(state.step + 1, state.steps), total: state.steps });
   }
   return t(`readAloud.reading.${state.kind}`, { n: state.number });
+}
+
+/** Writes a trace line once the frame that shows the change has been drawn. */
+function traceFrame(what: string): () => void {
+  const frame = requestAnimationFrame(() => console.info(`[read-aloud] bar shows ${what}`));
+  return () => cancelAnimationFrame(frame);
 }
 
 const moving = (state: ReadAloudState) =>
@@ -91,6 +97,10 @@ export function ReadAloudBar({ reader, state, host, t, voice, advanced }: ReadAl
   const justHeard = useJustHeard(voice?.state ?? INITIAL_VOICE_COMMAND_STATE);
   const flash = (button: string) => (justHeard && FLASHED[justHeard] === button ? "is-heard" : undefined);
   const unit = host.prefs.unit;
+  const title = barTitle(t, state, unit);
+  // Traces of the drawn title and heard command, for the end-to-end tests and the listening bench.
+  useEffect(() => traceFrame(`title "${title}"`), [title]);
+  useEffect(() => (justHeard ? traceFrame(`heard "${justHeard}"`) : undefined), [justHeard]);
   const notice = noticeText(t, state, unit);
   const enabled = moving(state);
   const main = mainButton(state, unit);
@@ -193,7 +203,7 @@ export function ReadAloudBar({ reader, state, host, t, voice, advanced }: ReadAl
       <div className="vqe-ra__head">
         <Icon name="volume-2" />
         <p className="vqe-ra__title" aria-live="polite">
-          {barTitle(t, state, unit)}
+          {title}
         </p>
         <IconButton icon="x" label={t("readAloud.stopReading")} onClick={() => reader.stop()} />
       </div>

@@ -1,0 +1,29 @@
+// Shared by the read-aloud and voice-command tests of the real program: keys,
+// finding and waiting for controls by name, the View menu, and waiting for
+// the program's speech in the sound server's sink to end.
+import assert from "node:assert/strict";
+import { x } from "./support/program.mjs";
+import { spokenAndQuiet } from "./support/sound-server.mjs";
+import { accessibleNodes, clickNode, shown, until } from "./boot-support.mjs";
+
+export const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
+export const find = (session, check) => accessibleNodes(session).find((n) => check(n) && n.box?.[2] > 0);
+/** Waits for a node named or reading `text`; answers it, or undefined after 15 s. */
+export const titled = (session, text) => until(() => find(session, (n) => n.name === text || n.text === text), 15000);
+export const button = (session, name) =>
+  shown(session, `the ${name} button`, (n) => /^(push|toggle) button$/.test(n.role) && n.name === name);
+
+/** Opens the View menu and chooses the item whose name starts with `label`. */
+export async function fromViewMenu(session, id, label) {
+  keys("alt+v");
+  const item = await until(() => find(session, (n) => /menu item/.test(n.role) && n.name?.startsWith(label)), 10000);
+  assert.ok(item, `the View menu lists ${label}`);
+  clickNode(id, item);
+}
+
+/** Waits until a recording holds speech that has ended, and answers its samples. */
+export async function speechIn(recording, what) {
+  assert.ok(await until(() => spokenAndQuiet(recording.samples()), 20000), `${what} is heard in the sink`);
+  recording.stop();
+  return recording.samples();
+}

@@ -1,0 +1,109 @@
+// Voice commands in the real program, with a private PulseAudio server whose
+// null sink takes the program's voice and whose default source is a pipe the
+// test speaks into: reading aloud, "Listen for 'next'" opens the microphone
+// ("Listening" in the bar and in the status bar); once the reader's sentence
+// has ended, espeak-ng's "next" in the pipe is heard ("Heard: next") and row
+// 2 is read; the status bar's "Listening" stops listening; with the pipe
+// source unloaded (the default source is then the sink's monitor) a start
+// shows that no microphone was found.
+// Screenshots (build/screenshots): the bar listening, the status bar, the failure box.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { spokenSamples, startSoundServer } from "./support/sound-server.mjs";
+import {
+  accessibleSession,
+  chartWindow,
+  clickNode as click,
+  makeCharts,
+  screenshot,
+  shown,
+  until,
+} from "./boot-support.mjs";
+import { button, find, fromViewMenu, speechIn, titled } from "./boot-read-aloud-flow.mjs";
+
+const STATUS_LISTENING = "Listening for voice commands. Click to stop.";
+const NO_MIC = "No microphone found. Plug one in or use a page-turner.";
+
+let charts;
+let sound;
+let greeting;
+let next;
+
+before(async () => {
+  charts = makeCharts("Blanket:12x8");
+  sound = await startSoundServer({ microphone: true });
+  greeting = spokenSamples("hello there");
+  next = spokenSamples("next");
+});
+after(() => sound?.close());
+
+/** The bar's listening line reading `text` (not the status bar's button). */
+const listeningLine = (session, text) =>
+  until(() => find(session, (n) => !/button/.test(n.role) && (n.name === text || n.text === text)), 15000);
+
+test("a spoken next reads the next row; the status bar stops listening; no microphone is told", async () => {
+  const session = await accessibleSession();
+  Object.assign(session.env, sound.env);
+  let program;
+  try {
+    program = session.launch([charts.Blanket]);
+    const id = await chartWindow(program, "Blanket");
+    await fromViewMenu(session, id, "Instructions");
+    click(
+      id,
+      await shown(session, "how the chart is worked", (n) => n.role === "radio button" && n.name === "Bottom up"),
+    );
+    const first = await sound.record();
+    click(id, await button(session, "Read aloud"));
+    assert.ok(await titled(session, "Reading row 1"), "the bar reads row 1");
+
+    click(id, await button(session, "Listen for 'next'"));
+    assert.ok(await listeningLine(session, "Listening"), "the bar says it is listening");
+    await shown(
+      session,
+      "the status bar's Listening button",
+      (n) => /button/.test(n.role) && n.name === STATUS_LISTENING,
+    );
+    await shown(session, "the pressed microphone button", (n) => /button/.test(n.role) && n.name === "Stop listening");
+    // The reader's own sentence ends before the maker speaks.
+    await speechIn(first, "row 1");
+    screenshot(id, "boot-voice-listening");
+
+    // The recogniser's first utterance only tunes it to the microphone, so
+    // the maker's first words are no command (as the listening bench does).
+    await sound.say(greeting);
+    const from = program.lines.length;
+    await sound.say(next);
+    await program.waitFor(/\[read-aloud\] bar shows heard "next"/, from);
+    await program.waitFor(/\[read-aloud\] bar shows title "Reading row 2"/, from);
+    assert.ok(await titled(session, "Reading row 2"), "the spoken next reads row 2");
+
+    const status = await shown(
+      session,
+      "the status bar's Listening button",
+      (n) => /button/.test(n.role) && n.name === STATUS_LISTENING,
+    );
+    screenshot(id, "boot-voice-status-bar");
+    click(id, status);
+    assert.ok(
+      await until(() => !find(session, (n) => n.name === STATUS_LISTENING), 10000),
+      "clicking the status bar's Listening stops listening",
+    );
+    await button(session, "Listen for 'next'");
+
+    // Without the pipe source the default source is the sink's monitor, which is no microphone.
+    sound.unplug();
+    click(id, await button(session, "Listen for 'next'"));
+    assert.ok(await titled(session, NO_MIC), "the failure box says no microphone was found");
+    await button(session, "Check again");
+    assert.equal(
+      find(session, (n) => n.name === STATUS_LISTENING),
+      undefined,
+      "the status bar shows no listening",
+    );
+    screenshot(id, "boot-voice-failure");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
