@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
       std::vector<std::uint8_t> part;
       for (std::size_t y = 0; y < side; ++y) {
         const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y * width * 4);
-        part.insert(part.end(), row, row + side * 4);
+        part.insert(part.end(), row, row + static_cast<std::ptrdiff_t>(side) * 4);
       }
       return part;
     };

@@ -113,7 +113,7 @@ models::Bytes outline_stand_in(const std::string& input, const std::string& outp
   // Output channel 0 the horizontal Sobel kernel on each plane, channel 1
   // the vertical one.
   constexpr float kSobel[9] = {-1, 0, 1, -2, 0, 2, -1, 0, 1};
-  std::vector<float> kernels(2 * 3 * 9);
+  std::vector<float> kernels(std::size_t{2} * 3 * 9);
   for (std::size_t c = 0; c < 3; ++c) {
     for (std::size_t k = 0; k < 9; ++k) {
       kernels[c * 9 + k] = kSobel[k] / 192.0F;

@@ -182,7 +182,11 @@ Bytes upscaler(const json& model, const std::map<std::string, Weight>& weights, 
       enlarged = name;
       enlarged_source = from[0];
     } else {
-      throw std::runtime_error(name + ": a layer of kind " + kind + " is not converted");
+      std::string message = name;
+      message += ": a layer of kind ";
+      message += kind;
+      message += " is not converted";
+      throw std::runtime_error(message);
     }
   }
   if (!enlarged.empty()) throw std::runtime_error("the enlarging is not followed by its convolution");
