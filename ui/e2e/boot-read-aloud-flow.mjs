@@ -21,6 +21,22 @@ export async function fromViewMenu(session, id, label) {
   clickNode(id, item);
 }
 
+/**
+ * Opens the Instructions panel with the chart worked bottom up and starts
+ * reading aloud; answers the recording of the sink begun just before.
+ */
+export async function startReading(session, id, sound) {
+  await fromViewMenu(session, id, "Instructions");
+  clickNode(
+    id,
+    await shown(session, "how the chart is worked", (n) => n.role === "radio button" && n.name === "Bottom up"),
+  );
+  const recording = await sound.record();
+  clickNode(id, await button(session, "Read aloud"));
+  assert.ok(await titled(session, "Reading row 1"), "the bar reads row 1");
+  return recording;
+}
+
 /** Waits until a recording holds speech that has ended, and answers its samples. */
 export async function speechIn(recording, what) {
   assert.ok(await until(() => spokenAndQuiet(recording.samples()), 20000), `${what} is heard in the sink`);

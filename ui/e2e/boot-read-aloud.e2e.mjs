@@ -24,7 +24,7 @@ import {
   until,
   windowTitled,
 } from "./boot-support.mjs";
-import { button, find, fromViewMenu, keys, speechIn, titled } from "./boot-read-aloud-flow.mjs";
+import { button, find, fromViewMenu, keys, speechIn, startReading, titled } from "./boot-read-aloud-flow.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 12;
@@ -54,14 +54,7 @@ test("rows read aloud from the instruction and progress panels, heard in the sin
     const id = await chartWindow(program, "Scarf");
     const box = await settledChartBox(id, "boot-read-aloud-opened", COLS, ROWS);
 
-    await fromViewMenu(session, id, "Instructions");
-    click(
-      id,
-      await shown(session, "how the chart is worked", (n) => n.role === "radio button" && n.name === "Bottom up"),
-    );
-    const first = await sound.record();
-    click(id, await button(session, "Read aloud"));
-    assert.ok(await titled(session, "Reading row 1"), "the bar reads row 1");
+    const first = await startReading(session, id, sound);
     await speechIn(first, "row 1");
     screenshot(id, "boot-read-aloud-bar");
 

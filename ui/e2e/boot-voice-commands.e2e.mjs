@@ -19,7 +19,7 @@ import {
   shown,
   until,
 } from "./boot-support.mjs";
-import { button, find, fromViewMenu, speechIn, titled } from "./boot-read-aloud-flow.mjs";
+import { button, find, speechIn, startReading, titled } from "./boot-read-aloud-flow.mjs";
 
 const STATUS_LISTENING = "Listening for voice commands. Click to stop.";
 const NO_MIC = "No microphone found. Plug one in or use a page-turner.";
@@ -48,14 +48,7 @@ test("a spoken next reads the next row; the status bar stops listening; no micro
   try {
     program = session.launch([charts.Blanket]);
     const id = await chartWindow(program, "Blanket");
-    await fromViewMenu(session, id, "Instructions");
-    click(
-      id,
-      await shown(session, "how the chart is worked", (n) => n.role === "radio button" && n.name === "Bottom up"),
-    );
-    const first = await sound.record();
-    click(id, await button(session, "Read aloud"));
-    assert.ok(await titled(session, "Reading row 1"), "the bar reads row 1");
+    const first = await startReading(session, id, sound);
 
     click(id, await button(session, "Listen for 'next'"));
     assert.ok(await listeningLine(session, "Listening"), "the bar says it is listening");
