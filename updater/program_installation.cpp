@@ -49,15 +49,17 @@ Installation program_installation(shell::App& app, const UpdaterOverrides& overr
   installation.windows_installers = false;
   SystemPackageInstall system;
   if (overrides.package_installer) {
+    // A chosen installer holds none of dpkg's locks, so another installation
+    // on this machine never makes it busy.
     system.installer = {*overrides.package_installer, InstallerAnswers::pkexec};
   } else {
     system.installer = find_package_installer([](const std::filesystem::path& path) {
       std::error_code ignored;
       return std::filesystem::exists(path, ignored);
     });
+    system.locked = package_system_locked;
   }
   system.run = run_program;
-  system.locked = package_system_locked;
   installation.install_system_package = [system](const std::filesystem::path& package) {
     return install_system_package(package, system);
   };
