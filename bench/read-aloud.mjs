@@ -14,7 +14,7 @@ import {
   until,
 } from "../ui/e2e/boot-support.mjs";
 import { x } from "../ui/e2e/support/program.mjs";
-import { summary } from "../ui/bench-support/summary.ts";
+import { summary, vsYardstick } from "../ui/bench-support/summary.ts";
 
 const RUNS = Number(process.argv[2] ?? 7);
 const { Rows } = makeCharts(`Rows:40x${RUNS + 2}`);
@@ -92,4 +92,4 @@ try {
 
 const program_ = summary("key N to the row's first sound", "ms", inProgram, 0);
 const espeak = summary("espeak-ng to its first sound", "ms", yardstick, 0);
-console.log(`key N to the row's first sound vs yardstick: ${(program_ / espeak).toFixed(2)}`);
+vsYardstick("key N to the row's first sound", program_, espeak);

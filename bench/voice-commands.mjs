@@ -7,7 +7,7 @@ import { spokenSamples, startSoundServer } from "../ui/e2e/support/sound-server.
 import { accessibleSession, chartWindow, clickNode, makeCharts, until } from "../ui/e2e/boot-support.mjs";
 import { button, find, fromViewMenu, keys, speechIn, titled } from "../ui/e2e/boot-read-aloud-flow.mjs";
 import { settledChartBox } from "../ui/e2e/boot-chart-cells.mjs";
-import { summary } from "../ui/bench-support/summary.ts";
+import { summary, vsYardstick } from "../ui/bench-support/summary.ts";
 
 const RUNS = Number(process.argv[2] ?? 7);
 const COLS = 20;
@@ -67,4 +67,4 @@ try {
 
 const voice = summary("spoken next to the bar's new title", "ms", spoken, 0);
 const key = summary("key N to the bar's new title", "ms", keyed, 0);
-console.log(`spoken next to the bar's new title vs yardstick: ${(voice / key).toFixed(2)}`);
+vsYardstick("spoken next to the bar's new title", voice, key);

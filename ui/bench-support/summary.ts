@@ -9,3 +9,8 @@ export function summary(name: string, unit: string, values: readonly number[], d
   console.log(`${name}: ${f(median)} ${unit} (${f(sorted[0])}–${f(sorted[sorted.length - 1])}, ${values.length} runs)`);
   return median;
 }
+
+/** Prints "name vs yardstick: ratio" of two medians from the same run. */
+export function vsYardstick(name: string, ours: number, yardstick: number): void {
+  console.log(`${name} vs yardstick: ${(ours / yardstick).toFixed(2)}`);
+}

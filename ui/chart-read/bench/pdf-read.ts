@@ -9,7 +9,7 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { summary } from "../../bench-support/summary";
+import { summary, vsYardstick } from "../../bench-support/summary";
 import { printedTwoPageChart } from "../testing/printed-charts";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
 import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
@@ -120,7 +120,7 @@ try {
   console.log(`mean absolute difference: ${(diff / (w * h * 3)).toFixed(2)} grey levels`);
   const renderMs = summary("render an A4 pattern page for reading (scale 4)", "ms", ours.times);
   const pdftoppmMs = summary("pdftoppm -r 288, same page", "ms", yardstick);
-  console.log(`render for reading vs yardstick: ${(renderMs / pdftoppmMs).toFixed(2)}`);
+  vsYardstick("render for reading", renderMs, pdftoppmMs);
 
   const many = join(folder, "pages-400.pdf");
   execFileSync("qpdf", ["--empty", "--pages", chart.pdfPath, Array(400).fill("1").join(","), "--", many]);

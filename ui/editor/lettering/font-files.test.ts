@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { carryFontFileCommand, DEFAULT_LETTERING_SETTINGS, FontLoader, userFontIdOf } from "../../fonts";
-import { UserFontLibrary, type UserFontStorage } from "../../fonts/stores";
+import { UserFontLibrary } from "../../fonts/stores";
+import { memoryFontStorage } from "../../fonts/testing/memory-storage";
 import { box, makeTestFont } from "../../fonts/testing/make-font";
 import { probeFontFile } from "../../fonts/worker/probe";
 import { performCommand } from "../gateway/run";
@@ -17,20 +18,8 @@ const OFL = makeTestFont({
 const PLAIN = makeTestFont({ glyphs: { A }, names: { familyName: "Loop Script" } });
 const RESTRICTED = makeTestFont({ glyphs: { A }, names: { familyName: "Kept Close" }, fsType: 2 });
 
-function memoryStorage(): UserFontStorage {
-  const files = new Map<string, string | Uint8Array>();
-  return {
-    readText: async (_, name) => (files.get(name) as string | undefined) ?? null,
-    writeText: async (_, name, text) => void files.set(name, text),
-    keepAside: async () => null,
-    readBytes: async (_, name) => (files.get(name) as Uint8Array | undefined) ?? null,
-    writeBytes: async (_, name, bytes) => void files.set(name, bytes),
-    remove: async (_, name) => void files.delete(name),
-  };
-}
-
 function fontEditor(options: { pick?: () => Promise<{ name: string; bytes: Uint8Array | "tooBig" } | null> } = {}) {
-  const library = new UserFontLibrary(memoryStorage(), probeFontFile);
+  const library = new UserFontLibrary(memoryFontStorage(), probeFontFile);
   const fonts = new FontLoader({}, () => undefined);
   const h = editorHarness({
     cols: 20,

@@ -2,8 +2,9 @@ import { describe, expect, it } from "vitest";
 import { FontsOfflineError } from "../../base/services/errors";
 import type { FontAnswer } from "../../base/services/types";
 import { DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../fonts";
-import { DownloadedFontIndex, WebFontListStore, type WebFontStorage } from "../../fonts/stores";
+import { DownloadedFontIndex, WebFontListStore } from "../../fonts/stores";
 import { box, makeTestFont } from "../../fonts/testing/make-font";
+import { memoryFontStorage } from "../../fonts/testing/memory-storage";
 import { probeFontFile } from "../../fonts/worker/probe";
 import { editorHarness } from "../testing/harness";
 import { specFont } from "./fonts";
@@ -32,15 +33,7 @@ const LIST = {
 };
 
 function webFontEditor() {
-  const files = new Map<string, string | Uint8Array>();
-  const storage: WebFontStorage = {
-    readText: async (_, name) => (files.get(name) as string | undefined) ?? null,
-    writeText: async (_, name, text) => void files.set(name, text),
-    keepAside: async () => null,
-    readBytes: async (_, name) => (files.get(name) as Uint8Array | undefined) ?? null,
-    writeBytes: async (_, name, bytes) => void files.set(name, bytes),
-    remove: async (_, name) => void files.delete(name),
-  };
+  const storage = memoryFontStorage();
   const service = { online: true };
   const routes: Record<string, FontAnswer> = {
     "/api/v1/fonts/google": ok(JSON.stringify(LIST)),

@@ -11,7 +11,7 @@ import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { performance } from "node:perf_hooks";
-import { summary } from "../../../bench-support/summary";
+import { summary, vsYardstick } from "../../../bench-support/summary";
 import { buildPrintDocument, prepareBuyerCopyPdfs, printDocumentsPdf, type BuyerMark } from "../../../print";
 import { patternSettings, ringChart } from "../../../print/testing/pattern-document";
 import { loadTestPrintFonts } from "../../../print/testing/print-font-files";
@@ -155,7 +155,7 @@ const singleMedian = summary(
   0,
 );
 const copyMedian = summary("buyer copy, made, written and logged", "ms", perCopy, 0);
-console.log(`buyer copy vs yardstick: ${(copyMedian / singleMedian).toFixed(2)}`);
+vsYardstick("buyer copy", copyMedian, singleMedian);
 console.log(
   `batch of ${COPIES} copies: ${total.toFixed(1)} s; 2,000 copies at this rate: ${(((total / COPIES) * 2000) / 60).toFixed(1)} min`,
 );

@@ -9,7 +9,7 @@
 // paints these frames; the figures are compared with the target and the
 // from-scratch painting.
 //   TIMELAPSE_BENCH_SAMPLE changes the yardstick's sampling (default 15).
-import { summary } from "../../../bench-support/summary";
+import { summary, vsYardstick } from "../../../bench-support/summary";
 import { chart } from "../../../document/testing/fixtures";
 import { loadTestPrintFonts } from "../../../print/testing/print-font-files";
 import { blockLogos, recordedJournal, solidLogo, videoOptions } from "../testing";
@@ -55,7 +55,7 @@ for (const size of [100, 300]) {
       fresh.push(performance.now() - start);
     }
     const yardstick = summary(`${name}, frame painted from scratch (every ${SAMPLE}th)`, "ms", fresh);
-    console.log(`${name}, frame 1080 × 1920 vs yardstick: ${(median / yardstick).toFixed(2)}`);
+    vsYardstick(`${name}, frame 1080 × 1920`, median, yardstick);
     const preview = new TimelapseVideo(source, journal, options(look, 0.3));
     const previewMedian = summary(`${name}, preview frame 324 × 576`, "ms", timeFrames(preview));
     console.log(
