@@ -106,15 +106,51 @@ models::ModelResult<std::vector<float>> run_remove_object(const models::Session&
 
 models::ModelResult<std::vector<float>> run_upscale(const models::Session& session, const models::ai::Entry& entry,
                                                     std::span<const float> input, std::uint32_t width,
-                                                    std::uint32_t height, const models::RunHandle& run) {
+                                                    std::uint32_t height, const models::RunHandle& run,
+                                                    std::uint32_t tile) {
   const std::size_t pixels = std::size_t{width} * height;
-  if (pixels == 0 || input.size() != 3 * pixels) return invalid("upscale input has the wrong size");
-  const std::array<std::int64_t, 4> shape = {1, 3, height, width};
-  const models::InputView picture{entry.inputs.at(0), shape, input};
+  if (pixels == 0 || tile == 0 || input.size() != 3 * pixels) return invalid("upscale input has the wrong size");
   const std::string& output = entry.outputs.at(0);
-  auto outputs = session.run(std::span(&picture, 1), {output}, &run);
-  if (!outputs) return outputs.error();
-  return take_named_output(outputs.value(), output, 48 * pixels);
+  const std::size_t out_width = std::size_t{4} * width;
+  const std::size_t out_plane = 16 * pixels;
+  std::vector<float> answer(3 * out_plane);
+  // Each tile runs with kUpscaleMargin pixels of its neighbours around it
+  // (fewer at the picture's edges), and only its own part of the answer is
+  // kept: beyond the model's reach the cut never shows.
+  for (std::uint32_t top = 0; top < height; top += tile) {
+    for (std::uint32_t left = 0; left < width; left += tile) {
+      const std::uint32_t x0 = left - std::min(left, kUpscaleMargin);
+      const std::uint32_t y0 = top - std::min(top, kUpscaleMargin);
+      const std::uint32_t x1 = std::min(width, left + tile + kUpscaleMargin);
+      const std::uint32_t y1 = std::min(height, top + tile + kUpscaleMargin);
+      const std::size_t w = x1 - x0;
+      const std::size_t h = y1 - y0;
+      std::vector<float> part(3 * w * h);
+      for (std::size_t p = 0; p < 3; ++p) {
+        for (std::size_t y = 0; y < h; ++y) {
+          const float* from = input.data() + p * pixels + (y0 + y) * width + x0;
+          std::copy(from, from + w, part.begin() + static_cast<std::ptrdiff_t>((p * h + y) * w));
+        }
+      }
+      const std::array<std::int64_t, 4> shape = {1, 3, static_cast<std::int64_t>(h), static_cast<std::int64_t>(w)};
+      const models::InputView picture{entry.inputs.at(0), shape, part};
+      auto outputs = session.run(std::span(&picture, 1), {output}, &run);
+      if (!outputs) return outputs.error();
+      auto values = take_named_output(outputs.value(), output, 48 * w * h);
+      if (!values) return values.error();
+      const std::size_t kept_x = std::size_t{4} * (left - x0);
+      const std::size_t kept_w = std::size_t{4} * (std::min(width, left + tile) - left);
+      const std::size_t kept_h = std::size_t{4} * (std::min(height, top + tile) - top);
+      for (std::size_t p = 0; p < 3; ++p) {
+        for (std::size_t y = 0; y < kept_h; ++y) {
+          const float* from = values.value().data() + p * 16 * w * h + (4 * (top - y0) + y) * 4 * w + kept_x;
+          std::copy(from, from + kept_w,
+                    answer.begin() + static_cast<std::ptrdiff_t>(p * out_plane + (4 * top + y) * out_width + 4 * left));
+        }
+      }
+    }
+  }
+  return answer;
 }
 
 models::ModelResult<std::vector<float>> run_outline(const models::Session& session, const models::ai::Entry& entry,

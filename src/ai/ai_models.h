@@ -65,9 +65,15 @@ models::ModelResult<std::vector<float>> run_remove_object(const models::Session&
                                                           const models::ai::Entry& entry,
                                                           std::span<const float> picture, std::span<const float> mask,
                                                           const models::RunHandle& run);
+// The upscaler runs on tiles of at most `tile` pixels a side, each with a
+// margin wider than the model's reach, so a big picture's working memory is
+// that of one tile while its answer is the whole picture's.
+inline constexpr std::uint32_t kUpscaleTile = 256;
+inline constexpr std::uint32_t kUpscaleMargin = 16;
 models::ModelResult<std::vector<float>> run_upscale(const models::Session& session, const models::ai::Entry& entry,
                                                     std::span<const float> input, std::uint32_t width,
-                                                    std::uint32_t height, const models::RunHandle& run);
+                                                    std::uint32_t height, const models::RunHandle& run,
+                                                    std::uint32_t tile = kUpscaleTile);
 models::ModelResult<std::vector<float>> run_outline(const models::Session& session, const models::ai::Entry& entry,
                                                     std::span<const float> input, ModelFrame padded,
                                                     const models::RunHandle& run);

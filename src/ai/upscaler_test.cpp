@@ -6,7 +6,10 @@
 #include <fstream>
 
 #include "ai/ai_jobs.h"
+#include "ai/ai_models.h"
+#include "ai/tool_pictures.h"
 #include "base/testing/beside_program.h"
+#include "models/runtime/job_test_support.h"
 #include "models/runtime/pinned_file.h"
 #include "models/runtime/runtime_test_support.h"
 
@@ -56,6 +59,31 @@ TEST(Upscaler, MatchesThePackagesSampleAndItsPin) {
   const double measured = psnr(std::span(answer.value()).subspan(20), sample);
   EXPECT_GE(measured, 50.0);
   std::printf("PSNR against the package's sample: %.1f dB\n", measured);
+}
+
+// Tiles much smaller than the picture give the whole picture's answer: the
+// margin around each tile is wider than the model's reach.
+TEST(Upscaler, TilesGiveTheWholePicturesAnswer) {
+  constexpr std::uint32_t kSide = 128;
+  const models::ai::Entry& pin = models::AI_MANIFEST().models.upscale;
+  auto session = load_ai_model(models::fetched_runtime_folder(), beside_program(MARROWLACE_TEST_BUILD_DIR) / "ai", pin,
+                               AiTool::upscale, 2, models::fetched_runtime);
+  ASSERT_TRUE(session) << session.error().message;
+  auto runtime = models::ensure_runtime(models::fetched_runtime_folder());
+  ASSERT_TRUE(runtime);
+  auto handle = models::RunHandle::create(*runtime.value());
+  ASSERT_TRUE(handle);
+  const auto input = upscale_input(read_file(beside_program(MARROWLACE_TEST_FIXTURE)), kSide, kSide);
+  // 48 leaves a narrow last tile of 32 on each side.
+  const auto whole = run_upscale(session.value(), pin, input, kSide, kSide, *handle.value(), kSide);
+  const auto tiled = run_upscale(session.value(), pin, input, kSide, kSide, *handle.value(), 48);
+  ASSERT_TRUE(whole && tiled);
+  ASSERT_EQ(whole.value().size(), tiled.value().size());
+  float largest = 0;
+  for (std::size_t i = 0; i < whole.value().size(); ++i) {
+    largest = std::max(largest, std::abs(whole.value()[i] - tiled.value()[i]));
+  }
+  EXPECT_LT(largest, 1e-4F);
 }
 
 }  // namespace
