@@ -3,8 +3,9 @@
 // progress shown), verifies it and installs it with dpkg itself (the
 // tests-only installer step in place of PackageKit or pkexec); the program
 // ends with 0 and the installed program starts with both charts open. A
-// marrowlace: link opened with xdg-open then reaches that running program
-// through its desktop entry. The package
+// marrowlace: link opened with xdg-open, and a chart opened with gio open
+// through the chart type, then reach that running program through its
+// desktop entry. The package
 // is purged and the installed program ended at the end, also on failure.
 // Without root, or with a marrowlace package already installed, the test is
 // skipped and the machine left alone.
@@ -49,7 +50,7 @@ function installedPrograms() {
     .map(Number);
 }
 
-test("as root, Install and restart installs the package and the installed program comes back with its charts, and takes links from the desktop", async (t) => {
+test("as root, Install and restart installs the package and the installed program comes back with its charts, and takes links and charts from the desktop", async (t) => {
   if (process.getuid?.() !== 0) return t.skip("installing a package needs root");
   if (spawnSync("dpkg-query", ["-W", "marrowlace"]).status === 0)
     return t.skip("a marrowlace package is installed already");
@@ -117,4 +118,21 @@ test("as root, Install and restart installs the package and the installed progra
   // The program xdg-open started hands the link over and ends.
   assert.ok(await until(() => installedPrograms().length === 1, 30000), "the link's program ended");
   assert.equal(installedPrograms().length, 1, "one program took them all");
+
+  // A chart opened from the desktop: gio finds the program by the chart type.
+  // The tree is read only once the chart has painted: WebKitGTK's web process
+  // can crash when its accessibility tree is read while a chart opens.
+  const { Lantern } = makeCharts("Lantern:20x20");
+  // The installed program writes to the output it took over from the first.
+  const from = program.lines.length;
+  x("gio", ["open", Lantern], { env: u.session.env });
+  const painted = () => program.lines.slice(from).some((line) => line.includes("[shell] chart painted"));
+  assert.ok(await until(painted, 30000), "the chart reached the running program");
+  await settled(again.id);
+  assert.ok(
+    tabs().some((n) => /Lantern/.test(n)),
+    `the chart opened in the running program: ${tabs()}`,
+  );
+  assert.equal(installedPrograms().length, 1, "the chart's program handed it over and ended");
+  screenshot(again.id, "desktop-chart-opened");
 });
