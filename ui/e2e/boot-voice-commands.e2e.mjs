@@ -26,13 +26,11 @@ const NO_MIC = "No microphone found. Plug one in or use a page-turner.";
 
 let charts;
 let sound;
-let greeting;
 let next;
 
 before(async () => {
   charts = makeCharts("Blanket:12x8");
   sound = await startSoundServer({ microphone: true });
-  greeting = spokenSamples("hello there");
   next = spokenSamples("next");
 });
 after(() => sound?.close());
@@ -62,9 +60,6 @@ test("a spoken next reads the next row; the status bar stops listening; no micro
     await speechIn(first, "row 1");
     screenshot(id, "boot-voice-listening");
 
-    // The recogniser's first utterance only tunes it to the microphone, so
-    // the maker's first words are no command (as the listening bench does).
-    await sound.say(greeting);
     const from = program.lines.length;
     await sound.say(next);
     await program.waitFor(/\[read-aloud\] bar shows heard "next"/, from);
