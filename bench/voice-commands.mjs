@@ -39,8 +39,6 @@ try {
   if (!(await titled(session, "Reading row 1"))) throw new Error("not reading");
   clickNode(id, await button(session, "Listen for 'next'"));
   if (!(await until(() => find(session, (n) => n.name === "Stop listening"), 15000))) throw new Error("not listening");
-  // The recogniser's first utterance only tunes it to the microphone.
-  await sound.say(spokenSamples("hello there"));
   // N goes to the chart, not to a button of the bar.
   const margin = { box: [box.left - 20, box.top, 10, 10] };
   for (let row = 2; row < ROWS; row += 2) {

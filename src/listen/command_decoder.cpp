@@ -1,10 +1,13 @@
 #include "listen/command_decoder.h"
 
 #include <pocketsphinx.h>
+#include <sphinxbase/cmn.h>
+#include <sphinxbase/feat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "listen/listen_request.h"
 
@@ -105,6 +108,7 @@ Result<std::unique_ptr<CommandDecoder>, ListenFailure> CommandDecoder::open(cons
       ps_start_utt(decoder) < 0) {
     return Error<ListenFailure>{ListenFailure::unavailable, "the grammar did not load"};
   }
+  made->mean_.keep(decoder);
 
   return made;
 }
@@ -116,6 +120,28 @@ CommandDecoder::CommandDecoder(cmd_ln_s* config, ps_decoder_s* decoder,
 CommandDecoder::~CommandDecoder() {
   ps_free(decoder_);
   cmd_ln_free_r(config_);
+}
+
+// The kept values are the library's own, which it builds in floating point.
+static_assert(std::is_same_v<mfcc_t, float>);
+
+void CepstralMean::keep(ps_decoder_s* decoder) {
+  const cmn_t* cmn = ps_get_feat(decoder)->cmn_struct;
+  mean_.assign(cmn->cmn_mean, cmn->cmn_mean + cmn->veclen);
+  sum_.assign(cmn->sum, cmn->sum + cmn->veclen);
+  frames_ = cmn->nframe;
+}
+
+void CepstralMean::restore(ps_decoder_s* decoder) const {
+  cmn_t* cmn = ps_get_feat(decoder)->cmn_struct;
+  std::ranges::copy(mean_, cmn->cmn_mean);
+  std::ranges::copy(sum_, cmn->sum);
+  cmn->nframe = frames_;
+}
+
+void CommandDecoder::start_utterance() {
+  ps_start_utt(decoder_);
+  mean_.keep(decoder_);
 }
 
 void CommandDecoder::feed(std::span<const std::int16_t> samples, std::vector<ListenOutcome>& outcomes) {
@@ -133,7 +159,7 @@ void CommandDecoder::feed_frame(std::span<const std::int16_t> frame, std::vector
   if (speaking) speech_samples_ += frame.size();
   if (speaking && speech_samples_ > kLongestUtterance) {
     ps_end_utt(decoder_);
-    ps_start_utt(decoder_);
+    start_utterance();
     speech_samples_ = 0;
     in_speech_ = false;
     outcomes.emplace_back(Missed{});
@@ -159,14 +185,13 @@ ListenOutcome CommandDecoder::finish_utterance() {
   }
   const Coverage coverage{static_cast<double>(word_frames) / std::max(1, ps_get_n_frames(decoder_))};
   speech_samples_ = 0;
-  ps_start_utt(decoder_);
-  // The first utterance with words only teaches the decoder the cepstral
-  // mean of this microphone and voice: measured, it is answered with the
-  // same wrong phrase whatever was said.
-  if (!settled_) {
-    settled_ = !phrase.empty();
-    return Missed{};
-  }
+  // Sound without words (a click, the room, a cough) leaves the cepstral
+  // mean where speech put it: the decoder starts from the model's mean,
+  // and the quiet a session often begins with drew it so far from any
+  // voice that the first words said were heard as a wrong phrase or as
+  // none at all.
+  if (phrase.empty()) mean_.restore(decoder_);
+  start_utterance();
   const auto found = phrases_.find(phrase_key(phrase));
   return grade(found == phrases_.end() ? nullptr : &found->second, phrase, coverage);
 }

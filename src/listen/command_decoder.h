@@ -38,6 +38,18 @@ struct Coverage {
 };
 ListenOutcome grade(const std::string* id, const std::string& phrase, Coverage coverage);
 
+// The decoder's live cepstral mean, kept as an utterance starts.
+class CepstralMean {
+ public:
+  void keep(ps_decoder_s* decoder);
+  void restore(ps_decoder_s* decoder) const;
+
+ private:
+  std::vector<float> mean_;
+  std::vector<float> sum_;
+  std::int32_t frames_ = 0;
+};
+
 class CommandDecoder {
  public:
   // `languageMissing` without the model; `unavailable` when no phrase is
@@ -60,6 +72,7 @@ class CommandDecoder {
   CommandDecoder(cmd_ln_s* config, ps_decoder_s* decoder, std::map<std::string, std::string, std::less<>> phrases);
   void feed_frame(std::span<const std::int16_t> frame, std::vector<ListenOutcome>& outcomes);
   ListenOutcome finish_utterance();
+  void start_utterance();
 
   cmd_ln_s* config_;
   ps_decoder_s* decoder_;
@@ -67,7 +80,7 @@ class CommandDecoder {
   std::vector<std::int16_t> pending_;                        // less than a frame shift, not yet fed
   std::size_t speech_samples_ = 0;
   bool in_speech_ = false;
-  bool settled_ = false;
+  CepstralMean mean_;
 };
 
 }  // namespace marrowlace::listen

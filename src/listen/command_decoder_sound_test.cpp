@@ -20,8 +20,10 @@ std::string shown(const std::vector<ListenOutcome>& outcomes) {
 
 // What the decoder makes of the sound handed over in pieces of the sizes
 // given, taken in turn.
-std::string decoded(const std::vector<std::int16_t>& sound, const std::vector<std::size_t>& sizes) {
-  auto decoder = CommandDecoder::open({{"next", {"next row"}}, {"back", {"go back"}}, {"pause", {"wait"}}});
+std::string decoded(const std::vector<std::int16_t>& sound, const std::vector<std::size_t>& sizes,
+                    const std::vector<ListenCommand>& commands = {
+                        {"next", {"next row"}}, {"back", {"go back"}}, {"pause", {"wait"}}}) {
+  auto decoder = CommandDecoder::open(commands);
   EXPECT_TRUE(decoder.ok());
   std::vector<ListenOutcome> outcomes;
   std::size_t turn = 0;
@@ -47,6 +49,25 @@ TEST(CommandDecoder, TheSameSoundGivesTheSameOutcomesHoweverItArrives) {
   EXPECT_EQ(in_frames, "missed, missed, next high, missed, back high, pause high");
   for (const auto& sizes : std::vector<std::vector<std::size_t>>{{800}, {16000}, {48000}, {7, 4801, 333}}) {
     EXPECT_EQ(decoded(sound, sizes), in_frames) << "pieces of " << sizes.front() << " samples";
+  }
+}
+
+// A session's first words are often a command: each phrase said first is
+// heard (as surely as a relaxed listener takes it, most of them without a
+// doubt), though the decoder meets this voice for the first time. The
+// faint noise where the recording begins makes an utterance without words,
+// which leaves the decoder's idea of the voice as it was.
+TEST(CommandDecoder, HearsEachPhraseAsTheFirstThingSaid) {
+  const std::vector<ListenCommand> commands = {
+      {"next", {"next", "next row", "next color"}}, {"back", {"back", "go back"}},
+      {"repeat", {"repeat", "again", "say again"}}, {"pause", {"pause", "wait"}},
+      {"resume", {"go on", "carry on", "resume"}},  {"stopListening", {"stop listening"}}};
+  for (const auto& command : commands) {
+    for (const auto& phrase : command.phrases) {
+      const std::string heard = decoded(testing::spoken(phrase), {160}, commands);
+      EXPECT_TRUE(heard == "missed, " + command.id + " high" || heard == "missed, " + command.id + " medium")
+          << phrase << ": " << heard;
+    }
   }
 }
 

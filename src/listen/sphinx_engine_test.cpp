@@ -93,17 +93,19 @@ TEST_F(SphinxEngine, HearsEachPhraseAndNothingInQuiet) {
   const auto started = start();
   ASSERT_TRUE(started.ok()) << failure_name(started.error().code);
   EXPECT_EQ(started.value().engine, ListenEngine::linuxPocketSphinx);
-  // The first utterance settles the decoder and is never taken as a command.
-  server_->say(spoken("hello there"));
-  const auto settling = outcomes_.take();
-  EXPECT_TRUE(std::ranges::all_of(settling, [](const auto& o) { return std::holds_alternative<Missed>(o); }))
-      << shown(settling);
   // Each recording ends in 1.5 s of quiet, far more than ends an utterance:
-  // once it is written, every outcome of its speech has arrived.
+  // once it is written, every outcome of its speech has arrived. The first
+  // phrase said is heard like the others; only the faint noise the pipe
+  // begins with may come before it, as an utterance without words.
+  bool first = true;
   for (const auto& command : kCommands) {
     for (const auto& phrase : command.phrases) {
       server_->say(spoken(phrase));
-      const auto outcomes = outcomes_.take();
+      auto outcomes = outcomes_.take();
+      if (first && outcomes.size() > 1 && std::holds_alternative<Missed>(outcomes.front())) {
+        outcomes.erase(outcomes.begin());
+      }
+      first = false;
       EXPECT_TRUE(all_heard_as(outcomes, command.id)) << phrase << ": " << shown(outcomes);
     }
   }

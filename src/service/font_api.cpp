@@ -16,6 +16,10 @@ constexpr std::string_view kList = "/api/v1/fonts/google";
 constexpr std::string_view kFamilies = "/api/v1/fonts/google/";
 constexpr std::string_view kFiles = "/api/v1/fonts/files/";
 constexpr std::size_t kUnannouncedReserve = 65'536;
+// Room kept ahead of an announced body for the frame's length and header
+// (at most a few hundred bytes, the entity tag escaped), so the frame is
+// made in the body's own array instead of a second copy of it.
+constexpr std::size_t kHeaderRoom = 1'024;
 
 bool lower_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 bool lower_hex(char c) { return (c >= 'a' && c <= 'f') || (c >= '0' && c <= '9'); }
@@ -112,7 +116,7 @@ Result<std::vector<std::uint8_t>, ServiceErrorKind> fonts_api_get(const ServiceE
         too_large = true;
         return false;
       }
-      body.reserve(size ? static_cast<std::size_t>(*size) : kUnannouncedReserve);
+      body.reserve(size ? static_cast<std::size_t>(*size) + kHeaderRoom : kUnannouncedReserve);
     }
     if (chunk.size() > kMaxFontAnswerBytes - body.size()) {
       too_large = true;
@@ -160,12 +164,12 @@ Result<std::vector<std::uint8_t>, ServiceErrorKind> fonts_api_get(const ServiceE
     return refusal(ServiceErrorKind::invalid, error.what());
   }
   const auto size = static_cast<std::uint32_t>(text.size());
-  std::vector<std::uint8_t> frame;
-  frame.reserve(4 + text.size() + body.size());
-  for (int shift = 0; shift < 32; shift += 8) frame.push_back(static_cast<std::uint8_t>(size >> shift));
-  frame.insert(frame.end(), text.begin(), text.end());
-  frame.insert(frame.end(), body.begin(), body.end());
-  return frame;
+  std::vector<std::uint8_t> head_bytes;
+  head_bytes.reserve(4 + text.size());
+  for (int shift = 0; shift < 32; shift += 8) head_bytes.push_back(static_cast<std::uint8_t>(size >> shift));
+  head_bytes.insert(head_bytes.end(), text.begin(), text.end());
+  body.insert(body.begin(), head_bytes.begin(), head_bytes.end());
+  return body;
 }
 
 }  // namespace marrowlace::service

@@ -274,15 +274,19 @@ export async function until(check, ms = 20000) {
   }
 }
 
-/** Waits for a node with a box on screen that `match` accepts; fails naming `what` and listing what the window shows. */
-export async function shown(session, what, match) {
+/**
+ * Waits for a node with a box on screen that `match` accepts (in the program
+ * named `program`, a tests-only one too); fails naming `what` and listing
+ * what the window shows.
+ */
+export async function shown(session, what, match, program = "marrowlace") {
   const node = await until(
-    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
+    () => accessibleNodes(session, program).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
     15000,
   );
   assert.ok(
     node,
-    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`,
+    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session, program).map((n) => [n.role, n.name]))}`,
   );
   return node;
 }

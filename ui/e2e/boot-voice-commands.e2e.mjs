@@ -6,6 +6,7 @@
 // 2 is read; the status bar's "Listening" stops listening; with the pipe
 // source unloaded (the default source is then the sink's monitor) a start
 // shows that no microphone was found.
+// The whole bar stays in view in the side panel as its lines appear.
 // Screenshots (build/screenshots): the bar listening, the status bar, the failure box.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
@@ -26,13 +27,11 @@ const NO_MIC = "No microphone found. Plug one in or use a page-turner.";
 
 let charts;
 let sound;
-let greeting;
 let next;
 
 before(async () => {
   charts = makeCharts("Blanket:12x8");
   sound = await startSoundServer({ microphone: true });
-  greeting = spokenSamples("hello there");
   next = spokenSamples("next");
 });
 after(() => sound?.close());
@@ -40,6 +39,14 @@ after(() => sound?.close());
 /** The bar's listening line reading `text` (not the status bar's button). */
 const listeningLine = (session, text) =>
   until(() => find(session, (n) => !/button/.test(n.role) && (n.name === text || n.text === text)), 15000);
+
+/** Whether the whole read-aloud bar lies inside the side panel's box, as it shows. */
+function barShownWhole(session) {
+  const bar = find(session, (n) => n.name === "Reading aloud" && !/button/.test(n.role));
+  const panel = find(session, (n) => n.name === "Side panel" && n.role === "landmark");
+  if (!bar || !panel) return false;
+  return bar.box[1] >= panel.box[1] && bar.box[1] + bar.box[3] <= panel.box[1] + panel.box[3];
+}
 
 test("a spoken next reads the next row; the status bar stops listening; no microphone is told", async () => {
   const session = await accessibleSession();
@@ -60,11 +67,9 @@ test("a spoken next reads the next row; the status bar stops listening; no micro
     await shown(session, "the pressed microphone button", (n) => /button/.test(n.role) && n.name === "Stop listening");
     // The reader's own sentence ends before the maker speaks.
     await speechIn(first, "row 1");
+    assert.ok(await until(() => barShownWhole(session), 10000), "the listening bar shows whole in the side panel");
     screenshot(id, "boot-voice-listening");
 
-    // The recogniser's first utterance only tunes it to the microphone, so
-    // the maker's first words are no command (as the listening bench does).
-    await sound.say(greeting);
     const from = program.lines.length;
     await sound.say(next);
     await program.waitFor(/\[read-aloud\] bar shows heard "next"/, from);
@@ -94,6 +99,7 @@ test("a spoken next reads the next row; the status bar stops listening; no micro
       undefined,
       "the status bar shows no listening",
     );
+    assert.ok(await until(() => barShownWhole(session), 10000), "the bar with its failure box shows whole");
     screenshot(id, "boot-voice-failure");
   } finally {
     await program?.stop();

@@ -94,14 +94,16 @@ void print_grading(const marrowlace::listen::testing::PipeServer& server) {
   Arrivals arrivals;
   auto session = sessions.start("en-US", kCommands, sphinx_engine(), arrivals.emitter());
   if (!session) throw std::runtime_error("no session: " + std::string(failure_name(session.error().code)));
-  server.say(spoken("hello there"));  // settles the decoder: only ever missed
-  arrivals.take();
   int phrases = 0;
   int heard_right = 0;
   for (const auto& command : kCommands) {
     for (const auto& phrase : command.phrases) {
       server.say(spoken(phrase));
-      const auto outcomes = arrivals.take();
+      auto outcomes = arrivals.take();
+      // The faint noise the pipe begins with may make an utterance without words before the first phrase.
+      if (phrases == 0 && outcomes.size() > 1 && std::holds_alternative<Missed>(outcomes.front())) {
+        outcomes.erase(outcomes.begin());
+      }
       const bool right = !outcomes.empty() && std::ranges::all_of(outcomes, [&](const ListenOutcome& outcome) {
         const auto* heard = std::get_if<Heard>(&outcome);
         return heard && heard->id == command.id;
@@ -198,7 +200,6 @@ int main() {
       if (!session) throw std::runtime_error("no session: " + std::string(failure_name(session.error().code)));
       const double start_ms = ms_since(start);
       const long session_kb = resident_kb() - before_kb;
-      server->say(phrase);  // settles the decoder: only ever missed
       const auto speech_end = server->say(phrase, 1);
       const double event_ms = std::chrono::duration<double, std::milli>(arrivals.next_heard() - speech_end).count();
       const auto stop = Clock::now();

@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { Button, Icon, IconButton } from "../../../shell/components";
 import type { Translate } from "../../helpers";
 import type { ReadAloudHost } from "../../host/props";
@@ -101,6 +101,25 @@ export function ReadAloudBar({ reader, state, host, t, voice, advanced }: ReadAl
   // Traces of the drawn title and heard command, for the end-to-end tests and the listening bench.
   useEffect(() => traceFrame(`title "${title}"`), [title]);
   useEffect(() => (justHeard ? traceFrame(`heard "${justHeard}"`) : undefined), [justHeard]);
+  const root = useRef<HTMLElement>(null);
+  useEffect(() => {
+    const bar = root.current;
+    // The sheet brings itself into view.
+    if (!bar || sheetOpen || typeof ResizeObserver === "undefined") return;
+    // The bar sits high in a panel that scrolls: whenever it grows (it
+    // starts, listening lines or a failure box appear) its whole height is
+    // brought into view, so its buttons and lines never run past the
+    // panel's bottom. A bar that shrinks leaves the panel where the maker
+    // scrolled it.
+    let height = 0;
+    const sizes = new ResizeObserver(() => {
+      const now = bar.getBoundingClientRect().height;
+      if (now > height) bar.scrollIntoView?.({ block: "nearest" });
+      height = now;
+    });
+    sizes.observe(bar);
+    return () => sizes.disconnect();
+  }, [sheetOpen]);
   const notice = noticeText(t, state, unit);
   const enabled = moving(state);
   const main = mainButton(state, unit);
@@ -199,7 +218,7 @@ export function ReadAloudBar({ reader, state, host, t, voice, advanced }: ReadAl
     );
   };
   return (
-    <section className="vqe-ra" data-phase={state.phase} aria-label={t("readAloud.title")}>
+    <section ref={root} className="vqe-ra" data-phase={state.phase} aria-label={t("readAloud.title")}>
       <div className="vqe-ra__head">
         <Icon name="volume-2" />
         <p className="vqe-ra__title" aria-live="polite">
