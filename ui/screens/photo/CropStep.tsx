@@ -98,6 +98,7 @@ export function CropStep({
   const advanced = effectiveMode(mode, projectCraft(project)) === "advanced";
   return (
     <>
+      {sharpen?.offer && <SharpenOffer tool={sharpen.tool} onDismiss={sharpen.onDismiss} />}
       <fieldset className="vq-photo__group">
         <legend className="vq-photo__question">{t("photo.use.question")}</legend>
         <div
@@ -187,11 +188,10 @@ export function CropStep({
           >
             {t("remove.button")}
           </Button>
-          {remove.open && <RemoveCard tool={remove} advanced={advanced} />}
           <RemoveStatus tool={remove} />
+          {remove.open && <RemoveCard tool={remove} advanced={advanced} />}
         </div>
       )}
-      {sharpen?.offer && <SharpenOffer tool={sharpen.tool} onDismiss={sharpen.onDismiss} />}
       {big && <p className="vq-photo__note">{t("photo.bigPhoto")}</p>}
       <fieldset className="vq-photo__group">
         <NamedSlider

@@ -90,8 +90,9 @@ export function RemoveCard({ tool, advanced }: { tool: RemoveTool; advanced: boo
         </p>
       )}
       {remove.count > 0 && (
-        <p className="vq-photo__note" role="status">
-          <Icon name="check" /> {t("remove.count", { count: remove.count })}{" "}
+        <p className="vq-photo__note vq-ai-done" role="status">
+          <Icon name="check" />
+          {t("remove.count", { count: remove.count })}
           <Button variant="link" disabled={!remove.canUndo} onClick={remove.undo}>
             {t("remove.undo")}
           </Button>
@@ -161,7 +162,7 @@ export function RemoveStatus({ tool }: { tool: RemoveTool }) {
   return (
     <div className="vq-remove__done">
       <p className="vq-ai-chip" role="status">
-        <Icon name="check" /> <span>{t("remove.done")}</span>
+        {t("remove.done")}
         <Button variant="link" onClick={remove.undo}>
           {t("remove.undo")}
         </Button>

@@ -1,6 +1,7 @@
 import { Button, Card, Icon } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import type { SharpenTool } from "./sharpen";
+import "./remove.css";
 
 /**
  * The offer to sharpen small artwork: Sharpen it or Not now (Stop once the
@@ -13,14 +14,14 @@ export function SharpenOffer({ tool, onDismiss }: { tool: SharpenTool; onDismiss
     <Card className="vq-ai-card vq-sharpen" role="group" aria-label={t("sharpen.offer.title")}>
       <h3 className="vq-ai-card__title">{t("sharpen.offer.title")}</h3>
       {tool.state === "done" && tool.to ? (
-        <p className="vq-photo__note" role="status">
-          <Icon name="check" />{" "}
+        <p className="vq-photo__note vq-ai-done" role="status">
+          <Icon name="check" />
           {t("sharpen.done", {
             w: tool.original.width,
             h: tool.original.height,
             W: tool.to.w,
             H: tool.to.h,
-          })}{" "}
+          })}
           <Button variant="link" onClick={tool.undo}>
             {t("sharpen.undo")}
           </Button>
