@@ -154,7 +154,7 @@ export function RemoveStatus({ tool }: { tool: RemoveTool }) {
     if (!remove.slow) return null;
     return (
       <Card className="vq-ai-card vq-remove__wait" role="group" aria-label={t("remove.filling")}>
-        <AiProgress text={t("remove.filling")} busy onStop={tool.byModel ? remove.stop : undefined} />
+        <AiProgress text={t("remove.filling")} busy onStop={remove.stoppable ? remove.stop : undefined} />
       </Card>
     );
   }

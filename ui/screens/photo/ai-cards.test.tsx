@@ -22,10 +22,9 @@ const show = (element: React.ReactElement) => {
 
 const CROP = { width: 2, height: 2, data: new Uint8ClampedArray(16) };
 
-function toolOf(remove: Partial<RemoveObject>, byModel: boolean) {
+function toolOf(remove: Partial<RemoveObject>) {
   const tool = {
     remove: { filling: false, slow: false, count: 0, last: null, undo: vi.fn(), stop: vi.fn(), ...remove },
-    byModel,
     holding: false,
     onHold: vi.fn(),
   };
@@ -36,20 +35,20 @@ describe("what the removals say", () => {
   it.each([
     ["by the model, with Stop", true, 1],
     ["by the engine's inpainting, without Stop", false, 0],
-  ])("a fill that lasts shows Filling in… %s", (_, byModel, stops) => {
-    const tool = toolOf({ filling: true, slow: true }, byModel);
+  ])("a fill that lasts shows Filling in… %s", (_, stoppable, stops) => {
+    const tool = toolOf({ filling: true, slow: true, stoppable });
     show(<RemoveStatus tool={tool} />);
     expect(screen.getByRole("group", { name: "Filling in…" })).toBeTruthy();
     expect(screen.queryAllByRole("button", { name: "Stop" })).toHaveLength(stops);
   });
 
   it("a quick fill shows nothing", () => {
-    const { container } = show(<RemoveStatus tool={toolOf({ filling: true }, true)} />);
+    const { container } = show(<RemoveStatus tool={toolOf({ filling: true, stoppable: true })} />);
     expect(container.textContent).toBe("");
   });
 
   it("after a removal: Removed. with Undo, Hold to see before by pointer and keys, and the crops before and after", () => {
-    const tool = toolOf({ count: 1, last: { before: CROP, after: CROP } }, true);
+    const tool = toolOf({ count: 1, last: { before: CROP, after: CROP } });
     show(<RemoveStatus tool={tool} />);
     expect(screen.getByRole("status").textContent).toContain("Removed.");
     fireEvent.click(screen.getByRole("button", { name: "Undo" }));

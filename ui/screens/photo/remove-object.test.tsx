@@ -228,7 +228,7 @@ describe("useRemoveObject", () => {
     const ai = fakeAi(() => answer.promise);
     const { hook } = setUp({ ai });
     await stroke(hook);
-    expect(hook.result.current.filling).toBe(true);
+    expect([hook.result.current.filling, hook.result.current.stoppable]).toEqual([true, true]);
     await waitFor(() => expect(hook.result.current.slow).toBe(true));
     act(() => hook.result.current.stop());
     expect(ai.cancel).toHaveBeenCalledWith(7);

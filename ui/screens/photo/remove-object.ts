@@ -206,7 +206,8 @@ export interface RemoveObject {
   readonly removeMask: (mask: PictureMask) => void;
   readonly filling: boolean;
   readonly slow: boolean;
-  /** Stops a fill by the model (the engine's inpainting runs to its end). */
+  /** The fill running is the model's, which Stop ends (the engine's inpainting runs to its end). */
+  readonly stoppable: boolean;
   readonly stop: () => void;
   readonly undo: () => void;
   readonly redo: () => void;
@@ -237,6 +238,7 @@ export function useRemoveObject({
   const [filling, setFilling] = useState(false);
   const [slow, setSlow] = useState(false);
   const [failed, setFailed] = useState(false);
+  const [stoppable, setStoppable] = useState(false);
   const [liveVersion, setLiveVersion] = useState(0);
   const [version, setVersion] = useState(0);
   const [reload, setReload] = useState(0);
@@ -316,11 +318,13 @@ export function useRemoveObject({
       if (!useModel || !ai) return engine.inpaint(crop.picture, crop.mask);
       const run = ai.removeObject(crop.picture, crop.mask);
       job.current = run.job;
+      setStoppable(true);
       try {
         return await run.done;
       } catch (error) {
         if (toAiToolError(error).kind !== "unavailable") throw error;
         job.current = null;
+        setStoppable(false);
         return engine.inpaint(crop.picture, crop.mask);
       }
     };
@@ -344,6 +348,7 @@ export function useRemoveObject({
         if (!alive.current) return;
         setFilling(false);
         setSlow(false);
+        setStoppable(false);
         forgetGrid();
       });
   };
@@ -405,6 +410,7 @@ export function useRemoveObject({
     },
     filling,
     slow,
+    stoppable,
     stop: () => {
       if (job.current !== null) ai?.cancel(job.current);
     },

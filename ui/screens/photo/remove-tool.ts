@@ -37,8 +37,6 @@ export interface RemoveTool {
   readonly mode: RemoveMode;
   readonly brush: BrushSize;
   readonly edges: RemoveEdges;
-  /** The filling uses the removal model (else only the engine's inpainting, without Stop). */
-  readonly byModel: boolean;
   /** The photo with the removals, or null while none was drawn. */
   readonly edited: DisplayPicture | null;
   /** "Hold to see before" is held. */
@@ -70,12 +68,11 @@ export function useRemoveTool({
   const [edited, setEdited] = useState<{ key: string; display: DisplayPicture } | null>(null);
   const [holding, setHolding] = useState(false);
   const open = offered && opened && onCropStep;
-  const byModel = switches.removeObjectModel && ai !== null;
   const remove = useRemoveObject({
     ai,
     engine,
     open,
-    useModel: byModel,
+    useModel: switches.removeObjectModel && ai !== null,
     rotation,
     sourceReady,
     sourceKey,
@@ -119,7 +116,6 @@ export function useRemoveTool({
     mode: thingOffered ? mode : "brush",
     brush,
     edges,
-    byModel,
     edited: edited?.key === sourceKey ? edited.display : null,
     holding: holding && remove.count > 0,
     onOpen: (next) => {
