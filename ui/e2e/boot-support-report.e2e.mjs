@@ -8,6 +8,7 @@
 // report goes to the service without a token and its reference shows.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync } from "node:fs";
 import { request } from "node:https";
 import { tmpdir } from "node:os";
@@ -15,7 +16,6 @@ import { join } from "node:path";
 import {
   accessibleNodes,
   accessibleSession,
-  answerFileDialog,
   clickNode,
   pixel,
   screenshot,
@@ -125,6 +125,34 @@ async function describeWithPicture(id) {
   return thumb;
 }
 
+/**
+ * Answers the save dialogs the report opens one after another, all titled
+ * "Save to a file…", each with its path: a dialog is answered once, and the
+ * next is looked for only after it has gone.
+ */
+async function answerSaveDialogs(paths, shots) {
+  const dialogs = () =>
+    spawnSync("xdotool", ["search", "--onlyvisible", "--name", "^Save to a file…$"], { encoding: "utf8" })
+      .stdout.trim()
+      .split("\n")
+      .filter(Boolean);
+  const key = (name) => x("xdotool", ["key", "--delay", "120", name]);
+  const answered = new Set();
+  for (const [i, path] of paths.entries()) {
+    const dialog = await until(() => dialogs().find((id) => !answered.has(id)), 20000);
+    assert.ok(dialog, `save dialog ${i + 1} opened`);
+    answered.add(dialog);
+    x("xdotool", ["windowfocus", "--sync", dialog]);
+    key("ctrl+a");
+    x("xdotool", ["type", "--delay", "30", path]);
+    await settled(dialog, 5000, 250);
+    screenshot(dialog, shots[i]);
+    key("Return");
+    await until(() => !dialogs().includes(dialog), 10000);
+    assert.ok(!dialogs().includes(dialog), `save dialog ${i + 1} closed`);
+  }
+}
+
 /** Width and height of a PNG, from its header. */
 const pngSize = (bytes) => ({ width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) });
 
@@ -168,8 +196,7 @@ test("with sending off, the report and the window's picture are saved through th
   const folder = mkdtempSync(join(tmpdir(), "vq-report-"));
   const textFile = join(folder, "report.txt");
   const pictureFile = join(folder, "window.png");
-  await answerFileDialog("Save to a file…", textFile, "support-report-save-text");
-  await answerFileDialog("Save to a file…", pictureFile, "support-report-save-picture");
+  await answerSaveDialogs([textFile, pictureFile], ["support-report-save-text", "support-report-save-picture"]);
   await until(() => texts().includes("Saved. Email it to"), 20000);
   assert.match(texts(), /Attach|Saved\. Email it to support@/);
   await settled(id);

@@ -563,12 +563,12 @@ export function ReportDialog({ params, onClose }: Props) {
   }
   const shotAttached = report !== null && report.screenshotBytes > 0 && shot !== null;
   const shotRow = shotAttached && (
-    <div className="vq-report__shot-row">
-      <Thumb shot={shot} t={t} onOpen={() => setViewer(true)} />
-      <span>
-        <strong>{t("feedback.row.screenshot")}</strong>{" "}
+    <div className="vq-report__row vq-report__shot-row">
+      <dt>{t("feedback.row.screenshot")}</dt>
+      <dd>
+        <Thumb shot={shot} t={t} onOpen={() => setViewer(true)} />
         {t("feedback.row.screenshotValue", { size: formatReportSize(shot.bytes.length) })}
-      </span>
+      </dd>
     </div>
   );
 
@@ -779,7 +779,7 @@ export function ReportDialog({ params, onClose }: Props) {
                   {t("report.attachment", { file: attachment.name, bytes: attachment.bytes.length })}
                 </p>
               ))}
-            {shotRow}
+            {shotRow && <dl className="vq-report__summary">{shotRow}</dl>}
           </div>
         )}
         {formError && (
