@@ -183,7 +183,6 @@ test("the stand-in's support route refuses a token and bodies over 8 MiB, and an
 test("with sending off, the report and the window's picture are saved through the system's dialog", async (t) => {
   await service.control("PUT", "/__routes", "{}");
   const id = await launch(t);
-  const before = screenshot(id, "support-report-before");
 
   await openReport(id);
   assert.match(texts(), /can’t send this by itself right now/, "the dialog offers saving and copying");
@@ -210,7 +209,11 @@ test("with sending off, the report and the window's picture are saved through th
   assert.match(text, /^Screenshot of this window: window\.png \(PNG, \d+ x \d+, \d+ KB\)$/m);
 
   // The picture is of the window without the dialog: where the dialog sat it
-  // shows what was there before the dialog opened.
+  // shows what the window shows once the dialog has gone.
+  await press(id, /push button/, /^Done$/);
+  await until(() => !nodes().some((n) => n.role === "dialog" && n.box?.[2] > 0));
+  await settled(id);
+  const bare = screenshot(id, "support-report-after");
   const png = readFileSync(pictureFile);
   assert.equal(png.subarray(1, 4).toString(), "PNG");
   const { width } = pngSize(png);
@@ -220,12 +223,11 @@ test("with sending off, the report and the window's picture are saved through th
   const [cx, cy] = [left + w / 2, top + h / 2];
   const close = (a, b) =>
     [1, 3, 5].every((i) => Math.abs(parseInt(a.slice(i, i + 2), 16) - parseInt(b.slice(i, i + 2), 16)) <= 24);
-  assert.ok(!close(pixel(before, cx, cy), pixel(withDialog, cx, cy)), "the dialog covers that place on screen");
+  assert.ok(!close(pixel(bare, cx, cy), pixel(withDialog, cx, cy)), "the dialog covers that place on screen");
   assert.ok(
-    close(pixel(pictureFile, cx * scale, cy * scale), pixel(before, cx, cy)),
-    `the picture shows the window there (${pixel(pictureFile, cx * scale, cy * scale)} against ${pixel(before, cx, cy)})`,
+    close(pixel(pictureFile, cx * scale, cy * scale), pixel(bare, cx, cy)),
+    `the picture shows the window there (${pixel(pictureFile, cx * scale, cy * scale)} against ${pixel(bare, cx, cy)})`,
   );
-  await press(id, /push button/, /^Done$/);
 });
 
 test("with sending switched on, the report goes to the service without a token and its reference shows", async (t) => {

@@ -205,7 +205,14 @@ function copyBody(doc: Document, width: number, height: number) {
       r.width - left - edge("border-right-width") - edge("padding-right"),
       r.height - top - edge("border-bottom-width") - edge("padding-bottom"),
     );
-    const clip = clipOf(element);
+    // A picture never paints outside its own box: "cover" crops to it.
+    const around = clipOf(element);
+    const clip = {
+      left: Math.max(around.left, box.left),
+      top: Math.max(around.top, box.top),
+      right: Math.min(around.right, box.right),
+      bottom: Math.min(around.bottom, box.bottom),
+    };
     const opacity = opacityOf(element);
     if (opacity <= 0 || box.width <= 0 || box.height <= 0 || clip.right <= clip.left || clip.bottom <= clip.top) return;
     overlays.push({ source: element, box, clip, opacity, fit: style.objectFit });
