@@ -5,11 +5,13 @@
 // its thumbnail shown, Save to a file… through the system's save dialog
 // writes the report's text and window.png (a picture of the window without
 // the dialog). With a signed settings document switching sending on: the
-// report goes to the service without a token and its reference shows.
+// report goes to the service without a token and its reference shows;
+// with the service unreachable, the report waits in the outbox and is sent
+// when the program starts again with the service back.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync } from "node:fs";
 import { request } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -17,6 +19,7 @@ import {
   accessibleNodes,
   accessibleSession,
   clickNode,
+  localData,
   pixel,
   screenshot,
   settled,
@@ -255,4 +258,46 @@ test("with sending switched on, the report goes to the service without a token a
   assert.equal(body.os, "linux");
   assert.equal(body.screenshot.fileName, "window.png");
   assert.equal(Buffer.from(body.screenshot.base64, "base64").subarray(1, 4).toString(), "PNG");
+});
+
+test("unreachable, the report waits in the outbox and goes once the program starts again with the service back", async (t) => {
+  const config = configRoute(reportsOn);
+  const outbox = join(localData(session), "support-outbox");
+  await service.control("PUT", "/__support", JSON.stringify({ answer: "ok" }));
+  // The connection drops before an answer: the service cannot be reached.
+  await service.control(
+    "PUT",
+    "/__routes",
+    JSON.stringify({ ...config, "/api/v1/support/reports": { status: 200, body: "{}", cutAfter: 0 } }),
+  );
+  await t.test("queued while the service cannot be reached", async (t) => {
+    const id = await launch(t);
+    await openReport(id);
+    await node(/push button/, /^Send to Marrowlace$/, 30000);
+    await press(id, /^(entry|text|multi line text)$/, /^What happened\?$/);
+    x("xdotool", ["type", "--delay", "30", WORDS]);
+    await until(() => texts().includes(WORDS));
+    await press(id, /push button/, /^Send to Marrowlace$/);
+    await node(/push button/, /^Send when online$/, 30000);
+    assert.match(texts(), /You’re offline\./, "the offline banner shows");
+    await settled(id);
+    screenshot(id, "support-report-offline");
+    await press(id, /push button/, /^Send when online$/);
+    await until(() => texts().includes("The report will be sent when you’re back online."));
+    assert.match(texts(), /The report will be sent when you’re back online\./, "the toast says it waits");
+    await until(() => existsSync(outbox) && readdirSync(outbox).length === 1);
+    assert.equal(readdirSync(outbox).length, 1, "one report waits on disk");
+  });
+  await t.test("sent at the next start", async (t) => {
+    await service.control("PUT", "/__routes", JSON.stringify(config));
+    const id = await launch(t);
+    await until(() => /Your waiting report was sent\. Your reference is MRL-\d+\./.test(texts()), 30000);
+    assert.match(texts(), /Your waiting report was sent\. Your reference is MRL-\d+\./);
+    screenshot(id, "support-report-outbox-sent");
+    const accepted = await service.control("GET", "/__support");
+    assert.equal(accepted.length, 1);
+    assert.equal(accepted[0].report.description, WORDS);
+    await until(() => readdirSync(outbox).length === 0);
+    assert.deepEqual(readdirSync(outbox), [], "the outbox is empty");
+  });
 });
