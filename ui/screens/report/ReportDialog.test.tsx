@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import type { ReactNode } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { MemoryStorage } from "../../app/persistence/testing/memory-storage";
 import type { ServiceResponse } from "../../base/services/types";
@@ -9,6 +10,8 @@ import { OverlayProvider } from "../../shell/overlays";
 import { BUILT_IN_CONFIG } from "../../shell/remote-config";
 import { SupportOutbox } from "../../shell/support";
 import { createTranslator } from "../../shell/text";
+import { CrashBoundary } from "../../shell/crash";
+import { CrashReport } from "./CrashReport";
 import { ReportDialog } from "./ReportDialog";
 import type { ReportParams } from "./model";
 
@@ -34,9 +37,11 @@ interface Setup {
   readonly answer?: ServiceResponse | Error;
   readonly params?: Partial<ReportParams>;
   readonly savePath?: string | null;
+  /** What is drawn inside the core; the dialog when absent. */
+  readonly view?: (onClose: () => void) => ReactNode;
 }
 
-function setup({ online = false, answer, params = {}, savePath = "/home/ada/report.txt" }: Setup = {}) {
+function setup({ online = false, answer, params = {}, savePath = "/home/ada/report.txt", view }: Setup = {}) {
   const t = createTranslator(SHELL_TABLE_EN);
   const storage = new MemoryStorage(() => 0);
   const request = vi.fn(async () => {
@@ -82,7 +87,11 @@ function setup({ online = false, answer, params = {}, savePath = "/home/ada/repo
   render(
     <CoreProvider core={core}>
       <OverlayProvider t={t}>
-        <ReportDialog params={{ prefill: "", crash: null, type: "bug", ...params }} onClose={onClose} />
+        {view ? (
+          view(onClose)
+        ) : (
+          <ReportDialog params={{ prefill: "", crash: null, type: "bug", ...params }} onClose={onClose} />
+        )}
       </OverlayProvider>
     </CoreProvider>,
   );
@@ -199,5 +208,30 @@ describe("the report dialog", () => {
     expect(
       screen.getByText("Look it over first. Nothing leaves your computer unless you save or copy it."),
     ).toBeTruthy();
+  });
+
+  it("the crash screen's report opens the crash form over the note of the crash", async () => {
+    const Broken = () => {
+      throw new TypeError("cells is undefined");
+    };
+    setup({
+      view: () => (
+        <CrashBoundary
+          t={createTranslator(SHELL_TABLE_EN)}
+          log={{ error: () => undefined }}
+          lastRecoveryAt={() => null}
+          appVersion={async () => "1.0.2"}
+          scrub={{ homeDir: null }}
+          report={CrashReport}
+        >
+          <Broken />
+        </CrashBoundary>
+      ),
+    });
+    fireEvent.click(button("Look over a crash report"));
+    expect(await screen.findByRole("dialog", { name: "Send a crash report" })).toBeTruthy();
+    expect(document.querySelector(".vq-report__crash")?.textContent).toMatch(
+      /^TypeError: cells is undefined\n( {2}in .+\n)? {2}Marrowlace 1\.0\.2 · \d\d:\d\d$/,
+    );
   });
 });
