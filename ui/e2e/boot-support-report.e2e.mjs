@@ -11,7 +11,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { request } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -196,6 +196,7 @@ test("with sending off, the report and the window's picture are saved through th
 
   await press(id, /push button/, /^Save to a file…$/);
   const folder = mkdtempSync(join(tmpdir(), "vq-report-"));
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
   const textFile = join(folder, "report.txt");
   const pictureFile = join(folder, "window.png");
   await answerSaveDialogs([textFile, pictureFile], ["support-report-save-text", "support-report-save-picture"]);
