@@ -57,7 +57,7 @@ const std::map<std::string, std::set<std::string>>& granted_operations() {
         "set_icon"}},
       {"path", {"resolve_directory", "resolve", "normalize", "join", "dirname", "extname", "basename", "is_absolute"}},
       {"window", {"destroy", "is_fullscreen", "set_background_color", "set_fullscreen", "set_title"}},
-      {"webview", {"print"}},
+      {"webview", {"print", "snapshot"}},
       {"deep-link", {"get_current"}},
       {"dialog", {"open", "save"}},
       {"fs",
@@ -86,13 +86,14 @@ const std::map<std::string, std::set<std::string>>& granted_operations() {
         "write_file",
         "write_text_file"}},
       {"opener", {"open_url", "reveal_item_in_dir"}},
+      {"os", {"info"}},
       {"process", {"restart"}},
       {"updater", {"check", "download", "install", "download_and_install"}},
   };
   return ops;
 }
 
-TEST(AccessTable, GrantsExactlyTheProgramCommandsAndThe82PluginOperations) {
+TEST(AccessTable, GrantsExactlyTheProgramCommandsAndThe84PluginOperations) {
   std::set<CommandKey> expected;
   for (std::string_view name : kProgramCommands) expected.insert({"", std::string(name)});
   std::size_t plugin_keys = 0;
@@ -100,7 +101,7 @@ TEST(AccessTable, GrantsExactlyTheProgramCommandsAndThe82PluginOperations) {
     for (const auto& op : ops) expected.insert({plugin, op});
     plugin_keys += ops.size();
   }
-  EXPECT_EQ(plugin_keys, 82u);
+  EXPECT_EQ(plugin_keys, 84u);
   std::set<CommandKey> granted;
   for (const auto& [key, grants] : table().allowed) granted.insert(key);
   EXPECT_EQ(granted, expected);

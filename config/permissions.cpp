@@ -177,10 +177,11 @@ PermissionCatalogue build_permission_catalogue() {
   catalogue.emplace(
       "core:window",
       operations_manifest({"destroy", "is_fullscreen", "set_background_color", "set_fullscreen", "set_title"}, false));
-  catalogue.emplace("core:webview", operations_manifest({"print"}, false));
+  catalogue.emplace("core:webview", operations_manifest({"print", "snapshot"}, false));
   catalogue.emplace("deep-link", operations_manifest({"get_current"}, false));
   catalogue.emplace("dialog", operations_manifest({"open", "save"}, false));
   catalogue.emplace("fs", fs_manifest());
+  catalogue.emplace("os", operations_manifest({"info"}, false));
   catalogue.emplace("opener", operations_manifest({"open_url", "reveal_item_in_dir"}, false));
   catalogue.emplace("process", operations_manifest({"restart"}, false));
   catalogue.emplace("updater", operations_manifest({"check", "download", "install", "download_and_install"}, true));
@@ -200,6 +201,7 @@ std::vector<PermissionGrant> program_grants(std::string_view service_origin) {
     grant("core:window", id);
   }
   grant("core:webview", "allow-print");
+  grant("core:webview", "allow-snapshot");
   grant("deep-link", "allow-get-current");
   grant("dialog", "allow-open");
   grant("dialog", "allow-save");
@@ -221,6 +223,7 @@ std::vector<PermissionGrant> program_grants(std::string_view service_origin) {
   service.allow.push_back({{"url", std::string(service_origin) + "/*"}});
   grant("opener", "allow-open-url", std::move(service));
   grant("opener", "allow-reveal-item-in-dir");
+  grant("os", "allow-info");
   grant("process", "allow-restart");
   grant("updater", "default");
   return grants;

@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExtensionCase{"jpg", "Owl", "Owl.jpg"}, ExtensionCase{"jpg", "Owl.JPEG", "Owl.JPEG"},
                       ExtensionCase{"png", "Owl.PNG", "Owl.PNG"}, ExtensionCase{"pdf", "Owl", "Owl.pdf"},
                       ExtensionCase{"csv", "list.csv", "list.csv"}, ExtensionCase{"png", "Owl.jpg", std::nullopt},
-                      ExtensionCase{"mp4", "Owl.mov", std::nullopt}));
+                      ExtensionCase{"mp4", "Owl.mov", std::nullopt},
+                      ExtensionCase{"txt", "Marrowlace report 2026-12-16", "Marrowlace report 2026-12-16.txt"},
+                      ExtensionCase{"txt", "report.md", std::nullopt}));
 
 TEST_F(SingleExport, UnknownKindsAreRefusedBeforeAnyDialog) {
   for (const char* kind : {"JPG", "jpeg", "gif", ""}) {

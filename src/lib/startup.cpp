@@ -86,6 +86,7 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
       .plugin(std::make_unique<shell::ProcessPlugin>())
       .plugin(std::make_unique<shell::WindowControlPlugin>())
       .plugin(std::make_unique<shell::WebviewPlugin>())
+      .plugin(std::make_unique<shell::OsPlugin>())
       .plugin(updater::new_updater_builder().build());
 
   builder.manage(std::make_shared<PendingOpenFiles>())

@@ -12,12 +12,17 @@
 //
 // Scripted routes come first; the account routes under /api/v1/auth/ answer
 // from a small in-memory account book (accounts.mjs), the store's ticket and
-// stream routes from a shelf of items (store.mjs).
+// stream routes from a shelf of items (store.mjs), POST
+// /api/v1/support/reports from a support desk (support.mjs: no token, at
+// most 8 MiB, an answer the test picks).
 //
 // Control (JSON bodies):
 //   PUT /__routes   {"<path with query>": Answer, ...}  replaces the script
 //   PUT /__accounts [{email, password, verified}]       replaces the accounts
 //   PUT /__store    {items: [...], paused}              replaces the store's shelf
+//   PUT /__support  {answer: "ok" | "reports_off" | "too_large" | "413" |
+//                    "bad_email" | "429" | "503"}        how reports are answered
+//   GET /__support                                     [{ticket, report}] accepted so far
 //   GET /__requests                                    [{method, url, headers, body}]
 //   DELETE /__requests                                 forgets them
 //   DELETE /__hanging                                  drops the connections of hung answers
@@ -38,6 +43,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { AccountBook } from "./accounts.mjs";
 import { patternBytes, StoreShelf } from "./store.mjs";
+import { SupportDesk } from "./support.mjs";
 
 const dir = mkdtempSync(join(tmpdir(), "vq-maker-service-"));
 const file = (name) => join(dir, name);
@@ -56,6 +62,7 @@ let routes = {};
 let requests = [];
 const accounts = new AccountBook();
 const store = new StoreShelf();
+const support = new SupportDesk();
 const hanging = new Set();
 
 function readBody(req) {
@@ -91,6 +98,7 @@ async function answer(req, res, received) {
   const route =
     routes[req.url] ??
     accounts.answer(req.method, req.url, req.headers, received) ??
+    support.answer(req.method, req.url, req.headers, received) ??
     store.answer(req.method, req.url, received, accounts.signedIn(req.headers));
   if (route === undefined) {
     res.writeHead(404, { "content-type": "text/plain" }).end("no such route");
@@ -149,6 +157,11 @@ const server = createServer(
     if (req.url === "/__store" && req.method === "PUT") {
       store.replace(JSON.parse((await readBody(req)).toString("utf8")));
       res.writeHead(200, { "content-type": "application/json" }).end("null");
+      return;
+    }
+    if (req.url === "/__support") {
+      if (req.method === "PUT") support.set(JSON.parse((await readBody(req)).toString("utf8")).answer);
+      res.writeHead(200, { "content-type": "application/json" }).end(JSON.stringify(support.reports));
       return;
     }
     if (req.url === "/__hanging" && req.method === "DELETE") {

@@ -1,6 +1,7 @@
 #include "shell/plugins/basic.h"
 
 #include <gtk/gtk.h>
+#include <sys/utsname.h>
 
 #include "core/command_args.h"
 
@@ -55,6 +56,17 @@ core::Reply PathPlugin::resolve_directory(const core::PluginCall& call) const {
         core::CommandError{core::CommandErrorKind::notFound, "the " + which + " folder was not found"});
   }
   return core::Reply::json(folder);
+}
+
+ShellResult OsPlugin::initialize(App& app, const nlohmann::ordered_json&) {
+  app.plugin_operations().add("os", "info", {core::Runs::main, info});
+  return Done{};
+}
+
+core::Reply OsPlugin::info(const core::PluginCall&) {
+  struct utsname names {};
+  if (uname(&names) != 0) return core::Reply::json({{"version", nullptr}, {"arch", nullptr}});
+  return core::Reply::json({{"version", names.release}, {"arch", names.machine}});
 }
 
 }  // namespace marrowlace::shell

@@ -1,7 +1,7 @@
 #pragma once
 // Small plugins whose work is a few operations the interface asks for
-// through the command channel: process control and the path resolver's
-// folders. They hold no settings.
+// through the command channel: process control, the path resolver's
+// folders and the system's release. They hold no settings.
 
 #include "config/path_scope.h"
 #include "shell/app.h"
@@ -35,6 +35,16 @@ class PathPlugin final : public Plugin {
  private:
   config::BaseFolders folders_;
   std::string home_;
+};
+
+// os/info: {"version", "arch"}, the kernel's release and the machine's
+// architecture as uname names them ("6.12.9-amd64", "x86_64"), for support
+// reports; the web view tells neither. Either is null when uname fails.
+class OsPlugin final : public Plugin {
+ public:
+  std::string_view name() const override { return "os"; }
+  ShellResult initialize(App& app, const nlohmann::ordered_json&) override;
+  static core::Reply info(const core::PluginCall& call);
 };
 
 }  // namespace marrowlace::shell

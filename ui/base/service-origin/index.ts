@@ -9,3 +9,7 @@
 // Scripts run outside the bundler (benchmarks, fixtures) have no build settings: they get the default.
 const env = import.meta.env as ImportMetaEnv | undefined;
 export const SERVICE_ORIGIN: string = (env?.VITE_SERVICE_ORIGIN as string | undefined) || "marrowlace.orlendale.com";
+
+/** The maker's support address, where saved and copied reports are e-mailed. */
+export const SUPPORT_EMAIL: string =
+  (env?.VITE_SUPPORT_EMAIL as string | undefined) || "support@marrowlace.orlendale.com";

@@ -348,6 +348,12 @@ export interface ShellGroup {
    * always gets "afterprint" leave it out.
    */
   onPrintEnded?(ended: (outcome: PrintEndOutcome | null) => void): Promise<Unsubscribe>;
+  /**
+   * The window's page as the web view itself draws it, scaled down to at most
+   * `maxWidth` pixels wide, as PNG bytes; rejects when the view gives no
+   * picture. Hosts whose page can draw itself leave it out.
+   */
+  snapshotWindow?(maxWidth: number): Promise<Uint8Array>;
 }
 
 export type PrintEndOutcome = "done" | "cancelled" | "failed";
@@ -391,8 +397,16 @@ export interface AccountKeyringGroup {
   clear(): Promise<void>;
 }
 
+/** The system's release and architecture for support reports; null where unknown. */
+export interface OsDetails {
+  readonly version: string | null;
+  readonly arch: string | null;
+}
+
 export interface Services {
   readonly platform: PlatformRecord;
+  /** Absent where the host tells neither. */
+  readonly osDetails?: () => Promise<OsDetails>;
   appVersion(): Promise<string>;
   homeDir(): Promise<string | null>;
   readonly files: FilesGroup;

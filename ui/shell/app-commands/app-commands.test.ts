@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import type { ReadOnlyReason } from "../../app/manager";
-import { commandDisabledReason, isCommandEnabled } from "../commands";
+import { commandDisabledReason, describeCommand, isCommandEnabled } from "../commands";
 import type { OverlayStore } from "../overlays";
 import { ExportExtensionError } from "../../base/services/errors";
 import { registerAppCommands } from "./register";
@@ -255,4 +255,16 @@ describe("save as picture", () => {
     expect(files.writeExport).not.toHaveBeenCalled();
     expect(overlays.getSnapshot().toasts).toEqual([]);
   });
+});
+
+it("Help > Report a problem… names the reports waiting in the outbox and opens the report dialog", () => {
+  const harness = commandsHarness({ dialogs: ["report"] });
+  let waiting = 0;
+  registerAppCommands(harness.core, { ...harness.hooks, waitingReports: () => waiting });
+  const label = () => describeCommand(harness.registry.get("help.reportProblem")!, harness.t, "linux").label;
+  expect(label()).toBe("Report a problem…");
+  waiting = 2;
+  expect(label()).toBe("Report a problem (2 waiting)…");
+  harness.registry.get("help.reportProblem")!.run();
+  expect(harness.overlays.getSnapshot().dialogs).toMatchObject([{ kind: "report", type: "bug" }]);
 });

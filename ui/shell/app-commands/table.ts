@@ -486,6 +486,10 @@ export function createAppCommands(
       group: "help",
       icon: "message-square-warning",
       ...guarded(drawn("report")),
+      dynamicLabel: () => {
+        const count = hooks.waitingReports?.() ?? 0;
+        return count > 0 ? { key: "cmd.reportProblemWaiting", vars: { count } } : null;
+      },
       run: open({ kind: "report", type: "bug" }),
     },
     {

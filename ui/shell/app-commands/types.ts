@@ -63,4 +63,6 @@ export interface AppCommandHooks {
   canShowDialog(kind: DialogKind): boolean;
   /** Pastes the clipboard's picture (the picture intake); without it the command says what is missing. */
   pastePicture?(): Promise<void>;
+  /** How many reports wait in the outbox; the Help menu names them. */
+  waitingReports?(): number;
 }

@@ -11,6 +11,7 @@ import { CrashBoundary } from "../crash";
 import { OverlayProvider } from "../overlays";
 import { ThemeProvider, useAppliedTheme } from "../theme-context";
 import { AppChrome } from "../frame";
+import { CrashReport } from "../../screens/report";
 
 export interface AppRootProps {
   readonly core: AppCore;
@@ -53,11 +54,15 @@ function Frame({ core, menuApi, appVersion }: AppRootProps) {
         moveFocusToRegion: (step) => moveFocusToRegion(step),
         canShowDialog: (kind) => kind in dialogTableFor(core),
         pastePicture: () => pastePictureFromMenu(core),
+        waitingReports: () => core.supportOutbox.list().length,
       }),
     [core],
   );
 
   useEffect(() => installIntake(core), [core]);
+
+  // Reports queued in this run or an earlier one go out once the service can be reached.
+  useEffect(() => core.supportOutbox.start(), [core]);
 
   useEffect(() => {
     const stopStartup = runStartup(core);
@@ -101,7 +106,14 @@ function Frame({ core, menuApi, appVersion }: AppRootProps) {
         data-short={layout.shortHeight ? "" : undefined}
         data-hand={settings.editor.handedness}
       >
-        <CrashBoundary t={t} log={log} lastRecoveryAt={lastRecoveryAt} appVersion={services.appVersion} scrub={scrub}>
+        <CrashBoundary
+          t={t}
+          log={log}
+          lastRecoveryAt={lastRecoveryAt}
+          appVersion={services.appVersion}
+          scrub={scrub}
+          report={CrashReport}
+        >
           <AppChrome menuApi={menuApi} dialogs={dialogTableFor(core)} views={SCREEN_VIEWS} appVersion={appVersion} />
         </CrashBoundary>
       </div>

@@ -19,6 +19,7 @@ import { renderChartThumbnail } from "../../render";
 import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
 import { AccountStore } from "../account";
+import { reportLimits, SupportOutbox } from "../support";
 import { ServiceCallClient } from "../service-calls";
 import { createStoreDownloads } from "../store-downloads";
 import { createLetteringFonts } from "./lettering-fonts";
@@ -174,6 +175,24 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     openStoreNative: (bytes, canInsert) => documents.openStoreNative(bytes, canInsert),
     log,
   });
+  const supportOutbox = new SupportOutbox({
+    storage: services.storage,
+    api: services.api,
+    log,
+    enabled: () => reportLimits(remoteConfig.config) !== undefined,
+    onResult: (result) =>
+      overlays.showToast(
+        result.kind === "sent"
+          ? {
+              kind: "success",
+              message: result.ticket ? t("report.queue.sentRef", { ref: result.ticket }) : t("report.queue.sent"),
+            }
+          : { message: t("report.queue.dropped") },
+      ),
+    window: win,
+  });
+  // The Help menu names the number of waiting reports.
+  supportOutbox.subscribe(() => registry.notifyStateChanged());
   const core: AppCore = {
     services,
     t,
@@ -195,6 +214,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     progress,
     account,
     remoteConfig,
+    supportOutbox,
     ...(storeDownloads ? { storeDownloads } : {}),
     lettering,
     importChart: (file) => importChart(file),

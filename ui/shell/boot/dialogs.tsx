@@ -7,6 +7,7 @@ import { chartImportDialogs } from "../../screens/chart-import";
 import { AboutDialog } from "../../screens/help";
 import { UpdateDialog } from "../../screens/update";
 import { AccountDialog } from "../../screens/account";
+import { ReportDialog, reportParams } from "../../screens/report";
 import type { AppCore } from "../core";
 import { buyerCopiesConfig } from "../../seller";
 
@@ -106,6 +107,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       about: (_request, close) => <AboutDialog onClose={close} />,
       update: (_request, close) => <UpdateDialog onClose={close} />,
       account: (_request, close) => <AccountDialog onClose={close} />,
+      report: (request, close) => <ReportDialog params={reportParams(request)} onClose={close} />,
       selectionMenu: (_request, close) => loading(<MenuCustomizeDialog onClose={close} />),
       ...documentDialogs({
         recovery,
@@ -114,6 +116,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
         t,
         locale: navigator.language,
         platform,
+        sendReport: (crashLine) => core.overlays.openDialog({ kind: "report", crash: crashLine }),
       }),
       ...chartImportDialogs(t),
       print: (request, close) => loading(<PrintDialogOfTab core={core} request={request} close={close} />),

@@ -20,7 +20,6 @@ const LACKING = [
   "My yarn isn't in this build yet.",
   "Materials and cost aren't in this build yet.",
   "Accounts aren't in this build yet.",
-  "Feedback and problem reports aren't in this build yet.",
 ];
 
 /** Each disabled entry of the menus, walked into their submenus, as "id: reason". */
@@ -50,9 +49,12 @@ describe.each([
     expect(claims.filter((reason) => !LACKING.includes(reason))).toEqual([]);
   });
 
-  it.each(["file.newFromPhoto", "file.importChart", "help.firstChartTips"])("leave %s enabled", (id) => {
-    expect(entries.filter((entry) => entry.startsWith(`${id}:`))).toEqual([]);
-  });
+  it.each(["file.newFromPhoto", "file.importChart", "help.firstChartTips", "help.sendFeedback", "help.reportProblem"])(
+    "leave %s enabled",
+    (id) => {
+      expect(entries.filter((entry) => entry.startsWith(`${id}:`))).toEqual([]);
+    },
+  );
 });
 
 it("Delete row and Delete column wait for a selection and then work", () => {

@@ -17,6 +17,7 @@ import type { PickedFontFile } from "../../editor";
 import type { AccountStore } from "../account";
 import type { RemoteConfigStore } from "../remote-config";
 import type { StoreDownloads } from "../store-downloads";
+import type { SupportOutbox } from "../support";
 
 export interface AppCore {
   readonly services: Services;
@@ -44,6 +45,8 @@ export interface AppCore {
   readonly account: AccountStore;
   /** The remote settings: the verified document or the built-in settings; each part reads its own group. */
   readonly remoteConfig: RemoteConfigStore;
+  /** Reports waiting to be sent to the maker's service, one file each. */
+  readonly supportOutbox: SupportOutbox;
   /** Store file downloads and their cached copies; absent in the browser preview. */
   readonly storeDownloads?: StoreDownloads;
   /** The fonts lettering draws with: the one loader of opened outline fonts, the font preferences, the `lettering` group. */

@@ -43,3 +43,10 @@ export {
   type OutboxWindow,
   type SupportOutboxOptions,
 } from "./outbox";
+export {
+  CAPTURE_TARGETS,
+  captureSizes,
+  captureWindowScreenshot,
+  type CaptureOptions,
+  type WindowScreenshot,
+} from "./capture";

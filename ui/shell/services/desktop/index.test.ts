@@ -21,4 +21,16 @@ describe("createDesktopServices", () => {
     const services = await createDesktopServices(new FakeTransport().reply("platform_info", { os: "linux" }));
     expect(await services.homeDir()).toBeNull();
   });
+
+  it("reads the system's release and architecture, and the window's picture as bytes", async () => {
+    const png = new Uint8Array([137, 80, 78, 71]);
+    const transport = new FakeTransport()
+      .reply("platform_info", { os: "linux" })
+      .reply("os/info", { version: "6.12.9-amd64", arch: "x86_64" })
+      .reply("webview/snapshot", png);
+    const services = await createDesktopServices(transport);
+    expect(await services.osDetails?.()).toEqual({ version: "6.12.9-amd64", arch: "x86_64" });
+    expect(await services.shell.snapshotWindow?.(1600)).toEqual(png);
+    expect(transport.calls.at(-1)).toEqual({ name: "webview/snapshot", args: { maxWidth: 1600 } });
+  });
 });

@@ -24,6 +24,7 @@ export interface DesktopServicesOptions {
 }
 
 const platformInfoSchema = z.object({ os: z.string() });
+const osInfoSchema = z.object({ version: z.string().nullable(), arch: z.string().nullable() });
 
 function osOf(reported: string): Os {
   return reported === "macos" ? "macos" : reported === "windows" ? "windows" : "linux";
@@ -53,6 +54,7 @@ export async function createDesktopServices(
 
   return {
     platform: { os, runtime: "desktop" },
+    osDetails: async () => osInfoSchema.parse(await transport.invoke("os/info")),
     appVersion: async () => textSchema.parse(await transport.invoke("app/version")),
     homeDir: () => resolveFolder("home").catch(() => null),
     files: createDesktopFiles(transport, resolveFolder),

@@ -1,6 +1,6 @@
 import { z } from "zod";
 import { copyText } from "../clipboard";
-import type { CommandTransport } from "../../../base/services/transport";
+import { asBytes, type CommandTransport } from "../../../base/services/transport";
 import type { OpenRequest, OpenRequestsGroup, ShellGroup, WindowGroup } from "../../../base/services/types";
 import { EVENTS, textListSchema } from "./native";
 
@@ -25,6 +25,8 @@ export function createDesktopShell(transport: CommandTransport): ShellGroup {
     // The print is over whatever the payload says; the outcome is only told on.
     onPrintEnded: (ended) =>
       transport.listen(EVENTS.printEnded, (payload) => ended(printEndSchema.safeParse(payload).data?.outcome ?? null)),
+    snapshotWindow: async (maxWidth) =>
+      asBytes(await transport.invoke("webview/snapshot", { maxWidth }), "webview/snapshot"),
   };
 }
 

@@ -38,6 +38,7 @@ const EXPORT_TYPES: Readonly<Record<string, string>> = {
   jpeg: "image/jpeg",
   mp4: "video/mp4",
   csv: "text/csv",
+  txt: "text/plain",
 };
 const FOLDER_EXPORT_TYPES: Readonly<Record<string, string>> = {
   png: "image/png",

@@ -1,5 +1,5 @@
 import { copyText } from "../clipboard";
-import type { Services } from "../../../base/services/types";
+import type { OsDetails, Services } from "../../../base/services/types";
 import { createPreviewApi } from "./api";
 import { createPreviewFiles } from "./files";
 import { browserPage, type PreviewPage } from "./page";
@@ -17,6 +17,21 @@ export interface PreviewOptions {
   readonly now?: () => number;
   /** Tests only: whether the service-address switch is honoured. */
   readonly apiSwitch?: boolean;
+}
+
+interface ClientHints {
+  getHighEntropyValues(hints: string[]): Promise<{ platformVersion?: string; architecture?: string; bitness?: string }>;
+}
+
+/** The browser's high-entropy client hints: the platform version, and the architecture with its bitness ("x86-64"). */
+export async function clientHintDetails(hints: ClientHints | undefined): Promise<OsDetails> {
+  try {
+    const values = await hints!.getHighEntropyValues(["platformVersion", "architecture", "bitness"]);
+    const arch = values.architecture ? [values.architecture, values.bitness].filter(Boolean).join("-") : null;
+    return { version: values.platformVersion || null, arch };
+  } catch {
+    return { version: null, arch: null };
+  }
 }
 
 function pageLocalStorage(): KeyValueStore | null {
@@ -40,6 +55,7 @@ export function createBrowserPreviewServices(options: PreviewOptions = {}): Serv
   });
   return {
     platform: { os: switches.os, runtime: "browser" },
+    osDetails: () => clientHintDetails((navigator as { userAgentData?: ClientHints }).userAgentData),
     appVersion: async () => PREVIEW_VERSION,
     homeDir: async () => null,
     files: createPreviewFiles(switches, options.page ?? browserPage(), now),
