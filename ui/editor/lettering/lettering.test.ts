@@ -21,6 +21,7 @@ import { chooseTextTool, editTextLayer, letteringCellsInScope, letteringMask } f
 import { chartTools } from "../chart-tools";
 import { answerDeleteText, cancelDraft, commitDraft, requestDeleteTextConfirm } from "./place";
 import { letteringOf } from "./state";
+import { cellClipboard } from "../selection/clipboard";
 
 const TINY = "vq.tiny-sans";
 const ARCHIVO = "google:archivoblack";
@@ -222,6 +223,30 @@ describe("placing and cancelling", () => {
     expect(textLayers()).toEqual([]);
     expect(doc.history.entries.at(-1)?.label).toBe("Removed text");
     expect(letteringOf(core).draft).toBeNull();
+  });
+});
+
+describe("copying a draft", () => {
+  it("puts its stamp on the clipboard with the colours it uses, shaped to the letters, and pastes as stitches", async () => {
+    const { core, registry, type, draft } = textEditor();
+    const copyEnabled = () => registry.get("edit.copy")!.isEnabled!();
+    expect(copyEnabled()).toBe(false);
+    type("Hi");
+    expect(copyEnabled()).toBe(true);
+    expect(await registry.execute("edit.copy")).not.toBe(false);
+    const { stamp } = draft()!;
+    const block = cellClipboard.get()!;
+    expect(block).toMatchObject({ cols: stamp.cols, rows: stamp.rows });
+    expect(block.cells).toEqual(stamp.cells);
+    const used = new Set([...stamp.cells].filter((k) => k !== 0));
+    expect(block.palette.map((e) => e.key).sort()).toEqual([...used].sort());
+    expect([...block.mask!]).toEqual([...stamp.cells].map((k) => (k === 0 ? 0 : 1)));
+
+    cancelDraft(core, false);
+    expect(copyEnabled()).toBe(false);
+    expect(await registry.execute("edit.paste")).toBe(true);
+    const piece = listLayers(core.pattern).at(-1)!;
+    expect(piece.name).toBe("Pasted 1");
   });
 });
 
