@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { carryFontFileCommand, DEFAULT_LETTERING_SETTINGS, FontLoader, userFontIdOf } from "../../fonts";
 import { UserFontLibrary } from "../../fonts/stores";
-import { memoryFontStorage } from "../../fonts/testing/memory-storage";
+import { memoryFontStorage } from "../../fonts/stores/testing/memory-storage";
 import { box, makeTestFont } from "../../fonts/testing/make-font";
 import { probeFontFile } from "../../fonts/worker/probe";
 import { performCommand } from "../gateway/run";
