@@ -1,6 +1,8 @@
 import { describe, expect, it } from "vitest";
 import {
   createPattern,
+  setCells,
+  type PaletteKey,
   layerCells,
   listLayers,
   readPatternJson,
@@ -21,6 +23,7 @@ import { chooseTextTool, editTextLayer, letteringCellsInScope, letteringMask } f
 import { chartTools } from "../chart-tools";
 import { answerDeleteText, cancelDraft, commitDraft, requestDeleteTextConfirm } from "./place";
 import { letteringOf } from "./state";
+import { draftCellGroups } from "./overlay";
 import { cellClipboard } from "../selection/clipboard";
 
 const TINY = "vq.tiny-sans";
@@ -269,6 +272,40 @@ describe("a placed text", () => {
     expect(commitDraft(core)).toBe(true);
     expect(textOf(core.pattern, id)!.render.stamp.cells).toEqual(odd);
     expect(doc.history.entries.at(-1)?.label).toBe("Changed text");
+  });
+
+  it("while open, hides its old words on the chart behind the other layers' cells, and shows them again on cancel", () => {
+    const { core, type, textLayers, draft, renderer, doc } = textEditor();
+    // Stitches under the left part of the words, none under the rest.
+    const under = Array.from({ length: 20 * 8 }, (_, i) => (2 + Math.floor(i / 8)) * 60 + 2 + (i % 8));
+    doc.execute(setCells(under, 2 as PaletteKey));
+    type("Hi");
+    commitDraft(core);
+    const id = textLayers()[0].id;
+    const before = core.pattern.cells.slice();
+    const text = textOf(core.pattern, id)!;
+    const old = draftCellGroups(
+      { col: text.col + text.render.dx, row: text.row + text.render.dy, ...text.render },
+      60,
+      40,
+    ).flatMap((g) => g.cells);
+    expect(old.length).toBeGreaterThan(0);
+
+    editTextLayer(core, id);
+    updateTextSpec(core, { text: "H" });
+    const ghost = renderer.named("setGhost").at(-1)!.args[0] as { groups: { key: number; cells: number[] }[] };
+    const shown = new Map<number, number>();
+    for (const g of ghost.groups) for (const cell of g.cells) shown.set(cell, g.key);
+    const now = new Set(draftCellGroups(draft()!, 60, 40).flatMap((g) => g.cells));
+    const gone = old.filter((cell) => !now.has(cell));
+    expect(gone.length).toBeGreaterThan(0);
+    for (const cell of gone) expect(shown.get(cell)).toBe(under.includes(cell) ? 2 : 0);
+    for (const cell of now) expect(shown.get(cell)).toBe(draft()!.spec.key);
+    expect(core.pattern.cells).toEqual(before);
+
+    cancelDraft(core, false);
+    expect(renderer.named("setGhost").at(-1)!.args[0]).toBeNull();
+    expect(textOf(core.pattern, id)!.settings.text).toBe("Hi");
   });
 
   it("survives saving and reopening, cell for cell, and opens again", () => {

@@ -41,6 +41,7 @@ export function settingsOf(spec: TextSpec): LetteringSettings {
 export function closeDraft(core: EditorCore): void {
   const st = letteringOf(core);
   st.draft = null;
+  st.uncovered = null;
   st.undo = [];
   st.redo = [];
   st.pivot = null;

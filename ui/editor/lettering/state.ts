@@ -60,6 +60,12 @@ export interface LetteringLive {
   gradientFrom: GradientFill | null;
   undo: TextBoxState[];
   redo: TextBoxState[];
+  /** The cells the open text layer's old words covered, as the other layers show them, at a chart revision. */
+  uncovered: {
+    readonly id: string;
+    readonly revision: number;
+    readonly groups: readonly { readonly key: number; readonly cells: number[] }[];
+  } | null;
   /** The last press on the chart, to know a double click. */
   lastPress: { readonly at: number; readonly x: number; readonly y: number } | null;
   typing: TypingLive;
@@ -85,6 +91,7 @@ export function letteringOf(core: EditorCore): LetteringLive {
     gradientFrom: null,
     undo: [],
     redo: [],
+    uncovered: null,
     lastPress: null,
     keep: new LetteringKeep(),
     typing: {
