@@ -10,7 +10,7 @@ import {
   updateTextLayer,
   writePatternJson,
 } from "../../document";
-import { builtinFont, FontLoader } from "../../fonts";
+import { builtinFont, carryFontCommand, FontLoader, readStitchAlphabet, readStitchAlphabets } from "../../fonts";
 import { builtinFileBytes } from "../../fonts/testing/builtin-files";
 import { DEFAULT_LETTERING_SETTINGS } from "../../fonts";
 import { createCommandRegistry } from "../../shell/commands";
@@ -83,6 +83,26 @@ describe("a text draft", () => {
 
     type("Hello");
     expect(draft()!.stamp).toMatchObject({ cols: 29, rows: 6 });
+  });
+
+  it("in the chart's own alphabet is placed in one step, named as the user's, and its undo keeps the alphabet", () => {
+    const mine = readStitchAlphabet({
+      id: "mine",
+      name: "Mine",
+      height: 3,
+      glyphs: { H: { width: 3, rows: ["#.#", "###", "#.#"] }, I: { width: 1, rows: ["#", "#", "#"] } },
+    })!;
+    const { core, type, textLayers, doc } = textEditor();
+    doc.execute(carryFontCommand(mine));
+    const steps = doc.history.entries.length;
+    type("HI");
+    updateTextSpec(core, { alphabetId: "mine", sizeRows: 3 });
+    expect(commitDraft(core)).toBe(true);
+    expect(doc.history.entries.length).toBe(steps + 1);
+    expect(textOf(core.pattern, textLayers()[0].id)!.font).toEqual({ id: "mine", source: "yours", family: "Mine" });
+    doc.undo();
+    expect(textLayers()).toEqual([]);
+    expect(readStitchAlphabets(core.pattern).map((a) => a.id)).toEqual(["mine"]);
   });
 
   it("keeps at least one cell on the chart however far it is moved", () => {

@@ -1,16 +1,17 @@
 // Placing, cancelling and deleting text: a placed draft becomes a text
-// layer (or changes the one being edited) in one undoable step; a font file
-// that may travel joins the chart in the step after.
-import { carryFontFileCommand, findEmbeddedFont } from "../../fonts";
-import { addTextLayer, deleteLayer, textOf, updateTextLayer, type TextContent } from "../../document";
+// layer (or changes the one being edited) in one undoable step, with the
+// user's own alphabet it draws with carried in that step; a font file that
+// may travel joins the chart in the step after.
+import { carryFontCommand, carryFontFileCommand, findEmbeddedFont } from "../../fonts";
+import { addTextLayer, compositeCommand, deleteLayer, textOf, updateTextLayer, type TextContent } from "../../document";
 import type { LetteringSettings } from "../../document";
-import type { ObjectDraft, TextSpec } from "../../lettering";
+import { builtinAlphabet, type ObjectDraft, type TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { fontFileToCarry } from "./font-carry";
-import { chartAlphabets, userFontFamily } from "./fonts";
+import { chartAlphabets, specAlphabet, userFontFamily } from "./fonts";
 import { showDraft } from "./overlay";
 import { fontRefFor } from "./spec";
 import { letteringOf } from "./state";
@@ -82,9 +83,14 @@ export function commitDraft(core: EditorCore): boolean {
   };
   const editing = spec.layerId !== null && textOf(core.pattern, spec.layerId) !== undefined;
   const label = core.t(editing ? "history.changeText" : "history.placeText");
-  const command = editing
+  const layerCommand = editing
     ? updateTextLayer(spec.layerId!, text, label)
     : addTextLayer({ text, label, ...(core.doc.activeLayerId ? { aboveId: core.doc.activeLayerId } : {}) });
+  // The user's own alphabet goes with the words, so the chart can draw them again anywhere.
+  const alphabet = builtinAlphabet(spec.alphabetId) ? undefined : specAlphabet(core, spec);
+  const command = alphabet
+    ? compositeCommand(layerCommand.type, label, [layerCommand, carryFontCommand(alphabet, label)])
+    : layerCommand;
   if (!performCommand(core, command, label)) return false;
   void carryFontFile(core, spec.alphabetId, label);
   core.props.lettering?.prefs?.used(spec.alphabetId);
