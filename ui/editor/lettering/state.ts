@@ -6,6 +6,7 @@ import {
   type TextLayoutMap,
   type TextSpec,
 } from "../../lettering";
+import type { EmbeddedFont } from "../../fonts";
 import type { EditorCore } from "../core/core";
 
 /** A text box's settings before a change: everything but the words, and where it stood. */
@@ -66,6 +67,8 @@ export interface LetteringLive {
     readonly revision: number;
     readonly groups: readonly { readonly key: number; readonly cells: number[] }[];
   } | null;
+  /** The font file the open draft's font would carry, read ahead at a library revision; `font` undefined while reading. */
+  fileCarry: { readonly id: string; readonly revision: number; font: EmbeddedFont | null | undefined } | null;
   /** The last press on the chart, to know a double click. */
   lastPress: { readonly at: number; readonly x: number; readonly y: number } | null;
   typing: TypingLive;
@@ -92,6 +95,7 @@ export function letteringOf(core: EditorCore): LetteringLive {
     undo: [],
     redo: [],
     uncovered: null,
+    fileCarry: null,
     lastPress: null,
     keep: new LetteringKeep(),
     typing: {
