@@ -1,7 +1,8 @@
 // Words on the chart in the real program: the Text tool, a click on a cell
 // and "Hello" typed in the Text panel show the ghost; Ctrl+Enter places a
 // text layer "Hello" of 29 × 6 cells. Archivo Black is chosen from the font
-// list; a double click opens the text, its words change, Undo and Redo step
+// list; a double click opens the text, its words change (the old words leave
+// the chart while the new ones are typed), Undo and Redo step
 // through the change. Saved, closed and opened again, the file holds the
 // same cells and a double click opens the text again, and Tidy rows and
 // colors leaves the letters alone and says so. Controls are found in
@@ -11,7 +12,7 @@ import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
 import { keys, typeText, isButton, isWords, textLayers } from "./boot-text-flow.mjs";
 import { makeCharts, screenshot, settled, until, withChartWindow, clickNode as click, shown } from "./boot-support.mjs";
-import { middle, settledChartBox } from "./boot-chart-cells.mjs";
+import { bandAt, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
 import { menu, named } from "./boot-chart-tools-flow.mjs";
 
 const COLS = 60;
@@ -76,6 +77,15 @@ test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undo
     click(id, field);
     keys("ctrl+a");
     typeText("Hi");
+    // While the words are open, the old "o" leaves the chart: its cells show the bands under it again.
+    const last = placed.cols - 1;
+    const gone = placed.keys.flatMap((k, i) => {
+      if (k === 0 || i % placed.cols !== last) return [];
+      const [col, row] = [placed.col + last, placed.row + Math.floor(i / placed.cols)];
+      return [[col, row, bandAt(col, row)]];
+    });
+    assert.ok(gone.length > 0, "the old words reach their last column");
+    assert.deepEqual(await cellsShow(id, "boot-text-editing", box, gone), []);
     keys("ctrl+Return");
     const saved = async (name) => {
       keys("ctrl+s");

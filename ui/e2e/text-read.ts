@@ -1,5 +1,5 @@
 // Prints the text layers a chart file holds (name, font, words, stamp size
-// and the stamp's cells), for the end-to-end test that places words and
+// and the stamp's cells, with its top-left cell on the chart), for the end-to-end test that places words and
 // reads them back:
 //   npx tsx e2e/text-read.ts <file>
 import { readFileSync } from "node:fs";
@@ -17,6 +17,8 @@ console.log(
               name: l.name,
               font: l.text.font.id,
               words: l.text.settings.text,
+              col: l.text.col + l.text.render.dx,
+              row: l.text.row + l.text.render.dy,
               cols: l.text.render.stamp.cols,
               rows: l.text.render.stamp.rows,
               cells: Array.from(l.text.render.stamp.cells).join(""),

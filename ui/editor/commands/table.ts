@@ -11,6 +11,7 @@ import { viewBehaviours } from "./view";
 import { selectionBehaviours } from "../selection/commands";
 import { letteringBehaviours } from "../lettering/commands";
 import { selectAllText } from "../lettering/typing";
+import { canCopyDraft, copyDraft } from "../lettering/copy";
 
 /** An editor command: a registration of the application's command registry. */
 export type EditorCommand = CommandDefinition;
@@ -44,6 +45,17 @@ export function buildEditorCommands(core: EditorCore): EditorCommand[] {
   if (selectAll?.run) {
     const cells = selectAll.run;
     behaviours.set("edit.selectAll", { ...selectAll, run: () => (selectAllText(core) ? undefined : cells()) });
+  }
+  // Copy takes an open text draft's stamp before the chart's cells.
+  const copy = behaviours.get("edit.copy");
+  if (copy?.run && copy.isEnabled) {
+    const { run: cells, isEnabled: cellsEnabled, disabledReasonKey: cellsReason } = copy;
+    behaviours.set("edit.copy", {
+      ...copy,
+      isEnabled: () => canCopyDraft(core) || cellsEnabled(),
+      disabledReasonKey: () => (canCopyDraft(core) ? null : (cellsReason?.() ?? null)),
+      run: (args) => (copyDraft(core) ? undefined : cells(args)),
+    });
   }
   const table = EDITOR_COMMANDS.map((descriptor) => {
     const behaviour = behaviours.get(descriptor.id);

@@ -12,6 +12,7 @@ import {
 import type { EditorCore } from "../core/core";
 import type { CanvasDraft } from "../core/live-work";
 import { blockedEdit } from "../gateway/editability";
+import { readAheadFontFile } from "./font-carry";
 import { specAlphabet, specFont } from "./fonts";
 import { showDraft } from "./overlay";
 import { alphabetSize, clampTextSize, lineSpacingFor, MAX_WORDS, storedTurn } from "./spec";
@@ -124,6 +125,7 @@ function canvasDraft(core: EditorCore, place: () => void, cancel: () => void): C
 export function setTextDraft(core: EditorCore, draft: ObjectDraft): void {
   const st = letteringOf(core);
   st.draft = draft;
+  readAheadFontFile(core, draft.spec.alphabetId);
   if (core.live.draft?.kind !== "text") {
     core.setDraft(
       canvasDraft(

@@ -4,6 +4,7 @@
 import { findEmbeddedFont, isUserFontId, readFontFacts, userFontIdOf, type EmbeddedFont } from "../../fonts";
 import { mayTravel } from "../../fonts/stores";
 import type { EditorCore } from "../core/core";
+import { letteringOf } from "./state";
 
 const libraryOf = (core: EditorCore) => core.props.lettering?.userFonts?.library;
 
@@ -33,4 +34,34 @@ export async function fontFileToCarry(core: EditorCore, id: string): Promise<Emb
   const kept = await library.read(id);
   if (!kept || !mayTravel(kept.record) || kept.bytes.length > limit) return null;
   return { id, family: kept.record.family, licence: kept.record.licence, bytes: kept.bytes };
+}
+
+/**
+ * Reads ahead the font file a text in font `id` would carry, while its
+ * draft is open, so that placing takes the file in the same step as the
+ * words. A change to the library (sharing turned off, the file removed)
+ * makes the answer stale.
+ */
+export function readAheadFontFile(core: EditorCore, id: string): void {
+  const st = letteringOf(core);
+  const library = libraryOf(core);
+  if (!library || !isUserFontId(id)) return;
+  if (st.fileCarry?.id === id && st.fileCarry.revision === library.revision) return;
+  if (findEmbeddedFont(core.pattern, id)) return;
+  const entry: { id: string; revision: number; font: EmbeddedFont | null | undefined } = {
+    id,
+    revision: library.revision,
+    font: undefined,
+  };
+  st.fileCarry = entry;
+  fontFileToCarry(core, id).then(
+    (font) => void (entry.font = font),
+    () => void (entry.font = null),
+  );
+}
+
+/** The font file read ahead for `id`: the file, null when none goes, undefined while unknown (not read, still reading or stale). */
+export function fontFileReadAhead(core: EditorCore, id: string): EmbeddedFont | null | undefined {
+  const carry = letteringOf(core).fileCarry;
+  return carry?.id === id && carry.revision === libraryOf(core)?.revision ? carry.font : undefined;
 }

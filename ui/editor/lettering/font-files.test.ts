@@ -1,13 +1,23 @@
 import { describe, expect, it } from "vitest";
-import { carryFontFileCommand, DEFAULT_LETTERING_SETTINGS, FontLoader, userFontIdOf } from "../../fonts";
+import {
+  carryFontFileCommand,
+  DEFAULT_LETTERING_SETTINGS,
+  findEmbeddedFont,
+  FontLoader,
+  userFontIdOf,
+} from "../../fonts";
+import { listLayers } from "../../document";
 import { UserFontLibrary } from "../../fonts/stores";
-import { memoryFontStorage } from "../../fonts/testing/memory-storage";
+import { memoryFontStorage } from "../../fonts/stores/testing/memory-storage";
 import { box, makeTestFont } from "../../fonts/testing/make-font";
 import { probeFontFile } from "../../fonts/worker/probe";
 import { performCommand } from "../gateway/run";
 import { editorHarness } from "../testing/harness";
 import { updateTextSpec } from "./draft";
-import { fontFileToCarry } from "./font-carry";
+import { fontFileReadAhead, fontFileToCarry } from "./font-carry";
+import { chooseTextTool } from "./open";
+import { commitDraft } from "./place";
+import { letteringOf } from "./state";
 import { addFontFile, alphabetAllowed, chooseFontFile, removeFontFile, setFontFileSharing } from "./font-files";
 
 const A = { contours: [box(0, 0, 100, 700)] };
@@ -20,7 +30,15 @@ const RESTRICTED = makeTestFont({ glyphs: { A }, names: { familyName: "Kept Clos
 
 function fontEditor(options: { pick?: () => Promise<{ name: string; bytes: Uint8Array | "tooBig" } | null> } = {}) {
   const library = new UserFontLibrary(memoryFontStorage(), probeFontFile);
-  const fonts = new FontLoader({}, () => undefined);
+  const fonts = new FontLoader(
+    {
+      user: async (id) => {
+        const kept = await library.read(id);
+        return kept ? { bytes: kept.bytes, name: kept.record.family } : null;
+      },
+    },
+    () => undefined,
+  );
   const h = editorHarness({
     cols: 20,
     rows: 20,
@@ -32,7 +50,7 @@ function fontEditor(options: { pick?: () => Promise<{ name: string; bytes: Uint8
       },
     },
   });
-  return { ...h, core: h.ctl.core, library };
+  return { ...h, core: h.ctl.core, library, fonts };
 }
 
 describe("font files from the editor", () => {
@@ -108,6 +126,39 @@ describe("font files from the editor", () => {
       false,
       true,
     ]);
+  });
+
+  it("carries a file that may travel in the same step as the words, and not once its sharing is turned off", async () => {
+    const { core, doc, fonts } = fontEditor();
+    const added = await addFontFile(core, "loop.ttf", PLAIN);
+    if (!added?.ok) throw new Error("not added");
+    const { id } = added.record;
+    await setFontFileSharing(core, id, true);
+    const texts = () => listLayers(core.pattern).filter((l) => l.kind === "text");
+    const typeInFont = async () => {
+      await fonts.load(id);
+      chooseTextTool(core, { col: 2, row: 2 });
+      updateTextSpec(core, { text: "A", alphabetId: id, sizeRows: 8 });
+      expect(letteringOf(core).draft!.stamp.cols).toBeGreaterThan(0);
+    };
+    await typeInFont();
+    await expect.poll(() => fontFileReadAhead(core, id)).toBeTruthy();
+    const steps = doc.history.entries.length;
+    expect(commitDraft(core)).toBe(true);
+    expect(doc.history.entries.length).toBe(steps + 1);
+    expect(findEmbeddedFont(core.pattern, id)?.bytes).toEqual(PLAIN);
+    doc.undo();
+    expect([texts().length, findEmbeddedFont(core.pattern, id)]).toEqual([0, null]);
+
+    // Read ahead while sharing was on, placed after it went off: the file stays out.
+    await typeInFont();
+    await expect.poll(() => fontFileReadAhead(core, id)).toBeTruthy();
+    await setFontFileSharing(core, id, false);
+    expect(commitDraft(core)).toBe(true);
+    // The late step reads the library again, and finds nothing to carry.
+    expect(await fontFileToCarry(core, id)).toBeNull();
+    expect(texts()).toHaveLength(1);
+    expect(findEmbeddedFont(core.pattern, id)).toBeNull();
   });
 
   it("removes a file, and the text tool falls back unless the chart carries the file", async () => {

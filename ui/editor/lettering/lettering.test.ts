@@ -1,6 +1,8 @@
 import { describe, expect, it } from "vitest";
 import {
   createPattern,
+  setCells,
+  type PaletteKey,
   layerCells,
   listLayers,
   readPatternJson,
@@ -8,7 +10,7 @@ import {
   updateTextLayer,
   writePatternJson,
 } from "../../document";
-import { builtinFont, FontLoader } from "../../fonts";
+import { builtinFont, carryFontCommand, FontLoader, readStitchAlphabet, readStitchAlphabets } from "../../fonts";
 import { builtinFileBytes } from "../../fonts/testing/builtin-files";
 import { DEFAULT_LETTERING_SETTINGS } from "../../fonts";
 import { createCommandRegistry } from "../../shell/commands";
@@ -21,6 +23,8 @@ import { chooseTextTool, editTextLayer, letteringCellsInScope, letteringMask } f
 import { chartTools } from "../chart-tools";
 import { answerDeleteText, cancelDraft, commitDraft, requestDeleteTextConfirm } from "./place";
 import { letteringOf } from "./state";
+import { draftCellGroups } from "./overlay";
+import { cellClipboard } from "../selection/clipboard";
 
 const TINY = "vq.tiny-sans";
 const ARCHIVO = "google:archivoblack";
@@ -79,6 +83,26 @@ describe("a text draft", () => {
 
     type("Hello");
     expect(draft()!.stamp).toMatchObject({ cols: 29, rows: 6 });
+  });
+
+  it("in the chart's own alphabet is placed in one step, named as the user's, and its undo keeps the alphabet", () => {
+    const mine = readStitchAlphabet({
+      id: "mine",
+      name: "Mine",
+      height: 3,
+      glyphs: { H: { width: 3, rows: ["#.#", "###", "#.#"] }, I: { width: 1, rows: ["#", "#", "#"] } },
+    })!;
+    const { core, type, textLayers, doc } = textEditor();
+    doc.execute(carryFontCommand(mine));
+    const steps = doc.history.entries.length;
+    type("HI");
+    updateTextSpec(core, { alphabetId: "mine", sizeRows: 3 });
+    expect(commitDraft(core)).toBe(true);
+    expect(doc.history.entries.length).toBe(steps + 1);
+    expect(textOf(core.pattern, textLayers()[0].id)!.font).toEqual({ id: "mine", source: "yours", family: "Mine" });
+    doc.undo();
+    expect(textLayers()).toEqual([]);
+    expect(readStitchAlphabets(core.pattern).map((a) => a.id)).toEqual(["mine"]);
   });
 
   it("keeps at least one cell on the chart however far it is moved", () => {
@@ -225,6 +249,30 @@ describe("placing and cancelling", () => {
   });
 });
 
+describe("copying a draft", () => {
+  it("puts its stamp on the clipboard with the colours it uses, shaped to the letters, and pastes as stitches", async () => {
+    const { core, registry, type, draft } = textEditor();
+    const copyEnabled = () => registry.get("edit.copy")!.isEnabled!();
+    expect(copyEnabled()).toBe(false);
+    type("Hi");
+    expect(copyEnabled()).toBe(true);
+    expect(await registry.execute("edit.copy")).not.toBe(false);
+    const { stamp } = draft()!;
+    const block = cellClipboard.get()!;
+    expect(block).toMatchObject({ cols: stamp.cols, rows: stamp.rows });
+    expect(block.cells).toEqual(stamp.cells);
+    const used = new Set([...stamp.cells].filter((k) => k !== 0));
+    expect(block.palette.map((e) => e.key).sort()).toEqual([...used].sort());
+    expect([...block.mask!]).toEqual([...stamp.cells].map((k) => (k === 0 ? 0 : 1)));
+
+    cancelDraft(core, false);
+    expect(copyEnabled()).toBe(false);
+    expect(await registry.execute("edit.paste")).toBe(true);
+    const piece = listLayers(core.pattern).at(-1)!;
+    expect(piece.name).toBe("Pasted 1");
+  });
+});
+
 describe("a placed text", () => {
   it("opens with its stored stamp and, placed unchanged, keeps it cell for cell", () => {
     const { core, type, textLayers, draft, doc } = textEditor();
@@ -244,6 +292,40 @@ describe("a placed text", () => {
     expect(commitDraft(core)).toBe(true);
     expect(textOf(core.pattern, id)!.render.stamp.cells).toEqual(odd);
     expect(doc.history.entries.at(-1)?.label).toBe("Changed text");
+  });
+
+  it("while open, hides its old words on the chart behind the other layers' cells, and shows them again on cancel", () => {
+    const { core, type, textLayers, draft, renderer, doc } = textEditor();
+    // Stitches under the left part of the words, none under the rest.
+    const under = Array.from({ length: 20 * 8 }, (_, i) => (2 + Math.floor(i / 8)) * 60 + 2 + (i % 8));
+    doc.execute(setCells(under, 2 as PaletteKey));
+    type("Hi");
+    commitDraft(core);
+    const id = textLayers()[0].id;
+    const before = core.pattern.cells.slice();
+    const text = textOf(core.pattern, id)!;
+    const old = draftCellGroups(
+      { col: text.col + text.render.dx, row: text.row + text.render.dy, ...text.render },
+      60,
+      40,
+    ).flatMap((g) => g.cells);
+    expect(old.length).toBeGreaterThan(0);
+
+    editTextLayer(core, id);
+    updateTextSpec(core, { text: "H" });
+    const ghost = renderer.named("setGhost").at(-1)!.args[0] as { groups: { key: number; cells: number[] }[] };
+    const shown = new Map<number, number>();
+    for (const g of ghost.groups) for (const cell of g.cells) shown.set(cell, g.key);
+    const now = new Set(draftCellGroups(draft()!, 60, 40).flatMap((g) => g.cells));
+    const gone = old.filter((cell) => !now.has(cell));
+    expect(gone.length).toBeGreaterThan(0);
+    for (const cell of gone) expect(shown.get(cell)).toBe(under.includes(cell) ? 2 : 0);
+    for (const cell of now) expect(shown.get(cell)).toBe(draft()!.spec.key);
+    expect(core.pattern.cells).toEqual(before);
+
+    cancelDraft(core, false);
+    expect(renderer.named("setGhost").at(-1)!.args[0]).toBeNull();
+    expect(textOf(core.pattern, id)!.settings.text).toBe("Hi");
   });
 
   it("survives saving and reopening, cell for cell, and opens again", () => {

@@ -8,12 +8,14 @@ import type { EditorCore } from "../core/core";
 import { letteringOf } from "./state";
 import { draftLayoutMap, typingFrame } from "./caret";
 
+type CellGroups = { readonly key: number; readonly cells: number[] }[];
+
 /** The chart cells a draft covers, grouped by palette key (cells off the chart left out). */
 export function draftCellGroups(
-  draft: ObjectDraft,
+  draft: Pick<ObjectDraft, "col" | "row" | "stamp">,
   cols: number,
   rows: number,
-): { readonly key: number; readonly cells: number[] }[] {
+): CellGroups {
   const groups = new Map<number, number[]>();
   const { stamp } = draft;
   // neighbouring cells mostly share a key: the last list found is tried first
@@ -96,13 +98,46 @@ export function textLayerRect(core: EditorCore, id: string): CellRect | undefine
   return { col: text.col + dx, row: text.row + dy, cols: stamp.cols, rows: stamp.rows };
 }
 
+/**
+ * While a text layer is open, the cells its stored words draw as the other
+ * visible layers leave them (0, the empty chart, where none has a stitch),
+ * so the old words go from the chart while the new ones show. Kept until
+ * the chart changes.
+ */
+export function uncoveredGroups(core: EditorCore, id: string): Readonly<CellGroups> {
+  const st = letteringOf(core);
+  const revision = core.doc.revision;
+  if (st.uncovered?.id === id && st.uncovered.revision === revision) return st.uncovered.groups;
+  const text = textOf(core.pattern, id);
+  const stack = readLayers(core.pattern);
+  const groups = new Map<number, number[]>();
+  if (text && stack) {
+    const { cols, rows } = core.pattern.grid;
+    const { stamp, dx, dy } = text.render;
+    for (const { cells } of draftCellGroups({ col: text.col + dx, row: text.row + dy, stamp }, cols, rows)) {
+      for (const cell of cells) {
+        const key = stack.valueWithout(id, cell);
+        const list = groups.get(key);
+        if (list) list.push(cell);
+        else groups.set(key, [cell]);
+      }
+    }
+  }
+  const found = [...groups].map(([key, cells]) => ({ key, cells }));
+  st.uncovered = { id, revision, groups: found };
+  return found;
+}
+
 /** Draws the ghost and the frames of the open draft, or clears them. */
 export function showDraft(core: EditorCore): void {
   const renderer = core.renderer;
   const draft = letteringOf(core).draft;
   if (!renderer) return;
   if (draft) {
-    const groups = draftCellGroups(draft, core.pattern.grid.cols, core.pattern.grid.rows);
+    const { cols, rows } = core.pattern.grid;
+    const id = draft.spec.layerId;
+    // The old words' cells first, so the new words are drawn over them.
+    const groups = [...(id ? uncoveredGroups(core, id) : []), ...draftCellGroups(draft, cols, rows)];
     renderer.setGhost(groups.length > 0 ? { key: draft.spec.key, groups } : null);
   } else renderer.setGhost(null);
   showDraftFrames(core);

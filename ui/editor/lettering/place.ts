@@ -1,16 +1,16 @@
 // Placing, cancelling and deleting text: a placed draft becomes a text
-// layer (or changes the one being edited) in one undoable step; a font file
-// that may travel joins the chart in the step after.
-import { carryFontFileCommand, findEmbeddedFont } from "../../fonts";
-import { addTextLayer, deleteLayer, textOf, updateTextLayer, type TextContent } from "../../document";
+// layer (or changes the one being edited) in one undoable step, with the
+// user's own alphabet or font file it draws with carried in that step.
+import { carryFontCommand, carryFontFileCommand, findEmbeddedFont } from "../../fonts";
+import { addTextLayer, compositeCommand, deleteLayer, textOf, updateTextLayer, type TextContent } from "../../document";
 import type { LetteringSettings } from "../../document";
-import type { ObjectDraft, TextSpec } from "../../lettering";
+import { builtinAlphabet, type ObjectDraft, type TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
-import { fontFileToCarry } from "./font-carry";
-import { chartAlphabets, userFontFamily } from "./fonts";
+import { fontFileReadAhead, fontFileToCarry } from "./font-carry";
+import { chartAlphabets, specAlphabet, userFontFamily } from "./fonts";
 import { showDraft } from "./overlay";
 import { fontRefFor } from "./spec";
 import { letteringOf } from "./state";
@@ -41,6 +41,8 @@ export function settingsOf(spec: TextSpec): LetteringSettings {
 export function closeDraft(core: EditorCore): void {
   const st = letteringOf(core);
   st.draft = null;
+  st.uncovered = null;
+  st.fileCarry = null;
   st.undo = [];
   st.redo = [];
   st.pivot = null;
@@ -81,11 +83,21 @@ export function commitDraft(core: EditorCore): boolean {
   };
   const editing = spec.layerId !== null && textOf(core.pattern, spec.layerId) !== undefined;
   const label = core.t(editing ? "history.changeText" : "history.placeText");
-  const command = editing
+  const layerCommand = editing
     ? updateTextLayer(spec.layerId!, text, label)
     : addTextLayer({ text, label, ...(core.doc.activeLayerId ? { aboveId: core.doc.activeLayerId } : {}) });
+  // The user's own alphabet, or a font file that may travel, goes with the words so the chart can draw them anywhere.
+  const alphabet = builtinAlphabet(spec.alphabetId) ? undefined : specAlphabet(core, spec);
+  const file = findEmbeddedFont(core.pattern, spec.alphabetId) ? null : fontFileReadAhead(core, spec.alphabetId);
+  const parts = [
+    layerCommand,
+    ...(alphabet ? [carryFontCommand(alphabet, label)] : []),
+    ...(file ? [carryFontFileCommand(file, label)] : []),
+  ];
+  const command = parts.length > 1 ? compositeCommand(layerCommand.type, label, parts) : layerCommand;
   if (!performCommand(core, command, label)) return false;
-  void carryFontFile(core, spec.alphabetId, label);
+  // A file not read yet joins the chart in a step of its own once it is.
+  if (file === undefined) void carryFontFile(core, spec.alphabetId, label);
   core.props.lettering?.prefs?.used(spec.alphabetId);
   core.store.set({ textSpec: { ...spec, text: "", effects: undefined, layerId: null } });
   closeDraft(core);

@@ -6,6 +6,7 @@ import {
   type TextLayoutMap,
   type TextSpec,
 } from "../../lettering";
+import type { EmbeddedFont } from "../../fonts";
 import type { EditorCore } from "../core/core";
 
 /** A text box's settings before a change: everything but the words, and where it stood. */
@@ -60,6 +61,14 @@ export interface LetteringLive {
   gradientFrom: GradientFill | null;
   undo: TextBoxState[];
   redo: TextBoxState[];
+  /** The cells the open text layer's old words covered, as the other layers show them, at a chart revision. */
+  uncovered: {
+    readonly id: string;
+    readonly revision: number;
+    readonly groups: readonly { readonly key: number; readonly cells: number[] }[];
+  } | null;
+  /** The font file the open draft's font would carry, read ahead at a library revision; `font` undefined while reading. */
+  fileCarry: { readonly id: string; readonly revision: number; font: EmbeddedFont | null | undefined } | null;
   /** The last press on the chart, to know a double click. */
   lastPress: { readonly at: number; readonly x: number; readonly y: number } | null;
   typing: TypingLive;
@@ -85,6 +94,8 @@ export function letteringOf(core: EditorCore): LetteringLive {
     gradientFrom: null,
     undo: [],
     redo: [],
+    uncovered: null,
+    fileCarry: null,
     lastPress: null,
     keep: new LetteringKeep(),
     typing: {

@@ -4,7 +4,7 @@ import type { FontAnswer } from "../../base/services/types";
 import { DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../fonts";
 import { DownloadedFontIndex, WebFontListStore } from "../../fonts/stores";
 import { box, makeTestFont } from "../../fonts/testing/make-font";
-import { memoryFontStorage } from "../../fonts/testing/memory-storage";
+import { memoryFontStorage } from "../../fonts/stores/testing/memory-storage";
 import { probeFontFile } from "../../fonts/worker/probe";
 import { editorHarness } from "../testing/harness";
 import { specFont } from "./fonts";

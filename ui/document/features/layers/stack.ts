@@ -112,6 +112,17 @@ export class LayerStack {
     return -1;
   }
 
+  /** The key the other compositing layers give a cell with layer `id` left out: the topmost one's, else 0. */
+  valueWithout(id: string, index: number): number {
+    for (let k = this.layers.length - 1; k >= 0; k--) {
+      const layer = this.layers[k];
+      if (layer.id === id || !composites(layer)) continue;
+      const key = layerValueAt(layer, index, this.cols, this.rows);
+      if (key !== 0) return key;
+    }
+    return 0;
+  }
+
   /**
    * Writes the composite of the compositing layers (only those below
    * `belowId` when given) into a rectangle of `target` (the whole grid when

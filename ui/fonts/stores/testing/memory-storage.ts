@@ -1,4 +1,4 @@
-import type { UserFontStorage } from "../stores";
+import type { UserFontStorage } from "..";
 
 /** A font store's folder kept in memory: names map to their text or bytes; nothing is ever set aside. */
 export function memoryFontStorage(): UserFontStorage {
