@@ -139,13 +139,16 @@ models::ModelResult<std::vector<float>> run_upscale(const models::Session& sessi
       auto values = take_named_output(outputs.value(), output, 48 * w * h);
       if (!values) return values.error();
       const std::size_t kept_x = std::size_t{4} * (left - x0);
+      const std::size_t kept_top = std::size_t{4} * (top - y0);
+      const std::size_t out_x = std::size_t{4} * left;
+      const std::size_t out_y = std::size_t{4} * top;
       const std::size_t kept_w = std::size_t{4} * (std::min(width, left + tile) - left);
       const std::size_t kept_h = std::size_t{4} * (std::min(height, top + tile) - top);
       for (std::size_t p = 0; p < 3; ++p) {
         for (std::size_t y = 0; y < kept_h; ++y) {
-          const float* from = values.value().data() + p * 16 * w * h + (4 * (top - y0) + y) * 4 * w + kept_x;
+          const float* from = values.value().data() + p * 16 * w * h + (kept_top + y) * 4 * w + kept_x;
           std::copy(from, from + kept_w,
-                    answer.begin() + static_cast<std::ptrdiff_t>(p * out_plane + (4 * top + y) * out_width + 4 * left));
+                    answer.begin() + static_cast<std::ptrdiff_t>(p * out_plane + (out_y + y) * out_width + out_x));
         }
       }
     }

@@ -1,10 +1,11 @@
 #include "ai/select_input.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
-#include "models/resample.h"
+#include "ai/banded_resample.h"
 
 namespace marrowlace::ai {
 
@@ -45,51 +46,14 @@ std::vector<float> rgba_planes_over_white(std::span<const std::uint8_t> rgba, st
 std::vector<float> resampled_planes_over_white(std::span<const std::uint8_t> rgba, std::uint32_t width,
                                                std::uint32_t height, ModelFrame frame) {
   require_rgba_size(rgba, width, height);
-  const auto columns = models::resample_taps(width, frame.width);
-  const auto rows = models::resample_taps(height, frame.height);
-  const std::size_t plane = std::size_t{frame.width} * frame.height;
-  std::vector<float> planes(3 * plane);
-  // The horizontal pass of one band's source rows, three planes of
-  // `band_rows` rows each, reused band after band.
-  std::vector<float> across;
-  constexpr std::size_t kBand = 32;
-  for (std::size_t r0 = 0; r0 < frame.height; r0 += kBand) {
-    const std::size_t r1 = std::min<std::size_t>(r0 + kBand, frame.height);
-    const std::size_t first = rows[r0].first;
-    std::size_t end = first;
-    for (std::size_t r = r0; r < r1; ++r) end = std::max(end, rows[r].first + rows[r].weights.size());
-    const std::size_t band_rows = end - first;
-    across.resize(3 * band_rows * frame.width);
-    for (std::size_t y = first; y < end; ++y) {
-      const std::uint8_t* pixels = rgba.data() + y * width * 4;
-      for (std::size_t x = 0; x < frame.width; ++x) {
-        const models::Taps& tap = columns[x];
-        float sums[3] = {0, 0, 0};
-        for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-          const std::uint8_t* pixel = pixels + (tap.first + k) * 4;
-          const float alpha = static_cast<float>(pixel[3]) / 255.0F;
-          const float white = (1.0F - alpha) * 255.0F;
-          for (std::size_t p = 0; p < 3; ++p)
-            sums[p] += (static_cast<float>(pixel[p]) * alpha + white) * tap.weights[k];
-        }
-        for (std::size_t p = 0; p < 3; ++p) across[(p * band_rows + y - first) * frame.width + x] = sums[p];
-      }
-    }
-    for (std::size_t p = 0; p < 3; ++p) {
-      for (std::size_t r = r0; r < r1; ++r) {
-        const models::Taps& tap = rows[r];
-        float* to = planes.data() + p * plane + r * frame.width;
-        for (std::size_t x = 0; x < frame.width; ++x) {
-          float sum = 0;
-          for (std::size_t k = 0; k < tap.weights.size(); ++k) {
-            sum += across[(p * band_rows + tap.first + k - first) * frame.width + x] * tap.weights[k];
-          }
-          to[x] = sum;
-        }
-      }
-    }
-  }
-  return planes;
+  return resample_banded<3>(width, height, frame, [&](std::size_t y) {
+    return [pixels = rgba.data() + y * width * 4](std::size_t x, std::array<float, 3>& values) {
+      const std::uint8_t* pixel = pixels + x * 4;
+      const float alpha = static_cast<float>(pixel[3]) / 255.0F;
+      const float white = (1.0F - alpha) * 255.0F;
+      for (std::size_t p = 0; p < 3; ++p) values[p] = static_cast<float>(pixel[p]) * alpha + white;
+    };
+  });
 }
 
 std::vector<float> prepare_select_input(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {

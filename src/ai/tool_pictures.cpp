@@ -1,9 +1,11 @@
 #include "ai/tool_pictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
+#include "ai/banded_resample.h"
 #include "models/resample.h"
 
 namespace marrowlace::ai {
@@ -64,9 +66,11 @@ RemoveInput prepare_remove_input(std::span<const std::uint8_t> rgba, std::span<c
   input.picture.resize(3 * kRemovePlane);
   mirror_pad(planes, 3, input.frame, model, input.picture.data(), [](float v) { return v / 255.0F; });
 
-  std::vector<float> marks(mask.size());
-  std::ranges::transform(mask, marks.begin(), [](std::uint8_t m) { return m >= kMarked ? 1.0F : 0.0F; });
-  const auto reduced = models::resample_plane(marks, 1, width, height, input.frame.width, input.frame.height);
+  const auto reduced = resample_banded<1>(width, height, input.frame, [&](std::size_t y) {
+    return [marks = mask.data() + y * width](std::size_t x, std::array<float, 1>& value) {
+      value[0] = marks[x] >= kMarked ? 1.0F : 0.0F;
+    };
+  });
   input.mask.resize(kRemovePlane);
   // A value that is not a number fails the comparison and gives 0.
   mirror_pad(reduced, 1, input.frame, model, input.mask.data(), [](float v) { return v >= 0.5F ? 1.0F : 0.0F; });
