@@ -71,12 +71,15 @@ describe("the leak check dialog", () => {
   });
 
   it("says a grid-only copy holds the number, and names the log's buyer", async () => {
-    open({
-      ...found,
-      mark: null,
-      findings: [{ carrier: "grid", mark: null, copyId: mark.copyId }],
-      source: "picture",
-    });
+    open(
+      {
+        ...found,
+        mark: null,
+        findings: [{ carrier: "grid", mark: null, copyId: mark.copyId }],
+        source: "picture",
+      },
+      { locale: "not a locale" },
+    );
     await screen.findByText("Copy f773d32b is in your copies log: Ann Reader · Order 1042, made Mar 1, 2026.");
     expect(screen.getByText("Found in 1 of 3 places.")).toBeTruthy();
     expect(screen.queryByText("It's in your copies log.")).toBeNull();

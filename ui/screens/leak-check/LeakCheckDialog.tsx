@@ -46,7 +46,13 @@ export function shownDate(date: string, locale: string): string {
   if (!parts) return date;
   const at = new Date(Number(parts[1]), Number(parts[2]) - 1, Number(parts[3]), 12);
   if (Number.isNaN(at.getTime()) || at.getDate() !== Number(parts[3])) return date;
-  return at.toLocaleDateString(locale, { day: "numeric", month: "short", year: "numeric" });
+  const style = { day: "numeric", month: "short", year: "numeric" } as const;
+  try {
+    return at.toLocaleDateString(locale, style);
+  } catch {
+    // A locale tag the web view does not know (a bare "C" under a minimal session) falls back to its own.
+    return at.toLocaleDateString(undefined, style);
+  }
 }
 
 interface ShownMark {

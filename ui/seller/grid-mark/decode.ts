@@ -64,6 +64,13 @@ export function lineResiduals(lines: AxisLines): { offsets: LineOffset[]; cells:
     if (count > chainMinors) [chain, chainMinors] = [members, count];
   }
   if (!chain) return undefined;
+  // A picture also shows the page's other rules (a heading's line a couple
+  // of cells above the chart): an end of the chain whose gap of two or more
+  // cells holds no minor line is not the grid's border, and counting cells
+  // from it would shift every index.
+  const empty = (t: number, u: number) => Math.round((u - t) / pitch) >= 2 && minorsBetween(t, u) === 0;
+  while (chain.length > 2 && empty(chain[0], chain[1])) chain = chain.slice(1);
+  while (chain.length > 2 && empty(chain[chain.length - 2], chain[chain.length - 1])) chain = chain.slice(0, -1);
 
   const offsets: LineOffset[] = [];
   let before = 0;
