@@ -8,13 +8,12 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync, realpathSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
 import {
   accessibleSession,
-  answerFileDialog,
   clickNode as click,
   localData,
   makeCharts,
@@ -24,63 +23,15 @@ import {
   until,
   windowTitled,
 } from "./boot-support.mjs";
+import { button, keys, makeCopies, pdfsIn, saying } from "./boot-buyer-copies-flow.mjs";
 
 const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 let charts;
 
 before(() => {
   // Big enough that one copy takes a while, so a stop lands during a copy.
   charts = makeCharts("Finch:160x160");
 });
-
-const button = (session, name) => shown(session, (n) => n.role === "push button" && n.name === name);
-const saying = (session, pattern) => shown(session, (n) => [n.name, n.text].some((w) => pattern.test(w ?? "")));
-const pdfsIn = (folder) => readdirSync(folder).filter((f) => f.endsWith(".pdf"));
-
-/** From an open print dialog: "Buyer copies…", the buyers pasted, and Make into `folder`. */
-async function makeCopies(session, id, program, buyers, folder, shot) {
-  const asked = program.lines.length;
-  keys("ctrl+p");
-  await program.waitFor(/\[print\] written rows included \d+ ms/, asked);
-  assert.ok(await until(() => button(session, "Buyer copies…"), 30000), "the print dialog offers buyer copies");
-  assert.ok(
-    await until(() => {
-      const node = button(session, "Buyer copies…");
-      return node && !node.states?.includes("disabled") && shown(session, (n) => /^Page 1 of \d+/.test(n.name ?? ""));
-    }, 60000),
-    "the pages are ready",
-  );
-  click(id, button(session, "Buyer copies…"));
-  const paste = await until(() => shown(session, (n) => n.role === "radio button" && n.name === "Paste a list"), 20000);
-  assert.ok(paste, "the buyer copies dialog opened");
-  click(id, paste);
-  const field = await until(() => shown(session, (n) => n.role === "entry" && n.name === "Paste a list"), 10000);
-  assert.ok(field, "the paste field is shown");
-  click(id, field);
-  // The display may drop a typed character under load (a letter outside the keymap most of all):
-  // the field is typed again until it holds the list.
-  const typed = () => shown(session, (n) => n.role === "entry" && n.name === "Paste a list")?.text;
-  for (let tries = 0; tries < 3 && typed() !== buyers.join("\n"); tries++) {
-    keys("ctrl+a", "BackSpace");
-    buyers.forEach((line, i) => {
-      if (i > 0) keys("Return");
-      x("xdotool", ["type", "--delay", "20", line]);
-    });
-    await until(() => typed() === buyers.join("\n"), 5000);
-  }
-  assert.equal(typed(), buyers.join("\n"), "the field holds the list");
-  const make = `Make ${buyers.length} copies`;
-  await until(() => button(session, make), 20000);
-  await painted(id);
-  screenshot(id, shot);
-  assert.ok(
-    saying(session, new RegExp(`^${buyers.length} buyers found\\.`)) && button(session, make),
-    `the dialog counts ${buyers.length} buyers`,
-  );
-  click(id, button(session, make));
-  await answerFileDialog("Choose a folder for the copies", `${folder}/`, `${shot}-folder-dialog`, true);
-}
 
 test("buyer copies from the File menu and the print dialog, made, checked and stopped", async () => {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-buyer-copies-")));

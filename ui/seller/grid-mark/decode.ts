@@ -13,6 +13,26 @@ export interface LineOffset {
 
 const median = (values: readonly number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+/**
+ * The spacing refined over the heavier lines: in a picture, lines snap to
+ * whole pixels, so the median of neighbouring spacings can be a pixel off,
+ * while the distance between heavier lines ten cells apart measures the
+ * spacing to a tenth of a pixel. On a PDF page both agree.
+ */
+function heavyPitch(strong: readonly number[], rough: number): number {
+  const sorted = [...strong].sort((a, b) => a - b);
+  let span = 0;
+  let cells = 0;
+  for (let i = 1; i < sorted.length; i++) {
+    const d = sorted[i] - sorted[i - 1];
+    const k = Math.round(d / rough);
+    if (k < 1 || k > 12 || Math.abs(d / rough - k) >= 0.3) continue;
+    span += d;
+    cells += k;
+  }
+  return cells > 0 ? span / cells : rough;
+}
+
 /** The offsets of an axis's minor lines and the number of cells they were measured over. */
 export function lineResiduals(lines: AxisLines): { offsets: LineOffset[]; cells: number } | undefined {
   if (lines.strong.length < 2 || lines.minor.length < 1) return undefined;
@@ -20,7 +40,7 @@ export function lineResiduals(lines: AxisLines): { offsets: LineOffset[]; cells:
   const gaps = all.slice(1).map((x, i) => x - all[i]);
   const positive = gaps.filter((g) => g > 1e-6);
   if (positive.length === 0) return undefined;
-  const pitch = median(positive);
+  const pitch = heavyPitch(lines.strong, median(positive));
   if (!(pitch > 0)) return undefined;
   const whole = (d: number) => {
     const k = Math.round(d / pitch);
@@ -44,6 +64,13 @@ export function lineResiduals(lines: AxisLines): { offsets: LineOffset[]; cells:
     if (count > chainMinors) [chain, chainMinors] = [members, count];
   }
   if (!chain) return undefined;
+  // A picture also shows the page's other rules (a heading's line a couple
+  // of cells above the chart): an end of the chain whose gap of two or more
+  // cells holds no minor line is not the grid's border, and counting cells
+  // from it would shift every index.
+  const empty = (t: number, u: number) => Math.round((u - t) / pitch) >= 2 && minorsBetween(t, u) === 0;
+  while (chain.length > 2 && empty(chain[0], chain[1])) chain = chain.slice(1);
+  while (chain.length > 2 && empty(chain[chain.length - 2], chain[chain.length - 1])) chain = chain.slice(0, -1);
 
   const offsets: LineOffset[] = [];
   let before = 0;
@@ -85,8 +112,31 @@ function orientations(grids: readonly PageGrid[]): PageGrid[][] {
   return out;
 }
 
+/**
+ * When a reading counts: how many lines must agree with its bits, how
+ * unevenly sized their offsets may be, and how many of the most weakly voted
+ * bits may also be tried both ways (within the four tries of unsampled bits).
+ */
+export interface GridAcceptance {
+  readonly agreement: number;
+  readonly spread: number;
+  readonly weakBits: number;
+}
+
+/** Lines read from a PDF's drawing sit exactly where they were drawn. */
+export const PAGE_ACCEPTANCE: GridAcceptance = { agreement: 0.8, spread: 0.55, weakBits: 0 };
+/**
+ * Lines found in pixels have offsets rounded to whole pixels, so their sizes
+ * spread widely even on a clean scan, and a bit voted by two faint lines can
+ * come out wrong; what keeps a noisy picture from naming a copy is that most
+ * lines must agree with the bits, and that the check bits catch every
+ * one- or two-bit change, so trying the two weakest bits both ways never
+ * turns one copy's id into another's.
+ */
+export const PICTURE_ACCEPTANCE: GridAcceptance = { agreement: 0.85, spread: 0.8, weakBits: 2 };
+
 /** One orientation's reading: its copy id and how well the lines agree, or nothing. */
-function readOrientation(grids: readonly PageGrid[]): GridMarkResult | undefined {
+function readOrientation(grids: readonly PageGrid[], accept: GridAcceptance): GridMarkResult | undefined {
   const sums = new Array<number>(GRID_BITS).fill(0);
   const counts = new Array<number>(GRID_BITS).fill(0);
   const samples: { bit: number; r: number }[] = [];
@@ -104,10 +154,15 @@ function readOrientation(grids: readonly PageGrid[]): GridMarkResult | undefined
   if (samples.length < MIN_SAMPLES || missing.length > MAX_MISSING_BITS) return undefined;
 
   const bits: number[] = sums.map((s) => (s > 0 ? 1 : 0));
+  const weak = counts
+    .flatMap((c, bit) => (c > 0 ? [bit] : []))
+    .sort((a, b) => Math.abs(sums[a]) - Math.abs(sums[b]))
+    .slice(0, Math.min(accept.weakBits, MAX_MISSING_BITS - missing.length));
+  const unsure = [...missing, ...weak];
   let decoded: { id: string; bits: number[] } | undefined;
   let decodings = 0;
-  for (let combination = 0; combination < 1 << missing.length; combination++) {
-    missing.forEach((bit, i) => (bits[bit] = (combination >> i) & 1));
+  for (let combination = 0; combination < 1 << unsure.length; combination++) {
+    unsure.forEach((bit, i) => (bits[bit] = (combination >> i) & 1));
     const id = copyIdFromBits(bits);
     if (id !== undefined) [decoded, decodings] = [{ id, bits: [...bits] }, decodings + 1];
   }
@@ -118,7 +173,7 @@ function readOrientation(grids: readonly PageGrid[]): GridMarkResult | undefined
   const mean = sizes.reduce((a, b) => a + b, 0) / sizes.length;
   const deviation = Math.sqrt(sizes.reduce((a, b) => a + (b - mean) ** 2, 0) / sizes.length);
   const spread = deviation / (mean === 0 ? 1 : mean);
-  if (mean < 0.006 || agreement < 0.8 || spread > 0.55) return undefined;
+  if (mean < 0.006 || agreement < accept.agreement || spread > accept.spread) return undefined;
   return { copyId: decoded.id, agreement, lines: samples.length };
 }
 
@@ -135,6 +190,9 @@ export function chooseReading(candidates: readonly GridMarkResult[]): GridMarkRe
 }
 
 /** The copy id the grids' minor lines carry, or nothing when no single reading stands out. */
-export function decodeGridMark(grids: readonly PageGrid[]): GridMarkResult | undefined {
-  return chooseReading(orientations(grids).flatMap((grids) => readOrientation(grids) ?? []));
+export function decodeGridMark(
+  grids: readonly PageGrid[],
+  accept: GridAcceptance = PAGE_ACCEPTANCE,
+): GridMarkResult | undefined {
+  return chooseReading(orientations(grids).flatMap((grids) => readOrientation(grids, accept) ?? []));
 }

@@ -2,7 +2,8 @@
 // pixels stand out from their neighbours a few pixels away; the evenly
 // spaced peaks of that profile are the grid, and the peaks that differ in
 // every tenth place are the heavier lines.
-import { decodeGridMark } from "./decode";
+import { decodeGridMark, PICTURE_ACCEPTANCE } from "./decode";
+import { straighten } from "./straighten";
 import { NO_LINES, type AxisLines, type GrayPicture, type GridMarkResult, type PageGrid } from "./types";
 
 /** Grey on white: a transparent pixel reads as paper. */
@@ -25,7 +26,12 @@ export interface LineProfile {
 const contrast = (p: number, a: number, b: number) =>
   a > p && b > p ? Math.min(a - p, b - p) : a < p && b < p ? Math.min(p - a, p - b) : 0;
 
-export function lineProfile(picture: GrayPicture, axis: "v" | "h"): LineProfile {
+/** The contrast at which a pixel counts as clearly part of a line. */
+const CLEAR = 12;
+/** The same for a blurred picture, tried when the clear contrast finds no grid. */
+const FAINT = 5;
+
+export function lineProfile(picture: GrayPicture, axis: "v" | "h", clear = CLEAR): LineProfile {
   const { width, height, gray } = picture;
   const d = Math.max(2, Math.round(Math.min(width, height) / 800));
   const length = axis === "v" ? width : height;
@@ -37,7 +43,7 @@ export function lineProfile(picture: GrayPicture, axis: "v" | "h"): LineProfile 
       for (let x = d; x < width - d; x++) {
         const c = contrast(gray[row + x], gray[row + x - d], gray[row + x + d]);
         if (c > 0) sums[x] += c;
-        if (c > 12) counts[x]++;
+        if (c > clear) counts[x]++;
       }
     }
   } else {
@@ -49,7 +55,7 @@ export function lineProfile(picture: GrayPicture, axis: "v" | "h"): LineProfile 
       for (let x = 0; x < width; x++) {
         const c = contrast(gray[row + x], gray[row + x - step], gray[row + x + step]);
         if (c > 0) sum += c;
-        if (c > 12) count++;
+        if (c > clear) count++;
       }
       sums[y] = sum;
       counts[y] = count;
@@ -62,6 +68,25 @@ export interface ProfilePeak {
   readonly pos: number;
   readonly height: number;
   readonly width: number;
+}
+
+/** The peak topped at `top`: widened while the sums stay above half its height, centred by the weight above that half. */
+function peakAt(sums: Float64Array, top: number): ProfilePeak {
+  const n = sums.length;
+  const half = sums[top] / 2;
+  let lo = top;
+  let hi = top;
+  while (lo > 0 && sums[lo - 1] > half) lo--;
+  while (hi < n - 1 && sums[hi + 1] > half) hi++;
+  const left = lo > 0 ? (sums[lo] - half) / (sums[lo] - sums[lo - 1] || 1) : 0;
+  const right = hi < n - 1 ? (sums[hi] - half) / (sums[hi] - sums[hi + 1] || 1) : 0;
+  let weight = 0;
+  let moment = 0;
+  for (let k = lo; k <= hi; k++) {
+    weight += sums[k] - half;
+    moment += k * (sums[k] - half);
+  }
+  return { pos: weight > 0 ? moment / weight : top, height: sums[top], width: hi - lo + left + right };
 }
 
 /** The profile's peaks: runs above a threshold set by the seventh highest local maximum, each centred by its half-height weight. */
@@ -85,36 +110,50 @@ export function profilePeaks({ sums, counts }: LineProfile): ProfilePeak[] {
       if (sums[end] > sums[top]) top = end;
       end++;
     }
-    const half = sums[top] / 2;
-    let lo = top;
-    let hi = top;
-    while (lo > 0 && sums[lo - 1] > half) lo--;
-    while (hi < n - 1 && sums[hi + 1] > half) hi++;
-    const left = lo > 0 ? (sums[lo] - half) / (sums[lo] - sums[lo - 1] || 1) : 0;
-    const right = hi < n - 1 ? (sums[hi] - half) / (sums[hi] - sums[hi + 1] || 1) : 0;
-    let weight = 0;
-    let moment = 0;
-    for (let k = lo; k <= hi; k++) {
-      weight += sums[k] - half;
-      moment += k * (sums[k] - half);
-    }
-    peaks.push({ pos: weight > 0 ? moment / weight : top, height: sums[top], width: hi - lo + left + right });
+    peaks.push(peakAt(sums, top));
     i = end;
   }
   return peaks;
 }
 
 const MIN_CHAIN = 12;
+/** The widest gap, in cells, a chain of peaks bridges: dark or busy cells can hide several minor lines in a row. */
+const MAX_GAP = 10;
 
-/** The longest run of peaks one to three spacings apart, split into its heavier (every tenth, and the ends) and minor lines. */
-export function classifyPeaks(peaks: readonly ProfilePeak[]): AxisLines {
+/**
+ * The line spacing the peaks sit on. The median spacing is wrong once many
+ * minor lines are too faint to pass the threshold (thin lines scaled down,
+ * lines snapped to pixels, dark cells), while the heavier lines always pass:
+ * so the spacing is the largest one, taken from single gaps and their halves
+ * and thirds, on whose multiples nearly as many gaps fall as on the best.
+ */
+export function peakPitch(peaks: readonly ProfilePeak[]): number | undefined {
+  const gaps = peaks.slice(1).map((p, i) => p.pos - peaks[i].pos);
+  const fit = (pitch: number) => {
+    let whole = 0;
+    let cells = 0;
+    let span = 0;
+    for (const gap of gaps) {
+      const k = Math.round(gap / pitch);
+      if (k < 1 || k > MAX_GAP || Math.abs(gap / pitch - k) >= 0.15) continue;
+      whole++;
+      cells += k;
+      span += gap;
+    }
+    return { whole, pitch: cells > 0 ? span / cells : pitch };
+  };
+  const candidates = gaps.flatMap((gap) => [gap, gap / 2, gap / 3]).filter((p) => p > 2);
+  const fits = candidates.map((p) => fit(fit(p).pitch));
+  const best = Math.max(0, ...fits.map((f) => f.whole));
+  if (best === 0) return undefined;
+  return Math.max(...fits.filter((f) => f.whole >= 0.9 * best).map((f) => f.pitch));
+}
+
+/** The longest run of peaks whole spacings apart, split into its heavier (every tenth, and the ends) and minor lines. */
+export function classifyPeaks(peaks: readonly ProfilePeak[], sums?: Float64Array): AxisLines {
   if (peaks.length < MIN_CHAIN) return NO_LINES;
-  const spacings = peaks
-    .slice(1)
-    .map((p, i) => p.pos - peaks[i].pos)
-    .sort((a, b) => a - b);
-  const pitch = spacings[Math.floor(spacings.length / 2)];
-  if (!(pitch > 2)) return NO_LINES;
+  const pitch = peakPitch(peaks);
+  if (!(pitch !== undefined && pitch > 2)) return NO_LINES;
 
   let chain: { peak: ProfilePeak; index: number }[] = [];
   for (let start = 0; start < peaks.length && chain.length <= peaks.length - start; start++) {
@@ -123,7 +162,7 @@ export function classifyPeaks(peaks: readonly ProfilePeak[]): AxisLines {
       const last = members[members.length - 1];
       const ratio = (peaks[j].pos - last.peak.pos) / pitch;
       const k = Math.round(ratio);
-      if (k > 3) break;
+      if (k > MAX_GAP) break;
       if (k >= 1 && Math.abs(ratio - k) < 0.2) members.push({ peak: peaks[j], index: last.index + k });
     }
     if (members.length > chain.length) chain = members;
@@ -156,18 +195,66 @@ export function classifyPeaks(peaks: readonly ProfilePeak[]): AxisLines {
   const strong = [chain[0].peak.pos, chain[chain.length - 1].peak.pos];
   const minor: number[] = [];
   for (const m of inner) (m.index % 10 === tenth ? strong : minor).push(m.peak.pos);
-  return { strong: strong.sort((a, b) => a - b), minor };
+  if (sums)
+    minor.push(
+      ...fainterLines(
+        chain,
+        tenth,
+        sums,
+        inner.filter((m) => m.index % 10 !== tenth),
+      ),
+    );
+  return { strong: strong.sort((a, b) => a - b), minor: minor.sort((a, b) => a - b) };
+}
+
+/**
+ * The minor lines the threshold missed, looked for in the sums where the
+ * chain puts them: a local top of the sums within 0.15 cells of the place
+ * between the nearest found lines (a mark moves a line by 0.03 cells at
+ * most), taken when it stands at least a quarter as high as the found minor
+ * lines' median.
+ */
+function fainterLines(
+  chain: readonly { peak: ProfilePeak; index: number }[],
+  tenth: number,
+  sums: Float64Array,
+  found: readonly { peak: ProfilePeak }[],
+): number[] {
+  if (found.length === 0) return [];
+  const floor = found.map((m) => m.peak.height).sort((a, b) => a - b)[Math.floor(found.length / 2)] / 4;
+  const out: number[] = [];
+  for (let c = 0; c + 1 < chain.length; c++) {
+    const [a, b] = [chain[c], chain[c + 1]];
+    const cell = (b.peak.pos - a.peak.pos) / (b.index - a.index);
+    for (let index = a.index + 1; index < b.index; index++) {
+      if (index % 10 === tenth) continue;
+      const at = a.peak.pos + (index - a.index) * cell;
+      const from = Math.max(1, Math.floor(at - 0.15 * cell));
+      const to = Math.min(sums.length - 2, Math.ceil(at + 0.15 * cell));
+      let top = from;
+      for (let x = from; x <= to; x++) if (sums[x] > sums[top]) top = x;
+      if (top > from && top < to && sums[top] >= floor) out.push(peakAt(sums, top).pos);
+    }
+  }
+  return out;
 }
 
 /** A picture's grid lines on both axes. */
 export function pictureGrid(picture: GrayPicture): PageGrid {
-  return {
-    v: classifyPeaks(profilePeaks(lineProfile(picture, "v"))),
-    h: classifyPeaks(profilePeaks(lineProfile(picture, "h"))),
+  const read = (axis: "v" | "h") => {
+    const clear = lineProfile(picture, axis);
+    const lines = classifyPeaks(profilePeaks(clear), clear.sums);
+    if (lines.strong.length > 0) return lines;
+    const faint = lineProfile(picture, axis, FAINT);
+    return classifyPeaks(profilePeaks(faint), faint.sums);
   };
+  return { v: read("v"), h: read("h") };
 }
 
-/** The copy id the pictures' grids carry, or nothing. */
+/** The copy id the pictures' grids carry, each picture straightened first, or nothing. */
 export function readPictureGrid(pictures: readonly GrayPicture[]): GridMarkResult | undefined {
-  return decodeGridMark(pictures.map(pictureGrid));
+  return decodeGridMark(
+    pictures.map((picture) => pictureGrid(straighten(picture))),
+    PICTURE_ACCEPTANCE,
+  );
 }

@@ -113,6 +113,14 @@ export interface CheckOptions {
   readonly decodePicture?: PictureDecoder;
 }
 
+/** The answer for a file that could not be read (or checked) at all. */
+export const unreadableCheck = (source: CheckedCopy["source"]): CheckedCopy => ({
+  ...combineBuyerMarkFindings([]),
+  status: "unreadable",
+  source,
+  logged: null,
+});
+
 /** A PDF file names itself in its first 1,024 bytes. */
 export const isPdfFile = (bytes: Uint8Array): boolean => byteText(bytes.subarray(0, 1024)).includes("%PDF-");
 
@@ -128,14 +136,13 @@ export async function checkLeakedCopy(
     source,
     logged: (reading.copyId && log.find((e) => e.copyId === reading.copyId)) || null,
   });
-  const unreadable = combineBuyerMarkFindings([]);
-  if (bytes.length > MAX_CHECK_FILE) return withLog({ ...unreadable, status: "unreadable" }, isPdf ? "pdf" : "picture");
+  if (bytes.length > MAX_CHECK_FILE) return unreadableCheck(isPdf ? "pdf" : "picture");
   if (isPdf) {
     const inflate = makeInflater({ perStream: MAX_STREAM_OUTPUT, budget: { left: MAX_INFLATED } });
     return withLog(await readBuyerMark(bytes, inflate), "pdf");
   }
   const picture = await loadCheckPicture(bytes, options.decodePicture);
-  if (!picture) return withLog({ ...unreadable, status: "unreadable" }, "picture");
+  if (!picture) return unreadableCheck("picture");
   const grid = readPictureGrid([toGrayPicture(picture.data, picture.width, picture.height)]);
   return withLog(
     combineBuyerMarkFindings(grid ? [{ carrier: "grid", mark: null, copyId: grid.copyId }] : [], grid ?? null),

@@ -2,9 +2,8 @@
 // file can neither hold the interface nor run forever. Without workers the
 // check runs on the calling thread.
 import type { BuyerCopyLogEntry } from "../buyers/log";
-import { checkLeakedCopy, isPdfFile, type CheckedCopy } from "./check";
+import { checkLeakedCopy, isPdfFile, unreadableCheck, type CheckedCopy } from "./check";
 import type { LeakCheckReply, LeakCheckRequest } from "./protocol";
-import { combineBuyerMarkFindings } from "./read-mark";
 
 /** The part of a worker the client uses; a browser `Worker` is one. */
 export interface LeakCheckWorker {
@@ -27,12 +26,7 @@ function startModuleWorker(): LeakCheckWorker {
 const platformWorker = typeof Worker === "function" ? startModuleWorker : undefined;
 
 /** The answer when the check could not finish: the file counts as unreadable. */
-const unfinished = (bytes: Uint8Array): CheckedCopy => ({
-  ...combineBuyerMarkFindings([]),
-  status: "unreadable",
-  source: isPdfFile(bytes) ? "pdf" : "picture",
-  logged: null,
-});
+const unfinished = (bytes: Uint8Array): CheckedCopy => unreadableCheck(isPdfFile(bytes) ? "pdf" : "picture");
 
 export interface LeakCheckRunOptions {
   readonly createWorker?: (() => LeakCheckWorker) | undefined;

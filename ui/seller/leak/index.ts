@@ -1,4 +1,11 @@
-export { checkLeakedCopy, loadCheckPicture, MAX_CHECK_FILE, type CheckedCopy, type PictureDecoder } from "./check";
+export {
+  checkLeakedCopy,
+  loadCheckPicture,
+  MAX_CHECK_FILE,
+  unreadableCheck,
+  type CheckedCopy,
+  type PictureDecoder,
+} from "./check";
 export { LEAK_CHECK_DEADLINE_MS, runLeakCheck, type LeakCheckWorker } from "./client";
 export { decodePdfString, findPdfStreams, makeInflater } from "./pdf-streams";
 export {

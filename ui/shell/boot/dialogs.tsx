@@ -43,6 +43,26 @@ const BuyerCopiesOfTab = lazy(() =>
     },
   })),
 );
+interface LeakCheckProps {
+  readonly core: AppCore;
+  readonly request: DialogRequestOf<"checkLeak">;
+  readonly close: () => void;
+}
+const LeakCheck = lazy(() =>
+  import("../../screens/leak-check").then(({ leakCheckDialogs }) => ({
+    default: function LeakCheck({ core, request, close }: LeakCheckProps) {
+      const table = leakCheckDialogs({
+        services: core.services,
+        overlays: core.overlays,
+        log: core.log,
+        t: core.t,
+        config: () => buyerCopiesConfig(core.remoteConfig.config.flags.buyerCopies),
+        locale: navigator.language,
+      });
+      return table.checkLeak?.(request, close) ?? null;
+    },
+  })),
+);
 const PrintDialogOfTab = lazy(() =>
   import("../../screens/print-dialog").then(({ printDialogs, systemPrintThrough }) => ({
     default: function PrintDialogOfTab({ core, request, close }: PrintDialogProps) {
@@ -121,6 +141,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       ...chartImportDialogs(t),
       print: (request, close) => loading(<PrintDialogOfTab core={core} request={request} close={close} />),
       buyerCopies: (request, close) => loading(<BuyerCopiesOfTab core={core} request={request} close={close} />),
+      checkLeak: (request, close) => loading(<LeakCheck core={core} request={request} close={close} />),
       timelapse: (request, close) => loading(<TimelapseDialogOfTab request={request} close={close} />),
     };
     tables.set(core, table);

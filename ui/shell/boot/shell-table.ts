@@ -26,6 +26,7 @@ import { EMBROIDERY_TEXT_EN } from "../../document";
 import { MENU_CUSTOMIZE_TEXT_EN } from "../../screens/menu-customize/text.en";
 import { PRINT_DIALOG_TEXT_EN } from "../../screens/print-dialog/text.en";
 import { BUYER_COPIES_TEXT_EN } from "../../screens/buyer-copies/text.en";
+import { LEAK_CHECK_TEXT_EN } from "../../screens/leak-check/text.en";
 import { PDF_TAB_TEXT_EN } from "../../screens/pdf-tab";
 import { TIMELAPSE_DIALOG_TEXT_EN } from "../../screens/timelapse-dialog/text.en";
 
@@ -58,6 +59,7 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   MENU_CUSTOMIZE_TEXT_EN,
   PRINT_DIALOG_TEXT_EN,
   BUYER_COPIES_TEXT_EN,
+  LEAK_CHECK_TEXT_EN,
   PDF_TAB_TEXT_EN,
   TIMELAPSE_DIALOG_TEXT_EN,
 );

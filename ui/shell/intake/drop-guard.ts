@@ -16,6 +16,22 @@ export function registerDropHandler(handler: DropHandler): () => void {
   };
 }
 
+let suspended = 0;
+
+/**
+ * While any suspension holds, a file dropped on the window is not handed to
+ * anyone (a dialog that takes drops itself keeps the window from opening
+ * one dropped beside it). Answers the release.
+ */
+export function suspendDrops(): () => void {
+  suspended++;
+  let released = false;
+  return () => {
+    if (!released) suspended--;
+    released = true;
+  };
+}
+
 /** Whether a drag from outside offers a picture: a file item of an image type or of no type, or "Files" when items are hidden. */
 function offersPicture(data: DataTransfer | null): boolean {
   if (!data) return false;
@@ -52,7 +68,7 @@ export function installDropGuard(target: Window, handler?: DropHandler): () => v
       return;
     }
     event.preventDefault();
-    setEffect(event, offersPicture(event.dataTransfer) ? "copy" : "none");
+    setEffect(event, suspended === 0 && offersPicture(event.dataTransfer) ? "copy" : "none");
   };
   const onDrop = (event: DragEvent) => {
     if (internal) {
@@ -64,7 +80,7 @@ export function installDropGuard(target: Window, handler?: DropHandler): () => v
     event.preventDefault();
     const file = firstImportableFile(event.dataTransfer?.files ?? []);
     const take = handler ?? registered;
-    if (file && take) take(file);
+    if (file && take && suspended === 0) take(file);
   };
 
   target.addEventListener("dragstart", onDragStart);

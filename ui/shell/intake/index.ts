@@ -1,7 +1,7 @@
 // Dropped and pasted files: the window's drop guard and paste listener,
 // picture claims, the clipboard picture, the slots the start tab takes
 // files from, decoding with the web view, and where an intake goes.
-export { installDropGuard, registerDropHandler, type DropHandler } from "./drop-guard";
+export { installDropGuard, registerDropHandler, suspendDrops, type DropHandler } from "./drop-guard";
 export { claimPictures, offerPictureToClaim, type PictureClaim } from "./claims";
 export { installPasteListener, type PasteListenerOptions } from "./paste";
 export { readClipboardPicture, type ClipboardPicture } from "./clipboard";

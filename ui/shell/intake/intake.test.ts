@@ -17,6 +17,7 @@ import {
   pendingPhoto,
   readClipboardPicture,
   registerDropHandler,
+  suspendDrops,
   type IntakeCore,
 } from "./index";
 
@@ -113,6 +114,18 @@ describe("the drop guard", () => {
     expect(fire(field, "dragover", transfer([])).defaultPrevented).toBe(false);
     expect(fire(field, "drop", transfer([])).defaultPrevented).toBe(false);
     // The drop ended the inner drag: a file from outside is taken again.
+    fire(document.body, "drop", transfer([png()]));
+    expect(dropped).toHaveLength(1);
+  });
+
+  it("swallows dropped files while a suspension holds, and takes them again once every one is released", () => {
+    const [first, second] = [suspendDrops(), suspendDrops()];
+    expect(fire(document.body, "dragover", transfer([png()])).dataTransfer?.dropEffect).toBe("none");
+    expect(fire(document.body, "drop", transfer([png()])).defaultPrevented).toBe(true);
+    first();
+    first();
+    fire(document.body, "drop", transfer([png()]));
+    second();
     fire(document.body, "drop", transfer([png()]));
     expect(dropped).toHaveLength(1);
   });

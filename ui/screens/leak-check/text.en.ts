@@ -1,0 +1,38 @@
+// The leak check dialog's English texts.
+export const LEAK_CHECK_TEXT_EN: Readonly<Record<string, string>> = {
+  "leak.title": "Check a leaked copy",
+  "leak.lede": "Choose a PDF, or a scan or screenshot of a chart page, to see which buyer copy it came from.",
+  "leak.choose": "Choose a file…",
+  "leak.drop": "Or drop it here",
+  "leak.pickTitle": "Choose the copy to check",
+  "leak.filter": "PDF or picture",
+  "leak.all": "All files",
+  "leak.checking": "Checking {name}…",
+  "leak.found": "This copy was made for {name} · Order {order}, on {date}.",
+  "leak.foundNoOrder": "This copy was made for {name}, on {date}.",
+  "leak.gridOnly": "Only the chart's lines still carry the mark, and they hold the copy's number, not the name.",
+  "leak.gridInLog": "Copy {copyId} is in your copies log: {name} · Order {order}, made {date}.",
+  "leak.gridNotInLog": "Copy {copyId}. It isn't in this computer's log, so the name can't be shown here.",
+  "leak.places": "Found in {found} of {placed} places.",
+  "leak.inLog": "It's in your copies log.",
+  "leak.notInLog": "This copy isn't in this computer's log.",
+  "leak.conflict": "This copy has conflicting marks. The most complete one says {name} · Order {order}.",
+  "leak.conflict.detail": "What each place says",
+  "leak.place.says": "{place}: {what}",
+  "leak.place.metadata": "File details",
+  "leak.place.text": "Hidden page text",
+  "leak.place.grid": "Chart lines",
+  "leak.place.copy": "copy {copyId}",
+  "leak.notFoundScan":
+    "No mark found in this picture. A scan has to be flat, straight and sharp (300 dpi or more) and show several blocks of ten squares. A photo taken at an angle usually can't be read. Not finding a mark proves nothing either way.",
+  "leak.notFound":
+    "No Marrowlace buyer mark in this file. It may not be a buyer copy, or it was printed, scanned or rebuilt, which removes the mark.",
+  "leak.unreadable": "This file can't be read. If it has a password, remove it first.",
+  "leak.honest":
+    "A mark shows which copy a file came from. It can't say who shared it: a buyer's copy can be taken from her.",
+  "leak.help": "What to do next",
+  "leak.copy": "Copy the details",
+  "leak.again": "Check another",
+  "leak.close": "Close",
+  "leak.copied": "Details copied.",
+};
