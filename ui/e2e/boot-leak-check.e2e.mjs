@@ -62,7 +62,12 @@ test("a buyer copy, a picture of its chart page and an unrelated picture in the 
     x("xdotool", ["windowfocus", "--sync", id]);
 
     await makeCopies(session, id, program, ["Ann Reader, 1042", "Bo Finch, 7"], folder, "boot-leak-check-copies");
-    assert.ok(await until(() => pdfsIn(folder).length === 2, 120000), "the copies are written");
+    // A copy's name is taken before its bytes are written: the files are
+    // whole once the dialog says so.
+    assert.ok(
+      await until(() => pdfsIn(folder).length === 2 && saying(session, /^Made 2 copies in /), 120000),
+      "the copies are written",
+    );
     keys("Escape");
     assert.ok(await until(() => !button(session, "Buyer copies…"), 10000), "the dialogs closed");
     const copy = join(

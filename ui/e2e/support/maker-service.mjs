@@ -18,9 +18,11 @@ export async function startService() {
   const [line] = await once(createInterface({ input: child.stdout }), "line");
   const { port, ca, code } = JSON.parse(line);
   const caText = readFileSync(ca);
+  // A fresh connection each time: a kept-alive one that the service closes
+  // as idle can drop a request sent on it at that moment.
   const control = (method, path, body = "") =>
     new Promise((done, fail) => {
-      const req = request({ host: "127.0.0.1", port, path, method, ca: caText }, (res) => {
+      const req = request({ host: "127.0.0.1", port, path, method, ca: caText, agent: false }, (res) => {
         let text = "";
         res.on("data", (d) => (text += d));
         res.on("end", () => done(JSON.parse(text)));
