@@ -7,11 +7,12 @@
 // the dialog). With a signed settings document switching sending on: the
 // report goes to the service without a token and its reference shows;
 // with the service unreachable, the report waits in the outbox and is sent
-// when the program starts again with the service back.
+// when the program starts again with the service back. After a killed run,
+// the recovery dialog's report link opens the crash form.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { request } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -20,12 +21,14 @@ import {
   accessibleSession,
   clickNode,
   localData,
+  makeCharts,
   pixel,
   screenshot,
   settled,
   until,
   windowTitled,
 } from "./boot-support.mjs";
+import { BANDS, chartBox, drawStroke } from "./boot-chart-cells.mjs";
 import { ROOT, x } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
 import { configRoute, configSigner } from "./support/signed-config.mjs";
@@ -301,4 +304,70 @@ test("unreachable, the report waits in the outbox and goes once the program star
     await until(() => readdirSync(outbox).length === 0);
     assert.deepEqual(readdirSync(outbox), [], "the outbox is empty");
   });
+});
+
+test("after a killed run, the recovery dialog's report link opens the crash form", async (t) => {
+  await service.control("PUT", "/__routes", "{}");
+  const data = localData(session);
+  const recovery = join(data, "recovery");
+  const locks = join(data, "locks");
+  t.after(() => {
+    for (const folder of [recovery, locks]) rmSync(folder, { recursive: true, force: true });
+  });
+  const [cols, rows] = [30, 20];
+  const chart = makeCharts(`Rose:${cols}x${rows}`).Rose;
+
+  // A stroke the run does not save, kept only in its recovery snapshot; then the run is killed.
+  const first = session.launch([chart], { program: PROGRAM });
+  t.after(() => first.stop());
+  await first.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+  const { id: firstId } = await windowTitled(/^Rose — Marrowlace$/);
+  await first.waitFor(/\[shell\] chart painted/);
+  const box = await until(() => {
+    const found = chartBox(screenshot(firstId, "support-report-recovery-chart"), cols, rows);
+    return found.cell > 8 && found.cellHeight > 8 ? found : null;
+  });
+  assert.ok(box, "the chart is drawn");
+  x("xdotool", ["windowfocus", "--sync", firstId]);
+  x("xdotool", ["key", "4"]);
+  drawStroke(
+    firstId,
+    box,
+    Array.from({ length: 10 }, (_, i) => [2 + i, 2, BANDS[3]]),
+  );
+  const sessions = () =>
+    existsSync(recovery) ? readdirSync(recovery).filter((n) => n.startsWith("session-") && n.endsWith(".json")) : [];
+  const snapshotted = (name) =>
+    JSON.parse(readFileSync(join(recovery, name), "utf8")).docs.some(
+      (d) => d.snapshot && existsSync(join(recovery, d.snapshot)),
+    );
+  const written = await until(() => sessions().find(snapshotted));
+  assert.ok(written, "the run wrote a snapshot of its unsaved work");
+  first.child.kill("SIGKILL");
+  await first.exited;
+  // Dated back, the killed run's session and locks count as stopped at the next start.
+  const ageHeartbeat = (file) => {
+    const record = JSON.parse(readFileSync(file, "utf8"));
+    writeFileSync(file, JSON.stringify({ ...record, heartbeatAt: record.heartbeatAt - 40_000 }));
+  };
+  ageHeartbeat(join(recovery, written));
+  for (const lock of readdirSync(locks)) ageHeartbeat(join(locks, lock));
+
+  const id = await launch(t);
+  await node(/^dialog$/, /^Marrowlace closed unexpectedly$/, 30000);
+  await settled(id);
+  screenshot(id, "support-report-recovery-offered");
+  await press(id, /push button/, /^Send a crash report$/);
+  await node(/^dialog$/, /^Send a crash report$/);
+  await until(() => !/Restore all/.test(texts()));
+  assert.doesNotMatch(texts(), /Restore all/, "the recovery dialog has gone");
+  await node(/check box|toggle button|switch/, /^Include the error$/);
+  await node(/^(entry|text|multi line text)$/, /^What were you doing\? \(optional\)$/);
+  await node(/push button/, /^Save…$/);
+  const shown = texts();
+  assert.match(shown, /Marrowlace closed unexpectedly after \d\d:\d\d, when it last saved your work\./);
+  assert.match(shown, /Nothing leaves your computer unless you save or copy it\./, "sending is off: save and copy");
+  assert.ok(!/Include a picture of the window/.test(shown), "a crash report carries no window picture");
+  await settled(id);
+  screenshot(id, "support-report-recovery-crash-form");
 });
