@@ -8,7 +8,9 @@
 // report goes to the service without a token and its reference shows;
 // with the service unreachable, the report waits in the outbox and is sent
 // when the program starts again with the service back. After a killed run,
-// the recovery dialog's report link opens the crash form.
+// the recovery dialog's report link opens the crash form. The open chart
+// saved with a report is written through the chart save path and reads back
+// as the same chart.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -34,6 +36,7 @@ import { startService, withServiceOverrides } from "./support/maker-service.mjs"
 import { configRoute, configSigner } from "./support/signed-config.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
+const UI = join(ROOT, "ui");
 const NAME = "marrowlace_e2e_updates";
 const WORDS = "The palette went blank after pasting";
 
@@ -370,4 +373,46 @@ test("after a killed run, the recovery dialog's report link opens the crash form
   assert.ok(!/Include a picture of the window/.test(shown), "a crash report carries no window picture");
   await settled(id);
   screenshot(id, "support-report-recovery-crash-form");
+});
+
+/** The cells of a chart archive, read by the document core. */
+function cellsOf(file) {
+  const read = spawnSync("npx", ["tsx", "e2e/boot-recovery-fixtures.ts", file], { cwd: UI, encoding: "utf8" });
+  if (read.status !== 0) throw new Error(`reading ${file} failed: ${read.stderr}`);
+  return JSON.parse(read.stdout);
+}
+
+test("the open chart saved with a report is written as a chart file that reads back the same", async (t) => {
+  await service.control("PUT", "/__routes", "{}");
+  const chart = makeCharts("Tulip:24x16").Tulip;
+  const program = session.launch([chart], { program: PROGRAM });
+  t.after(() => program.stop());
+  await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+  const { id } = await windowTitled(/^Tulip — Marrowlace$/);
+  await program.waitFor(/\[shell\] chart painted/);
+  await settled(id);
+
+  await openReport(id);
+  await press(id, /^(entry|text|multi line text)$/, /^What happened\?$/);
+  x("xdotool", ["type", "--delay", "30", WORDS]);
+  await until(() => texts().includes(WORDS));
+  await press(id, /toggle button|switch|check box/, /^Save the open chart with the report$/);
+  await until(() => /Tulip\.marrowlace · [\d.]+ KB/.test(texts()), 20000);
+  assert.match(texts(), /Tulip\.marrowlace · [\d.]+ KB/, "the summary names the chart and its size");
+  await settled(id);
+  screenshot(id, "support-report-chart");
+
+  await press(id, /push button/, /^Save to a file…$/);
+  const folder = mkdtempSync(join(tmpdir(), "vq-report-"));
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
+  const textFile = join(folder, "report.txt");
+  const chartFile = join(folder, "Tulip.marrowlace");
+  await answerSaveDialogs([textFile, chartFile], ["support-report-chart-save-text", "support-report-chart-save-chart"]);
+  await until(() => texts().includes("Attach “Tulip.marrowlace” to your email too."), 20000);
+  assert.match(texts(), /Attach “Tulip\.marrowlace” to your email too\./);
+  await settled(id);
+  screenshot(id, "support-report-chart-saved");
+
+  assert.match(readFileSync(textFile, "utf8"), /Tulip\.marrowlace/, "the text names the chart");
+  assert.deepEqual(cellsOf(chartFile), cellsOf(chart), "the saved chart holds the open chart's cells");
 });
