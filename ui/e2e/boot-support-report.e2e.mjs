@@ -2,10 +2,11 @@
 // the stand-in maker service. The stand-in's support route itself: no token,
 // at most 8 MiB, the answers a test can pick. With the built-in settings
 // (sending off): Help > Report a problem…, the window picture switched on,
-// its thumbnail shown, Save to a file… through the system's save dialog
-// writes the report's text and window.png (a picture of the window without
-// the dialog). With a signed settings document switching sending on: the
-// report goes to the service without a token and its reference shows;
+// its thumbnail shown and opened at full size over the form, Save to a
+// file… through the system's save dialog writes the report's text and
+// window.png (a picture of the window without the dialog). With a signed
+// settings document switching sending on: the report goes to the service
+// without a token and its reference shows;
 // with the service unreachable, the report waits in the outbox and is sent
 // when the program starts again with the service back. After a killed run,
 // the recovery dialog's report link opens the crash form. The open chart
@@ -199,6 +200,18 @@ test("with sending off, the report and the window's picture are saved through th
   const thumb = await describeWithPicture(id);
   await settled(id);
   const withDialog = screenshot(id, "support-report-form");
+
+  // The full-size picture opens over the form; closed, it leaves the form as it was.
+  clickNode(id, thumb);
+  await node(/^dialog$/, /^The picture of the window$/);
+  await settled(id);
+  screenshot(id, "support-report-viewer");
+  await press(id, /push button/, /^Done$/);
+  await until(() => !/The picture of the window/.test(texts()));
+  await node(/^dialog$/, /^Send feedback$/);
+  assert.ok(texts().includes(WORDS), "the words written are still in the form");
+  assert.match(texts(), /Picture of the window/, "the picture is still attached");
+  await settled(id);
 
   await press(id, /push button/, /^Save to a file…$/);
   const folder = mkdtempSync(join(tmpdir(), "vq-report-"));
