@@ -1,4 +1,4 @@
-// Reads a chart's cells for the crash-recovery end-to-end test:
+// Reads a chart's cells for the crash-recovery and report end-to-end tests:
 //   npx tsx e2e/boot-recovery-fixtures.ts <archive>
 // prints the archive's cells as JSON.
 import { readFileSync } from "node:fs";

@@ -2,16 +2,20 @@
 // the stand-in maker service. The stand-in's support route itself: no token,
 // at most 8 MiB, the answers a test can pick. With the built-in settings
 // (sending off): Help > Report a problem…, the window picture switched on,
-// its thumbnail shown, Save to a file… through the system's save dialog
-// writes the report's text and window.png (a picture of the window without
-// the dialog). With a signed settings document switching sending on: the
-// report goes to the service without a token and its reference shows;
+// its thumbnail shown and opened at full size over the form, Save to a
+// file… through the system's save dialog writes the report's text and
+// window.png (a picture of the window without the dialog). With a signed
+// settings document switching sending on: the report goes to the service
+// without a token and its reference shows;
 // with the service unreachable, the report waits in the outbox and is sent
-// when the program starts again with the service back.
+// when the program starts again with the service back. After a killed run,
+// the recovery dialog's report link opens the crash form. The open chart
+// saved with a report is written through the chart save path and reads back
+// as the same chart.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { request } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -20,17 +24,20 @@ import {
   accessibleSession,
   clickNode,
   localData,
+  makeCharts,
   pixel,
   screenshot,
   settled,
   until,
   windowTitled,
 } from "./boot-support.mjs";
+import { BANDS, chartBox, drawStroke } from "./boot-chart-cells.mjs";
 import { ROOT, x } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
 import { configRoute, configSigner } from "./support/signed-config.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
+const UI = join(ROOT, "ui");
 const NAME = "marrowlace_e2e_updates";
 const WORDS = "The palette went blank after pasting";
 
@@ -194,6 +201,18 @@ test("with sending off, the report and the window's picture are saved through th
   await settled(id);
   const withDialog = screenshot(id, "support-report-form");
 
+  // The full-size picture opens over the form; closed, it leaves the form as it was.
+  clickNode(id, thumb);
+  await node(/^dialog$/, /^The picture of the window$/);
+  await settled(id);
+  screenshot(id, "support-report-viewer");
+  await press(id, /push button/, /^Done$/);
+  await until(() => !/The picture of the window/.test(texts()));
+  await node(/^dialog$/, /^Send feedback$/);
+  assert.ok(texts().includes(WORDS), "the words written are still in the form");
+  assert.match(texts(), /Picture of the window/, "the picture is still attached");
+  await settled(id);
+
   await press(id, /push button/, /^Save to a file…$/);
   const folder = mkdtempSync(join(tmpdir(), "vq-report-"));
   t.after(() => rmSync(folder, { recursive: true, force: true }));
@@ -232,6 +251,120 @@ test("with sending off, the report and the window's picture are saved through th
     close(pixel(pictureFile, cx * scale, cy * scale), pixel(bare, cx, cy)),
     `the picture shows the window there (${pixel(pictureFile, cx * scale, cy * scale)} against ${pixel(bare, cx, cy)})`,
   );
+});
+
+/** Removes what runs left for the next start to offer again. */
+const clearRecovery = (data) => {
+  for (const folder of ["recovery", "locks"]) rmSync(join(data, folder), { recursive: true, force: true });
+};
+
+// These run with the built-in settings, before a test switches sending on
+// (the program keeps the settings it was last given).
+test("after a killed run, the recovery dialog's report link opens the crash form", async (t) => {
+  await service.control("PUT", "/__routes", "{}");
+  const data = localData(session);
+  const recovery = join(data, "recovery");
+  const locks = join(data, "locks");
+  const [cols, rows] = [30, 20];
+  const chart = makeCharts(`Rose:${cols}x${rows}`).Rose;
+
+  // A stroke the run does not save, kept only in its recovery snapshot; then the run is killed.
+  const first = session.launch([chart], { program: PROGRAM });
+  t.after(() => first.stop());
+  await first.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+  const { id: firstId } = await windowTitled(/^Rose — Marrowlace$/);
+  await first.waitFor(/\[shell\] chart painted/);
+  const box = await until(() => {
+    const found = chartBox(screenshot(firstId, "support-report-recovery-chart"), cols, rows);
+    return found.cell > 8 && found.cellHeight > 8 ? found : null;
+  });
+  assert.ok(box, "the chart is drawn");
+  x("xdotool", ["windowfocus", "--sync", firstId]);
+  x("xdotool", ["key", "4"]);
+  drawStroke(
+    firstId,
+    box,
+    Array.from({ length: 10 }, (_, i) => [2 + i, 2, BANDS[3]]),
+  );
+  const sessions = () =>
+    existsSync(recovery) ? readdirSync(recovery).filter((n) => n.startsWith("session-") && n.endsWith(".json")) : [];
+  const snapshotted = (name) =>
+    JSON.parse(readFileSync(join(recovery, name), "utf8")).docs.some(
+      (d) => d.snapshot && existsSync(join(recovery, d.snapshot)),
+    );
+  const written = await until(() => sessions().find(snapshotted));
+  assert.ok(written, "the run wrote a snapshot of its unsaved work");
+  first.child.kill("SIGKILL");
+  await first.exited;
+  // Dated back, the killed run's session and locks count as stopped at the next start.
+  const ageHeartbeat = (file) => {
+    const record = JSON.parse(readFileSync(file, "utf8"));
+    writeFileSync(file, JSON.stringify({ ...record, heartbeatAt: record.heartbeatAt - 40_000 }));
+  };
+  ageHeartbeat(join(recovery, written));
+  for (const lock of readdirSync(locks)) ageHeartbeat(join(locks, lock));
+
+  const id = await launch(t);
+  t.after(() => clearRecovery(data)); // once the program has stopped
+  await node(/^dialog$/, /^Marrowlace closed unexpectedly$/, 30000);
+  await settled(id);
+  screenshot(id, "support-report-recovery-offered");
+  await press(id, /push button/, /^Send a crash report$/);
+  await node(/^dialog$/, /^Send a crash report$/);
+  await until(() => !/Restore all/.test(texts()));
+  assert.doesNotMatch(texts(), /Restore all/, "the recovery dialog has gone");
+  await node(/check box|toggle button|switch/, /^Include the error$/);
+  await node(/^(entry|text|multi line text)$/, /^What were you doing\? \(optional\)$/);
+  await node(/push button/, /^Save…$/);
+  const shown = texts();
+  assert.match(shown, /Marrowlace closed unexpectedly after \d\d:\d\d, when it last saved your work\./);
+  assert.match(shown, /Nothing leaves your computer unless you save or copy it\./, "sending is off: save and copy");
+  assert.ok(!/Include a picture of the window/.test(shown), "a crash report carries no window picture");
+  await settled(id);
+  screenshot(id, "support-report-recovery-crash-form");
+});
+
+/** The cells of a chart archive, read by the document core. */
+function cellsOf(file) {
+  const read = spawnSync("npx", ["tsx", "e2e/boot-recovery-fixtures.ts", file], { cwd: UI, encoding: "utf8" });
+  if (read.status !== 0) throw new Error(`reading ${file} failed: ${read.stderr}`);
+  return JSON.parse(read.stdout);
+}
+
+test("the open chart saved with a report is written as a chart file that reads back the same", async (t) => {
+  await service.control("PUT", "/__routes", "{}");
+  const chart = makeCharts("Tulip:24x16").Tulip;
+  const program = session.launch([chart], { program: PROGRAM });
+  t.after(() => program.stop());
+  t.after(() => clearRecovery(localData(session))); // once the program has stopped
+  await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+  const { id } = await windowTitled(/^Tulip — Marrowlace$/);
+  await program.waitFor(/\[shell\] chart painted/);
+  await settled(id);
+
+  await openReport(id);
+  await press(id, /^(entry|text|multi line text)$/, /^What happened\?$/);
+  x("xdotool", ["type", "--delay", "30", WORDS]);
+  await until(() => texts().includes(WORDS));
+  await press(id, /toggle button|switch|check box/, /^Save the open chart with the report$/);
+  await until(() => /Tulip\.marrowlace · [\d.]+ KB/.test(texts()), 20000);
+  assert.match(texts(), /Tulip\.marrowlace · [\d.]+ KB/, "the summary names the chart and its size");
+  await settled(id);
+  screenshot(id, "support-report-chart");
+
+  await press(id, /push button/, /^Save to a file…$/);
+  const folder = mkdtempSync(join(tmpdir(), "vq-report-"));
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
+  const textFile = join(folder, "report.txt");
+  const chartFile = join(folder, "Tulip.marrowlace");
+  await answerSaveDialogs([textFile, chartFile], ["support-report-chart-save-text", "support-report-chart-save-chart"]);
+  await until(() => texts().includes("Attach “Tulip.marrowlace” to your email too."), 20000);
+  assert.match(texts(), /Attach “Tulip\.marrowlace” to your email too\./);
+  await settled(id);
+  screenshot(id, "support-report-chart-saved");
+
+  assert.match(readFileSync(textFile, "utf8"), /Tulip\.marrowlace/, "the text names the chart");
+  assert.deepEqual(cellsOf(chartFile), cellsOf(chart), "the saved chart holds the open chart's cells");
 });
 
 test("with sending switched on, the report goes to the service without a token and its reference shows", async (t) => {

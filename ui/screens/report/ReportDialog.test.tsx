@@ -15,6 +15,13 @@ import { CrashReport } from "./CrashReport";
 import { ReportDialog } from "./ReportDialog";
 import type { ReportParams } from "./model";
 
+// jsdom cannot draw the page: the window's picture is a fixed small PNG.
+const PICTURE = { bytes: new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1, 2, 3, 4]), width: 640, height: 360 };
+vi.mock("../../shell/support", async (original) => ({
+  ...(await original<typeof import("../../shell/support")>()),
+  captureWindowScreenshot: async () => PICTURE,
+}));
+
 const ON = {
   ...BUILT_IN_CONFIG,
   flags: {
@@ -105,7 +112,10 @@ const describe_ = (text: string) =>
 const ready = (name: string | RegExp) =>
   waitFor(() => expect((button(name) as HTMLButtonElement).disabled).toBe(false));
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  vi.unstubAllGlobals();
+});
 
 describe("the report dialog", () => {
   it("with sending off offers save and copy only, and saves the text through the export path", async () => {
@@ -198,6 +208,42 @@ describe("the report dialog", () => {
     expect(toasts).toEqual(["The report will be sent when you’re back online."]);
     expect(supportOutbox.list()).toHaveLength(1);
     expect(await storage.list("local", "support-outbox")).toHaveLength(1);
+  });
+
+  it("the full-size picture lies over the form, which keeps what was written", async () => {
+    vi.stubGlobal(
+      "URL",
+      class extends URL {
+        static override createObjectURL = () => "blob:picture";
+        static override revokeObjectURL = () => undefined;
+      },
+    );
+    setup();
+    await ready("Save to a file…");
+    describe_("The palette went blank");
+    fireEvent.click(screen.getByRole("switch", { name: "Include a picture of the window" }));
+    // As from the keyboard: the thumbnail has the focus when it is pressed.
+    const thumb = await screen.findByRole("button", { name: "Open the picture at full size" });
+    thumb.focus();
+    fireEvent.click(thumb);
+
+    const viewer = screen.getByRole("dialog", { name: "The picture of the window" });
+    expect(viewer.textContent).toContain("640 × 360");
+    const form = screen.getByRole("dialog", { name: "Send feedback" });
+    expect(form.compareDocumentPosition(viewer) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(document.activeElement === viewer || viewer.contains(document.activeElement)).toBe(true);
+
+    // Escape closes the viewer alone; the form is as it was.
+    fireEvent.keyDown(viewer, { key: "Escape" });
+    expect(screen.queryByRole("dialog", { name: "The picture of the window" })).toBeNull();
+    expect(screen.getByRole("dialog", { name: "Send feedback" })).toBe(form);
+    expect((screen.getByRole("textbox", { name: /What happened\?/ }) as HTMLTextAreaElement).value).toBe(
+      "The palette went blank",
+    );
+    expect(screen.getByRole("switch", { name: "Include a picture of the window" }).getAttribute("aria-checked")).toBe(
+      "true",
+    );
+    expect(document.activeElement).toBe(thumb);
   });
 
   it("a crash report names the error and carries no window picture", async () => {

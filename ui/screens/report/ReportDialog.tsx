@@ -343,10 +343,6 @@ export function ReportDialog({ params, onClose }: Props) {
   const closeLabel = t("a11y.dialogClose");
   const formTitle = isCrash ? t("report.crash.title") : t("feedback.title");
 
-  if (viewer && shot) {
-    return <ShotViewer shot={shot} onClose={() => setViewer(false)} t={t} closeLabel={closeLabel} />;
-  }
-
   if (queuedId !== null) {
     const stillWaiting = supportOutbox.list().some((item) => item.id === queuedId);
     return (
@@ -573,233 +569,237 @@ export function ReportDialog({ params, onClose }: Props) {
   );
 
   const days = retentionDays(config.flags.support.reportRetentionDays);
+  // The viewer lies over the form, which stays as it was beneath it.
   return (
-    <DialogFrame
-      title={formTitle}
-      description={descriptionText}
-      onClose={onClose}
-      closeLabel={closeLabel}
-      size="lg"
-      initialFocus={descriptionField}
-      footerStart={footerStart}
-      footer={footer}
-      className="vq-report"
-    >
-      <div className="vq-report__form">
-        {waiting > 0 && (
-          <Banner
-            kind="info"
-            title={t("report.waiting.title", { count: waiting })}
-            body={t("report.waiting.body")}
-            actions={[{ label: t("report.waiting.cancel"), onClick: cancelWaiting }]}
-          />
-        )}
-        {banner && (
-          <Banner
-            kind={banner.kind}
-            alert
-            title={t(`${banner.stem}.title`)}
-            body={t(`${banner.stem}.body`, { email: SUPPORT_EMAIL })}
-          />
-        )}
-        {!isCrash && (
-          <fieldset className="vq-report__types">
-            <legend>{t("feedback.type.label")}</legend>
-            {(["bug", "feature", "idea"] as const).map((option) => (
-              <label key={option}>
-                <input
-                  type="radio"
-                  name="report-type"
-                  checked={type === option}
-                  onChange={() => {
-                    setType(option);
-                    setMarks((now) => ({ ...now, description: undefined }));
-                  }}
-                />
-                {t(`feedback.type.${option}`)}
-              </label>
-            ))}
-          </fieldset>
-        )}
-        {isCrash && (
-          <div>
-            <Switch
-              label={t("report.crash.includeError")}
-              description={t("report.crash.includeError.desc")}
-              checked={includeError}
-              onChange={setIncludeError}
+    <>
+      <DialogFrame
+        title={formTitle}
+        description={descriptionText}
+        onClose={onClose}
+        closeLabel={closeLabel}
+        size="lg"
+        initialFocus={descriptionField}
+        footerStart={footerStart}
+        footer={footer}
+        className="vq-report"
+      >
+        <div className="vq-report__form">
+          {waiting > 0 && (
+            <Banner
+              kind="info"
+              title={t("report.waiting.title", { count: waiting })}
+              body={t("report.waiting.body")}
+              actions={[{ label: t("report.waiting.cancel"), onClick: cancelWaiting }]}
             />
-            {includeError && <pre className="vq-report__crash">{crash}</pre>}
-          </div>
-        )}
-        {!isCrash && (
-          <Field label={t("feedback.titleField")}>
-            {({ id, describedBy }) => (
-              <input
+          )}
+          {banner && (
+            <Banner
+              kind={banner.kind}
+              alert
+              title={t(`${banner.stem}.title`)}
+              body={t(`${banner.stem}.body`, { email: SUPPORT_EMAIL })}
+            />
+          )}
+          {!isCrash && (
+            <fieldset className="vq-report__types">
+              <legend>{t("feedback.type.label")}</legend>
+              {(["bug", "feature", "idea"] as const).map((option) => (
+                <label key={option}>
+                  <input
+                    type="radio"
+                    name="report-type"
+                    checked={type === option}
+                    onChange={() => {
+                      setType(option);
+                      setMarks((now) => ({ ...now, description: undefined }));
+                    }}
+                  />
+                  {t(`feedback.type.${option}`)}
+                </label>
+              ))}
+            </fieldset>
+          )}
+          {isCrash && (
+            <div>
+              <Switch
+                label={t("report.crash.includeError")}
+                description={t("report.crash.includeError.desc")}
+                checked={includeError}
+                onChange={setIncludeError}
+              />
+              {includeError && <pre className="vq-report__crash">{crash}</pre>}
+            </div>
+          )}
+          {!isCrash && (
+            <Field label={t("feedback.titleField")}>
+              {({ id, describedBy }) => (
+                <input
+                  id={id}
+                  aria-describedby={describedBy}
+                  className="vq-input"
+                  maxLength={120}
+                  value={title}
+                  placeholder={t(`feedback.titleField.${type}`)}
+                  onChange={(event) => setTitle(event.target.value)}
+                />
+              )}
+            </Field>
+          )}
+          <Field
+            label={t(
+              isCrash
+                ? "report.crash.what"
+                : type === "bug"
+                  ? "report.what"
+                  : type === "feature"
+                    ? "feedback.what.feature"
+                    : "feedback.what.idea",
+            )}
+            error={marks.description}
+          >
+            {({ id, describedBy, invalid }) => (
+              <textarea
                 id={id}
+                ref={descriptionField}
                 aria-describedby={describedBy}
-                className="vq-input"
-                maxLength={120}
-                value={title}
-                placeholder={t(`feedback.titleField.${type}`)}
-                onChange={(event) => setTitle(event.target.value)}
+                aria-invalid={invalid || undefined}
+                className="vq-input vq-report__description"
+                rows={isCrash ? 2 : 3}
+                maxLength={limit}
+                value={description}
+                placeholder={t(
+                  isCrash
+                    ? "report.crash.placeholder"
+                    : type === "bug"
+                      ? "report.what.placeholder"
+                      : `feedback.what.${type}.placeholder`,
+                )}
+                onChange={(event) => setDescription(event.target.value)}
               />
             )}
           </Field>
-        )}
-        <Field
-          label={t(
-            isCrash
-              ? "report.crash.what"
-              : type === "bug"
-                ? "report.what"
-                : type === "feature"
-                  ? "feedback.what.feature"
-                  : "feedback.what.idea",
-          )}
-          error={marks.description}
-        >
-          {({ id, describedBy, invalid }) => (
-            <textarea
-              id={id}
-              ref={descriptionField}
-              aria-describedby={describedBy}
-              aria-invalid={invalid || undefined}
-              className="vq-input vq-report__description"
-              rows={isCrash ? 2 : 3}
-              maxLength={limit}
-              value={description}
-              placeholder={t(
-                isCrash
-                  ? "report.crash.placeholder"
-                  : type === "bug"
-                    ? "report.what.placeholder"
-                    : `feedback.what.${type}.placeholder`,
-              )}
-              onChange={(event) => setDescription(event.target.value)}
-            />
-          )}
-        </Field>
-        <Field
-          label={t("report.email.label")}
-          error={marks.email}
-          help={accountEmail !== "" && email === accountEmail ? t("report.email.fromAccount") : undefined}
-        >
-          {({ id, describedBy, invalid }) => (
-            <input
-              id={id}
-              type="email"
-              aria-describedby={describedBy}
-              aria-invalid={invalid || undefined}
-              className="vq-input"
-              value={email}
-              onChange={(event) => setEmail(event.target.value)}
-            />
-          )}
-        </Field>
-        {attachable ? (
-          <div className="vq-report__switches">
-            <Switch
-              label={t("report.includeLog")}
-              description={
-                limits && limits.maxLogBytes <= 0
-                  ? t("report.includeLog.notOnline")
-                  : t("report.includeLog.desc", { count: logCount })
-              }
-              checked={includeLog}
-              onChange={setIncludeLog}
-            />
-            {!isCrash && cap > 0 && (
-              <Switch
-                label={t("feedback.screenshot")}
-                description={
-                  takingShot
-                    ? t("feedback.screenshot.taking")
-                    : shotStatus === "failed"
-                      ? t("feedback.screenshot.failed")
-                      : shotTooLarge
-                        ? t("feedback.screenshot.tooLarge", { size: formatReportSize(shot.bytes.length) })
-                        : t(includeScreenshot ? "feedback.screenshot.descOn" : "feedback.screenshot.desc")
-                }
-                checked={includeScreenshot}
-                onChange={(on) => {
-                  if (on) setShotStatus("idle");
-                  setIncludeScreenshot(on);
-                }}
-              />
-            )}
-            {includeScreenshot && shot && !shotAttached && <Thumb shot={shot} t={t} onOpen={() => setViewer(true)} />}
-            {candidate && (
-              <Switch
-                label={t(online ? "report.sendChart" : "report.saveChart")}
-                description={
-                  !online
-                    ? t("report.saveChart.desc")
-                    : report?.chartProblem === "tooLarge"
-                      ? t("report.sendChart.tooLarge", { file: candidate.fileName, size: chartSize ?? "" })
-                      : report?.chartProblem === "notOnline"
-                        ? t("report.sendChart.notOnline")
-                        : t(includeChart ? "report.sendChart.descOn" : "report.sendChart.descOff")
-                }
-                checked={includeChart}
-                onChange={setIncludeChart}
-              />
-            )}
-            {candidate && includeChart && candidate.hasPhotos && (
-              <Switch
-                label={t("report.sendPictures")}
-                description={t("report.sendPictures.desc")}
-                checked={includePhotos}
-                onChange={setIncludePhotos}
-              />
-            )}
-          </div>
-        ) : (
-          <p className="vq-muted">{t("feedback.textOnly")}</p>
-        )}
-        {report && !fullView && (
-          <dl className="vq-report__summary" aria-label={t("report.seeExactly")}>
-            {rows.map((row) => (
-              <div key={row.label} className="vq-report__row">
-                <dt>{row.label}</dt>
-                <dd>{row.value}</dd>
-              </div>
-            ))}
-            {shotRow}
-          </dl>
-        )}
-        {report && fullView && (
-          <div className="vq-report__full">
-            <pre className="vq-report__text" data-testid="report-text">
-              {report.text}
-            </pre>
-            {!online &&
-              report.attachments.map((attachment) => (
-                <p key={attachment.name}>
-                  {t("report.attachment", { file: attachment.name, bytes: attachment.bytes.length })}
-                </p>
-              ))}
-            {shotRow && <dl className="vq-report__summary">{shotRow}</dl>}
-          </div>
-        )}
-        {formError && (
-          <p className="vq-report__error" role="alert">
-            {t("error.unexpected")}
-          </p>
-        )}
-        <p className="vq-report__privacy">
-          {t("report.privacyNotice", { days })}
-          {online ? ` ${t("report.nothingUntilSend")}` : ""}{" "}
-          <Button
-            variant="link"
-            size="sm"
-            onClick={() => void services.shell.openUrl(privacyUrl).catch(() => undefined)}
+          <Field
+            label={t("report.email.label")}
+            error={marks.email}
+            help={accountEmail !== "" && email === accountEmail ? t("report.email.fromAccount") : undefined}
           >
-            {t("report.privacyLink")}
-          </Button>
-        </p>
-      </div>
-    </DialogFrame>
+            {({ id, describedBy, invalid }) => (
+              <input
+                id={id}
+                type="email"
+                aria-describedby={describedBy}
+                aria-invalid={invalid || undefined}
+                className="vq-input"
+                value={email}
+                onChange={(event) => setEmail(event.target.value)}
+              />
+            )}
+          </Field>
+          {attachable ? (
+            <div className="vq-report__switches">
+              <Switch
+                label={t("report.includeLog")}
+                description={
+                  limits && limits.maxLogBytes <= 0
+                    ? t("report.includeLog.notOnline")
+                    : t("report.includeLog.desc", { count: logCount })
+                }
+                checked={includeLog}
+                onChange={setIncludeLog}
+              />
+              {!isCrash && cap > 0 && (
+                <Switch
+                  label={t("feedback.screenshot")}
+                  description={
+                    takingShot
+                      ? t("feedback.screenshot.taking")
+                      : shotStatus === "failed"
+                        ? t("feedback.screenshot.failed")
+                        : shotTooLarge
+                          ? t("feedback.screenshot.tooLarge", { size: formatReportSize(shot.bytes.length) })
+                          : t(includeScreenshot ? "feedback.screenshot.descOn" : "feedback.screenshot.desc")
+                  }
+                  checked={includeScreenshot}
+                  onChange={(on) => {
+                    if (on) setShotStatus("idle");
+                    setIncludeScreenshot(on);
+                  }}
+                />
+              )}
+              {includeScreenshot && shot && !shotAttached && <Thumb shot={shot} t={t} onOpen={() => setViewer(true)} />}
+              {candidate && (
+                <Switch
+                  label={t(online ? "report.sendChart" : "report.saveChart")}
+                  description={
+                    !online
+                      ? t("report.saveChart.desc")
+                      : report?.chartProblem === "tooLarge"
+                        ? t("report.sendChart.tooLarge", { file: candidate.fileName, size: chartSize ?? "" })
+                        : report?.chartProblem === "notOnline"
+                          ? t("report.sendChart.notOnline")
+                          : t(includeChart ? "report.sendChart.descOn" : "report.sendChart.descOff")
+                  }
+                  checked={includeChart}
+                  onChange={setIncludeChart}
+                />
+              )}
+              {candidate && includeChart && candidate.hasPhotos && (
+                <Switch
+                  label={t("report.sendPictures")}
+                  description={t("report.sendPictures.desc")}
+                  checked={includePhotos}
+                  onChange={setIncludePhotos}
+                />
+              )}
+            </div>
+          ) : (
+            <p className="vq-muted">{t("feedback.textOnly")}</p>
+          )}
+          {report && !fullView && (
+            <dl className="vq-report__summary" aria-label={t("report.seeExactly")}>
+              {rows.map((row) => (
+                <div key={row.label} className="vq-report__row">
+                  <dt>{row.label}</dt>
+                  <dd>{row.value}</dd>
+                </div>
+              ))}
+              {shotRow}
+            </dl>
+          )}
+          {report && fullView && (
+            <div className="vq-report__full">
+              <pre className="vq-report__text" data-testid="report-text">
+                {report.text}
+              </pre>
+              {!online &&
+                report.attachments.map((attachment) => (
+                  <p key={attachment.name}>
+                    {t("report.attachment", { file: attachment.name, bytes: attachment.bytes.length })}
+                  </p>
+                ))}
+              {shotRow && <dl className="vq-report__summary">{shotRow}</dl>}
+            </div>
+          )}
+          {formError && (
+            <p className="vq-report__error" role="alert">
+              {t("error.unexpected")}
+            </p>
+          )}
+          <p className="vq-report__privacy">
+            {t("report.privacyNotice", { days })}
+            {online ? ` ${t("report.nothingUntilSend")}` : ""}{" "}
+            <Button
+              variant="link"
+              size="sm"
+              onClick={() => void services.shell.openUrl(privacyUrl).catch(() => undefined)}
+            >
+              {t("report.privacyLink")}
+            </Button>
+          </p>
+        </div>
+      </DialogFrame>
+      {viewer && shot && <ShotViewer shot={shot} onClose={() => setViewer(false)} t={t} closeLabel={closeLabel} />}
+    </>
   );
 }
 
