@@ -24,7 +24,7 @@ import { PickSurface } from "./PickSurface";
 import { BrushSurface } from "./BrushSurface";
 import { BRUSH_SIZES } from "./remove-object";
 import { useRemoveTool } from "./remove-tool";
-import type { SharpenTool } from "./sharpen";
+import { useSharpenComparison, type SharpenTool } from "./sharpen";
 import { fitApplies, fitPlaceFor, followShape, frameAspect } from "./shape";
 import { SizeReadout } from "./SizeReadout";
 import { SizeStep } from "./SizeStep";
@@ -193,6 +193,7 @@ export function PhotoReady({
   useEffect(() => setSettings((s) => withRecommendation(s, preview.recommended)), [preview.recommended]);
 
   const chart = preview.chart;
+  const sharpenBefore = useSharpenComparison(sharpen?.state ?? "idle", chart);
   const empty = chart !== null && !hasStitches(chart);
   useEffect(() => {
     if (!requested || !current || making || !chart || subject.status === "working" || thing?.waiting || removing)
@@ -422,7 +423,21 @@ export function PhotoReady({
           }
           chart={
             <>
-              <ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={updating} />
+              <ChartPreview
+                chart={chart}
+                cellAspect={projectCellAspect(settings.project)}
+                updating={updating}
+                compare={
+                  sharpenBefore && !combined
+                    ? {
+                        chart: sharpenBefore,
+                        before: t("sharpen.compare.before"),
+                        after: t("sharpen.compare.after"),
+                        divider: t("sharpen.compare.divider"),
+                      }
+                    : null
+                }
+              />
               {settings.step !== "crop" && place && fitApplies(settings) && (
                 <FitChooser
                   fit={settings.fit}
