@@ -23,7 +23,7 @@ import { CropStep, type PictureSize } from "./CropStep";
 import { PickSurface } from "./PickSurface";
 import { BrushSurface } from "./BrushSurface";
 import { BRUSH_SIZES } from "./remove-object";
-import { useRemoveTool } from "./remove-tool";
+import { removeToolKey, useRemoveTool } from "./remove-tool";
 import { useSharpenComparison, type SharpenTool } from "./sharpen";
 import { fitApplies, fitPlaceFor, followShape, frameAspect } from "./shape";
 import { SizeReadout } from "./SizeReadout";
@@ -332,6 +332,11 @@ export function PhotoReady({
         </section>
         <PreviewPanes
           step={settings.step}
+          onPhotoKey={(event) => {
+            if (!removeToolKey(removeTool, event, core.platform)) return;
+            event.preventDefault();
+            event.stopPropagation();
+          }}
           photo={
             display && (
               <CropView
