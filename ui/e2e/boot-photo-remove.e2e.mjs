@@ -180,7 +180,7 @@ test("a small logo is sharpened four times larger, and Undo brings the small one
     );
     const divider = "Compare before and after sharpening";
     await nodeNamed(session, "slider", (n) => n === divider, 30000);
-    await nodeNamed(session, "img", (n) => n === "Before sharpening", 30000);
+    await nodeNamed(session, "image", (n) => n === "Before sharpening", 30000);
     await painted(id);
     screenshot(id, "photo-sharpen-done");
     await press(session, id, "push button", (n) => n === "Undo");

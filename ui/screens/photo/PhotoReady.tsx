@@ -177,8 +177,9 @@ export function PhotoReady({
     sharpen !== null && !settings.pixelArt && (sharpen.state !== "idle" || (!sharpenDismissed && smallGraphic));
   const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId, pick?.maskId);
   const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors, background });
-  // A run waits while the pictures are being combined, and a new combined picture asks for a run.
-  const key = previewKey(run) + (combined ? `#${layers.composed?.key ?? ""}` : "") + `|e${edits}`;
+  // A run waits while the pictures are being combined; a new combined picture, a picture of another
+  // size (sharpened) and every removal ask for a run.
+  const key = `${previewKey(run)}#${pictureKey}|e${edits}`;
   const current = !stale && isCurrent(preview, key);
 
   useEffect(() => {
