@@ -18,7 +18,7 @@ namespace marrowlace::shell {
 
 // The widest picture asked for, and the most bytes a PNG answer may take.
 inline constexpr std::uint32_t kSnapshotMaxWidth = 4096;
-inline constexpr std::size_t kSnapshotMaxBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kSnapshotMaxBytes = std::size_t{16} * 1024 * 1024;
 
 // The surface scaled down (never up) to at most `max_width` pixels wide,
 // keeping its proportions, as PNG; nullopt for an empty or broken surface or

@@ -2,11 +2,15 @@
 // For benches: the timings and figures every bench program prints, one line
 // per figure as "name: median unit (min–max, N runs)".
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,40 @@ inline long status_kb(const std::string& key) {
     if (line.starts_with(key + ":")) return std::stol(line.substr(key.size() + 1));
   }
   return 0;
+}
+
+// One run of work done in a child process of its own, so that the peak
+// memory read is the work's alone.
+struct ChildRun {
+  double ms = 0;
+  double growth_mib = 0;  // the child's peak above what it held at the start
+};
+
+// Runs `work` in a forked child, timing it and reading its peak memory, then
+// `check` over its answer (outside the timing). A child whose check fails or
+// that sends nothing throws `failed`.
+template <typename Work, typename Check>
+ChildRun run_in_child(const Work& work, const Check& check, const char* failed) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipe_fds[0]);
+    const long before = status_kb("VmRSS");
+    const auto start = Clock::now();
+    const auto answer = work();
+    ChildRun run{.ms = ms_since(start), .growth_mib = static_cast<double>(status_kb("VmHWM") - before) / 1024.0};
+    if (!check(answer)) run.ms = -1;
+    (void)!write(pipe_fds[1], &run, sizeof run);
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  ChildRun run;
+  const bool got = read(pipe_fds[0], &run, sizeof run) == sizeof run;
+  close(pipe_fds[0]);
+  waitpid(child, nullptr, 0);
+  if (!got || run.ms < 0) throw std::runtime_error(failed);
+  return run;
 }
 
 }  // namespace marrowlace::bench

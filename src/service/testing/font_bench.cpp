@@ -29,15 +29,11 @@ using namespace marrowlace;
 using marrowlace::bench::Clock;
 using marrowlace::bench::ms_since;
 using marrowlace::bench::report;
-using marrowlace::bench::status_kb;
 
 constexpr std::uint64_t kSize = 16ULL << 20;
 constexpr const char* kPath = "/api/v1/fonts/google/roboto/latin-400-normal.ttf";
 
-struct Run {
-  double ms = 0;
-  double peak_mib = 0;  // growth above the start for ours, the whole process for curl
-};
+using Run = marrowlace::bench::ChildRun;  // for curl, growth_mib is its whole peak
 
 // The frame's body: what follows the header length and the header.
 std::string body_of(const std::vector<std::uint8_t>& frame) {
@@ -52,27 +48,12 @@ std::string body_of(const std::vector<std::uint8_t>& frame) {
 // above what it held when it started; checks the body against `expected`
 // when given.
 Run program_run(const service::ServiceEndpoint& endpoint, const std::string* expected = nullptr) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipe_fds[0]);
-    const long before = status_kb("VmRSS");
-    const auto start = Clock::now();
-    const auto frame = service::fonts_api_get(endpoint, kPath, std::nullopt);
-    Run run{.ms = ms_since(start), .peak_mib = static_cast<double>(status_kb("VmHWM") - before) / 1024.0};
-    if (!frame || body_of(frame.value()).size() != kSize) run.ms = -1;
-    if (frame && expected && body_of(frame.value()) != *expected) run.ms = -1;
-    (void)!write(pipe_fds[1], &run, sizeof run);
-    _exit(0);
-  }
-  close(pipe_fds[1]);
-  Run run;
-  const bool got = read(pipe_fds[0], &run, sizeof run) == sizeof run;
-  close(pipe_fds[0]);
-  waitpid(child, nullptr, 0);
-  if (!got || run.ms < 0) throw std::runtime_error("fonts_api_get did not answer the font");
-  return run;
+  return marrowlace::bench::run_in_child([&] { return service::fonts_api_get(endpoint, kPath, std::nullopt); },
+                                         [&](const auto& frame) {
+                                           return frame && body_of(frame.value()).size() == kSize &&
+                                                  (!expected || body_of(frame.value()) == *expected);
+                                         },
+                                         "fonts_api_get did not answer the font");
 }
 
 // curl fetching the same file, its body written to /dev/null: the time
@@ -91,7 +72,7 @@ Run yardstick_run(const service::testing::MakerService& service) {
   if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     throw std::runtime_error("curl failed");
   }
-  return {.ms = ms_since(start), .peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0};
+  return {.ms = ms_since(start), .growth_mib = static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 }  // namespace
@@ -119,10 +100,10 @@ int main() {
     for (int i = 0; i < runs; ++i) {
       const auto ours = program_run(endpoint);
       program_ms.push_back(ours.ms);
-      program_mib.push_back(ours.peak_mib);
+      program_mib.push_back(ours.growth_mib);
       const auto curl = yardstick_run(service);
       curl_ms.push_back(curl.ms);
-      curl_mib.push_back(curl.peak_mib);
+      curl_mib.push_back(curl.growth_mib);
     }
     const double ms = report("font of 16 MiB through fonts_api_get", program_ms, "ms");
     const double yard_ms = report("font of 16 MiB, yardstick (curl)", curl_ms, "ms");

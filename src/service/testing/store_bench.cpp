@@ -30,43 +30,24 @@ using namespace marrowlace;
 using marrowlace::bench::Clock;
 using marrowlace::bench::ms_since;
 using marrowlace::bench::report;
-using marrowlace::bench::status_kb;
 namespace fs = std::filesystem;
 
 constexpr std::uint64_t kSize = service::kLargestStoreFile;
 
-struct Run {
-  double ms = 0;
-  double growth_mib = 0;
-};
+using Run = marrowlace::bench::ChildRun;
 
 // The program's download in a child: its time and its peak memory above
 // what it held when it started.
 Run program_run(const service::ServiceEndpoint& endpoint, const std::string& document, const fs::path& local) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipe_fds[0]);
-    const long before = status_kb("VmRSS");
-    const auto ticket = *service::read_store_ticket(document);
-    service::StoreDownloads downloads;
-    const auto start = Clock::now();
-    auto bytes = service::download_store_file(
-        endpoint, local, {.document = document, .ticket = ticket, .bearer = "bench", .cancel_token = 1}, downloads,
-        [](const std::string&, std::uint64_t, std::uint64_t) {});
-    Run run{.ms = ms_since(start), .growth_mib = static_cast<double>(status_kb("VmHWM") - before) / 1024.0};
-    if (!bytes || bytes.value().size() != kSize) run.ms = -1;
-    (void)!write(pipe_fds[1], &run, sizeof run);
-    _exit(0);
-  }
-  close(pipe_fds[1]);
-  Run run;
-  const bool got = read(pipe_fds[0], &run, sizeof run) == sizeof run;
-  close(pipe_fds[0]);
-  waitpid(child, nullptr, 0);
-  if (!got || run.ms < 0) throw std::runtime_error("the program's download failed");
-  return run;
+  const auto ticket = *service::read_store_ticket(document);
+  return marrowlace::bench::run_in_child(
+      [&] {
+        service::StoreDownloads downloads;
+        return service::download_store_file(
+            endpoint, local, {.document = document, .ticket = ticket, .bearer = "bench", .cancel_token = 1}, downloads,
+            [](const std::string&, std::uint64_t, std::uint64_t) {});
+      },
+      [](const auto& bytes) { return bytes && bytes.value().size() == kSize; }, "the program's download failed");
 }
 
 // curl into a file, then sha256sum over it: the same fetch, write and hash.
