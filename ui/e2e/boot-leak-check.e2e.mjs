@@ -15,6 +15,7 @@ import {
   accessibleSession,
   answerFileDialog,
   clickNode as click,
+  logLines,
   makeCharts,
   painted,
   screenshot,
@@ -47,7 +48,8 @@ async function check(session, id, via, path, result, shot) {
   const shown = await until(() => saying(session, result), 90000);
   await painted(id);
   screenshot(id, shot);
-  assert.ok(shown, `the check says ${result}`);
+  const told = logLines(session).filter((line) => line.includes(" leak."));
+  assert.ok(shown, `the check says ${result}; the log: ${told.join(" | ")}`);
 }
 
 test("a buyer copy, a picture of its chart page and an unrelated picture in the leak check", async () => {

@@ -40,7 +40,7 @@ function open(checked: CheckedCopy, overrides: Partial<LeakCheckDialogProps> = {
     openUrl: vi.fn(),
     copyText: vi.fn(async () => true),
     showToast: vi.fn(),
-    log: { info: vi.fn() },
+    log: { info: vi.fn(), warn: vi.fn() },
     locale: "en-US",
     onClose: vi.fn(),
     t,

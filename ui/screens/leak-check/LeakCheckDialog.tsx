@@ -24,7 +24,10 @@ export interface LeakCheckDialogProps {
   readonly openUrl: (url: string) => void;
   readonly copyText: (text: string) => Promise<boolean>;
   readonly showToast: (toast: { readonly message: string; readonly kind?: "success" | "info" }) => void;
-  readonly log: { info(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  readonly log: {
+    info(event: string, fields?: Readonly<Record<string, unknown>>): void;
+    warn(event: string, fields?: Readonly<Record<string, unknown>>): void;
+  };
   readonly locale: string;
   readonly onClose: () => void;
   readonly t: Translate;
@@ -150,11 +153,13 @@ export function LeakCheckDialog(props: LeakCheckDialogProps) {
   const run = async (name: string, bytes: () => Promise<Uint8Array | null>) => {
     setChecked(null);
     setChecking(name);
+    const started = performance.now();
     let result: CheckedCopy;
     try {
       const data = await bytes();
       result = data ? await props.check(data, await readBuyerCopyLog(props.storage)) : unreadableCheck("pdf");
-    } catch {
+    } catch (error) {
+      props.log.warn("leak.failed", { reason: error instanceof Error ? error.message : String(error) });
       result = unreadableCheck("pdf");
     }
     // Statuses and carriers only: names and orders stay out of the log.
@@ -163,6 +168,7 @@ export function LeakCheckDialog(props: LeakCheckDialogProps) {
       source: result.source,
       carriers: result.findings.map((f) => f.carrier).join(","),
       inLog: result.logged !== null,
+      ms: Math.round(performance.now() - started),
     });
     setChecking(null);
     setChecked(result);

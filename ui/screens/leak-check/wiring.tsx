@@ -7,7 +7,10 @@ import { LeakCheckDialog } from "./LeakCheckDialog";
 export interface LeakCheckWiring {
   readonly services: Pick<Services, "files" | "storage" | "shell">;
   readonly overlays: Pick<OverlayStore, "showToast">;
-  readonly log: { info(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  readonly log: {
+    info(event: string, fields?: Readonly<Record<string, unknown>>): void;
+    warn(event: string, fields?: Readonly<Record<string, unknown>>): void;
+  };
   readonly t: Translate;
   /** The remote `buyerCopies` settings (its help address), read each time the dialog opens. */
   readonly config: () => BuyerCopiesConfig;
