@@ -7,7 +7,6 @@ import { openSource, type OpenedPhoto } from "./open";
 import { arrivingPicture, usePictureClaim } from "./picture-claim";
 import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
 import { PhotoReady } from "./PhotoReady";
-import { useSharpen } from "./sharpen";
 import "./photo-screen.css";
 
 type Load =
@@ -37,17 +36,6 @@ export function PhotoScreen(given: PhotoScreenProps) {
     (picture) => adder.current?.(picture),
   );
 
-  const original = load.kind === "ready" ? load.opened : null;
-  // The sharpened picture, while it stands in for the opened one.
-  const [sharpened, setSharpened] = useState<OpenedPhoto | null>(null);
-  useEffect(() => setSharpened(null), [original]);
-  const sharpen = useSharpen({
-    ai: original?.embroidery ? null : core.services.ai,
-    opened: original,
-    onPhoto: (photo) => setSharpened(photo === original ? null : photo),
-    onLog: (from, to) => core.log.info("photo.sharpen", { from, to }),
-  });
-
   useEffect(() => {
     let alive = true;
     let engine: OpenedPhoto["engine"] | null = null;
@@ -75,8 +63,7 @@ export function PhotoScreen(given: PhotoScreenProps) {
     };
   }, [core, t, props.source]);
 
-  if (load.kind === "ready")
-    return <PhotoReady {...props} opened={sharpened ?? load.opened} sharpen={sharpen} adder={adder} />;
+  if (load.kind === "ready") return <PhotoReady {...props} opened={load.opened} adder={adder} />;
   return (
     <div className="vq-photo" data-step="crop" data-preview="none">
       <PhotoHead source={props.source} onBack={props.onBack} />
