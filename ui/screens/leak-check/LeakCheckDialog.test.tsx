@@ -62,6 +62,7 @@ describe("the leak check dialog", () => {
       source: "pdf",
       carriers: "metadata,text,grid",
       inLog: true,
+      ms: expect.any(Number),
     });
     fireEvent.click(screen.getByRole("button", { name: "Copy the details" }));
     await waitFor(() => expect(props.showToast).toHaveBeenCalledWith({ message: "Details copied.", kind: "success" }));
