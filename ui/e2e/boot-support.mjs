@@ -264,11 +264,11 @@ export async function answerFileDialog(title, path, shot, folder = false) {
   }
 }
 
-/** Polls `check` until it answers something truthy or `ms` pass; answers its last answer. */
+/** Polls `check` (which may answer a promise) until it answers something truthy or `ms` pass; answers its last answer. */
 export async function until(check, ms = 20000) {
   const end = Date.now() + ms * PATIENCE;
   for (;;) {
-    const answer = check();
+    const answer = await check();
     if (answer || Date.now() > end) return answer;
     await pause(250);
   }
