@@ -57,8 +57,6 @@ class FontApi : public ::testing::Test {
   static inline std::unique_ptr<MakerService> service_;
 };
 
-std::string repeated(char c, std::size_t n) { return std::string(n, c); }
-
 TEST(FontApiPath, AllowsOnlyTheFixedForms) {
   const std::string family = "/api/v1/fonts/google/roboto/";
   std::string groups_128 = "41";
@@ -84,28 +82,28 @@ TEST(FontApiPath, AllowsOnlyTheFixedForms) {
       {family + "roboto-400-normal.otf", false},
       {family + "-roboto-400-normal.ttf", false},
       {family + "400-normal.ttf", false},
-      {family + repeated('a', 41) + "-400-normal.ttf", false},
-      {family + repeated('a', 40) + "-400-normal.ttf", true},
+      {family + std::string(41, 'a') + "-400-normal.ttf", false},
+      {family + std::string(40, 'a') + "-400-normal.ttf", true},
       {family + "preview-1000000-41.ttf", false},
       {family + "preview-" + groups_128 + "-41.ttf", false},
       {family + "preview-41--42.ttf", false},
       {family + "preview-4A.ttf", false},
       {family + "license", false},
       {family + "../catalogue", false},
-      {"/api/v1/fonts/google/" + repeated('a', 81) + "/LICENSE", true},
-      {"/api/v1/fonts/google/" + repeated('a', 82) + "/LICENSE", false},
+      {"/api/v1/fonts/google/" + std::string(81, 'a') + "/LICENSE", true},
+      {"/api/v1/fonts/google/" + std::string(82, 'a') + "/LICENSE", false},
       {"/api/v1/fonts/google/-roboto/LICENSE", false},
       {"/api/v1/fonts/google/Roboto/LICENSE", false},
       {"/api/v1/fonts/google/roboto/x/LICENSE", false},
-      {"/api/v1/fonts/files/" + repeated('a', 40), true},
+      {"/api/v1/fonts/files/" + std::string(40, 'a'), true},
       {"/api/v1/fonts/files/0123456789abcdef0123456789abcdef01234567", true},
-      {"/api/v1/fonts/files/" + repeated('a', 39), false},
-      {"/api/v1/fonts/files/" + repeated('a', 41), false},
-      {"/api/v1/fonts/files/" + repeated('A', 40), false},
-      {"/api/v1/fonts/files/" + repeated('g', 40), false},
+      {"/api/v1/fonts/files/" + std::string(39, 'a'), false},
+      {"/api/v1/fonts/files/" + std::string(41, 'a'), false},
+      {"/api/v1/fonts/files/" + std::string(40, 'A'), false},
+      {"/api/v1/fonts/files/" + std::string(40, 'g'), false},
   };
   for (const auto& c : cases) EXPECT_EQ(check_font_api_path(c.path), c.allowed) << c.path;
-  EXPECT_EQ(("/api/v1/fonts/files/" + repeated('a', 40)).size(), 60U);
+  EXPECT_EQ(("/api/v1/fonts/files/" + std::string(40, 'a')).size(), 60U);
 }
 
 TEST_F(FontApi, RefusedPathsNeverReachTheService) {
@@ -119,7 +117,7 @@ TEST_F(FontApi, RefusedPathsNeverReachTheService) {
 
 TEST_F(FontApi, FramesTheAnswerWithItsEtagAndSendsOnlyTheConditionalHeader) {
   service().script(
-      {{"/api/v1/fonts/catalogue", {{"status", 200}, {"body", "{\"catalogue\":\"a.b.c\"}"}, {"etag", "\"v7\""}}},
+      {{"/api/v1/fonts/catalogue", {{"status", 200}, {"body", R"({"catalogue":"a.b.c"})"}, {"etag", R"("v7")"}}},
        {"/api/v1/fonts/google/roboto/LICENSE", {{"status", 404}, {"body", "gone"}}}});
   const auto fresh = framed(get("/api/v1/fonts/catalogue"));
   EXPECT_EQ(fresh.text, R"({"status":200,"etag":"\"v7\"","retryAfter":null})");
@@ -183,7 +181,7 @@ TEST_F(FontApi, ARedirectIsFramedNotFollowed) {
 }
 
 TEST_F(FontApi, CapsTheBodyAt24MiBAnnouncedOrCounted) {
-  const std::string path = "/api/v1/fonts/files/" + repeated('a', 40);
+  const std::string path = "/api/v1/fonts/files/" + std::string(40, 'a');
   // Announced: refused before the body is read.
   service().script({{path, {{"status", 200}, {"pattern", kMaxFontAnswerBytes + 1}}}});
   expect_refused(get(path), ServiceErrorKind::invalid, "response body is too large");

@@ -213,7 +213,7 @@ class PrintDialogRuns : public ::testing::Test {
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string uri_of(const std::filesystem::path& path) const { return "file://" + path.string(); }
+  static std::string uri_of(const std::filesystem::path& path) { return "file://" + path.string(); }
   std::filesystem::path folder_;
 };
 

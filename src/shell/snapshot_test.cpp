@@ -2,23 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "shell/png_testing.h"
 
 namespace marrowlace::shell {
 namespace {
-
-struct Reading {
-  const core::Bytes* bytes;
-  std::size_t at = 0;
-};
-
-cairo_status_t read_bytes(void* closure, unsigned char* data, unsigned int length) {
-  auto* reading = static_cast<Reading*>(closure);
-  if (reading->at + length > reading->bytes->size()) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, reading->bytes->data() + reading->at, length);
-  reading->at += length;
-  return CAIRO_STATUS_SUCCESS;
-}
 
 // A surface of the given size: red on the left half, blue on the right.
 cairo_surface_t* halves(int width, int height) {
@@ -49,8 +36,7 @@ TEST(SnapshotPng, ScalesDownToTheWidthKeepingProportionsAndNeverUp) {
     const auto png = png_of_surface(surface, c.max_width);
     cairo_surface_destroy(surface);
     ASSERT_TRUE(png) << c.width << "x" << c.height;
-    Reading reading{&*png};
-    cairo_surface_t* back = cairo_image_surface_create_from_png_stream(read_bytes, &reading);
+    cairo_surface_t* back = testing::surface_of_png(*png);
     ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
     EXPECT_EQ(cairo_image_surface_get_width(back), c.out_width) << c.width << " to " << c.max_width;
     EXPECT_EQ(cairo_image_surface_get_height(back), c.out_height) << c.width << " to " << c.max_width;
@@ -58,7 +44,7 @@ TEST(SnapshotPng, ScalesDownToTheWidthKeepingProportionsAndNeverUp) {
       // The picture itself came along: red at the left edge, blue at the right (BGRA in memory).
       const unsigned char* row = cairo_image_surface_get_data(back);
       EXPECT_EQ(row[2], 255);
-      EXPECT_EQ(row[(c.out_width - 1) * 4], 255);
+      EXPECT_EQ(row[static_cast<std::ptrdiff_t>(c.out_width - 1) * 4], 255);
     }
     cairo_surface_destroy(back);
   }

@@ -25,7 +25,7 @@ constexpr char kHoldingPage[] = R"(<script>
 constexpr char kFailedPage[] = R"(<script>window.__marrowlaceEvent = () => undefined;</script>)";
 
 // Never hangs the suite: ends the run after 30 s and notes that it had to.
-void quit_after_30_s(App& app, bool* timed_out) {
+void quit_after_30_s(App& app, bool& timed_out) {
   struct Deadline {
     App* app;
     bool* timed_out;
@@ -38,7 +38,7 @@ void quit_after_30_s(App& app, bool* timed_out) {
         g_application_quit(G_APPLICATION(deadline->app->gtk()));
         return G_SOURCE_REMOVE;
       },
-      new Deadline{&app, timed_out}, [](gpointer data) { delete static_cast<Deadline*>(data); });
+      new Deadline{&app, &timed_out}, [](gpointer data) { delete static_cast<Deadline*>(data); });
 }
 
 struct CloseRun {
@@ -129,7 +129,7 @@ TEST(WindowClose, HeldOnlyWhileALiveHandlerTakesTheRequest) {
   builder.setup([&run](App& app) {
     run.app = &app;
     g_signal_connect(app.window("main")->web_view(), "load-changed", G_CALLBACK(loaded), &run);
-    quit_after_30_s(app, &run.timed_out);
+    quit_after_30_s(app, run.timed_out);
   });
   auto app = builder.build(std::move(context).value(), {"marrowlace"});
   ASSERT_TRUE(app.ok()) << app.error().message;
@@ -191,7 +191,7 @@ TEST(WindowWebProcess, AnEndedWebProcessLoadsTheStartPageAgain) {
                        }
                      }),
                      &run);
-    quit_after_30_s(app, &run.timed_out);
+    quit_after_30_s(app, run.timed_out);
   });
   auto app = builder.build(std::move(context).value(), {"marrowlace"});
   ASSERT_TRUE(app.ok()) << app.error().message;

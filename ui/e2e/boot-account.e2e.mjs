@@ -5,7 +5,6 @@
 // the service stopped, signing in says the service cannot be reached.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { join } from "node:path";
 import {
   accessibleNodes,
   accessibleSession,
@@ -15,11 +14,10 @@ import {
   until,
   windowTitled,
 } from "./boot-support.mjs";
-import { ROOT, x } from "./support/program.mjs";
+import { x } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
+import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 
-const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
-const NAME = "marrowlace_e2e_updates";
 const EMAIL = "ada@example.org";
 const PASSWORD = "stitches-2026";
 

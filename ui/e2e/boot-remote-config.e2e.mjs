@@ -19,12 +19,10 @@ import {
   until,
   windowTitled,
 } from "./boot-support.mjs";
-import { ROOT } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
+import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 import { configRoute, configSigner } from "./support/signed-config.mjs";
 
-const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
-const NAME = "marrowlace_e2e_updates";
 const MAINTENANCE = "Sharing is paused for upkeep until 14:00 UTC.";
 const MESSAGE = "Spring patterns are here";
 

@@ -34,11 +34,10 @@ import {
 import { BANDS, chartBox, drawStroke } from "./boot-chart-cells.mjs";
 import { ROOT, x } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
+import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 import { configRoute, configSigner } from "./support/signed-config.mjs";
 
-const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
 const UI = join(ROOT, "ui");
-const NAME = "marrowlace_e2e_updates";
 const WORDS = "The palette went blank after pasting";
 
 const signer = configSigner();

@@ -14,6 +14,7 @@ import { once } from "node:events";
 import { join } from "node:path";
 import { ROOT, x } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
+import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 import { keys, isButton, textLayers, typeText } from "./boot-text-flow.mjs";
 import {
   accessibleNodes,
@@ -30,8 +31,6 @@ import {
 import { middle, settledChartBox } from "./boot-chart-cells.mjs";
 import { spawnSync } from "node:child_process";
 
-const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
-const NAME = "marrowlace_e2e_updates";
 const COLS = 60;
 const ROWS = 40;
 const DEJAVU = "/usr/share/fonts/truetype/dejavu";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -41,6 +42,13 @@ inline std::vector<double> timed(int runs, const std::function<void()>& work) {
     spans.push_back(ms_since(start));
   }
   return spans;
+}
+
+// The runs a bench makes: the environment variable `name` when set (at
+// least 1), else `fallback`.
+inline int runs_from_env(const char* name, int fallback) {
+  const char* asked = std::getenv(name);
+  return asked != nullptr ? std::max(1, std::atoi(asked)) : fallback;
 }
 
 // A value in kB from /proc/self/status ("VmRSS", "VmHWM"); 0 when absent.

@@ -86,8 +86,7 @@ std::pair<std::size_t, std::size_t> fontconfig_counts() {
 }  // namespace
 
 int main() {
-  const char* asked = std::getenv("FONTS_BENCH_RUNS");
-  const int runs = asked ? std::max(1, std::atoi(asked)) : 5;
+  const int runs = marrowlace::bench::runs_from_env("FONTS_BENCH_RUNS", 5);
   try {
     auto folders = fonts::font_folders();
     const auto files = fonts::font_files(folders);

@@ -185,8 +185,7 @@ double yardstick_load(const std::filesystem::path& folder) {
 
 int main() {
   try {
-    const char* asked = std::getenv("LISTEN_BENCH_RUNS");
-    const int runs = asked ? std::max(1, std::atoi(asked)) : 5;
+    const int runs = marrowlace::bench::runs_from_env("LISTEN_BENCH_RUNS", 5);
     auto server = marrowlace::listen::testing::PipeServer::start();
     if (!server) throw std::runtime_error("pulseaudio is not installed");
     const auto phrase = marrowlace::listen::testing::spoken("next row");

@@ -27,7 +27,7 @@
 //   DELETE /__requests                                 forgets them
 //   DELETE /__hanging                                  drops the connections of hung answers
 // Answer: {status, headers: [[name, value]] or {name: value}, body (text) | bodyBase64 |
-//          pattern (a size: bytes 0, 1, ... 250, 0, ...),
+//          pattern (a size: bytes 0, 1, ... 250, 0, ...) | file (a path, read at each answer),
 //          chunks: number of pieces to send the body in, pace: milliseconds
 //          between pieces (5 unless given; a slow download shows its progress;
 //          pieces go without a stated length unless length: true),
@@ -76,6 +76,7 @@ function readBody(req) {
 function bodyOf(answer) {
   if (answer.bytes !== undefined) return answer.bytes;
   if (answer.pattern !== undefined) return patternBytes(answer.pattern);
+  if (answer.file !== undefined) return readFileSync(answer.file);
   if (answer.bodyBase64 !== undefined) return Buffer.from(answer.bodyBase64, "base64");
   return Buffer.from(answer.body ?? "");
 }

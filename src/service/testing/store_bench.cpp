@@ -66,8 +66,7 @@ double yardstick_run(const service::testing::MakerService& service, const std::s
 
 int main() {
   try {
-    const char* wanted = std::getenv("STORE_BENCH_RUNS");
-    const int runs = std::max(1, wanted == nullptr ? 5 : std::atoi(wanted));
+    const int runs = marrowlace::bench::runs_from_env("STORE_BENCH_RUNS", 5);
     const char* script = std::getenv("STORE_BENCH_SERVICE");
     if (script == nullptr) throw std::runtime_error("STORE_BENCH_SERVICE names no maker_service.mjs");
     const service::testing::MakerService service(script);

@@ -150,8 +150,7 @@ void yardstick(Listener& listener, Figures& figures) {
 }  // namespace
 
 int main() {
-  const char* asked = std::getenv("SPEECH_BENCH_RUNS");
-  const int runs = asked ? std::max(1, std::atoi(asked)) : 7;
+  const int runs = marrowlace::bench::runs_from_env("SPEECH_BENCH_RUNS", 7);
   try {
     auto server = testing::SoundServer::start();
     if (!server) throw std::runtime_error("pulseaudio is not installed");

@@ -10,7 +10,9 @@ import { accessibleNodes, accessibleSession, clickNode, logLines, until } from "
 import { ROOT } from "./program.mjs";
 import { minisignKeys, startService, withUpdaterOverrides } from "./maker-service.mjs";
 
-export const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
+/** The tests-only program whose service and updater a test may point at the stand-in, and its name on the desktop. */
+export const PROGRAM_NAME = "marrowlace_e2e_updates";
+export const PROGRAM = join(ROOT, "build", PROGRAM_NAME);
 
 /**
  * Starts the service, the keys and an accessible session whose update
@@ -24,7 +26,7 @@ export async function updateSession() {
   mkdirSync(runtime, { mode: 0o700 });
   session.env.XDG_RUNTIME_DIR = runtime;
 
-  const texts = (program = "marrowlace_e2e_updates") =>
+  const texts = (program = PROGRAM_NAME) =>
     accessibleNodes(session, program)
       .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
       .join("\n");
@@ -32,7 +34,7 @@ export async function updateSession() {
   async function nodeNamed(role, pattern) {
     const found = await until(
       () =>
-        accessibleNodes(session, "marrowlace_e2e_updates").find(
+        accessibleNodes(session, PROGRAM_NAME).find(
           (n) => n.role === role && pattern.test(n.name ?? "") && n.box?.[2] > 0,
         ),
       30000,

@@ -10,6 +10,7 @@ import {
 import { Button, Disclosure, PrimaryButton, Spinner } from "../../shell/components";
 import { SERVICE_ORIGIN } from "../../shell/help-links";
 import { suspendDrops } from "../../shell/intake";
+import type { AppLog } from "../../shell/log";
 import { DialogFrame } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
 import "./leak-check.css";
@@ -24,10 +25,7 @@ export interface LeakCheckDialogProps {
   readonly openUrl: (url: string) => void;
   readonly copyText: (text: string) => Promise<boolean>;
   readonly showToast: (toast: { readonly message: string; readonly kind?: "success" | "info" }) => void;
-  readonly log: {
-    info(event: string, fields?: Readonly<Record<string, unknown>>): void;
-    warn(event: string, fields?: Readonly<Record<string, unknown>>): void;
-  };
+  readonly log: Pick<AppLog, "info" | "warn">;
   readonly locale: string;
   readonly onClose: () => void;
   readonly t: Translate;

@@ -1,5 +1,6 @@
 import type { Services } from "../../base/services/types";
 import { runLeakCheck, type BuyerCopiesConfig } from "../../seller";
+import type { AppLog } from "../../shell/log";
 import type { DialogTable, OverlayStore } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
 import { LeakCheckDialog } from "./LeakCheckDialog";
@@ -7,10 +8,7 @@ import { LeakCheckDialog } from "./LeakCheckDialog";
 export interface LeakCheckWiring {
   readonly services: Pick<Services, "files" | "storage" | "shell">;
   readonly overlays: Pick<OverlayStore, "showToast">;
-  readonly log: {
-    info(event: string, fields?: Readonly<Record<string, unknown>>): void;
-    warn(event: string, fields?: Readonly<Record<string, unknown>>): void;
-  };
+  readonly log: Pick<AppLog, "info" | "warn">;
   readonly t: Translate;
   /** The remote `buyerCopies` settings (its help address), read each time the dialog opens. */
   readonly config: () => BuyerCopiesConfig;

@@ -475,29 +475,16 @@ export function ReportDialog({ params, onClose }: Props) {
         )}
       </>
     );
-  } else if (isCrash) {
-    footerStart = toggle;
-    footer = (
-      <>
-        <SecondaryButton onClick={onClose}>{t("report.crash.dontSend")}</SecondaryButton>
-        <SecondaryButton onClick={copySend} disabled={!ready}>
-          {t("report.copyForEmail")}
-        </SecondaryButton>
-        <PrimaryButton onClick={fileSend} disabled={!ready}>
-          {t("report.saveShort")}
-        </PrimaryButton>
-      </>
-    );
   } else {
     footerStart = toggle;
     footer = (
       <>
-        <SecondaryButton onClick={onClose}>{t("action.cancel")}</SecondaryButton>
+        <SecondaryButton onClick={onClose}>{t(isCrash ? "report.crash.dontSend" : "action.cancel")}</SecondaryButton>
         <SecondaryButton onClick={copySend} disabled={!ready}>
           {t("report.copyForEmail")}
         </SecondaryButton>
         <PrimaryButton onClick={fileSend} disabled={!ready}>
-          {t("report.saveToFile")}
+          {t(isCrash ? "report.saveShort" : "report.saveToFile")}
         </PrimaryButton>
       </>
     );

@@ -11,7 +11,31 @@ export interface LineOffset {
   readonly r: number;
 }
 
-const median = (values: readonly number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+export const median = (values: readonly number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+/**
+ * A rough line spacing refined over the gaps that span a whole number of
+ * it (1 to `maxCells`, within `tolerance` of a cell): their total length
+ * over their total cells, and how many gaps took part.
+ */
+export function wholeCellPitch(
+  gaps: readonly number[],
+  rough: number,
+  tolerance: number,
+  maxCells: number,
+): { pitch: number; gaps: number } {
+  let span = 0;
+  let cells = 0;
+  let count = 0;
+  for (const gap of gaps) {
+    const k = Math.round(gap / rough);
+    if (k < 1 || k > maxCells || Math.abs(gap / rough - k) >= tolerance) continue;
+    span += gap;
+    cells += k;
+    count++;
+  }
+  return { pitch: cells > 0 ? span / cells : rough, gaps: count };
+}
 
 /**
  * The spacing refined over the heavier lines: in a picture, lines snap to
@@ -21,16 +45,12 @@ const median = (values: readonly number[]) => [...values].sort((a, b) => a - b)[
  */
 function heavyPitch(strong: readonly number[], rough: number): number {
   const sorted = [...strong].sort((a, b) => a - b);
-  let span = 0;
-  let cells = 0;
-  for (let i = 1; i < sorted.length; i++) {
-    const d = sorted[i] - sorted[i - 1];
-    const k = Math.round(d / rough);
-    if (k < 1 || k > 12 || Math.abs(d / rough - k) >= 0.3) continue;
-    span += d;
-    cells += k;
-  }
-  return cells > 0 ? span / cells : rough;
+  return wholeCellPitch(
+    sorted.slice(1).map((x, i) => x - sorted[i]),
+    rough,
+    0.3,
+    12,
+  ).pitch;
 }
 
 /** The offsets of an axis's minor lines and the number of cells they were measured over. */

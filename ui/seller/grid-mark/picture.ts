@@ -2,7 +2,7 @@
 // pixels stand out from their neighbours a few pixels away; the evenly
 // spaced peaks of that profile are the grid, and the peaks that differ in
 // every tenth place are the heavier lines.
-import { decodeGridMark, PICTURE_ACCEPTANCE } from "./decode";
+import { decodeGridMark, median, PICTURE_ACCEPTANCE, wholeCellPitch } from "./decode";
 import { straighten } from "./straighten";
 import { NO_LINES, type AxisLines, type GrayPicture, type GridMarkResult, type PageGrid } from "./types";
 
@@ -129,24 +129,12 @@ const MAX_GAP = 10;
  */
 export function peakPitch(peaks: readonly ProfilePeak[]): number | undefined {
   const gaps = peaks.slice(1).map((p, i) => p.pos - peaks[i].pos);
-  const fit = (pitch: number) => {
-    let whole = 0;
-    let cells = 0;
-    let span = 0;
-    for (const gap of gaps) {
-      const k = Math.round(gap / pitch);
-      if (k < 1 || k > MAX_GAP || Math.abs(gap / pitch - k) >= 0.15) continue;
-      whole++;
-      cells += k;
-      span += gap;
-    }
-    return { whole, pitch: cells > 0 ? span / cells : pitch };
-  };
+  const fit = (pitch: number) => wholeCellPitch(gaps, pitch, 0.15, MAX_GAP);
   const candidates = gaps.flatMap((gap) => [gap, gap / 2, gap / 3]).filter((p) => p > 2);
   const fits = candidates.map((p) => fit(fit(p).pitch));
-  const best = Math.max(0, ...fits.map((f) => f.whole));
+  const best = Math.max(0, ...fits.map((f) => f.gaps));
   if (best === 0) return undefined;
-  return Math.max(...fits.filter((f) => f.whole >= 0.9 * best).map((f) => f.pitch));
+  return Math.max(...fits.filter((f) => f.gaps >= 0.9 * best).map((f) => f.pitch));
 }
 
 /** The longest run of peaks whole spacings apart, split into its heavier (every tenth, and the ends) and minor lines. */
@@ -221,7 +209,7 @@ function fainterLines(
   found: readonly { peak: ProfilePeak }[],
 ): number[] {
   if (found.length === 0) return [];
-  const floor = found.map((m) => m.peak.height).sort((a, b) => a - b)[Math.floor(found.length / 2)] / 4;
+  const floor = median(found.map((m) => m.peak.height)) / 4;
   const out: number[] = [];
   for (let c = 0; c + 1 < chain.length; c++) {
     const [a, b] = [chain[c], chain[c + 1]];

@@ -23,8 +23,8 @@ export const CAPTURE_TARGETS = [1600, 1200, 900, 640] as const;
 const CAPTURE_MS = 10_000;
 const FONT_BUDGET = 900_000;
 /** What never appears in the picture: the modal layers and what draws nothing by itself. */
-const LEFT_OUT = ".vq-dialog-scrim, .vq-scrim, script, style, link, noscript, template, iframe, object, embed";
 const MODAL_LAYERS = ".vq-dialog-scrim, .vq-scrim";
+const LEFT_OUT = `${MODAL_LAYERS}, script, style, link, noscript, template, iframe, object, embed`;
 const XHTML = "http://www.w3.org/1999/xhtml";
 
 /**

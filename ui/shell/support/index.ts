@@ -1,5 +1,4 @@
 export {
-  base64Of,
   buildCrashNote,
   buildSupportReport,
   firstChars,

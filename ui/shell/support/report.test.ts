@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
 import {
-  base64Of,
   buildCrashNote,
   buildSupportReport,
   formatReportSize,
@@ -374,12 +373,5 @@ describe("buildCrashNote", () => {
     expect(buildCrashNote(new Error(`${words(159, "m")}m`), null, "1", at, SCRUB).split("\n")[0]).toBe(
       `Error: ${words(159, "m")}m`,
     );
-  });
-});
-
-describe("base64Of", () => {
-  it.each([0, 1, 2, 3, 4, 5, 1000])("writes standard base64 with padding for %i bytes", (length) => {
-    const bytes = Uint8Array.from({ length }, (_, i) => (i * 151 + 7) & 255);
-    expect(base64Of(bytes)).toBe(Buffer.from(bytes).toString("base64"));
   });
 });

@@ -1,21 +1,13 @@
+import { base64Of } from "../../../base/base64";
 import { StorageError } from "../../../base/services/errors";
 import { asideName, checkStoreName } from "../storage-names";
 import type { StorageGroup, StorageScope } from "../../../base/services/types";
 
 const VALUE_PREFIX = "marrowlace-preview:";
 const TIME_PREFIX = "marrowlace-preview-mtime:";
-const SLICE = 32_768;
 
 /** The part of the browser's local storage the preview uses. */
 export type KeyValueStore = Pick<Storage, "getItem" | "setItem" | "removeItem" | "key" | "length">;
-
-export function toBase64(bytes: Uint8Array): string {
-  let binary = "";
-  for (let at = 0; at < bytes.length; at += SLICE) {
-    binary += String.fromCharCode(...bytes.subarray(at, at + SLICE));
-  }
-  return btoa(binary);
-}
 
 export function fromBase64(text: string): Uint8Array {
   const binary = atob(text);
@@ -98,7 +90,7 @@ export function createPreviewStorage(local: KeyValueStore | null, now: () => num
       }
     },
     writeText: async (scope, name, text) => set(keyOf(scope, name), text),
-    writeBytes: async (scope, name, bytes) => set(keyOf(scope, name), toBase64(bytes)),
+    writeBytes: async (scope, name, bytes) => set(keyOf(scope, name), base64Of(bytes)),
     async createExclusive(scope, name, text) {
       const key = keyOf(scope, name);
       if (get(key) !== null) return false;
