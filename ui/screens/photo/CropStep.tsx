@@ -12,6 +12,10 @@ import { chooseCrop, cropChoice, rotated, type CropChoice } from "./state";
 import type { StepProps } from "./StepControls";
 import type { SmartSelect } from "./smart-select";
 import { PickerNote, SmartSelectBar } from "./SmartSelectBar";
+import type { RemoveTool } from "./remove-tool";
+import { RemoveCard, RemoveStatus } from "./RemoveTool";
+import type { SharpenTool } from "./sharpen";
+import { SharpenOffer } from "./SharpenOffer";
 import type { SubjectStatus } from "./subject-mask";
 
 /** A slider from -100 to 100 with its name shown above it. */
@@ -64,12 +68,18 @@ export function CropStep({
   picture,
   background,
   thing,
+  remove,
+  sharpen,
 }: StepProps & {
   readonly big: boolean;
   readonly picture: PictureSize;
   readonly background: { readonly seeThrough: boolean; readonly status: SubjectStatus };
   /** Absent when Smart Select is not offered. */
   readonly thing?: ThingChoice | null;
+  /** Absent when "Remove something" is not offered. */
+  readonly remove?: RemoveTool | null;
+  /** Absent when sharpening is not offered; `offer` says whether its card shows. */
+  readonly sharpen?: { readonly tool: SharpenTool; readonly offer: boolean; readonly onDismiss: () => void } | null;
 }) {
   const { t } = useCore();
   const id = useId();
@@ -88,6 +98,7 @@ export function CropStep({
   const advanced = effectiveMode(mode, projectCraft(project)) === "advanced";
   return (
     <>
+      {sharpen?.offer && <SharpenOffer tool={sharpen.tool} onDismiss={sharpen.onDismiss} />}
       <fieldset className="vq-photo__group">
         <legend className="vq-photo__question">{t("photo.use.question")}</legend>
         <div
@@ -166,6 +177,21 @@ export function CropStep({
           )}
         </div>
       </fieldset>
+      {remove && (
+        <div className="vq-photo__group">
+          <Button
+            active={remove.open}
+            onClick={() => {
+              remove.onOpen(!remove.open);
+              if (!remove.open) thing?.onClose();
+            }}
+          >
+            {t("remove.button")}
+          </Button>
+          <RemoveStatus tool={remove} />
+          {remove.open && <RemoveCard tool={remove} advanced={advanced} />}
+        </div>
+      )}
       {big && <p className="vq-photo__note">{t("photo.bigPhoto")}</p>}
       <fieldset className="vq-photo__group">
         <NamedSlider
@@ -197,19 +223,14 @@ export function CropStep({
       )}
       <Disclosure title={t("photo.moreOptions")} defaultOpen={advanced}>
         <p className="vq-photo__note">{t("photo.later.reason", { what: t("photo.later.keepDetails") })}</p>
-        {advanced && (
-          <>
-            <Switch
-              label={t("photo.opt.sharpen")}
-              checked={false}
-              disabled
-              describedBy={`${id}-sharpen`}
-              onChange={() => {}}
-            />
-            <p id={`${id}-sharpen`} className="vq-photo__note">
-              {t("photo.later.reason", { what: t("photo.later.sharpen") })}
-            </p>
-          </>
+        {advanced && sharpen && (
+          <Switch
+            label={t("sharpen.switch")}
+            description={t("sharpen.switch.desc")}
+            checked={sharpen.tool.state !== "idle"}
+            disabled={sharpen.tool.state === "working"}
+            onChange={(on) => (on ? sharpen.tool.run() : sharpen.tool.undo())}
+          />
         )}
       </Disclosure>
     </>

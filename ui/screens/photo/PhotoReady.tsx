@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
 import { suggestedColorCount } from "../../document";
-import { projectCellAspect } from "../../photo";
+import { isSmallGraphic, projectCellAspect } from "../../photo";
 import { Button, PrimaryButton, SCROLL_COLUMN, cx } from "../../shell/components";
 import { useCore, useSettings } from "../../shell/core";
 import type { ReadFile } from "../../shell/intake";
@@ -21,6 +21,10 @@ import { PreviewPanes } from "./PreviewPanes";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
 import { CropStep, type PictureSize } from "./CropStep";
 import { PickSurface } from "./PickSurface";
+import { BrushSurface } from "./BrushSurface";
+import { BRUSH_SIZES } from "./remove-object";
+import { useRemoveTool } from "./remove-tool";
+import type { SharpenTool } from "./sharpen";
 import { fitApplies, fitPlaceFor, followShape, frameAspect } from "./shape";
 import { SizeReadout } from "./SizeReadout";
 import { SizeStep } from "./SizeStep";
@@ -28,6 +32,7 @@ import { ColorsStep } from "./ColorsStep";
 import { Stepper } from "./Stepper";
 import { useSubjectMask, type SubjectEvent } from "./subject-mask";
 import { useThingPicker } from "./thing-picker";
+import { aiSwitches } from "../../base/services/ai-switches";
 import {
   backgroundInEffect,
   goToStep,
@@ -58,9 +63,12 @@ export function PhotoReady({
   size,
   onBack,
   opened,
+  sharpen,
   adder,
 }: PhotoScreenProps & {
   readonly opened: OpenedPhoto;
+  /** Sharpening the small-artwork copy, when offered. */
+  readonly sharpen: SharpenTool | null;
   readonly adder: MutableRefObject<((picture: ReadFile) => void) | null>;
 }) {
   const core = useCore();
@@ -96,15 +104,36 @@ export function PhotoReady({
   const photo = combined ? pictures.size : { width: opened.width, height: opened.height };
   const analysis = (combined && layers.composed?.analysis) || opened.analysis;
   const small = combined ? null : opened.small;
-  const thing = useThingPicker({
+  const pictureKey = `${combined ? (layers.composed?.key ?? "") : ""}|${photo.width}x${photo.height}`;
+  const removeTool = useRemoveTool({
+    ai: core.services.ai,
+    engine: opened.engine,
+    allowed: !design && layers.pictures.length <= 1,
+    thingOffered: !design && core.services.ai !== null && aiSwitches().smartSelect,
+    onCropStep: settings.step === "crop",
+    rotation: settings.rotation,
+    sourceReady: !stale,
+    sourceKey: pictureKey,
+  });
+  const edits = removeTool?.remove.version ?? 0;
+  const picker = useThingPicker({
     ai: design ? null : core.services.ai,
     engine: opened.engine,
     settings,
     onSettings: setSettings,
     sourceReady: !stale,
-    sourceKey: `${combined ? (layers.composed?.key ?? "") : ""}|${photo.width}x${photo.height}|e0`,
+    sourceKey: `${pictureKey}|e${edits}`,
   });
+  // Opening the picker's surface closes the remove card.
+  const thing = picker && {
+    ...picker,
+    onOpen: () => {
+      picker.onOpen();
+      removeTool?.onOpen(false);
+    },
+  };
   const pick = thing?.pick;
+  const removing = removeTool?.remove.filling ?? false;
   const finder = core.services.subject;
   const subject = useSubjectMask({
     engine: opened.engine,
@@ -139,10 +168,17 @@ export function PhotoReady({
     () => enlargesFirst({ analysis, small }, plan.cols, plan.rows),
     [analysis, small, plan.cols, plan.rows],
   );
+  const [sharpenDismissed, setSharpenDismissed] = useState(false);
+  const smallGraphic = useMemo(
+    () => small !== null && isSmallGraphic(small, plan.cols, plan.rows),
+    [small, plan.cols, plan.rows],
+  );
+  const sharpenOffer =
+    sharpen !== null && !settings.pixelArt && (sharpen.state !== "idle" || (!sharpenDismissed && smallGraphic));
   const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId, pick?.maskId);
   const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors, background });
   // A run waits while the pictures are being combined, and a new combined picture asks for a run.
-  const key = previewKey(run) + (combined ? `#${layers.composed?.key ?? ""}` : "");
+  const key = previewKey(run) + (combined ? `#${layers.composed?.key ?? ""}` : "") + `|e${edits}`;
   const current = !stale && isCurrent(preview, key);
 
   useEffect(() => {
@@ -159,7 +195,8 @@ export function PhotoReady({
   const chart = preview.chart;
   const empty = chart !== null && !hasStitches(chart);
   useEffect(() => {
-    if (!requested || !current || making || !chart || subject.status === "working" || thing?.waiting) return;
+    if (!requested || !current || making || !chart || subject.status === "working" || thing?.waiting || removing)
+      return;
     setRequested(false);
     if (!hasStitches(chart)) return;
     setMaking(true);
@@ -178,6 +215,7 @@ export function PhotoReady({
     design,
     subject.status,
     thing?.waiting,
+    removing,
   ]);
 
   const next = nextStep(settings.step);
@@ -186,7 +224,8 @@ export function PhotoReady({
   const several = layers.pictures.length > 1;
   const framed = several && settings.step === "crop" && !settings.freehand && isWholeCrop(settings.crop);
   const combinedPreview = useCombinedPreview(layers.pictures, pictures.size, combined);
-  const display = combinedPreview ?? (combined ? null : opened.display);
+  const original = combinedPreview ?? (combined ? null : opened.display);
+  const display = (!removeTool?.holding && removeTool?.edited) || original;
   return (
     <div
       className="vq-photo"
@@ -219,6 +258,12 @@ export function PhotoReady({
                 picture={picture}
                 background={{ seeThrough: analysis.hasTransparency, status: subject.status }}
                 thing={thing}
+                remove={removeTool}
+                sharpen={
+                  sharpen && !combined
+                    ? { tool: sharpen, offer: sharpenOffer, onDismiss: () => setSharpenDismissed(true) }
+                    : null
+                }
               />
             )}
             {settings.step === "size" && settings.pixelArt && (
@@ -301,7 +346,8 @@ export function PhotoReady({
                   !settings.pixelArt &&
                   !settings.freehand &&
                   !settings.smartSelect &&
-                  !framed
+                  !framed &&
+                  !removeTool?.open
                 }
                 onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
               >
@@ -331,6 +377,37 @@ export function PhotoReady({
                     }
                     label={t("pick.surface")}
                     markerLabels={{ add: t("pick.marker.add"), takeAway: t("pick.marker.takeAway") }}
+                  />
+                )}
+                {removeTool?.open && removeTool.mode === "brush" && removeTool.remove.size && (
+                  <BrushSurface
+                    drawMask={removeTool.remove.drawMask}
+                    size={removeTool.remove.size}
+                    version={removeTool.remove.liveVersion}
+                    painting
+                    filling={removeTool.remove.filling}
+                    brush={BRUSH_SIZES[removeTool.brush]}
+                    onPaint={removeTool.remove.paint}
+                    onStrokeEnd={removeTool.remove.endStroke}
+                    label={t("remove.surface")}
+                  />
+                )}
+                {removeTool?.open && removeTool.mode === "thing" && removeTool.thing?.size && (
+                  <PickSurface
+                    size={removeTool.thing.size}
+                    mask={null}
+                    hover={removeTool.thing.hover}
+                    points={[]}
+                    interactive={removeTool.thing.status === "ready" && !removing}
+                    adding
+                    onClick={removeTool.thing.click}
+                    onBox={removeTool.thing.box}
+                    onHover={removeTool.thing.hoverAt}
+                    onHoverOff={removeTool.thing.hoverOff}
+                    chip={() => t("pick.chip.pick")}
+                    label={t("remove.thingSurface")}
+                    markerLabels={{ add: t("pick.marker.add"), takeAway: t("pick.marker.takeAway") }}
+                    dim={false}
                   />
                 )}
                 {settings.freehand && (

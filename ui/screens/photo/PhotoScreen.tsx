@@ -7,6 +7,7 @@ import { openSource, type OpenedPhoto } from "./open";
 import { arrivingPicture, usePictureClaim } from "./picture-claim";
 import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
 import { PhotoReady } from "./PhotoReady";
+import { useSharpen } from "./sharpen";
 import "./photo-screen.css";
 
 type Load =
@@ -36,6 +37,17 @@ export function PhotoScreen(given: PhotoScreenProps) {
     (picture) => adder.current?.(picture),
   );
 
+  const original = load.kind === "ready" ? load.opened : null;
+  // The sharpened picture, while it stands in for the opened one.
+  const [sharpened, setSharpened] = useState<OpenedPhoto | null>(null);
+  useEffect(() => setSharpened(null), [original]);
+  const sharpen = useSharpen({
+    ai: original?.embroidery ? null : core.services.ai,
+    opened: original,
+    onPhoto: (photo) => setSharpened(photo === original ? null : photo),
+    onLog: (from, to) => core.log.info("photo.sharpen", { from, to }),
+  });
+
   useEffect(() => {
     let alive = true;
     let engine: OpenedPhoto["engine"] | null = null;
@@ -63,7 +75,8 @@ export function PhotoScreen(given: PhotoScreenProps) {
     };
   }, [core, t, props.source]);
 
-  if (load.kind === "ready") return <PhotoReady {...props} opened={load.opened} adder={adder} />;
+  if (load.kind === "ready")
+    return <PhotoReady {...props} opened={sharpened ?? load.opened} sharpen={sharpen} adder={adder} />;
   return (
     <div className="vq-photo" data-step="crop" data-preview="none">
       <PhotoHead source={props.source} onBack={props.onBack} />

@@ -75,7 +75,7 @@ export function withTimeout<T>(work: Promise<T>, ms: number): Promise<T> {
 }
 
 /** An RGBA picture as a canvas to draw. */
-function canvasOf(picture: RgbaPicture): DisplayPicture | null {
+export function canvasOf(picture: RgbaPicture): DisplayPicture | null {
   if (typeof document === "undefined") return null;
   const canvas = document.createElement("canvas");
   canvas.width = picture.width;

@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from "react";
 import { toAiToolError } from "../../base/services/errors";
 import type { AiGroup } from "../../base/services/types";
 import type { PhotoEngine } from "../../photo";
-import { SLOW_AFTER_MS } from "./thing-picker";
+import { SLOW_AFTER_MS } from "./smart-select";
 
 /** The longest side of the picture sent to the outlining model. */
 export const LINES_PICTURE_SIDE = 1024;

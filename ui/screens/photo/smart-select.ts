@@ -19,6 +19,8 @@ import {
   type PromptHistory,
 } from "./pick-history";
 
+/** An AI job still running after this long shows its progress and Stop. */
+export const SLOW_AFTER_MS = 300;
 /** The longest side of the picture prepared for Smart Select. */
 export const PICK_PICTURE_SIDE = 1024;
 /** Masks the picker hands to the engine count up from here, apart from the subject finder's ids. */

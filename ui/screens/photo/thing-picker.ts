@@ -6,11 +6,8 @@ import { aiSwitches } from "../../base/services/ai-switches";
 import type { AiGroup } from "../../base/services/types";
 import type { PhotoEngine } from "../../photo";
 import type { ThingChoice } from "./CropStep";
-import { useSmartSelect } from "./smart-select";
+import { SLOW_AFTER_MS, useSmartSelect } from "./smart-select";
 import type { PhotoSettings } from "./state";
-
-/** A prepare still running after this long shows its progress and Stop. */
-export const SLOW_AFTER_MS = 300;
 
 export interface ThingPickerOptions {
   /** Null where the AI tools are absent or not offered (an embroidery design). */
