@@ -5,7 +5,9 @@
 // model, so it fills in with the photo engine's own inpainting, which takes
 // the pond's light yellow block out of the chart without a word. A copy of
 // the tests-only program with an altered upscaler cannot sharpen and says so.
-// Screenshots in build/screenshots/photo-remove-*.png and photo-sharpen-*.png.
+// Once sharpened, the chart preview shows the chart made before it left of a
+// divider. Screenshots in build/screenshots/photo-remove-*.png and
+// photo-sharpen-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
@@ -176,11 +178,18 @@ test("a small logo is sharpened four times larger, and Undo brings the small one
       await until(() => logLines(session).some((l) => l.includes("photo.sharpen") && l.includes("to=256"))),
       "the log tells the sharpening",
     );
+    const divider = "Compare before and after sharpening";
+    await nodeNamed(session, "slider", (n) => n === divider, 30000);
+    await nodeNamed(session, "image", (n) => n === "Before sharpening", 30000);
     await painted(id);
     screenshot(id, "photo-sharpen-done");
     await press(session, id, "push button", (n) => n === "Undo");
     await nodeNamed(session, "push button", (n) => n === "Sharpen it", 30000);
     assert.ok(!texts(session).includes(done));
+    assert.ok(
+      await until(() => !accessibleNodes(session).some((n) => n.role === "slider" && n.name === divider), 30000),
+      "the comparison goes with the sharpened picture",
+    );
   }));
 
 test("an upscaler that fails leaves the picture as it was and says so", () =>

@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import type { ConversionResult } from "../../photo";
 import { IconButton } from "../../shell/components";
 import { useCore } from "../../shell/core";
@@ -17,6 +17,55 @@ import {
 /** A yield to the interface between two strips: a macrotask, so input and painting get their turn. */
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
+/** Draws the chart into the canvas at the given size, stopping when a newer drawing starts. */
+function useChartDrawing(
+  canvas: RefObject<HTMLCanvasElement | null>,
+  chart: ConversionResult | null,
+  width: number,
+  height: number,
+  onDrawn: (ok: boolean) => void,
+) {
+  const told = useRef(onDrawn);
+  told.current = onDrawn;
+  useEffect(() => {
+    const target = canvas.current;
+    if (!chart || !target || width === 0) return;
+    let current = true;
+    try {
+      const context = target.getContext("2d");
+      if (!context) throw new Error("no 2d context");
+      if (target.width !== width || target.height !== height) {
+        target.width = width;
+        target.height = height;
+      }
+      drawInStrips(
+        context,
+        chartGrid(chart),
+        { width, height },
+        () => wholeGrid(chart.cols, chart.rows),
+        nextTask,
+        () => current,
+      ).then(
+        () => current && told.current(true),
+        () => current && told.current(false),
+      );
+    } catch {
+      told.current(false);
+    }
+    return () => {
+      current = false;
+    };
+  }, [canvas, chart, width, height]);
+}
+
+/** A chart to compare with the shown one, under a movable divider, and the words around it. */
+export interface ChartComparison {
+  readonly chart: ConversionResult;
+  readonly before: string;
+  readonly after: string;
+  readonly divider: string;
+}
+
 /**
  * The chart pane's preview: each cell in its colour, fitted into the pane
  * with the craft's cell shape and zoomed by steps (the pane scrolls when the
@@ -28,14 +77,19 @@ export function ChartPreview({
   chart,
   cellAspect,
   updating,
+  compare = null,
 }: {
   readonly chart: ConversionResult | null;
   readonly cellAspect: number;
   readonly updating: boolean;
+  /** Shown left of the divider over the chart, when of the chart's size. */
+  readonly compare?: ChartComparison | null;
 }) {
   const { t } = useCore();
   const frame = useRef<HTMLDivElement>(null);
   const canvas = useRef<HTMLCanvasElement>(null);
+  const beforeCanvas = useRef<HTMLCanvasElement>(null);
+  const [split, setSplit] = useState(50);
   const [pane, setPane] = useState<Size | null>(null);
   const [zoom, setZoom] = useState(ZOOM_STEPS[0]);
   const [failed, setFailed] = useState(false);
@@ -60,36 +114,11 @@ export function ChartPreview({
   const width = size?.width ?? 0;
   const height = size?.height ?? 0;
 
-  useEffect(() => {
-    const target = canvas.current;
-    if (!chart || !target || width === 0) return;
-    let current = true;
-    try {
-      const context = target.getContext("2d");
-      if (!context) throw new Error("no 2d context");
-      if (target.width !== width || target.height !== height) {
-        target.width = width;
-        target.height = height;
-      }
-      drawInStrips(
-        context,
-        chartGrid(chart),
-        { width, height },
-        () => wholeGrid(chart.cols, chart.rows),
-        nextTask,
-        () => current,
-      ).then(
-        () => current && setFailed(false),
-        () => current && setFailed(true),
-      );
-    } catch {
-      setFailed(true);
-    }
-    return () => {
-      current = false;
-    };
-  }, [chart, width, height]);
+  const onDrawn = (ok: boolean) => setFailed(!ok);
+  useChartDrawing(canvas, chart, width, height, onDrawn);
+  useChartDrawing(beforeCanvas, compare?.chart ?? null, width, height, onDrawn);
 
+  const cellsLabel = chart ? t("newPattern.cells", { cols: chart.cols, rows: chart.rows, cellsPlural: "" }).trim() : "";
   const style = shown
     ? { width: `${shown.width}px`, height: `${shown.height}px` }
     : chart
@@ -102,16 +131,41 @@ export function ChartPreview({
     <div className="vq-preview" data-state={updating ? "updating" : chart ? "ready" : "none"} data-zoom={zoom}>
       <div className="vq-preview__frame" ref={frame}>
         {chart && (
-          <canvas
-            ref={canvas}
-            className="vq-preview__canvas"
-            role="img"
-            aria-label={t("newPattern.cells", { cols: chart.cols, rows: chart.rows, cellsPlural: "" }).trim()}
-            style={style}
-          />
+          <div className="vq-preview__chart" style={style}>
+            <canvas ref={canvas} className="vq-preview__canvas" role="img" aria-label={cellsLabel} />
+            {compare && (
+              <>
+                <canvas
+                  ref={beforeCanvas}
+                  className="vq-preview__canvas vq-preview__before"
+                  role="img"
+                  aria-label={compare.before}
+                  style={{ clipPath: `inset(0 ${100 - split}% 0 0)` }}
+                />
+                <span className="vq-preview__line" style={{ left: `${split}%` }} />
+                <span className="vq-preview__tag" data-side="before">
+                  {compare.before}
+                </span>
+                <span className="vq-preview__tag" data-side="after">
+                  {compare.after}
+                </span>
+              </>
+            )}
+          </div>
         )}
       </div>
       <div className="vq-preview__bar">
+        {chart && compare && (
+          <input
+            className="vq-preview__divider"
+            type="range"
+            min={0}
+            max={100}
+            value={split}
+            aria-label={compare.divider}
+            onChange={(event) => setSplit(Number(event.target.value))}
+          />
+        )}
         {failed && <p className="vq-preview__note">{t("photo.preview.failed")}</p>}
         {updating && (
           <p className="vq-preview__note" role="status">

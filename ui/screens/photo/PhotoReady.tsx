@@ -23,8 +23,8 @@ import { CropStep, type PictureSize } from "./CropStep";
 import { PickSurface } from "./PickSurface";
 import { BrushSurface } from "./BrushSurface";
 import { BRUSH_SIZES } from "./remove-object";
-import { useRemoveTool } from "./remove-tool";
-import type { SharpenTool } from "./sharpen";
+import { removeToolKey, useRemoveTool } from "./remove-tool";
+import { useSharpenComparison, type SharpenTool } from "./sharpen";
 import { fitApplies, fitPlaceFor, followShape, frameAspect } from "./shape";
 import { SizeReadout } from "./SizeReadout";
 import { SizeStep } from "./SizeStep";
@@ -177,8 +177,9 @@ export function PhotoReady({
     sharpen !== null && !settings.pixelArt && (sharpen.state !== "idle" || (!sharpenDismissed && smallGraphic));
   const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId, pick?.maskId);
   const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors, background });
-  // A run waits while the pictures are being combined, and a new combined picture asks for a run.
-  const key = previewKey(run) + (combined ? `#${layers.composed?.key ?? ""}` : "") + `|e${edits}`;
+  // A run waits while the pictures are being combined; a new combined picture, a picture of another
+  // size (sharpened) and every removal ask for a run.
+  const key = `${previewKey(run)}#${pictureKey}|e${edits}`;
   const current = !stale && isCurrent(preview, key);
 
   useEffect(() => {
@@ -193,6 +194,7 @@ export function PhotoReady({
   useEffect(() => setSettings((s) => withRecommendation(s, preview.recommended)), [preview.recommended]);
 
   const chart = preview.chart;
+  const sharpenBefore = useSharpenComparison(sharpen?.state ?? "idle", chart);
   const empty = chart !== null && !hasStitches(chart);
   useEffect(() => {
     if (!requested || !current || making || !chart || subject.status === "working" || thing?.waiting || removing)
@@ -331,6 +333,11 @@ export function PhotoReady({
         </section>
         <PreviewPanes
           step={settings.step}
+          onPhotoKey={(event) => {
+            if (!removeToolKey(removeTool, event, core.platform)) return;
+            event.preventDefault();
+            event.stopPropagation();
+          }}
           photo={
             display && (
               <CropView
@@ -422,7 +429,21 @@ export function PhotoReady({
           }
           chart={
             <>
-              <ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={updating} />
+              <ChartPreview
+                chart={chart}
+                cellAspect={projectCellAspect(settings.project)}
+                updating={updating}
+                compare={
+                  sharpenBefore && !combined
+                    ? {
+                        chart: sharpenBefore,
+                        before: t("sharpen.compare.before"),
+                        after: t("sharpen.compare.after"),
+                        divider: t("sharpen.compare.divider"),
+                      }
+                    : null
+                }
+              />
               {settings.step !== "crop" && place && fitApplies(settings) && (
                 <FitChooser
                   fit={settings.fit}

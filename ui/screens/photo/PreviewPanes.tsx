@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import { SegmentedControl } from "../../shell/components";
 import { useCore, useLayout } from "../../shell/core";
 import { paneForStep, panesMode, type PaneName, type PanesMode } from "./panes";
@@ -16,10 +16,13 @@ export function PreviewPanes({
   step,
   photo,
   chart,
+  onPhotoKey,
 }: {
   readonly step: PhotoStep;
   readonly photo: ReactNode;
   readonly chart: ReactNode;
+  /** A key pressed within the photo pane. */
+  readonly onPhotoKey?: (event: KeyboardEvent) => void;
 }) {
   const { t } = useCore();
   const { layout } = useLayout();
@@ -57,6 +60,8 @@ export function PreviewPanes({
         data-pane="photo"
         aria-label={t("photo.preview.photo")}
         hidden={hidden("photo")}
+        tabIndex={-1}
+        onKeyDown={onPhotoKey}
       >
         {photo}
       </section>

@@ -58,10 +58,10 @@ function setup(engine: Engine = fakeEngine(), first = { width: 1000, height: 500
   Object.assign(core, { log });
   const toasts = vi.spyOn(core.overlays, "showToast");
   const held: { current: Pictures | null } = { current: null };
-  function Harness() {
+  function Harness({ size }: { size: { width: number; height: number } }) {
     const pictures = usePictures(engine, {
       name: "First.png",
-      ...first,
+      ...size,
       display: null,
       displayWidth: 0,
       displayHeight: 0,
@@ -69,7 +69,9 @@ function setup(engine: Engine = fakeEngine(), first = { width: 1000, height: 500
     held.current = pictures;
     return <PicturesSection pictures={pictures} cropped={false} />;
   }
-  const view = render(wrap(<Harness />));
+  const view = render(wrap(<Harness size={first} />));
+  // The screen's own picture changes under the list, as sharpening does.
+  const resize = (size: { width: number; height: number }) => view.rerender(wrap(<Harness size={size} />));
   const pictures = () => held.current!;
   const add = async (file: { name: string; bytes: Uint8Array }) => {
     const before = log.info.mock.calls.length + log.warn.mock.calls.length;
@@ -77,10 +79,23 @@ function setup(engine: Engine = fakeEngine(), first = { width: 1000, height: 500
     await waitFor(() => expect(log.info.mock.calls.length + log.warn.mock.calls.length).toBeGreaterThan(before));
     await waitFor(() => expect(pictures().state.adding).toBe(false));
   };
-  return { engine, log, toasts, pictures, add, view };
+  return { engine, log, toasts, pictures, add, view, resize };
 }
 
 describe("adding a picture", () => {
+  it("combines a picture sharpened before at its new size", async () => {
+    const engine = fakeEngine();
+    const { pictures, add, resize } = setup(engine, { width: 64, height: 64 });
+    resize({ width: 256, height: 256 });
+    await add(png("Badge.png", 64, 64));
+    expect(pictures().state.pictures.map((p) => [p.id, p.width, p.height])).toEqual([
+      [1, 256, 256],
+      [2, 64, 64],
+    ]);
+    await waitFor(() => expect(engine.compose).toHaveBeenCalled());
+    expect(vi.mocked(engine.compose).mock.lastCall![0]).toMatchObject({ width: 512, height: 256 });
+  });
+
   it("decodes it at 2,000 px, gives it to the engine as picture 2, arranges both and selects it", async () => {
     const { engine, log, pictures, add } = setup();
     await add(png("Blue sky.png", 3000, 3000));

@@ -77,6 +77,31 @@ export function firstPictures(picture: NewPicture): PicturesState {
 }
 
 /**
+ * The list with the source's picture as it now is (sharpening replaces it):
+ * picture 1 takes its size and display, keeping its place and look; the same
+ * state when nothing changed or picture 1 was removed.
+ */
+export function withFirstPicture(state: PicturesState, picture: NewPicture): PicturesState {
+  const first = state.pictures.find((p) => p.id === 1);
+  if (
+    !first ||
+    (first.width === picture.width &&
+      first.height === picture.height &&
+      first.display === picture.display &&
+      first.displayWidth === picture.displayWidth &&
+      first.displayHeight === picture.displayHeight)
+  )
+    return state;
+  const { width, height, display, displayWidth, displayHeight } = picture;
+  return {
+    ...state,
+    pictures: state.pictures.map((p) =>
+      p === first ? { ...p, width, height, display, displayWidth, displayHeight } : p,
+    ),
+  };
+}
+
+/**
  * The list with a new picture under the next id, selected: all pictures
  * arranged again when they sat exactly in their arrangement, else the new
  * one in the middle over the others.

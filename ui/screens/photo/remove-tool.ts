@@ -5,7 +5,9 @@
 import { useEffect, useState } from "react";
 import { aiSwitches } from "../../base/services/ai-switches";
 import type { AiGroup } from "../../base/services/types";
+import type { Os } from "../../base/services/types";
 import type { PhotoEngine, RgbaPicture } from "../../photo";
+import { isTextField, undoRedoFromKey, type KeyLike } from "../../shell/keys";
 import { canvasOf } from "./open";
 import type { DisplayPicture } from "./CropView";
 import { useRemoveObject, type BrushSize, type RemoveEdges, type RemoveObject } from "./remove-object";
@@ -127,4 +129,25 @@ export function useRemoveTool({
     onEdges: setEdges,
     onHold: setHolding,
   };
+}
+
+/**
+ * A key pressed on the photo pane while the remove card is open: the command
+ * key with Z undoes a removal, with Shift and Z (or Y off the Mac) redoes
+ * one, and Escape closes the card. Answers whether the key was taken; keys
+ * typed in a text field are the field's own.
+ */
+export function removeToolKey(
+  tool: RemoveTool | null,
+  event: KeyLike & { readonly target: EventTarget | null },
+  platform: Os,
+): boolean {
+  if (!tool?.open || isTextField(event.target as Element | null)) return false;
+  const history = undoRedoFromKey(event, platform);
+  if (history === "undo") tool.remove.undo();
+  else if (history === "redo") tool.remove.redo();
+  else if (event.key === "Escape" && !event.ctrlKey && !event.metaKey && !event.altKey && !event.shiftKey)
+    tool.onOpen(false);
+  else return false;
+  return true;
 }

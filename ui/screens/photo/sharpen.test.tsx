@@ -3,9 +3,9 @@ import { act, cleanup, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AiToolError } from "../../base/services/errors";
 import type { AiGroup } from "../../base/services/types";
-import type { PhotoEngine, PictureAnalysis, RgbaPicture } from "../../photo";
+import type { ConversionResult, PhotoEngine, PictureAnalysis, RgbaPicture } from "../../photo";
 import type { OpenedPhoto } from "./open";
-import { SHARPEN_PICTURE_SIDE, useSharpen } from "./sharpen";
+import { SHARPEN_PICTURE_SIDE, useSharpen, useSharpenComparison, type SharpenState } from "./sharpen";
 
 afterEach(cleanup);
 
@@ -103,5 +103,40 @@ describe("sharpening small artwork", () => {
     await waitFor(() => expect(hook.result.current!.state).toBe("idle"));
     expect(engine.load).toHaveBeenLastCalledWith(edited, 1);
     expect(onPhoto).toHaveBeenLastCalledWith(expect.objectContaining({ width: 4, analysis: { distinctColors: 4 } }));
+  });
+});
+
+describe("the chart before sharpening beside the one after", () => {
+  const chart = (cols: number, rows = cols) => ({ cols, rows }) as ConversionResult;
+  const before = chart(40);
+
+  it.each([
+    ["a newer chart of the same size", chart(40), before],
+    ["a newer chart of another size", chart(40, 30), null],
+    ["the old chart still shown", before, null],
+    ["no chart", null, null],
+  ])("once done, with %s, compares with %o", (_, after, expected) => {
+    const hook = renderHook(({ state, shown }) => useSharpenComparison(state, shown), {
+      initialProps: { state: "idle" as SharpenState, shown: before as ConversionResult | null },
+    });
+    hook.rerender({ state: "working", shown: before });
+    expect(hook.result.current).toBeNull();
+    hook.rerender({ state: "done", shown: after });
+    expect(hook.result.current).toBe(expected);
+  });
+
+  it("forgets the chart before once undone, so a later run compares with its own", () => {
+    const hook = renderHook(({ state, shown }) => useSharpenComparison(state, shown), {
+      initialProps: { state: "working" as SharpenState, shown: before as ConversionResult | null },
+    });
+    const sharpened = chart(40);
+    hook.rerender({ state: "done", shown: sharpened });
+    expect(hook.result.current).toBe(before);
+    hook.rerender({ state: "idle", shown: before });
+    expect(hook.result.current).toBeNull();
+    const later = chart(40);
+    hook.rerender({ state: "working", shown: later });
+    hook.rerender({ state: "done", shown: sharpened });
+    expect(hook.result.current).toBe(later);
   });
 });

@@ -6,7 +6,7 @@ import { useEffect, useRef, useState } from "react";
 import { aiSwitches } from "../../base/services/ai-switches";
 import { toAiToolError } from "../../base/services/errors";
 import type { AiGroup } from "../../base/services/types";
-import type { RgbaPicture } from "../../photo";
+import type { ConversionResult, RgbaPicture } from "../../photo";
 import { canvasOf, type OpenedPhoto } from "./open";
 import { SLOW_AFTER_MS } from "./smart-select";
 
@@ -153,4 +153,27 @@ export function useSharpen({ ai, opened, onPhoto, onLog }: SharpenOptions): Shar
       if (job.current !== null) ai.cancel(job.current);
     },
   };
+}
+
+/**
+ * The chart made before sharpening, to compare with the one after: kept from
+ * the run's start, offered once the run is done and a newer chart of the same
+ * size is shown; dropped when the tool goes back to idle.
+ */
+export function useSharpenComparison(state: SharpenState, chart: ConversionResult | null): ConversionResult | null {
+  const [before, setBefore] = useState<ConversionResult | null>(null);
+  const shown = useRef(chart);
+  shown.current = chart;
+  useEffect(() => {
+    if (state === "working") setBefore(shown.current);
+    else if (state === "idle") setBefore(null);
+  }, [state]);
+  return state === "done" &&
+    before !== null &&
+    chart !== null &&
+    chart !== before &&
+    chart.cols === before.cols &&
+    chart.rows === before.rows
+    ? before
+    : null;
 }

@@ -14,6 +14,7 @@ import {
   usedMegapixels,
   withAdded,
   withArrangement,
+  withFirstPicture,
   withPictures,
   withRemoved,
   type NewPicture,
@@ -58,6 +59,13 @@ export function usePictures(
       alive.current = false;
     };
   }, []);
+  // The source's picture can change under the list (sharpening makes it larger).
+  const { width, height, display, displayWidth, displayHeight } = first;
+  useEffect(() => {
+    setState((s) => withFirstPicture(s, { name: first.name, width, height, display, displayWidth, displayHeight }));
+    // The fields stand for the picture.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [width, height, display, displayWidth, displayHeight]);
   const { plan, key } = useMemo(() => planOf(state), [state]);
   const combined = isCombined(state);
   const size = useMemo(() => ({ width: plan.width, height: plan.height }), [plan.width, plan.height]);
