@@ -52,6 +52,9 @@ test("a click on the disc picks it alone, and the chart leaves the yellow block 
     await painted(id);
     screenshot(id, "photo-pick-picked");
 
+    // The small drawing is offered sharpening above the choices; set aside, the picker's Done is in view again.
+    await press(session, id, "push button", (n) => n === "Not now");
+    await until(() => !texts(session).includes("Sharpen it"));
     await press(session, id, "push button", (n) => n === "Done");
     await until(() => texts(session).includes("Change what's picked"));
     const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
