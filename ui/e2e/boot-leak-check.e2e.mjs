@@ -1,8 +1,8 @@
 // The leak check in the real program: a buyer copy made through the print
 // dialog is chosen in File > Check a leaked copy… and found in 3 of 3 places
 // with the buyer's name; a 300 dpi PNG of its chart page drawn by pdftoppm
-// reads from the grid alone with the log's name; an unrelated picture gets
-// the scan wording. The check runs in the web view's worker. Screenshots in
+// reads from the grid alone with the log's name; a copy with a password is
+// unreadable; an unrelated picture gets the scan wording. The check runs in the web view's worker. Screenshots in
 // build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -108,6 +108,18 @@ test("a buyer copy, a picture of its chart page and an unrelated picture in the 
       "the log names the buyer",
     );
     assert.ok(saying(session, /^Found in 1 of 3 places\.$/), "one place of three");
+
+    // A copy with a password can't be opened to look for marks.
+    const locked = join(folder, "locked.pdf");
+    run("qpdf", ["--encrypt", "reader", "owner", "256", "--", copy, locked]);
+    await check(
+      session,
+      id,
+      "Check another",
+      locked,
+      /^This file can't be read\. If it has a password, remove it first\.$/,
+      "boot-leak-check-locked",
+    );
 
     const photo = join(folder, "photo.png");
     execFileSync("convert", ["-size", "1600x1200", "-seed", "7", "plasma:", photo]);
