@@ -13,6 +13,7 @@ import {
   useRemoveObject,
   type RemoveObjectOptions,
 } from "./remove-object";
+import { deferred } from "./testing/deferred";
 
 afterEach(cleanup);
 
@@ -90,16 +91,6 @@ describe("the crop a fill sends", () => {
     expect(() => filledCrop(crop, solid(10, 10, RED))).toThrow("size changed");
   });
 });
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 const PICTURE: [number, number] = [400, 300];
 

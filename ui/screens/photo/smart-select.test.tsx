@@ -5,21 +5,12 @@ import { AiToolError } from "../../base/services/errors";
 import type { AiGroup, AiMask, AiPrompt } from "../../base/services/types";
 import { START_HISTORY, currentPrompt, startedOver, undone, withBox, withClick } from "./pick-history";
 import { FIRST_PICK_MASK_ID, PICK_PICTURE_SIDE, useSmartSelect, type SmartSelectOptions } from "./smart-select";
+import { deferred } from "./testing/deferred";
 
 afterEach(cleanup);
 
 const PICTURE = { width: 4, height: 2, data: new Uint8ClampedArray(32) };
 const maskOf = (value: number): AiMask => ({ width: 4, height: 2, data: new Uint8Array(8).fill(value) });
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
-}
 
 /** An AI client whose prepares the test settles and whose masks answer from `answerMask`. */
 function fakeAi(answerMask: (picture: number, prompt: AiPrompt) => Promise<{ mask: AiMask; score: number }>) {

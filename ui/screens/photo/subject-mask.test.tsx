@@ -5,6 +5,7 @@ import type { RgbaPicture } from "../../photo";
 import { SubjectFinderError } from "../../base/services/errors";
 import type { SubjectGroup, SubjectMaskResult } from "../../base/services/types";
 import { SUBJECT_PICTURE_SIDE, useSubjectMask, type SubjectEvent, type SubjectMaskOptions } from "./subject-mask";
+import { deferred } from "./testing/deferred";
 
 afterEach(cleanup);
 
@@ -12,16 +13,6 @@ const PICTURE: RgbaPicture = { width: 4, height: 1, data: new Uint8ClampedArray(
 
 function mask(values: readonly number[]): SubjectMaskResult["mask"] {
   return { width: values.length, height: 1, data: Uint8Array.from(values) };
-}
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<T>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  return { promise, resolve, reject };
 }
 
 /** A finder whose answers the test gives, job by job. */
