@@ -36,6 +36,8 @@ function pageColors(style: "pick" | "hover"): MaskColors {
 /** One mask drawn at its own size; the page stretches it over the picture. */
 function MaskCanvas({ mask, style, dim }: { mask: PictureMask | null; style: "pick" | "hover"; dim: boolean }) {
   const canvas = useRef<HTMLCanvasElement>(null);
+  // One picture-sized buffer, reused by every mask of its size.
+  const pixels = useRef<ImageData | null>(null);
   useEffect(() => {
     const element = canvas.current;
     const context = element?.getContext("2d");
@@ -44,10 +46,17 @@ function MaskCanvas({ mask, style, dim }: { mask: PictureMask | null; style: "pi
       context.clearRect(0, 0, element.width, element.height);
       return;
     }
-    element.width = mask.width;
-    element.height = mask.height;
-    const pixels = maskOverlay(mask, style, dim, pageColors(style));
-    context.putImageData(new ImageData(pixels, mask.width, mask.height), 0, 0);
+    if (element.width !== mask.width || element.height !== mask.height) {
+      element.width = mask.width;
+      element.height = mask.height;
+    }
+    let image = pixels.current;
+    if (image?.width !== mask.width || image.height !== mask.height) {
+      image = new ImageData(mask.width, mask.height);
+      pixels.current = image;
+    }
+    maskOverlay(mask, style, dim, pageColors(style), image.data);
+    context.putImageData(image, 0, 0);
   }, [mask, style, dim]);
   return <canvas ref={canvas} className={`vq-pick__${style === "pick" ? "mask" : "hover"}`} aria-hidden="true" />;
 }

@@ -28,4 +28,16 @@ describe("the picker's drawing", () => {
     const hover = alpha(maskOverlay(mask, "hover", true, colors));
     expect(hover).toEqual([0, 140, 140, 0, 140, 255, 255, 140, 0, 140, 140, 0, 0, 0, 0, 0]);
   });
+
+  it("draws into a reused buffer exactly as into a fresh one, clearing what the last mask left", () => {
+    const colors = { dim: parseColor("rgba(0,0,0,0.5)"), line: parseColor("#ffffff"), ink: parseColor("#000000") };
+    const small = maskOf([".....", ".....", "..#..", ".....", "....."]);
+    const large = maskOf(["#####", "#####", "#####", "#####", "#####"]);
+    const buffer = maskOverlay(small, "pick", true, colors);
+    const reused = maskOverlay(large, "pick", true, colors, buffer);
+    expect(reused).toBe(buffer);
+    expect(reused).toEqual(maskOverlay(large, "pick", true, colors));
+    // A buffer of another size is not written.
+    expect(maskOverlay(maskOf(["#"]), "pick", true, colors, buffer)).not.toBe(buffer);
+  });
 });

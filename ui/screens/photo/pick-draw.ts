@@ -42,16 +42,19 @@ export interface MaskColors {
 /**
  * The mask's overlay pixels: inside pixels on the edge in the line colour,
  * outside pixels on the edge in ink (alpha 200 picked, 140 hover), other
- * outside pixels dimmed when `dim`; inside stays clear.
+ * outside pixels dimmed when `dim`; inside stays clear. Written into `into`
+ * when it has the mask's size: hover answers arrive many times a second, and
+ * a fresh picture-sized array for each keeps the collector busy.
  */
 export function maskOverlay(
   mask: PictureMask,
   style: "pick" | "hover",
   dim: boolean,
   colors: MaskColors,
+  into?: Uint8ClampedArray<ArrayBuffer>,
 ): Uint8ClampedArray<ArrayBuffer> {
   const { width, height, data } = mask;
-  const out = new Uint8ClampedArray(width * height * 4);
+  const out = into?.length === width * height * 4 ? into : new Uint8ClampedArray(width * height * 4);
   const words = new Uint32Array(out.buffer);
   // One 32-bit word per pixel in the page's byte order: R, G, B, A in memory.
   const word = (c: RgbaColor, alpha: number) => {
@@ -71,9 +74,8 @@ export function maskOverlay(
         (x < width - 1 && data[p + 1] >= 128 !== here) ||
         (y > 0 && data[p - width] >= 128 !== here) ||
         (y < height - 1 && data[p + width] >= 128 !== here);
-      if (here) {
-        if (edge) words[p] = line;
-      } else words[p] = edge ? ink : shade;
+      if (here) words[p] = edge ? line : 0;
+      else words[p] = edge ? ink : shade;
     }
   }
   return out;
