@@ -32,16 +32,21 @@ import { ColorsStep } from "./ColorsStep";
 import { Stepper } from "./Stepper";
 import { useSubjectMask, type SubjectEvent } from "./subject-mask";
 import { useThingPicker } from "./thing-picker";
+import { useOutlineEdges } from "./outline-edges";
 import { aiSwitches } from "../../base/services/ai-switches";
 import {
   backgroundInEffect,
   goToStep,
   hasStitches,
   initialSettings,
+  linesFellBack,
+  linesInEffect,
   MAX_COLORS,
   MIN_COLORS,
   nextStep,
   planFor,
+  chooseCrop,
+  withChartKind,
   previewKey,
   recommendKey,
   runCrop,
@@ -133,6 +138,21 @@ export function PhotoReady({
     },
   };
   const pick = thing?.pick;
+  const linesOffered = core.services.ai !== null && aiSwitches().lineDrawing;
+  const linesOn = linesInEffect(settings, linesOffered);
+  const outline = useOutlineEdges({
+    ai: core.services.ai,
+    engine: opened.engine,
+    wanted: linesOn,
+    sourceReady: !stale,
+    rotation: settings.rotation,
+    sourceKey: `${pictureKey}|e${edits}`,
+  });
+  // The lines could not be found here: the chart goes back to full colour and says so.
+  useEffect(() => {
+    if (outline.status === "unavailable") setSettings(linesFellBack);
+  }, [outline.status]);
+  const findingLines = linesOn && outline.status === "finding";
   const removing = removeTool?.remove.filling ?? false;
   const finder = core.services.subject;
   const subject = useSubjectMask({
@@ -176,7 +196,13 @@ export function PhotoReady({
   const sharpenOffer =
     sharpen !== null && !settings.pixelArt && (sharpen.state !== "idle" || (!sharpenDismissed && smallGraphic));
   const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId, pick?.maskId);
-  const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors, background });
+  const run = runSettings(settings, plan, {
+    place,
+    preEnlarge,
+    distinctColors: analysis.distinctColors,
+    background,
+    lines: linesOn ? { edgeMaskId: outline.edgeMaskId } : null,
+  });
   // A run waits while the pictures are being combined; a new combined picture, a picture of another
   // size (sharpened) and every removal ask for a run.
   const key = `${previewKey(run)}#${pictureKey}|e${edits}`;
@@ -197,7 +223,16 @@ export function PhotoReady({
   const sharpenBefore = useSharpenComparison(sharpen?.state ?? "idle", chart);
   const empty = chart !== null && !hasStitches(chart);
   useEffect(() => {
-    if (!requested || !current || making || !chart || subject.status === "working" || thing?.waiting || removing)
+    if (
+      !requested ||
+      !current ||
+      making ||
+      !chart ||
+      subject.status === "working" ||
+      thing?.waiting ||
+      removing ||
+      findingLines
+    )
       return;
     setRequested(false);
     if (!hasStitches(chart)) return;
@@ -218,6 +253,7 @@ export function PhotoReady({
     subject.status,
     thing?.waiting,
     removing,
+    findingLines,
   ]);
 
   const next = nextStep(settings.step);
@@ -296,6 +332,31 @@ export function PhotoReady({
                 chart={chart}
                 recommended={preview.recommended}
                 designColors={designColors}
+                lines={
+                  linesOffered
+                    ? {
+                        picked: Boolean(background?.picked),
+                        onPick: thing
+                          ? () => {
+                              setSettings((s) =>
+                                goToStep(
+                                  s.smartSelect
+                                    ? s
+                                    : chooseCrop(s, "thing", picture.turned.width, picture.turned.height),
+                                  "crop",
+                                ),
+                              );
+                              thing.onOpen();
+                            }
+                          : null,
+                        finding: findingLines && outline.slow,
+                        onStop: () => {
+                          outline.stop();
+                          setSettings((s) => withChartKind(s, "full"));
+                        },
+                      }
+                    : null
+                }
               />
             )}
             {preview.failed && (
@@ -416,6 +477,11 @@ export function PhotoReady({
                     markerLabels={{ add: t("pick.marker.add"), takeAway: t("pick.marker.takeAway") }}
                     dim={false}
                   />
+                )}
+                {findingLines && outline.slow && (
+                  <p className="vq-photo__working" role="status">
+                    {t("lines.finding")}
+                  </p>
                 )}
                 {settings.freehand && (
                   <LassoView
