@@ -33,7 +33,7 @@ import { Stepper } from "./Stepper";
 import { useSubjectMask, type SubjectEvent } from "./subject-mask";
 import { useThingPicker } from "./thing-picker";
 import { useOutlineEdges } from "./outline-edges";
-import { aiSwitches } from "../../base/services/ai-switches";
+import { aiOffers, useAiSwitches } from "./ai-offers";
 import {
   backgroundInEffect,
   goToStep,
@@ -110,11 +110,20 @@ export function PhotoReady({
   const analysis = (combined && layers.composed?.analysis) || opened.analysis;
   const small = combined ? null : opened.small;
   const pictureKey = `${combined ? (layers.composed?.key ?? "") : ""}|${photo.width}x${photo.height}`;
+  const offers = aiOffers({
+    switches: useAiSwitches(),
+    service: core.services.ai !== null,
+    embroidery: design !== null,
+    pictures: layers.pictures.length,
+    portrait: false,
+    smallArtwork: opened.small !== null,
+  });
   const removeTool = useRemoveTool({
     ai: core.services.ai,
     engine: opened.engine,
-    allowed: !design && layers.pictures.length <= 1,
-    thingOffered: !design && core.services.ai !== null && aiSwitches().smartSelect,
+    offered: offers.removeObject,
+    useModel: offers.removeModel,
+    thingOffered: offers.smartSelect,
     onCropStep: settings.step === "crop",
     rotation: settings.rotation,
     sourceReady: !stale,
@@ -123,6 +132,7 @@ export function PhotoReady({
   const edits = removeTool?.remove.version ?? 0;
   const picker = useThingPicker({
     ai: design ? null : core.services.ai,
+    offered: offers.smartSelect,
     engine: opened.engine,
     settings,
     onSettings: setSettings,
@@ -138,7 +148,7 @@ export function PhotoReady({
     },
   };
   const pick = thing?.pick;
-  const linesOffered = core.services.ai !== null && aiSwitches().lineDrawing;
+  const linesOffered = offers.lineDrawing;
   const linesOn = linesInEffect(settings, linesOffered);
   const outline = useOutlineEdges({
     ai: core.services.ai,
