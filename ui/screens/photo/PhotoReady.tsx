@@ -220,7 +220,8 @@ export function PhotoReady({
 
   useEffect(() => {
     if (stale || problem) return;
-    const recommend = !settings.pixelArt && recommendKey(run) !== asked.current;
+    // A line drawing has its two colours: no count to recommend.
+    const recommend = !settings.pixelArt && !linesOn && recommendKey(run) !== asked.current;
     asked.current = recommendKey(run);
     runner.request(run, recommend, key);
     // The key stands for every field of the run.
