@@ -51,6 +51,12 @@ test("a two-colour line drawing of the pond's edges, in rust on cream, two cells
     assert.ok(line, "the read-out counts two colours and the line cells");
     await painted(id);
     screenshot(id, "photo-lines-options");
+    // The advanced mode adds the detail and the clean-up switches.
+    await press(session, id, "radio button", (n) => n === "Advanced");
+    await nodeNamed(session, "slider", (n) => n === "Detail", 30000);
+    assert.ok(await until(() => texts(session).includes("Close small gaps")), "the clean-up switches are shown");
+    await painted(id);
+    screenshot(id, "photo-lines-advanced");
 
     const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
     const [cols, rows] = size.split(" × ").map(Number);
