@@ -52,6 +52,9 @@ test("a click on the disc picks it alone, and the chart leaves the yellow block 
     await painted(id);
     screenshot(id, "photo-pick-picked");
 
+    // Around the disc the chart is small enough to offer sharpening; its card leads the step and
+    // pushes the picker's bar below the column's fold, so it is put away first.
+    await press(session, id, "push button", (n) => n === "Not now");
     await press(session, id, "push button", (n) => n === "Done");
     await until(() => texts(session).includes("Change what's picked"));
     const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
