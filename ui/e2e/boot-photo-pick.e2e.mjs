@@ -52,11 +52,15 @@ test("a click on the disc picks it alone, and the chart leaves the yellow block 
     await painted(id);
     screenshot(id, "photo-pick-picked");
 
-    // The small drawing is offered sharpening above the choices; set aside, the picker's Done is in view again.
-    await press(session, id, "push button", (n) => n === "Not now");
-    await until(() => !texts(session).includes("Sharpen it"));
+    // Around the disc the picture is small enough to be offered sharpening; the card waits
+    // until picking is done, so the picker's bar stays in view.
+    assert.ok(!texts(session).includes("Sharpen it"), "no sharpening offer while picking");
     await press(session, id, "push button", (n) => n === "Done");
     await until(() => texts(session).includes("Change what's picked"));
+    assert.ok(
+      await until(() => texts(session).includes("Sharpen it")),
+      "the sharpening offer shows once picking is done",
+    );
     const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
     const [cols, rows] = size.split(" × ").map(Number);
     const { chart } = await makeAndSave(session, id, {

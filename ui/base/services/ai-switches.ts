@@ -8,6 +8,9 @@ export interface AiSwitches {
   readonly sharpen: boolean;
 }
 
+/** The remote settings' `ai` group as it may come: any member missing or of any value. */
+export type AiFlags = Readonly<Partial<Record<keyof AiSwitches, unknown>>>;
+
 const BUILT_IN: AiSwitches = {
   smartSelect: true,
   removeObject: true,
@@ -16,7 +19,18 @@ const BUILT_IN: AiSwitches = {
   sharpen: true,
 };
 
-/** The switches in force: the built-in defaults, every tool on. */
-export function aiSwitches(): AiSwitches {
-  return BUILT_IN;
+/**
+ * The switches in force: every tool on without an `ai` group; with one,
+ * each tool is on unless switched off, but object removal only when
+ * switched on outright.
+ */
+export function aiSwitches(flags?: AiFlags | null): AiSwitches {
+  if (!flags) return BUILT_IN;
+  return {
+    smartSelect: flags.smartSelect !== false,
+    removeObject: flags.removeObject === true,
+    removeObjectModel: flags.removeObjectModel !== false,
+    lineDrawing: flags.lineDrawing !== false,
+    sharpen: flags.sharpen !== false,
+  };
 }

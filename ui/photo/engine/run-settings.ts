@@ -7,7 +7,12 @@
  */
 import type { Rgb } from "../../base/vocabulary";
 import { ditherStrengthOf } from "../convert/assign";
-import { defaultConversionSettings, type ConversionMode, type ConversionSettings } from "../convert/settings";
+import {
+  defaultConversionSettings,
+  type ConversionMode,
+  type ConversionSettings,
+  type LineSettings,
+} from "../convert/settings";
 import { isValidLasso, roundLasso } from "../masks/lasso";
 import type { KeepDetailsSettings } from "../masks/keep-details";
 import { clockwiseTurns, normaliseCrop, placeApplies, WHOLE_PICTURE } from "../picture/geometry";
@@ -71,10 +76,32 @@ export interface PhotoImportSettings {
   readonly cleanup: number;
   /** Present (true) when the user picked the one thing the chart shows. */
   readonly picked?: true;
+  /** Lines mode: how the lines were drawn, the detail 0..1 and the line colour as drawn. */
+  readonly lines?: {
+    readonly thickness: 1 | 2 | 3;
+    readonly detail: number;
+    readonly cleanTiny: boolean;
+    readonly closeGaps: boolean;
+    readonly subjectEdge: boolean;
+    readonly color: Rgb;
+  };
   /** The colour that took the removed or cut-out background (or, in lines mode, every cell off the lines). */
   readonly backgroundFill?: Rgb;
   /** The outline the picture was cut out by. */
   readonly lasso?: readonly Point[];
+}
+
+/** The line settings as run, the conversion's own defaults filled in. */
+function linesRecord(lines: LineSettings): NonNullable<PhotoImportSettings["lines"]> {
+  const { r, g, b } = lines.color;
+  return {
+    thickness: lines.thickness ?? 1,
+    detail: lines.detail ?? 0.5,
+    cleanTiny: lines.cleanTiny ?? true,
+    closeGaps: lines.closeGaps ?? true,
+    subjectEdge: lines.subjectEdge ?? false,
+    color: { r, g, b },
+  };
 }
 
 const r4 = (v: number): number => Math.round(v * 10_000) / 10_000;
@@ -115,6 +142,7 @@ export function ranSettings(run: EngineRunSettings): PhotoImportSettings {
     backgroundTolerance: run.backgroundTolerance ?? d.backgroundTolerance,
     cleanup: photo ? (run.cleanup ?? d.cleanup) : 0,
     ...(run.picked && removeBackground && { picked: true as const }),
+    ...(mode === "lines" && run.lines && { lines: linesRecord(run.lines) }),
     ...(fill && { backgroundFill: { r: fill.r, g: fill.g, b: fill.b } }),
     ...(lasso && { lasso: roundLasso(lasso) }),
   };

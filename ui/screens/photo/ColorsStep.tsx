@@ -2,6 +2,7 @@ import { projectCraft, type ConversionResult } from "../../photo";
 import { Disclosure, SegmentedControl, Slider, Switch } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { ColorCountSlider } from "./ColorCountSlider";
+import { ChartKindChoice, LineOptionsPanel, type LinesProgress } from "./LinesStep";
 import { NamedControl } from "./NamedControl";
 import { MatchPixelsSwitch } from "./PixelArt";
 import { MAX_COLORS } from "./state";
@@ -13,15 +14,32 @@ interface ColorsStepProps extends StepProps {
   readonly chart: ConversionResult | null;
   readonly recommended?: number;
   readonly designColors?: number;
+  /** Line drawing is offered: the chart kind is asked, and in lines mode the line options replace the colours. */
+  readonly lines: LinesProgress | null;
 }
 
 /**
- * "How many colors?": the count, the preview's colours as swatches, tidying,
+ * Where line drawing is offered, "What kind of chart?" first and, for a line
+ * drawing, its options. Otherwise "How many colors?": the count, the preview's colours as swatches, tidying,
  * and blending under More options. The slider's marker is the count an
  * embroidery design is sewn in (`designColors`) when the source is one, else
  * the preview's recommendation.
  */
-export function ColorsStep({ settings, onSettings, chart, recommended, designColors }: ColorsStepProps) {
+export function ColorsStep({ settings, onSettings, chart, recommended, designColors, lines }: ColorsStepProps) {
+  if (!lines) return <FullColorOptions {...{ settings, onSettings, chart, recommended, designColors }} />;
+  return (
+    <>
+      <ChartKindChoice settings={settings} onSettings={onSettings} />
+      {settings.chartKind === "lines" ? (
+        <LineOptionsPanel settings={settings} onSettings={onSettings} chart={chart} progress={lines} />
+      ) : (
+        <FullColorOptions {...{ settings, onSettings, chart, recommended, designColors }} />
+      )}
+    </>
+  );
+}
+
+function FullColorOptions({ settings, onSettings, chart, recommended, designColors }: Omit<ColorsStepProps, "lines">) {
   const { t } = useCore();
   const cellsPlural = t(`noun.cellsPlural.${projectCraft(settings.project)}`);
   const marker =

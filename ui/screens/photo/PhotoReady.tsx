@@ -32,16 +32,21 @@ import { ColorsStep } from "./ColorsStep";
 import { Stepper } from "./Stepper";
 import { useSubjectMask, type SubjectEvent } from "./subject-mask";
 import { useThingPicker } from "./thing-picker";
-import { aiSwitches } from "../../base/services/ai-switches";
+import { useOutlineEdges } from "./outline-edges";
+import { aiOffers, useAiSwitches } from "./ai-offers";
 import {
   backgroundInEffect,
   goToStep,
   hasStitches,
   initialSettings,
+  linesFellBack,
+  linesInEffect,
   MAX_COLORS,
   MIN_COLORS,
   nextStep,
   planFor,
+  chooseCrop,
+  withChartKind,
   previewKey,
   recommendKey,
   runCrop,
@@ -105,11 +110,20 @@ export function PhotoReady({
   const analysis = (combined && layers.composed?.analysis) || opened.analysis;
   const small = combined ? null : opened.small;
   const pictureKey = `${combined ? (layers.composed?.key ?? "") : ""}|${photo.width}x${photo.height}`;
+  const offers = aiOffers({
+    switches: useAiSwitches(),
+    service: core.services.ai !== null,
+    embroidery: design !== null,
+    pictures: layers.pictures.length,
+    portrait: false,
+    smallArtwork: opened.small !== null,
+  });
   const removeTool = useRemoveTool({
     ai: core.services.ai,
     engine: opened.engine,
-    allowed: !design && layers.pictures.length <= 1,
-    thingOffered: !design && core.services.ai !== null && aiSwitches().smartSelect,
+    offered: offers.removeObject,
+    useModel: offers.removeModel,
+    thingOffered: offers.smartSelect,
     onCropStep: settings.step === "crop",
     rotation: settings.rotation,
     sourceReady: !stale,
@@ -118,6 +132,7 @@ export function PhotoReady({
   const edits = removeTool?.remove.version ?? 0;
   const picker = useThingPicker({
     ai: design ? null : core.services.ai,
+    offered: offers.smartSelect,
     engine: opened.engine,
     settings,
     onSettings: setSettings,
@@ -133,6 +148,21 @@ export function PhotoReady({
     },
   };
   const pick = thing?.pick;
+  const linesOffered = offers.lineDrawing;
+  const linesOn = linesInEffect(settings, linesOffered);
+  const outline = useOutlineEdges({
+    ai: core.services.ai,
+    engine: opened.engine,
+    wanted: linesOn,
+    sourceReady: !stale,
+    rotation: settings.rotation,
+    sourceKey: `${pictureKey}|e${edits}`,
+  });
+  // The lines could not be found here: the chart goes back to full colour and says so.
+  useEffect(() => {
+    if (outline.status === "unavailable") setSettings(linesFellBack);
+  }, [outline.status]);
+  const findingLines = linesOn && outline.status === "finding";
   const removing = removeTool?.remove.filling ?? false;
   const finder = core.services.subject;
   const subject = useSubjectMask({
@@ -173,10 +203,20 @@ export function PhotoReady({
     () => small !== null && isSmallGraphic(small, plan.cols, plan.rows),
     [small, plan.cols, plan.rows],
   );
+  // The card waits while a thing is being picked: it leads the step and would push the picker's bar out of view.
   const sharpenOffer =
-    sharpen !== null && !settings.pixelArt && (sharpen.state !== "idle" || (!sharpenDismissed && smallGraphic));
+    sharpen !== null &&
+    !settings.pixelArt &&
+    !thing?.open &&
+    (sharpen.state !== "idle" || (!sharpenDismissed && smallGraphic));
   const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId, pick?.maskId);
-  const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors, background });
+  const run = runSettings(settings, plan, {
+    place,
+    preEnlarge,
+    distinctColors: analysis.distinctColors,
+    background,
+    lines: linesOn ? { edgeMaskId: outline.edgeMaskId } : null,
+  });
   // A run waits while the pictures are being combined; a new combined picture, a picture of another
   // size (sharpened) and every removal ask for a run.
   const key = `${previewKey(run)}#${pictureKey}|e${edits}`;
@@ -184,7 +224,8 @@ export function PhotoReady({
 
   useEffect(() => {
     if (stale || problem) return;
-    const recommend = !settings.pixelArt && recommendKey(run) !== asked.current;
+    // A line drawing has its two colours: no count to recommend.
+    const recommend = !settings.pixelArt && !linesOn && recommendKey(run) !== asked.current;
     asked.current = recommendKey(run);
     runner.request(run, recommend, key);
     // The key stands for every field of the run.
@@ -197,7 +238,16 @@ export function PhotoReady({
   const sharpenBefore = useSharpenComparison(sharpen?.state ?? "idle", chart);
   const empty = chart !== null && !hasStitches(chart);
   useEffect(() => {
-    if (!requested || !current || making || !chart || subject.status === "working" || thing?.waiting || removing)
+    if (
+      !requested ||
+      !current ||
+      making ||
+      !chart ||
+      subject.status === "working" ||
+      thing?.waiting ||
+      removing ||
+      findingLines
+    )
       return;
     setRequested(false);
     if (!hasStitches(chart)) return;
@@ -218,6 +268,7 @@ export function PhotoReady({
     subject.status,
     thing?.waiting,
     removing,
+    findingLines,
   ]);
 
   const next = nextStep(settings.step);
@@ -296,6 +347,31 @@ export function PhotoReady({
                 chart={chart}
                 recommended={preview.recommended}
                 designColors={designColors}
+                lines={
+                  linesOffered
+                    ? {
+                        picked: Boolean(background?.picked),
+                        onPick: thing
+                          ? () => {
+                              setSettings((s) =>
+                                goToStep(
+                                  s.smartSelect
+                                    ? s
+                                    : chooseCrop(s, "thing", picture.turned.width, picture.turned.height),
+                                  "crop",
+                                ),
+                              );
+                              thing.onOpen();
+                            }
+                          : null,
+                        finding: findingLines && outline.slow,
+                        onStop: () => {
+                          outline.stop();
+                          setSettings((s) => withChartKind(s, "full"));
+                        },
+                      }
+                    : null
+                }
               />
             )}
             {preview.failed && (
@@ -416,6 +492,11 @@ export function PhotoReady({
                     markerLabels={{ add: t("pick.marker.add"), takeAway: t("pick.marker.takeAway") }}
                     dim={false}
                   />
+                )}
+                {findingLines && outline.slow && (
+                  <p className="vq-photo__working" role="status">
+                    {t("lines.finding")}
+                  </p>
                 )}
                 {settings.freehand && (
                   <LassoView

@@ -9,6 +9,7 @@ import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
 import { PhotoReady } from "./PhotoReady";
 import { useSharpen } from "./sharpen";
 import "./photo-screen.css";
+import { aiOffers, useAiSwitches } from "./ai-offers";
 
 type Load =
   | { readonly kind: "loading" }
@@ -41,8 +42,17 @@ export function PhotoScreen(given: PhotoScreenProps) {
   // The sharpened picture, while it stands in for the opened one.
   const [sharpened, setSharpened] = useState<OpenedPhoto | null>(null);
   useEffect(() => setSharpened(null), [original]);
+  const switches = useAiSwitches();
   const sharpen = useSharpen({
-    ai: original?.embroidery ? null : core.services.ai,
+    ai: core.services.ai,
+    offered: aiOffers({
+      switches,
+      service: core.services.ai !== null,
+      embroidery: Boolean(original?.embroidery),
+      pictures: 1,
+      portrait: false,
+      smallArtwork: Boolean(original?.small),
+    }).sharpen,
     opened: original,
     onPhoto: (photo) => setSharpened(photo === original ? null : photo),
     onLog: (from, to) => core.log.info("photo.sharpen", { from, to }),

@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, expect, it } from "vitest";
+import type { ConversionResult } from "../../photo";
 import { testCore } from "../../shell/tabs/testing/core";
 import { ColorsStep } from "./ColorsStep";
-import { initialSettings } from "./state";
+import { initialSettings, withChartKind, type PhotoSettings } from "./state";
 import { PHOTO_SCREEN_TEXT_EN } from "./text.en";
 
 afterEach(cleanup);
@@ -11,7 +12,7 @@ afterEach(cleanup);
 it("More options shows the names of the blend strength and the tidy size above their controls", () => {
   const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN, { "noun.cellsPlural.c2c": "blocks" }] });
   const settings = { ...initialSettings({ kindId: "c2c", weight: 4 }), dither: true, tidy: true };
-  render(wrap(<ColorsStep settings={settings} onSettings={() => undefined} chart={null} />));
+  render(wrap(<ColorsStep settings={settings} onSettings={() => undefined} chart={null} lines={null} />));
   fireEvent.click(screen.getByRole("button", { name: "More options" }));
   for (const [name, role] of [
     ["Blend strength", "slider"],
@@ -21,4 +22,47 @@ it("More options shows the names of the blend strength and the tidy size above t
     expect(screen.getByText(name, { exact: true }).getAttribute("aria-hidden")).toBe("true");
     expect(screen.getByRole(role, { name })).toBeTruthy();
   }
+});
+
+it("offers a line drawing whose options replace the colour count, with More colours, a custom colour and the read-out", () => {
+  const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN, { "noun.cellsPlural.c2c": "blocks" }] });
+  let settings = withChartKind(initialSettings({ kindId: "c2c", weight: 4 }), "full");
+  const onSettings = (change: (s: PhotoSettings) => PhotoSettings) => {
+    settings = change(settings);
+  };
+  const chart: ConversionResult = {
+    cols: 4,
+    rows: 1,
+    cells: new Uint16Array([1, 2, 2, 1]),
+    colors: [
+      { rgb: { r: 166, g: 66, b: 40 }, count: 2 },
+      { rgb: { r: 241, g: 233, b: 214 }, count: 2, background: true },
+    ],
+    stats: { transparentCells: 0, backgroundCells: 2, confettiCells: 0, exactColors: false, lineCells: 2 },
+  };
+  const progress = { picked: false, onPick: null, finding: false, onStop: () => undefined };
+  const draw = () =>
+    render(wrap(<ColorsStep settings={settings} onSettings={onSettings} chart={chart} lines={progress} />));
+  const { rerender } = draw();
+  expect(screen.getByRole("slider", { name: /colors/i })).toBeTruthy();
+  fireEvent.click(screen.getByRole("radio", { name: /Line drawing/ }));
+  expect(settings.chartKind).toBe("lines");
+  rerender(wrap(<ColorsStep settings={settings} onSettings={onSettings} chart={chart} lines={progress} />));
+  expect(screen.queryByRole("slider", { name: /colors/i })).toBeNull();
+  expect(screen.queryByRole("button", { name: "Rose" })).toBeNull();
+  fireEvent.click(screen.getByRole("button", { name: "More" }));
+  rerender(wrap(<ColorsStep settings={settings} onSettings={onSettings} chart={chart} lines={progress} />));
+  fireEvent.click(screen.getByRole("button", { name: "Rose" }));
+  expect(settings.lines.color).toBe("rose");
+  rerender(wrap(<ColorsStep settings={settings} onSettings={onSettings} chart={chart} lines={progress} />));
+  fireEvent.click(screen.getAllByRole("button", { name: "Use Hex or RGB…" })[0]);
+  const hex = screen.getAllByRole("textbox", { name: /Hex color/ })[0];
+  fireEvent.change(hex, { target: { value: "zz" } });
+  fireEvent.blur(hex);
+  expect(settings.lines.color).toBe("rose");
+  fireEvent.change(hex, { target: { value: "1a2b3c" } });
+  fireEvent.blur(hex);
+  expect(settings.lines.color).toBe("#1A2B3C");
+  expect(screen.getByText("2 colors · 2 blocks of line")).toBeTruthy();
+  expect(screen.getByText(/Line drawings work best/)).toBeTruthy();
 });

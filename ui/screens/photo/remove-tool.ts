@@ -3,7 +3,6 @@
 // object picker of "Click a thing" (whose first mask is what is removed), and
 // the edited picture shown on the photo pane.
 import { useEffect, useState } from "react";
-import { aiSwitches } from "../../base/services/ai-switches";
 import type { AiGroup } from "../../base/services/types";
 import type { Os } from "../../base/services/types";
 import type { PhotoEngine, RgbaPicture } from "../../photo";
@@ -19,8 +18,10 @@ export interface RemoveToolOptions {
   /** `services.ai`, or null where the host has no AI tools. */
   readonly ai: AiGroup | null;
   readonly engine: Pick<PhotoEngine, "picture" | "inpaint" | "patch" | "setSubjectMask">;
-  /** No embroidery design and at most one picture. */
-  readonly allowed: boolean;
+  /** "Remove something" is offered. */
+  readonly offered: boolean;
+  /** Removal fills by the model (else by the engine's inpainting). */
+  readonly useModel: boolean;
   /** "Click a thing" is offered (Smart Select is). */
   readonly thingOffered: boolean;
   /** The crop step is shown. */
@@ -54,15 +55,14 @@ export interface RemoveTool {
 export function useRemoveTool({
   ai,
   engine,
-  allowed,
+  offered,
+  useModel,
   thingOffered,
   onCropStep,
   rotation,
   sourceReady,
   sourceKey,
 }: RemoveToolOptions): RemoveTool | null {
-  const switches = aiSwitches();
-  const offered = switches.removeObject && allowed;
   const [opened, setOpen] = useState(false);
   const [mode, setMode] = useState<RemoveMode>("brush");
   const [brush, setBrush] = useState<BrushSize>("M");
@@ -74,7 +74,7 @@ export function useRemoveTool({
     ai,
     engine,
     open,
-    useModel: switches.removeObjectModel && ai !== null,
+    useModel: useModel && ai !== null,
     rotation,
     sourceReady,
     sourceKey,
@@ -94,10 +94,10 @@ export function useRemoveTool({
     toWorker: false,
   });
 
-  // Leaving the crop step closes the card.
+  // Leaving the crop step closes the card, and so does the tool's offer ending (a second picture).
   useEffect(() => {
-    if (!onCropStep) setOpen(false);
-  }, [onCropStep]);
+    if (!onCropStep || !offered) setOpen(false);
+  }, [onCropStep, offered]);
 
   // The thing clicked is what is removed; the picker starts afresh for the next.
   const { mask, clicks, reset } = thing;

@@ -42,7 +42,7 @@ function setUp(upscale: (picture: RgbaPicture) => Promise<RgbaPicture>, enginePi
   } satisfies OpenedPhoto;
   const onPhoto = vi.fn();
   const onLog = vi.fn();
-  const hook = renderHook(() => useSharpen({ ai, opened, onPhoto, onLog }));
+  const hook = renderHook(() => useSharpen({ ai, offered: true, opened, onPhoto, onLog }));
   return { engine, ai, opened, onPhoto, onLog, hook };
 }
 

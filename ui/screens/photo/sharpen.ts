@@ -3,7 +3,6 @@
 // photo; undo brings the small-artwork copy back with its own record and
 // analysis.
 import { useEffect, useRef, useState } from "react";
-import { aiSwitches } from "../../base/services/ai-switches";
 import { toAiToolError } from "../../base/services/errors";
 import type { AiGroup } from "../../base/services/types";
 import type { ConversionResult, RgbaPicture } from "../../photo";
@@ -39,6 +38,8 @@ const samePicture = (a: RgbaPicture, b: RgbaPicture) =>
 
 export interface SharpenOptions {
   readonly ai: AiGroup | null;
+  /** Sharpening is offered for this source (its switch is on and it is no embroidery design). */
+  readonly offered: boolean;
   /** What the screen opened, with its small-artwork copy. */
   readonly opened: OpenedPhoto | null;
   /** Makes the picture the screen's photo (the opened record is whole when it comes back as it was). */
@@ -47,7 +48,7 @@ export interface SharpenOptions {
 }
 
 /** The sharpening tool for the opened picture's small-artwork copy; null when sharpening is not offered. */
-export function useSharpen({ ai, opened, onPhoto, onLog }: SharpenOptions): SharpenTool | null {
+export function useSharpen({ ai, offered, opened, onPhoto, onLog }: SharpenOptions): SharpenTool | null {
   const [state, setState] = useState<SharpenState>("idle");
   const [slow, setSlow] = useState(false);
   const [failed, setFailed] = useState(false);
@@ -74,7 +75,7 @@ export function useSharpen({ ai, opened, onPhoto, onLog }: SharpenOptions): Shar
     before.current = null;
   }, [source]);
 
-  if (!ai || !opened?.small || !aiSwitches().sharpen) return null;
+  if (!ai || !opened?.small || !offered) return null;
   const { engine, small } = opened;
 
   /** Loads the picture into the engine as the photo, on the record of the opened one. */

@@ -23,6 +23,14 @@ import {
 } from "../../photo";
 import type { SizeUnit } from "../chart-size";
 import { WHOLE_CROP, cropPixels, isWholeCrop, PART_CROP } from "./crop";
+import {
+  DEFAULT_LINE_OPTIONS,
+  detailSent,
+  resolveLineBackground,
+  resolveLineColor,
+  type ChartKind,
+  type LineOptions,
+} from "./lines";
 
 export type PhotoStep = "crop" | "size" | "colors";
 export const PHOTO_STEPS: readonly PhotoStep[] = ["crop", "size", "colors"];
@@ -74,6 +82,13 @@ export interface PhotoSettings {
   readonly smartSelect: boolean;
   /** The crop around the picked thing (fractions of the turned picture); null while nothing is picked. */
   readonly pickCrop: Crop | null;
+  /** A full-colour chart or a line drawing (where line drawing is offered). */
+  readonly chartKind: ChartKind;
+  readonly lines: LineOptions;
+  /** The line colours behind "More" are shown. */
+  readonly moreLineColors: boolean;
+  /** Line drawing was chosen but could not find lines here; shown until a kind is chosen again. */
+  readonly linesUnavailable: boolean;
 }
 
 /**
@@ -114,6 +129,10 @@ export function initialSettings(
     subjectFallback: false,
     smartSelect: false,
     pickCrop: null,
+    chartKind: "full",
+    lines: DEFAULT_LINE_OPTIONS,
+    moreLineColors: false,
+    linesUnavailable: false,
   };
 }
 
@@ -221,7 +240,24 @@ export interface RunPicture {
   readonly distinctColors?: number;
   /** Background removal in effect, and the subject mask it uses (none: by colour); `picked` when Smart Select made the mask. */
   readonly background?: { readonly subjectMaskId: number | null; readonly picked?: boolean } | null;
+  /** Lines mode is in effect, with the engine's id of the picture's edge map (0 while there is none). */
+  readonly lines?: { readonly edgeMaskId: number } | null;
 }
+
+/** Choosing a chart kind clears the note that line drawing was not available. */
+export const withChartKind = (s: PhotoSettings, chartKind: ChartKind): PhotoSettings => ({
+  ...s,
+  chartKind,
+  linesUnavailable: false,
+});
+
+/** The lines could not be found: back to full colour, saying so. */
+export const linesFellBack = (s: PhotoSettings): PhotoSettings =>
+  s.chartKind === "lines" ? { ...s, chartKind: "full", linesUnavailable: true } : s;
+
+/** The chart is a line drawing: chosen where line drawing is offered, and not pixel art. */
+export const linesInEffect = (s: PhotoSettings, offered: boolean): boolean =>
+  offered && s.chartKind === "lines" && !s.pixelArt;
 
 /**
  * With "Just one thing", everything but the picked thing is background once
@@ -243,6 +279,7 @@ export function backgroundInEffect(
 
 /** The conversion a preview runs. */
 export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunPicture = {}): EngineRunSettings {
+  if (picture.lines) return linesRunSettings(s, plan, picture.lines.edgeMaskId, picture.background);
   return {
     craft: projectCraft(s.project),
     cols: plan.cols,
@@ -266,6 +303,51 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
     preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
     ...(picture.place && { fit: s.fit, ...(s.fit === "keep" && { place: picture.place }) }),
+  };
+}
+
+/**
+ * A line drawing: two colours at most, the line colour and the one behind;
+ * the picked thing (if any) is the subject whose lines are drawn. Nothing is
+ * placed, enlarged first or tidied.
+ */
+function linesRunSettings(
+  s: PhotoSettings,
+  plan: ChartSizePlan,
+  edgeMaskId: number,
+  background: RunPicture["background"],
+): EngineRunSettings {
+  const picked = Boolean(background?.picked);
+  const { lines } = s;
+  return {
+    craft: projectCraft(s.project),
+    cols: plan.cols,
+    rows: plan.rows,
+    rotation: s.rotation,
+    crop: runCrop(s),
+    lasso: outlineInUse(s),
+    brightness: s.brightness,
+    contrast: s.contrast,
+    maxColors: 2,
+    mode: "lines",
+    dither: false,
+    ditherStrength: 1,
+    removeBackground: picked,
+    backgroundTolerance: 10,
+    ...(picked && { backgroundMethod: "subject", subjectMaskId: background!.subjectMaskId, picked: true }),
+    ...(lines.behind === "color" && { backgroundFill: resolveLineBackground(lines.background) }),
+    cleanup: 0,
+    catalog: null,
+    lines: {
+      edges: null,
+      color: resolveLineColor(lines.color),
+      thickness: lines.thickness,
+      detail: detailSent(lines.detail),
+      cleanTiny: lines.clean,
+      closeGaps: lines.gaps,
+      subjectEdge: picked && lines.edge,
+    },
+    edgeMaskId,
   };
 }
 

@@ -2,7 +2,6 @@
 // state, the picked crop kept in the settings, and the screen's claim on the
 // AI models, given back when the screen closes.
 import { useEffect, useState, type Dispatch, type SetStateAction } from "react";
-import { aiSwitches } from "../../base/services/ai-switches";
 import type { AiGroup } from "../../base/services/types";
 import type { PhotoEngine } from "../../photo";
 import type { ThingChoice } from "./CropStep";
@@ -10,8 +9,9 @@ import { SLOW_AFTER_MS, useSmartSelect } from "./smart-select";
 import type { PhotoSettings } from "./state";
 
 export interface ThingPickerOptions {
-  /** Null where the AI tools are absent or not offered (an embroidery design). */
   readonly ai: AiGroup | null;
+  /** Smart Select is offered. */
+  readonly offered: boolean;
   readonly engine: Pick<PhotoEngine, "picture" | "setSubjectMask">;
   readonly settings: PhotoSettings;
   readonly onSettings: Dispatch<SetStateAction<PhotoSettings>>;
@@ -22,13 +22,14 @@ export interface ThingPickerOptions {
 /** Null when Smart Select is not offered; `waiting` holds Make until the picked thing is ready to run. */
 export function useThingPicker({
   ai,
+  offered: switchedOn,
   engine,
   settings,
   onSettings,
   sourceReady,
   sourceKey,
 }: ThingPickerOptions): (ThingChoice & { readonly waiting: boolean }) | null {
-  const offered = ai !== null && aiSwitches().smartSelect;
+  const offered = ai !== null && switchedOn;
   const active = offered && settings.smartSelect && !settings.pixelArt;
   const [open, setOpen] = useState(false);
   const [adding, setAdding] = useState(true);
