@@ -8,7 +8,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { ROOT } from "./support/program.mjs";
+import { PROGRAM as PRODUCT, WITH_STAND_INS } from "./support/program.mjs";
 import { painted, screenshot, until } from "./boot-support.mjs";
 import {
   colourDistance as distance,
@@ -19,8 +19,6 @@ import {
   windowTexts as texts,
 } from "./boot-photo-flow.mjs";
 
-const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
-const PRODUCT = join(ROOT, "build", "marrowlace");
 const RUST = [166, 66, 40];
 const CREAM = [241, 233, 214];
 const UNAVAILABLE = "Line drawing isn't available on this computer right now. Your chart is in full color.";

@@ -8,7 +8,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { ROOT, x } from "./support/program.mjs";
+import { PROGRAM as PRODUCT, WITH_STAND_INS, x } from "./support/program.mjs";
 import { accessibleNodes, painted, screenshot, until } from "./boot-support.mjs";
 import {
   colourDistance as distance,
@@ -21,8 +21,6 @@ import {
   windowTexts as texts,
 } from "./boot-photo-flow.mjs";
 
-const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
-const PRODUCT = join(ROOT, "build", "marrowlace");
 const PICKED = "Picked with 1 click. Everything else is left out of the chart.";
 
 /** The pond photo open on `programFile`'s photo screen with "Just one thing" chosen. */

@@ -13,7 +13,7 @@ import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { ROOT, x } from "./support/program.mjs";
+import { PROGRAM as PRODUCT, WITH_STAND_INS, ROOT, x } from "./support/program.mjs";
 import { accessibleNodes, logLines, painted, screenshot, shotWhen, until } from "./boot-support.mjs";
 import {
   colourDistance as distance,
@@ -24,8 +24,6 @@ import {
   windowTexts as texts,
 } from "./boot-photo-flow.mjs";
 
-const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
-const PRODUCT = join(ROOT, "build", "marrowlace");
 const FAILED = "That couldn't be filled in. Nothing was changed.";
 /** The pond's light yellow block, in pixels of the 400 × 300 photo. */
 const BLOCK = { left: 40, top: 100, right: 140, bottom: 200 };

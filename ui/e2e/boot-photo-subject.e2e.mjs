@@ -12,7 +12,7 @@ import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { ROOT, x } from "./support/program.mjs";
+import { PROGRAM as PRODUCT, WITH_STAND_INS as WITH_STAND_IN, ROOT, x } from "./support/program.mjs";
 import { logLines, painted, screenshot, until } from "./boot-support.mjs";
 import {
   colourDistance as distance,
@@ -23,9 +23,6 @@ import {
   POND_YELLOW as YELLOW,
   windowTexts as texts,
 } from "./boot-photo-flow.mjs";
-
-const WITH_STAND_IN = join(ROOT, "build", "e2e-models", "marrowlace");
-const PRODUCT = join(ROOT, "build", "marrowlace");
 
 /** A copy of the tests-only program whose stand-in has one byte changed. */
 function alteredCopy() {

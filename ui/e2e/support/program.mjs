@@ -17,6 +17,8 @@ export const PATIENCE = 2;
 
 export const ROOT = resolve(import.meta.dirname, "../../..");
 export const PROGRAM = join(ROOT, "build", "marrowlace");
+/** The tests-only program, which finds stand-ins for the AI models beside it. */
+export const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
 export const SCREENSHOTS = join(ROOT, "build", "screenshots");
 
 /** A display of its own (an Xvfb on a free number), for this process to end with `stop`. */
