@@ -10,6 +10,7 @@ import { EmbroideryNotice } from "./EmbroideryNotice";
 import { FitChooser } from "./FitChooser";
 import { LassoView } from "./LassoView";
 import { makePhotoChart } from "./make";
+import { sourcePhotoMaker } from "./source-photo";
 import { PixelArtColors, PixelArtSize, PixelArtSuggestion } from "./PixelArt";
 import { enlargesFirst, type OpenedPhoto } from "./open";
 import { isWholeCrop, WHOLE_CROP } from "./crop";
@@ -105,6 +106,7 @@ export function PhotoReady({
     sourceKey: `${combined ? (layers.composed?.key ?? "") : ""}|${photo.width}x${photo.height}|e0`,
   });
   const pick = thing?.pick;
+  const keepsPhoto = thing !== null;
   const finder = core.services.subject;
   const subject = useSubjectMask({
     engine: opened.engine,
@@ -163,9 +165,14 @@ export function PhotoReady({
     setRequested(false);
     if (!hasStitches(chart)) return;
     setMaking(true);
-    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, notes: design?.notes }).finally(
-      () => setMaking(false),
-    );
+    // The chart keeps its photo for Smart Select in the editor while that tool is offered.
+    const sourcePhoto = keepsPhoto ? sourcePhotoMaker(opened.engine, chart.ran.rotation, chart.ran.crop) : undefined;
+    void makePhotoChart(core, tabId, source.name, {
+      chart,
+      project: settings.project,
+      notes: design?.notes,
+      sourcePhoto,
+    }).finally(() => setMaking(false));
   }, [
     requested,
     current,
@@ -178,6 +185,8 @@ export function PhotoReady({
     design,
     subject.status,
     thing?.waiting,
+    keepsPhoto,
+    opened.engine,
   ]);
 
   const next = nextStep(settings.step);
