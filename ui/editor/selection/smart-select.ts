@@ -7,9 +7,8 @@ import type { AiClaim, AiGroup, AiPrompt, RgbaPicture } from "../../base/service
 import { maskFromIndices, type CellMask, type Pattern } from "../../document";
 import { growCells, maskCells } from "../../photo";
 import { sourcePhotoOf } from "../../photo/import";
+import type { ThingLooksAt, ThingStatus } from "../core/tool-state";
 
-export type ThingStatus = "off" | "preparing" | "ready" | "unavailable";
-export type ThingLooksAt = "photo" | "chart";
 export type ThingPoint = AiPrompt["points"][number];
 
 /** The part of a chart the session reads. */
