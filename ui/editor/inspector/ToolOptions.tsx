@@ -95,13 +95,13 @@ function BrushSize() {
  * for a thing its status, what it looks at and how far it grows.
  */
 function SelectOptions() {
-  const { core, run } = useEditor();
+  const { core, run, host } = useEditor();
   const ui = useUiState(core);
   const t = core.t;
   const set = <K extends ToolOption>(option: K, value: ToolOptionValues[K]) =>
     run("tool.setOption", toolOptionArgs(option, value));
-  const advanced = core.isAdvanced();
-  const offered = core.props.smartSelect !== undefined;
+  const advanced = host.uiMode === "advanced";
+  const offered = host.smartSelect !== undefined;
   const thing = offered && ui.selectShape === "thing";
   const shapes: (readonly [SelectShape, string])[] = advanced
     ? [

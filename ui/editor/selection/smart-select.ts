@@ -8,6 +8,7 @@ import { maskFromIndices, type CellMask, type Pattern } from "../../document";
 import { growCells, maskCells } from "../../photo";
 import { sourcePhotoOf } from "../../photo/import";
 import type { ThingLooksAt, ThingStatus } from "../core/tool-state";
+import { tracingPicture } from "../layers/tracing-source";
 
 export type ThingPoint = AiPrompt["points"][number];
 
@@ -68,10 +69,16 @@ export function chartPicture(chart: Pick<Pattern, "grid" | "cells" | "palette">)
   return { width, height, data };
 }
 
-/** The web view's decoder: the photo drawn at its size, or smaller to fit `side`, read back as RGBA. */
+/**
+ * The web view's decoder: the photo drawn at its size, or smaller to fit
+ * `side`, read back as RGBA. Its bytes pass the same checks as a tracing
+ * photo's before anything decodes them; a picture that fails them is none.
+ */
 export const decodePhoto: PhotoDecoder = async (dataUrl, side) => {
   if (typeof createImageBitmap === "undefined" || typeof OffscreenCanvas === "undefined") return null;
-  const bitmap = await createImageBitmap(await (await fetch(dataUrl)).blob());
+  const checked = tracingPicture(dataUrl);
+  if (!checked) return null;
+  const bitmap = await createImageBitmap(new Blob([checked.bytes as Uint8Array<ArrayBuffer>], { type: checked.type }));
   try {
     const r = Math.min(1, side / Math.max(bitmap.width, bitmap.height));
     const width = Math.max(1, Math.round(bitmap.width * r));
