@@ -29,18 +29,15 @@ export const canLookAtPhoto = (chart: ThingChart): boolean => sourcePhotoOf(char
 
 /** FNV-1a over 16-bit words: every cell, then each palette entry's key, r × 256 + g and b; base 36. */
 export function chartHash(chart: Pick<Pattern, "cells" | "palette">): string {
-  let h = 2166136261;
-  const word = (v: number) => {
-    h = Math.imul(h ^ (v & 65535), 16777619) >>> 0;
-  };
+  // Kept as a 32-bit integer throughout (the low 32 bits are the same), and
+  // the cell loop inlined: a 2000 × 2000 chart is four million words.
+  let h = 2166136261 | 0;
   const { cells } = chart;
-  for (let i = 0; i < cells.length; i++) word(cells[i]);
+  for (let i = 0; i < cells.length; i++) h = Math.imul(h ^ (cells[i] & 65535), 16777619);
   for (const entry of chart.palette) {
-    word(entry.key);
-    word(entry.rgb.r * 256 + entry.rgb.g);
-    word(entry.rgb.b);
+    for (const v of [entry.key, entry.rgb.r * 256 + entry.rgb.g, entry.rgb.b]) h = Math.imul(h ^ (v & 65535), 16777619);
   }
-  return h.toString(36);
+  return (h >>> 0).toString(36);
 }
 
 export function keyFor(chart: ThingChart, looksAt: ThingLooksAt): string {
