@@ -3,6 +3,8 @@ import { AiToolError } from "../../base/services/errors";
 import type { AiGroup, AiMask, RgbaPicture } from "../../base/services/types";
 import type { PaletteEntry } from "../../document";
 import { SOURCE_PHOTO_KEY } from "../../photo/import";
+import { createAiService } from "../../shell/services/desktop/ai";
+import { FakeTransport } from "../../shell/services/testing/fake-transport";
 import { chartPicture, keyFor, SmartSelectSession, type ThingChart } from "./smart-select";
 
 const entry = (key: number, r: number, g: number, b: number) => ({ key, rgb: { r, g, b } }) as PaletteEntry;
@@ -193,6 +195,23 @@ describe("preparing", () => {
     await Promise.resolve();
     expect(fake.log).toEqual(log);
     expect(session.status).toBe("off");
+  });
+});
+
+describe("sharing the models", () => {
+  it("keeps them loaded for a photo screen's pick when the editor lets go, and frees them after both", async () => {
+    const host = new FakeTransport().reply("ai_select_prepare", null).reply("ai_release", null);
+    const ai = createAiService(host);
+    const photoScreen = ai.claim();
+    const session = new SmartSelectSession(ai, () => {}, decodeStub);
+    session.ensure(chart(2, 2), "chart");
+    expect(await session.whenReady()).toBe(true);
+    session.release();
+    await vi.waitFor(() => expect(host.callsOf("ai_select_prepare")).toHaveLength(1));
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(host.callsOf("ai_release")).toHaveLength(0);
+    await photoScreen.release();
+    expect(host.callsOf("ai_release")).toHaveLength(1);
   });
 });
 
