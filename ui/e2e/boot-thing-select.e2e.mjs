@@ -4,14 +4,25 @@
 // stand-ins pick the pixels of a shade close to the clicked one's; the chart
 // keeps its source photo. Select → A thing → hovering the disc previews it,
 // a click selects its cells; looking at the chart instead of the photo
-// picks the disc too. The product program has no models and says so.
+// picks the disc too. With the pond photo open in a second tab on "Just one
+// thing", the chart leaving "A thing" leaves that screen's pick working.
+// The product program has no models and says so.
 // Screenshots in build/screenshots/thing-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { ROOT, x } from "./support/program.mjs";
-import { accessibleNodes, clickNode, painted, screenshot, until } from "./boot-support.mjs";
-import { keys, makeAndSave, nodeNamed, onPondPhoto, POND_BLUE, press, windowTexts } from "./boot-photo-flow.mjs";
+import { accessibleNodes, clickNode, logLines, painted, screenshot, until } from "./boot-support.mjs";
+import {
+  keys,
+  makeAndSave,
+  nodeNamed,
+  onPondPhoto,
+  openPhoto,
+  POND_BLUE,
+  press,
+  windowTexts,
+} from "./boot-photo-flow.mjs";
 
 const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
 const PRODUCT = join(ROOT, "build", "marrowlace");
@@ -115,6 +126,40 @@ test("A thing: hovering the disc previews it and a click selects its cells, look
     assert.ok(Math.abs(againCols - discCols) <= 2 && Math.abs(againRows - discRows) <= 2, "the chart's disc is picked");
     await painted(chart);
     screenshot(chart, "thing-looks-at-chart");
+  }));
+
+test("a photo screen in another tab keeps its pick working after the chart leaves A thing", () =>
+  pondOpened(WITH_STAND_INS, "thing-two-tabs", async ({ session, id, folder }) => {
+    const { id: chart } = await pondChart(session, id, folder, "thing-two-tabs-chart");
+    await chooseThing(session, chart);
+    assert.ok(await until(() => windowTexts(session).includes("Click a thing in your chart to select it.")));
+
+    // A second tab opens the pond photo and chooses "Just one thing".
+    await press(session, chart, "push button", (n) => n === "New tab");
+    await nodeNamed(session, "heading", (n) => n === "What are you making?");
+    const photo = await openPhoto(session, chart, join(folder, "Pond.png"));
+    await until(() => logLines(session).filter((l) => l.includes("photo.opened")).length === 2, 30000);
+    await press(session, photo, "radio button", (n) => n.startsWith("Just one thing"));
+    await nodeNamed(session, "push button", (n) => n === "Done", 30000);
+
+    // Back in the chart, the select tool leaves "A thing" for the box.
+    await press(session, photo, "page tab", (n) => n.startsWith("Pond"));
+    await press(session, photo, "radio button", (n) => n === "Box");
+    await press(session, photo, "page tab", (n) => n.startsWith("New pattern"));
+
+    const surface = await until(() =>
+      accessibleNodes(session).find((n) => n.name === "Picture to pick from" && n.box?.[2] > 0),
+    );
+    assert.ok(surface, "the picker surface is shown");
+    const [left, top, width, height] = surface.box;
+    const at = [left + Math.round(width * 0.7), top + Math.round(height * 0.5)];
+    x("xdotool", ["mousemove", "--window", photo, String(at[0]), String(at[1]), "click", "1"]);
+    assert.ok(
+      await until(() => windowTexts(session).includes("Picked with 1 click."), 30000),
+      "the photo screen still picks",
+    );
+    await painted(photo);
+    screenshot(photo, "thing-two-tabs-picked");
   }));
 
 test("the product program, without the models, says a thing cannot be picked", () =>
