@@ -134,8 +134,9 @@ export function selectSession(
   const { cols, rows } = core.pattern.grid;
   const shape = core.ui.selectShape;
   const advanced = core.isAdvanced();
-  if (shape === "thing") {
-    if (thingOffered(core)) void thingClick(core, hit, mode);
+  // Without Smart Select offered (any more), "A thing" acts as the box its options show.
+  if (shape === "thing" && thingOffered(core)) {
+    void thingClick(core, hit, mode);
     return null;
   }
   if (shape === "wandTouching" || shape === "wandEverywhere") {
