@@ -30,6 +30,7 @@ import { cancelAddRowsColumns } from "../chart/add-edges";
 import { initialGradientState } from "../gradients/draft";
 import { paintHint } from "../layers/hints";
 import { reopenLayerAsPiece } from "../selection/piece";
+import { prepareThing, releaseThing } from "../selection/thing";
 
 export type { PreviewOwner };
 
@@ -129,6 +130,7 @@ export class EditorController {
       }),
       core.store.subscribe((next, prev) => applyStoreReactions(core, next, prev)),
     ];
+    prepareThing(core);
     return this;
   }
 
@@ -140,6 +142,7 @@ export class EditorController {
     core.closeChartTool("regionShading", "shading");
     core.closeChartTool("closeLines", "closeLines");
     disposeChartTools(core);
+    releaseThing(core);
     core.cancelSession();
     core.commitFloat();
     for (const off of this.unsubscribers) off();

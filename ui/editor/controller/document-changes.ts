@@ -4,6 +4,7 @@ import type { EditorCore } from "../core/core";
 import { defaultCurrentKey } from "../core/palette";
 import { syncReferences } from "../layers/references";
 import { applyC2CGuide } from "./c2c-guide";
+import { prepareThing } from "../selection/thing";
 import { assertNever } from "../../base/never";
 
 type Kind = DocumentChange["kind"];
@@ -59,6 +60,8 @@ export function applyDocumentChanges(core: EditorCore, changes: readonly Documen
         assertNever(change, "document change");
     }
   }
+  // A thing is picked from the chart as it is now: changed cells, colours or size need a new picture.
+  if (cellsOrGrid || kinds.has("palette") || kinds.has("settings")) prepareThing(core);
   if (kinds.has("settings") && core.ui.tool === "noStitch" && !noStitchAvailable(core.pattern.craft))
     core.store.set({ tool: "draw" });
   if (rebuild && r) {

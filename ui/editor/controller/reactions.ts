@@ -4,6 +4,7 @@ import { PANEL_FLAGS, type EditorUiState } from "../core/ui-state";
 import { emitStatus } from "./frame";
 import { applyC2CGuide } from "./c2c-guide";
 import { applyHighlight } from "./highlight";
+import { prepareThing, releaseThing, thingActive } from "../selection/thing";
 
 type Field = keyof EditorUiState;
 
@@ -59,6 +60,9 @@ const newValue = (next: EditorUiState, prev: EditorUiState, field: "chartFocus" 
   next[field] !== null && next[field] !== prev[field];
 
 /** What the controller does when its view state changes, in a fixed order. */
+/** "A thing" gets ready when chosen (again when what it looks at changes) and lets go when left. */
+const THING_FIELDS: readonly Field[] = ["tool", "selectShape", "thingLooksAt"];
+
 export function applyStoreReactions(core: EditorCore, next: EditorUiState, prev: EditorUiState): void {
   if (changed(next, prev, ENDS_MERGE_GROUP)) core.doc.endMergeGroup();
   if (changed(next, prev, MODE_FIELDS))
@@ -108,5 +112,9 @@ export function applyStoreReactions(core: EditorCore, next: EditorUiState, prev:
   )
     core.hooks.onCommandStateChanged?.();
   applyToolReactions(core, next, prev);
+  if (changed(next, prev, THING_FIELDS)) {
+    if (thingActive(core)) prepareThing(core);
+    else if (prev.tool === "select" && prev.selectShape === "thing") releaseThing(core);
+  }
   core.markStatusDirty();
 }

@@ -22,6 +22,7 @@ export type EditorRenderer = Pick<
   | "setCellCursor"
   | "setHover"
   | "setSelection"
+  | "setSelectionPreview"
   | "setStroke"
   | "setGhost"
   | "setFrames"

@@ -33,8 +33,20 @@ export type PickTarget =
 /** How a new selection meets the one before: replaces it, adds to it or takes from it. */
 export type SelectMode = "new" | "add" | "remove";
 
-/** What the select tool's drag or click takes: a rectangle, a drawn outline, or the cells of one colour (touching or everywhere). */
-export type SelectShape = "box" | "lasso" | "wandTouching" | "wandEverywhere";
+/**
+ * What the select tool's drag or click takes: a rectangle, a drawn outline,
+ * the cells of one colour (touching or everywhere), or one thing the AI
+ * tools find under a click.
+ */
+export type SelectShape = "box" | "lasso" | "wandTouching" | "wandEverywhere" | "thing";
+
+/** What "A thing" picks from: the chart's source photo (when it still fits the grid) or the chart itself. */
+export type ThingLooksAt = "photo" | "chart";
+/** Where the Smart Select session stands; "unavailable" after a failure. */
+export type ThingStatus = "off" | "preparing" | "ready" | "unavailable";
+/** How far a thing's cells may be grown (or, below 0, shrunk). */
+export const THING_GROW_MIN = -5;
+export const THING_GROW_MAX = 10;
 
 export const PICK_CURRENT: PickTarget = Object.freeze({ kind: "current" });
 
@@ -56,6 +68,10 @@ export interface ToolUiState {
   readonly shapeFromCenter: boolean;
   readonly selectMode: SelectMode;
   readonly selectShape: SelectShape;
+  readonly thingLooksAt: ThingLooksAt;
+  /** Cells to grow a thing's selection by, negative to shrink. */
+  readonly thingGrow: number;
+  readonly thingStatus: ThingStatus;
 }
 
 export function initialToolState(): ToolUiState {
@@ -77,5 +93,8 @@ export function initialToolState(): ToolUiState {
     shapeFromCenter: false,
     selectMode: "new",
     selectShape: "box",
+    thingLooksAt: "photo",
+    thingGrow: 0,
+    thingStatus: "off",
   };
 }

@@ -1,3 +1,4 @@
+import type { AiGroup } from "../../base/services/types";
 import type { Rgb } from "../../base/vocabulary";
 import type { ProgressStore, ProgressSubject } from "../../app/progress";
 import type { ReactNode } from "react";
@@ -111,6 +112,11 @@ export interface ProgressHistory {
  */
 export type SubsystemService = object;
 
+/** Smart Select's AI tools ("A thing" of the select tool). */
+export interface SmartSelectHost {
+  readonly tools: AiGroup;
+}
+
 /** The system clipboard as the chart editor uses it: a note of the copied area out, pictures in. */
 export interface SystemPictureService {
   /** Writes the text to the system clipboard; answers whether it got there. */
@@ -193,7 +199,8 @@ export interface EditorServices {
   readonly materials?: SubsystemService;
   readonly readAloud?: ReadAloudHost;
   readonly share?: SubsystemService;
-  readonly smartSelect?: SubsystemService;
+  /** Given only where the AI tools exist and their Smart Select switch is on. */
+  readonly smartSelect?: SmartSelectHost;
   readonly systemPicture?: SystemPictureService;
   /** The progress store and this chart's subject, for charts whose progress is kept. */
   readonly progress?: EditorProgress;

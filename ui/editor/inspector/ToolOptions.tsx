@@ -7,7 +7,17 @@ import type { EditorUiState, MirrorMode } from "../core/ui-state";
 import { canEdit } from "../gateway/editability";
 import { BRUSH_SIZES } from "../raster";
 import { toolOptionArgs, type ToolOption, type ToolOptionValues } from "../tools/options";
-import type { SelectMode, SelectShape, ShapeKind, ToolId } from "../core/tool-state";
+import {
+  THING_GROW_MAX,
+  THING_GROW_MIN,
+  type SelectMode,
+  type SelectShape,
+  type ShapeKind,
+  type ThingLooksAt,
+  type ThingStatus,
+  type ToolId,
+} from "../core/tool-state";
+import { canLookAtPhoto } from "../selection/smart-select";
 import { StitchOptions } from "../stitches/StitchOptions";
 import { GradientPanel } from "../gradients/GradientPanel";
 import { TextPanel } from "../lettering/TextPanel";
@@ -77,6 +87,103 @@ function BrushSize() {
       <p className="vqe-opt-hint">{t("toolOptions.brushSize.hint", { n, count: n * n })}</p>
     </>
   );
+}
+
+/**
+ * The select tool's options: the mode, then the shape ("A thing" only where
+ * the host offers Smart Select; the simple mode offers box or a thing), and
+ * for a thing its status, what it looks at and how far it grows.
+ */
+function SelectOptions() {
+  const { core, run, host } = useEditor();
+  const ui = useUiState(core);
+  const t = core.t;
+  const set = <K extends ToolOption>(option: K, value: ToolOptionValues[K]) =>
+    run("tool.setOption", toolOptionArgs(option, value));
+  const advanced = host.uiMode === "advanced";
+  const offered = host.smartSelect !== undefined;
+  const thing = offered && ui.selectShape === "thing";
+  const shapes: (readonly [SelectShape, string])[] = advanced
+    ? [
+        ["box", t("toolOptions.select.box")],
+        ["lasso", t("toolOptions.select.lasso")],
+        ["wandTouching", t("toolOptions.select.wandTouching")],
+        ["wandEverywhere", t("toolOptions.select.wandEverywhere")],
+      ]
+    : [["box", t("toolOptions.select.box")]];
+  if (offered) shapes.push(["thing", t("toolOptions.select.thing")]);
+  const status = thing ? thingStatusKey(ui.thingStatus, advanced) : null;
+  const photo = canLookAtPhoto(core.pattern);
+  return (
+    <>
+      <Choice<SelectMode>
+        label={t("toolOptions.select.mode")}
+        value={ui.selectMode}
+        options={[
+          ["new", t("toolOptions.select.new")],
+          ["add", t("toolOptions.select.add")],
+          ["remove", t("toolOptions.select.remove")],
+        ]}
+        onChange={(v) => set("selectMode", v)}
+      />
+      {advanced || offered ? (
+        <Choice<SelectShape>
+          label={t("toolOptions.select.shape")}
+          value={ui.selectShape === "thing" && !offered ? "box" : ui.selectShape}
+          options={shapes}
+          onChange={(v) => set("selectShape", v)}
+        />
+      ) : null}
+      {status ? (
+        <p className="vqe-opt-hint" role="status" data-thing-status={ui.thingStatus}>
+          {t(status)}
+        </p>
+      ) : null}
+      {thing && advanced ? (
+        <>
+          <Choice<ThingLooksAt>
+            label={t("toolOptions.select.looksAt")}
+            value={photo ? ui.thingLooksAt : "chart"}
+            options={[
+              ["photo", t("toolOptions.select.looksAt.photo")],
+              ["chart", t("toolOptions.select.looksAt.chart")],
+            ]}
+            disabled={!photo}
+            onChange={(v) => set("thingLooksAt", v)}
+          />
+          <div className="vqe-opt-row" role="group" aria-label={t("toolOptions.select.grow")}>
+            <span className="vqe-opt-label">{t("toolOptions.select.grow")}</span>
+            <div className="vqe-choice">
+              <button
+                type="button"
+                aria-label={t("toolOptions.select.grow.less")}
+                disabled={ui.thingGrow <= THING_GROW_MIN}
+                onClick={() => set("thingGrow", ui.thingGrow - 1)}
+              >
+                −
+              </button>
+              <output aria-live="polite">{ui.thingGrow}</output>
+              <button
+                type="button"
+                aria-label={t("toolOptions.select.grow.more")}
+                disabled={ui.thingGrow >= THING_GROW_MAX}
+                onClick={() => set("thingGrow", ui.thingGrow + 1)}
+              >
+                +
+              </button>
+            </div>
+          </div>
+        </>
+      ) : null}
+    </>
+  );
+}
+
+/** The status line of "A thing": while preparing or unavailable, else the hint, which the advanced mode leaves out. */
+function thingStatusKey(status: ThingStatus, advanced: boolean): string | null {
+  if (status === "preparing") return "toolOptions.select.thingPreparing";
+  if (status === "unavailable") return "toolOptions.select.thingUnavailable";
+  return advanced ? null : "toolOptions.select.thingHint";
 }
 
 /** What the options of a tool are drawn from. */
@@ -195,33 +302,7 @@ function optionsOf({ tool, ui, advanced, crossStitch, t, set, run }: OptionsInpu
       );
     }
     case "select":
-      return (
-        <>
-          <Choice<SelectMode>
-            label={t("toolOptions.select.mode")}
-            value={ui.selectMode}
-            options={[
-              ["new", t("toolOptions.select.new")],
-              ["add", t("toolOptions.select.add")],
-              ["remove", t("toolOptions.select.remove")],
-            ]}
-            onChange={(v) => set("selectMode", v)}
-          />
-          {advanced ? (
-            <Choice<SelectShape>
-              label={t("toolOptions.select.shape")}
-              value={ui.selectShape}
-              options={[
-                ["box", t("toolOptions.select.box")],
-                ["lasso", t("toolOptions.select.lasso")],
-                ["wandTouching", t("toolOptions.select.wandTouching")],
-                ["wandEverywhere", t("toolOptions.select.wandEverywhere")],
-              ]}
-              onChange={(v) => set("selectShape", v)}
-            />
-          ) : null}
-        </>
-      );
+      return <SelectOptions />;
     case "fractional":
     case "backstitch":
     case "noStitch":

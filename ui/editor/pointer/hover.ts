@@ -5,6 +5,7 @@ import type { ClientPoint } from "../core/slices";
 import { cellAtClientPoint, hitAt } from "../core/hit";
 import { backstitchHover } from "../stitches/backstitch";
 import { canEdit } from "../gateway/editability";
+import { thingHover } from "../selection/thing";
 
 /**
  * The canvas cursor for a point over a cell, first match; none while the
@@ -56,8 +57,10 @@ export function hover(core: EditorCore, x: number, y: number): void {
   core.pointer.lastHover = point;
   const cell = cellAtClientPoint(core, x, y);
   setCanvasCursor(core, cursorAt(core, point, cell));
+  const moved = !sameCell(cell, core.pointer.hoverCell);
   setHoverCell(core, cell);
   backstitchHover(core, hitAt(core, x, y));
+  if (moved) thingHover(core, cell);
 }
 
 /** The pointer left the canvas. */
@@ -66,4 +69,5 @@ export function hoverEnd(core: EditorCore): void {
   setCanvasCursor(core, null);
   setHoverCell(core, null);
   backstitchHover(core, null);
+  thingHover(core, null);
 }

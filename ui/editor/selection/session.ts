@@ -11,6 +11,7 @@ import type { SelectMode } from "../core/tool-state";
 import { combineSelection } from "./combine";
 import { beginMoveFloat, floatOf, pieceOf, type FloatingCells } from "./float";
 import { reopenPieceAt } from "./piece";
+import { thingOffered, thingClick } from "./thing";
 
 /** Shift adds, Alt removes, else the tool's mode. */
 export function modeOf(core: EditorCore, event: Pick<ContactStartEvent, "shiftKey" | "altKey">): SelectMode {
@@ -133,6 +134,11 @@ export function selectSession(
   const { cols, rows } = core.pattern.grid;
   const shape = core.ui.selectShape;
   const advanced = core.isAdvanced();
+  // Without Smart Select offered (any more), "A thing" acts as the box its options show.
+  if (shape === "thing" && thingOffered(core)) {
+    void thingClick(core, hit, mode);
+    return null;
+  }
   if (shape === "wandTouching" || shape === "wandEverywhere") {
     if (advanced) {
       const cells = wandMask(core.pattern, hit.col, hit.row, { contiguous: shape === "wandTouching" });

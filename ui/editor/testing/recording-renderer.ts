@@ -98,6 +98,9 @@ export class RecordingRenderer implements EditorRenderer {
   setSelection(selection: unknown): void {
     this.record("setSelection", selection);
   }
+  setSelectionPreview(preview: unknown): void {
+    this.record("setSelectionPreview", preview);
+  }
   setReferenceImages(images: unknown): void {
     this.record("setReferenceImages", images);
   }

@@ -9,7 +9,14 @@ import type { EditorCore } from "../core/core";
 import type { EditorUiState } from "../core/ui-state";
 import { BRUSH_SIZES } from "../raster";
 import type { FractionalKind, NoStitchMode } from "../core/stitch-state";
-import type { EraseTo, SelectMode, SelectShape } from "../core/tool-state";
+import {
+  THING_GROW_MAX,
+  THING_GROW_MIN,
+  type EraseTo,
+  type SelectMode,
+  type SelectShape,
+  type ThingLooksAt,
+} from "../core/tool-state";
 
 /** Each option and the type of its value. */
 export interface ToolOptionValues {
@@ -23,6 +30,8 @@ export interface ToolOptionValues {
   readonly shapeFromCenter: boolean;
   readonly selectMode: SelectMode;
   readonly selectShape: SelectShape;
+  readonly thingLooksAt: ThingLooksAt;
+  readonly thingGrow: number;
   readonly straightLines: boolean;
   readonly fractionalKind: FractionalKind;
   readonly fractionalMerge: boolean;
@@ -46,7 +55,9 @@ const VALUES: { readonly [K in ToolOption]: readonly ToolOptionValues[K][] } = {
   shapeKeepEven: ON_OFF,
   shapeFromCenter: ON_OFF,
   selectMode: ["new", "add", "remove"],
-  selectShape: ["box", "lasso", "wandTouching", "wandEverywhere"],
+  selectShape: ["box", "lasso", "wandTouching", "wandEverywhere", "thing"],
+  thingLooksAt: ["photo", "chart"],
+  thingGrow: Array.from({ length: THING_GROW_MAX - THING_GROW_MIN + 1 }, (_, i) => THING_GROW_MIN + i),
   straightLines: ON_OFF,
   fractionalKind: ["quarter", "half", "threeQuarter"],
   fractionalMerge: ON_OFF,
@@ -72,6 +83,8 @@ export function setToolOption(core: EditorCore, args: CommandArgs | undefined): 
   const allowed: readonly unknown[] = VALUES[option];
   const value = args?.value === undefined && allowed === ON_OFF ? !core.ui[option] : args?.value;
   if (!allowed.includes(value) || core.ui[option] === value) return;
+  // "A thing" only where the host offers Smart Select.
+  if (option === "selectShape" && value === "thing" && !core.props.smartSelect) return;
   core.store.set({ [option]: value } as Partial<EditorUiState>);
 }
 

@@ -4,3 +4,4 @@
 export * from "./color-names";
 export * from "./palette";
 export * from "./command";
+export * from "./source-photo";

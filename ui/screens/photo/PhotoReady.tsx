@@ -10,6 +10,7 @@ import { EmbroideryNotice } from "./EmbroideryNotice";
 import { FitChooser } from "./FitChooser";
 import { LassoView } from "./LassoView";
 import { makePhotoChart } from "./make";
+import { sourcePhotoMaker } from "./source-photo";
 import { PixelArtColors, PixelArtSize, PixelArtSuggestion } from "./PixelArt";
 import { enlargesFirst, type OpenedPhoto } from "./open";
 import { isWholeCrop, WHOLE_CROP } from "./crop";
@@ -164,6 +165,7 @@ export function PhotoReady({
   }, [outline.status]);
   const findingLines = linesOn && outline.status === "finding";
   const removing = removeTool?.remove.filling ?? false;
+  const keepsPhoto = thing !== null;
   const finder = core.services.subject;
   const subject = useSubjectMask({
     engine: opened.engine,
@@ -252,9 +254,14 @@ export function PhotoReady({
     setRequested(false);
     if (!hasStitches(chart)) return;
     setMaking(true);
-    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, notes: design?.notes }).finally(
-      () => setMaking(false),
-    );
+    // The chart keeps its photo for Smart Select in the editor while that tool is offered.
+    const sourcePhoto = keepsPhoto ? sourcePhotoMaker(opened.engine, chart.ran.rotation, chart.ran.crop) : undefined;
+    void makePhotoChart(core, tabId, source.name, {
+      chart,
+      project: settings.project,
+      notes: design?.notes,
+      sourcePhoto,
+    }).finally(() => setMaking(false));
   }, [
     requested,
     current,
@@ -269,6 +276,8 @@ export function PhotoReady({
     thing?.waiting,
     removing,
     findingLines,
+    keepsPhoto,
+    opened.engine,
   ]);
 
   const next = nextStep(settings.step);

@@ -2,7 +2,13 @@
 // history step is the photo import, so Undo leaves the blank chart.
 import { NOTES_LIMIT } from "../../document";
 import { newChartPattern, projectCraft, type EngineRunResult, type PhotoProject } from "../../photo";
-import { importPhotoCommand, paletteFromConversion } from "../../photo/import";
+import {
+  SOURCE_PHOTO_KEY,
+  importPhotoCommand,
+  paletteFromConversion,
+  sourcePhotoRecord,
+  type SourcePhoto,
+} from "../../photo/import";
 import type { AppCore } from "../../shell/core";
 
 export interface PhotoMakeRequest {
@@ -11,6 +17,8 @@ export interface PhotoMakeRequest {
   readonly project: PhotoProject;
   /** An embroidery design's notes, which become the chart's notes. */
   readonly notes?: string;
+  /** Makes the photo the chart keeps for Smart Select; given only while that switch is on. */
+  readonly sourcePhoto?: () => Promise<SourcePhoto["image"]>;
 }
 
 /** The members of `core` the making uses. */
@@ -47,6 +55,19 @@ export async function makePhotoChart(
   }
 }
 
+/**
+ * The source photo's record, or null when making it fails, the web view gave
+ * something other than a JPEG, or it breaks a limit: the chart is made without it.
+ */
+async function keptPhoto(make: () => Promise<SourcePhoto["image"]>, cols: number, rows: number) {
+  try {
+    const image = await make();
+    return image.dataUrl.startsWith("data:image/jpeg;base64,") ? sourcePhotoRecord(image, cols, rows) : null;
+  } catch {
+    return null;
+  }
+}
+
 async function makeChart(
   core: MakeCore,
   tabId: string,
@@ -66,7 +87,9 @@ async function makeChart(
       units: editor.units,
       terms: editor.terms,
     });
-    const pattern = notes ? { ...blank, meta: { ...blank.meta, notes: notes.slice(0, NOTES_LIMIT) } } : blank;
+    const noted = notes ? { ...blank, meta: { ...blank.meta, notes: notes.slice(0, NOTES_LIMIT) } } : blank;
+    const photo = request.sourcePhoto && (await keptPhoto(request.sourcePhoto, chart.cols, chart.rows));
+    const pattern = photo ? { ...noted, extensions: { ...noted.extensions, [SOURCE_PHOTO_KEY]: photo } } : noted;
     const palette = paletteFromConversion(chart.colors, core.t, craft === "crossStitch" ? "thread" : "yarn");
     const initialCommand = importPhotoCommand(
       { cols: chart.cols, rows: chart.rows, cells: chart.cells, palette, settings: chart.ran },

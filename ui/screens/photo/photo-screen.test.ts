@@ -8,7 +8,7 @@ import {
   type EngineRunSettings,
   type PhotoProject,
 } from "../../photo";
-import { IMPORT_SETTINGS_KEY } from "../../photo/import";
+import { IMPORT_SETTINGS_KEY, SOURCE_PHOTO_KEY } from "../../photo/import";
 import {
   MIN_CROP_SIDE,
   WHOLE_CROP,
@@ -407,6 +407,36 @@ describe("making the chart", () => {
     await makePhotoChart(core, "start", "Flower.hus", { chart: result(2), project: c2c, notes });
     const [options] = createChart.mock.calls[0] as unknown as [{ pattern: { meta: { notes: string } } }];
     expect(options.pattern.meta.notes).toBe(expected);
+  });
+
+  const JPEG = "data:image/jpeg;base64,/9j/4AAQ";
+  it.each<[string, (() => Promise<{ dataUrl: string; width: number; height: number }>) | undefined, boolean]>([
+    [
+      "the switch on keeps the photo for the chart's grid",
+      async () => ({ dataUrl: JPEG, width: 300, height: 200 }),
+      true,
+    ],
+    ["the switch off keeps none", undefined, false],
+    ["a failure to make it skips it", () => Promise.reject(new Error("no canvas")), false],
+    [
+      "a PNG from the web view is not kept",
+      async () => ({ dataUrl: "data:image/png;base64,iVBO", width: 3, height: 2 }),
+      false,
+    ],
+    ["a photo over the limits is not kept", async () => ({ dataUrl: JPEG, width: 4096, height: 200 }), false],
+  ])("%s", async (_case, sourcePhoto, kept) => {
+    const createChart = vi.fn(async () => "tab-2");
+    const { core, toasts } = makeCore(createChart);
+    const chart = result(2);
+    expect(await makePhotoChart(core, "start", "Rose.png", { chart, project: c2c, sourcePhoto })).toBe(true);
+    const [options] = createChart.mock.calls[0] as unknown as [{ pattern: Pattern }];
+    const record = options.pattern.extensions[SOURCE_PHOTO_KEY];
+    expect(record).toEqual(
+      kept
+        ? { version: 1, image: { dataUrl: JPEG, width: 300, height: 200 }, cols: chart.cols, rows: chart.rows }
+        : undefined,
+    );
+    expect(toasts).toEqual([{ message: "Your chart is ready.", kind: "success" }]);
   });
 
   it.each<[string, PhotoProject, (p: Pattern) => unknown, unknown]>([

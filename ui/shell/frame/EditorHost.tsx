@@ -3,6 +3,7 @@ import type { ChartTab } from "../../app/manager";
 import { chartSubject } from "../../app/progress";
 import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
 import { loadedEditorModule, loadEditorModule, type EditorModule } from "../core";
+import { aiSwitches } from "../../base/services/ai-switches";
 import { formatShortcut } from "../commands";
 import { helpArticleUrl, openHelp, openSourceNotices } from "../help-links";
 import { currentUiMode } from "../editing-mode";
@@ -88,6 +89,8 @@ export function EditorHost({
   const chartKey = tab.path ?? tab.id;
   const displayMemory = useMemo(() => displayMemoryOf(chartKey), [chartKey]);
   const systemPicture = useMemo(() => editorClipboard(core), [core]);
+  const ai = core.services.ai;
+  const smartSelect = useMemo(() => (ai && aiSwitches().smartSelect ? { tools: ai } : undefined), [ai]);
   const progress = useMemo(
     () => ({ store: core.progress, subject: chartSubject({ id: tab.id, path: tab.path ?? null }) }),
     [core.progress, tab.id, tab.path],
@@ -178,6 +181,7 @@ export function EditorHost({
       userGradients={userGradients}
       instructionFormat={instructionFormat}
       systemPicture={systemPicture}
+      smartSelect={smartSelect}
       lettering={lettering}
       readAloud={readAloud}
     />
