@@ -11,7 +11,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { ROOT, x } from "./support/program.mjs";
+import { PROGRAM as PRODUCT, WITH_STAND_INS, x } from "./support/program.mjs";
 import { accessibleNodes, clickNode, logLines, painted, screenshot, until } from "./boot-support.mjs";
 import {
   keys,
@@ -24,8 +24,6 @@ import {
   windowTexts,
 } from "./boot-photo-flow.mjs";
 
-const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
-const PRODUCT = join(ROOT, "build", "marrowlace");
 const UNAVAILABLE = "Picking a thing isn't available on this computer right now.";
 
 /** The chart made from the pond photo, saved; answers its window, its size and the saved chart. */
