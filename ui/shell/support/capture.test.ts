@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
-import { captureSizes, captureWindowScreenshot, encodeWithin } from "./capture";
+import { captureSizes, captureWindowScreenshot, encodeWithin, propertiesToRead, styleText } from "./capture";
 
 /** Canvases of one grey when `uniform`, else with a darker lower half. */
 function fakeCanvases(uniform: boolean) {
@@ -81,5 +81,40 @@ describe("the window picture", () => {
     expect(await captureWindowScreenshot(empty)).toBeNull();
     const failing = () => Promise.reject(new Error("no picture"));
     expect(await captureWindowScreenshot(document, 1_000_000, { snapshot: failing, timeoutMs: 500 })).toBeNull();
+  });
+
+  it.each([
+    // An author's black on a child of red must be written, else the copy inherits red.
+    ["color", "rgb(0, 0, 0)", "rgb(0, 0, 0)", "rgb(255, 0, 0)", "color:rgb(0, 0, 0);"],
+    ["color", "rgb(0, 0, 0)", "rgb(0, 0, 0)", "rgb(0, 0, 0)", ""],
+    ["color", "rgb(255, 0, 0)", "rgb(0, 0, 0)", "rgb(255, 0, 0)", "color:rgb(255, 0, 0);"],
+    // Not inherited: the fresh element's value is what the copy gets, whatever the parent's.
+    ["display", "block", "block", "grid", ""],
+    ["background-image", 'url("https://example.org/a.png")', "none", "none", "background-image:none;"],
+    [
+      "background-image",
+      'url("data:image/png;base64,AA")',
+      "none",
+      "none",
+      'background-image:url("data:image/png;base64,AA");',
+    ],
+  ])("writes %s %s (fresh %s, parent %s) as %j", (name, value, fresh, parent, expected) => {
+    expect(styleText([name], [value], new Map([[name, fresh]]), [parent])).toBe(expected);
+  });
+
+  it("reads the properties the page's rules and inline styles name, or all of them for a rule naming all", () => {
+    const sheet = document.createElement("style");
+    sheet.textContent = ".a{color:red} @media (min-width: 1px){.b{padding-left:2px}}";
+    document.head.append(sheet);
+    document.body.innerHTML = '<div style="letter-spacing:1px"></div>';
+    try {
+      const every = ["color", "padding-left", "letter-spacing", "width", "word-spacing", "z-index"];
+      expect(propertiesToRead(document, every)).toEqual(["color", "padding-left", "letter-spacing", "width"]);
+      sheet.textContent += ".c{all:unset}";
+      expect(propertiesToRead(document, every)).toEqual(every);
+    } finally {
+      sheet.remove();
+      document.body.innerHTML = "";
+    }
   });
 });

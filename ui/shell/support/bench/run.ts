@@ -4,7 +4,9 @@
 // and a problem report with a 4 MB chart built with online sending on (the
 // chart in base64 inside the request), against Node's base64 and JSON of the
 // same bytes. Run through bench/report; REPORT_BENCH_RUNS sets the runs
-// (default 7).
+// (default 7); REPORT_BENCH_PICTURE names a file for the last window picture,
+// to compare one version's picture with another's.
+import { writeFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { buildSupportReport, type ReportInput } from "..";
 import { summary } from "../../../bench-support/summary";
@@ -20,6 +22,7 @@ const HEIGHT = 1440;
 // a canvas, much as a chart being edited looks.
 const PAGE_SCRIPT = `
 import { captureWindowScreenshot } from ${JSON.stringify(resolve(UI, "shell/support/capture.ts"))};
+import { base64Of } from ${JSON.stringify(resolve(UI, "base/base64/index.ts"))};
 document.body.style.cssText = "margin:0;font:14px sans-serif;display:grid;grid-template-columns:280px 1fr 320px;height:100vh";
 const side = (words) => {
   const panel = document.createElement("aside");
@@ -58,7 +61,8 @@ window.capture = async (runs) => {
     last = await captureWindowScreenshot(document);
     times.push(performance.now() - started);
   }
-  return { times, width: last?.width ?? 0, height: last?.height ?? 0, bytes: last?.bytes.length ?? 0 };
+  const picture = last ? base64Of(last.bytes) : "";
+  return { times, width: last?.width ?? 0, height: last?.height ?? 0, bytes: last?.bytes.length ?? 0, picture };
 };
 `;
 
@@ -71,8 +75,10 @@ try {
   const ours = (await page.evaluate(
     (runs: number) => (window as unknown as { capture: (runs: number) => Promise<unknown> }).capture(runs),
     RUNS,
-  )) as { times: number[]; width: number; height: number; bytes: number };
+  )) as { times: number[]; width: number; height: number; bytes: number; picture: string };
   if (ours.bytes === 0) throw new Error("the window picture failed");
+  if (process.env.REPORT_BENCH_PICTURE)
+    writeFileSync(process.env.REPORT_BENCH_PICTURE, Buffer.from(ours.picture, "base64"));
   const theirs: number[] = [];
   for (let i = 0; i < RUNS; i++) {
     const started = performance.now();
