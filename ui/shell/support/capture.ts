@@ -404,7 +404,11 @@ function copyBody(doc: Document, width: number, height: number) {
     if (style.display === "none") return;
     for (const family of style.fontFamily.split(",")) families.add(family.trim().replace(/^["']|["']$/g, ""));
     const picture = node.namespaceURI === XHTML && (node.localName === "canvas" || node.localName === "img");
-    const made = picture ? doc.createElementNS(XHTML, "div") : doc.createElementNS(node.namespaceURI, node.localName);
+    // The body becomes a div, its own layout (a grid, a margin) kept.
+    const made =
+      picture || node === body
+        ? doc.createElementNS(XHTML, "div")
+        : doc.createElementNS(node.namespaceURI, node.localName);
     if (!picture) {
       for (const attribute of Array.from(node.attributes)) {
         if (!dropped(attribute.name.toLowerCase())) made.setAttribute(attribute.name, attribute.value);
@@ -443,8 +447,7 @@ function copyBody(doc: Document, width: number, height: number) {
       `color:${bodyStyle.color};font:${bodyStyle.font};`,
   );
   try {
-    const inBody = inlineStyle(fresh, bodyStyle, outside).values;
-    for (const child of Array.from(body.childNodes)) copy(child, root, inBody);
+    copy(body, root, outside);
   } finally {
     defaults.remove();
   }
