@@ -83,23 +83,33 @@ describe("the window picture", () => {
     expect(await captureWindowScreenshot(document, 1_000_000, { snapshot: failing, timeoutMs: 500 })).toBeNull();
   });
 
+  const BLACK = "rgb(0, 0, 0)";
+  const RED = "rgb(255, 0, 0)";
   it.each([
-    // An author's black on a child of red must be written, else the copy inherits red.
-    ["color", "rgb(0, 0, 0)", "rgb(0, 0, 0)", "rgb(255, 0, 0)", "color:rgb(0, 0, 0);"],
-    ["color", "rgb(0, 0, 0)", "rgb(0, 0, 0)", "rgb(0, 0, 0)", ""],
-    ["color", "rgb(255, 0, 0)", "rgb(0, 0, 0)", "rgb(255, 0, 0)", "color:rgb(255, 0, 0);"],
-    // Not inherited: the fresh element's value is what the copy gets, whatever the parent's.
-    ["display", "block", "block", "grid", ""],
-    ["background-image", 'url("https://example.org/a.png")', "none", "none", "background-image:none;"],
+    // name, value, a fresh element's, a fresh div's, the parent's: the inline style
+    // An author's black on a child of red is written, else the copy inherits red.
+    ["color", BLACK, BLACK, BLACK, RED, `color:${BLACK};`],
+    ["color", BLACK, BLACK, BLACK, BLACK, ""],
+    // Taken from the parent, whatever a fresh element has.
+    ["font-family", "sans-serif", "serif", "serif", "sans-serif", ""],
+    ["color", RED, BLACK, BLACK, "rgb(0, 0, 255)", `color:${RED};`],
+    // The browser's own sheet sets it for this name: the parent's value must be written.
+    ["font-weight", "400", "700", "400", "400", "font-weight:400;"],
+    ["font-weight", "700", "700", "400", "700", ""],
+    // Not inherited: what a fresh element has is what the copy gets, whatever the parent's.
+    ["display", "block", "block", "block", "grid", ""],
+    ["display", "inline", "block", "block", "inline", "display:inline;"],
+    ["background-image", 'url("https://example.org/a.png")', "none", "none", "none", "background-image:none;"],
     [
       "background-image",
       'url("data:image/png;base64,AA")',
       "none",
       "none",
+      "none",
       'background-image:url("data:image/png;base64,AA");',
     ],
-  ])("writes %s %s (fresh %s, parent %s) as %j", (name, value, fresh, parent, expected) => {
-    expect(styleText([name], [value], new Map([[name, fresh]]), [parent])).toBe(expected);
+  ])("writes %s %s (fresh %s, fresh div %s, parent %s) as %j", (name, value, fresh, div, parent, expected) => {
+    expect(styleText([name], [value], new Map([[name, fresh]]), new Map([[name, div]]), [parent])).toBe(expected);
   });
 
   it("reads the properties the page's rules and inline styles name, or all of them for a rule naming all", () => {

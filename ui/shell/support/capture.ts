@@ -239,26 +239,12 @@ const INHERITED = new Set([
 ]);
 
 /**
- * Read for every element whatever the page's rules say: the layout's own
- * results (sizes and places), and the outlines the browser draws by state.
+ * Read for every element whatever the page's rules say: the layout's sizes
+ * (the copy is drawn at the same ones even where its text would wrap
+ * otherwise), the display the parent's layout gives, and the outlines the
+ * browser draws by state.
  */
-const ALWAYS_READ = [
-  "display",
-  "width",
-  "height",
-  "inline-size",
-  "block-size",
-  "top",
-  "right",
-  "bottom",
-  "left",
-  "transform-origin",
-  "perspective-origin",
-  "outline-color",
-  "outline-style",
-  "outline-width",
-  "outline-offset",
-];
+const ALWAYS_READ = ["display", "width", "height", "outline-color", "outline-style", "outline-width", "outline-offset"];
 
 /**
  * The properties worth reading from each element: those any rule of the
@@ -307,22 +293,29 @@ const dropped = (name: string) =>
   name === "autofocus";
 
 /**
- * The inline style of an element's copy: each of `names` whose value differs
- * from a fresh element's (`base`), and an inherited one that equals it while
- * the parent's differs, as the copy would take the parent's. A value with an
- * outside "url(" becomes "none", so drawing the copy fetches nothing.
+ * The inline style of an element's copy: what the copy would not get by
+ * itself. An inherited property the browser's sheet leaves alone for the
+ * element's name (a fresh element of it has a fresh div's value, `plain`) is
+ * taken from the parent's copy, so it is written only where it differs from
+ * the parent's; any other property is written where it differs from a fresh
+ * element's (`base`), and an inherited one also where the parent's differs.
+ * A value with an outside "url(" becomes "none", so drawing the copy fetches
+ * nothing.
  */
 export function styleText(
   names: readonly string[],
   values: readonly string[],
   base: ReadonlyMap<string, string>,
+  plain: ReadonlyMap<string, string>,
   parent: readonly string[],
 ): string {
   let text = "";
   for (let i = 0; i < names.length; i++) {
     const name = names[i];
     let value = values[i];
-    if (value === base.get(name) && (value === parent[i] || !INHERITED.has(name))) continue;
+    if (INHERITED.has(name)) {
+      if (value === parent[i] && (value === base.get(name) || base.get(name) === plain.get(name))) continue;
+    } else if (value === base.get(name)) continue;
     if (value.includes("url(") && !/url\(\s*["']?data:/.test(value)) value = "none";
     text += `${name}:${value};`;
   }
@@ -391,7 +384,7 @@ function copyBody(doc: Document, width: number, height: number) {
   /** The element's values of `names` and its inline style. */
   const inlineStyle = (base: ReadonlyMap<string, string>, style: CSSStyleDeclaration, parent: readonly string[]) => {
     const values = names.map((name) => style.getPropertyValue(name));
-    return { values, text: styleText(names, values, base, parent) };
+    return { values, text: styleText(names, values, base, fresh, parent) };
   };
 
   const copy = (node: Node, into: Element, parent: readonly string[]) => {

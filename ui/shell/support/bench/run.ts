@@ -57,6 +57,8 @@ window.capture = async (runs) => {
   const times = [];
   let last = null;
   for (let i = 0; i < runs; i++) {
+    // A changed window each time, as the picture of the same one could come from the image cache.
+    grid.firstChild.textContent = "r" + i;
     const started = performance.now();
     last = await captureWindowScreenshot(document);
     times.push(performance.now() - started);
