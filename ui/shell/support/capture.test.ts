@@ -86,42 +86,36 @@ describe("the window picture", () => {
   const BLACK = "rgb(0, 0, 0)";
   const RED = "rgb(255, 0, 0)";
   it.each([
-    // name, value, a fresh element's, a fresh div's, the parent's: the inline style
+    // name, value, a fresh element's, the parent's: the inline style
     // An author's black on a child of red is written, else the copy inherits red.
-    ["color", BLACK, BLACK, BLACK, RED, `color:${BLACK};`],
-    ["color", BLACK, BLACK, BLACK, BLACK, ""],
-    // Taken from the parent, whatever a fresh element has.
-    ["font-family", "sans-serif", "serif", "serif", "sans-serif", ""],
-    ["color", RED, BLACK, BLACK, "rgb(0, 0, 255)", `color:${RED};`],
-    // The browser's own sheet sets it for this name: the parent's value must be written.
-    ["font-weight", "400", "700", "400", "400", "font-weight:400;"],
-    ["font-weight", "700", "700", "400", "700", ""],
+    ["color", BLACK, BLACK, RED, `color:${BLACK};`],
+    ["color", BLACK, BLACK, BLACK, ""],
+    ["color", RED, BLACK, RED, `color:${RED};`],
     // Not inherited: what a fresh element has is what the copy gets, whatever the parent's.
-    ["display", "block", "block", "block", "grid", ""],
-    ["display", "inline", "block", "block", "inline", "display:inline;"],
-    ["background-image", 'url("https://example.org/a.png")', "none", "none", "none", "background-image:none;"],
+    ["display", "block", "block", "grid", ""],
+    ["display", "inline", "block", "inline", "display:inline;"],
+    ["background-image", 'url("https://example.org/a.png")', "none", "none", "background-image:none;"],
     [
       "background-image",
       'url("data:image/png;base64,AA")',
       "none",
       "none",
-      "none",
       'background-image:url("data:image/png;base64,AA");',
     ],
-  ])("writes %s %s (fresh %s, fresh div %s, parent %s) as %j", (name, value, fresh, div, parent, expected) => {
-    expect(styleText([name], [value], new Map([[name, fresh]]), new Map([[name, div]]), [parent])).toBe(expected);
+  ])("writes %s %s (fresh %s, parent %s) as %j", (name, value, fresh, parent, expected) => {
+    expect(styleText([name], [value], new Map([[name, fresh]]), [parent])).toBe(expected);
   });
 
-  it("reads the properties the page's rules and inline styles name, or all of them for a rule naming all", () => {
+  it("reads the properties the page's rules and inline styles name, or all for a rule naming all, never a custom one", () => {
     const sheet = document.createElement("style");
-    sheet.textContent = ".a{color:red} @media (min-width: 1px){.b{padding-left:2px}}";
+    sheet.textContent = ":root{--ink:red} .a{color:var(--ink)} @media (min-width: 1px){.b{padding-left:2px}}";
     document.head.append(sheet);
     document.body.innerHTML = '<div style="letter-spacing:1px"></div>';
     try {
-      const every = ["color", "padding-left", "letter-spacing", "width", "word-spacing", "z-index"];
+      const every = ["color", "padding-left", "letter-spacing", "width", "word-spacing", "z-index", "--ink"];
       expect(propertiesToRead(document, every)).toEqual(["color", "padding-left", "letter-spacing", "width"]);
       sheet.textContent += ".c{all:unset}";
-      expect(propertiesToRead(document, every)).toEqual(every);
+      expect(propertiesToRead(document, every)).toEqual(every.slice(0, -1));
     } finally {
       sheet.remove();
       document.body.innerHTML = "";

@@ -279,8 +279,10 @@ export function propertiesToRead(doc: Document, every: readonly string[]): reado
   }
   addDeclarations(doc.body.style);
   addDeclarations(doc.documentElement.style);
-  if (named.has("all")) return every;
-  return every.filter((name) => named.has(name));
+  // Custom properties are left out: the other properties' computed values
+  // have their var() replaced already, so the copy never refers to one.
+  const all = named.has("all");
+  return every.filter((name) => !name.startsWith("--") && (all || named.has(name)));
 }
 
 const dropped = (name: string) =>
@@ -293,29 +295,22 @@ const dropped = (name: string) =>
   name === "autofocus";
 
 /**
- * The inline style of an element's copy: what the copy would not get by
- * itself. An inherited property the browser's sheet leaves alone for the
- * element's name (a fresh element of it has a fresh div's value, `plain`) is
- * taken from the parent's copy, so it is written only where it differs from
- * the parent's; any other property is written where it differs from a fresh
- * element's (`base`), and an inherited one also where the parent's differs.
- * A value with an outside "url(" becomes "none", so drawing the copy fetches
- * nothing.
+ * The inline style of an element's copy: each of `names` whose value differs
+ * from a fresh element's (`base`), and an inherited one that equals it while
+ * the parent's differs, as the copy would take the parent's. A value with an
+ * outside "url(" becomes "none", so drawing the copy fetches nothing.
  */
 export function styleText(
   names: readonly string[],
   values: readonly string[],
   base: ReadonlyMap<string, string>,
-  plain: ReadonlyMap<string, string>,
   parent: readonly string[],
 ): string {
   let text = "";
   for (let i = 0; i < names.length; i++) {
     const name = names[i];
     let value = values[i];
-    if (INHERITED.has(name)) {
-      if (value === parent[i] && (value === base.get(name) || base.get(name) === plain.get(name))) continue;
-    } else if (value === base.get(name)) continue;
+    if (value === base.get(name) && (value === parent[i] || !INHERITED.has(name))) continue;
     if (value.includes("url(") && !/url\(\s*["']?data:/.test(value)) value = "none";
     text += `${name}:${value};`;
   }
@@ -384,7 +379,7 @@ function copyBody(doc: Document, width: number, height: number) {
   /** The element's values of `names` and its inline style. */
   const inlineStyle = (base: ReadonlyMap<string, string>, style: CSSStyleDeclaration, parent: readonly string[]) => {
     const values = names.map((name) => style.getPropertyValue(name));
-    return { values, text: styleText(names, values, base, fresh, parent) };
+    return { values, text: styleText(names, values, base, parent) };
   };
 
   const copy = (node: Node, into: Element, parent: readonly string[]) => {
