@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
-import { captureSizes, captureWindowScreenshot, encodeWithin } from "./capture";
+import { captureSizes, captureWindowScreenshot, encodeWithin, propertiesToRead, styleText } from "./capture";
 
 /** Canvases of one grey when `uniform`, else with a darker lower half. */
 function fakeCanvases(uniform: boolean) {
@@ -81,5 +81,44 @@ describe("the window picture", () => {
     expect(await captureWindowScreenshot(empty)).toBeNull();
     const failing = () => Promise.reject(new Error("no picture"));
     expect(await captureWindowScreenshot(document, 1_000_000, { snapshot: failing, timeoutMs: 500 })).toBeNull();
+  });
+
+  const BLACK = "rgb(0, 0, 0)";
+  const RED = "rgb(255, 0, 0)";
+  it.each([
+    // name, value, a fresh element's, the parent's: the inline style
+    // An author's black on a child of red is written, else the copy inherits red.
+    ["color", BLACK, BLACK, RED, `color:${BLACK};`],
+    ["color", BLACK, BLACK, BLACK, ""],
+    ["color", RED, BLACK, RED, `color:${RED};`],
+    // Not inherited: what a fresh element has is what the copy gets, whatever the parent's.
+    ["display", "block", "block", "grid", ""],
+    ["display", "inline", "block", "inline", "display:inline;"],
+    ["background-image", 'url("https://example.org/a.png")', "none", "none", "background-image:none;"],
+    [
+      "background-image",
+      'url("data:image/png;base64,AA")',
+      "none",
+      "none",
+      'background-image:url("data:image/png;base64,AA");',
+    ],
+  ])("writes %s %s (fresh %s, parent %s) as %j", (name, value, fresh, parent, expected) => {
+    expect(styleText([name], [value], new Map([[name, fresh]]), [parent])).toBe(expected);
+  });
+
+  it("reads the properties the page's rules and inline styles name, or all for a rule naming all, never a custom one", () => {
+    const sheet = document.createElement("style");
+    sheet.textContent = ":root{--ink:red} .a{color:var(--ink)} @media (min-width: 1px){.b{padding-left:2px}}";
+    document.head.append(sheet);
+    document.body.innerHTML = '<div style="letter-spacing:1px"></div>';
+    try {
+      const every = ["color", "padding-left", "letter-spacing", "width", "word-spacing", "z-index", "--ink"];
+      expect(propertiesToRead(document, every)).toEqual(["color", "padding-left", "letter-spacing", "width"]);
+      sheet.textContent += ".c{all:unset}";
+      expect(propertiesToRead(document, every)).toEqual(every.slice(0, -1));
+    } finally {
+      sheet.remove();
+      document.body.innerHTML = "";
+    }
   });
 });

@@ -132,14 +132,14 @@ class StyleDefaults {
     doc.body.appendChild(this.frame);
   }
 
-  of(element: Element): Map<string, string> {
-    const key = `${element.namespaceURI} ${element.localName}`;
+  of(namespace: string | null, name: string): Map<string, string> {
+    const key = `${namespace} ${name}`;
     let values = this.known.get(key);
     if (!values) {
       values = new Map();
       const inner = this.frame.contentDocument;
       if (inner?.body) {
-        const fresh = inner.createElementNS(element.namespaceURI, element.localName);
+        const fresh = inner.createElementNS(namespace, name);
         inner.body.appendChild(fresh);
         const style = inner.defaultView!.getComputedStyle(fresh);
         for (let i = 0; i < style.length; i++) values.set(style[i], style.getPropertyValue(style[i]));
@@ -155,6 +155,136 @@ class StyleDefaults {
   }
 }
 
+/**
+ * Properties whose value a child takes from its parent. Such a property
+ * equal to the fresh element's value is still written when the parent's
+ * differs, since the copy would otherwise inherit the parent's.
+ */
+const INHERITED = new Set([
+  "color",
+  "color-scheme",
+  "caret-color",
+  "accent-color",
+  "cursor",
+  "direction",
+  "writing-mode",
+  "visibility",
+  "pointer-events",
+  "font-family",
+  "font-size",
+  "font-style",
+  "font-weight",
+  "font-stretch",
+  "font-kerning",
+  "font-feature-settings",
+  "font-variation-settings",
+  "font-optical-sizing",
+  "font-size-adjust",
+  "font-variant-caps",
+  "font-variant-ligatures",
+  "font-variant-numeric",
+  "font-variant-east-asian",
+  "font-variant-alternates",
+  "font-variant-position",
+  "line-height",
+  "letter-spacing",
+  "word-spacing",
+  "text-align",
+  "text-align-last",
+  "text-indent",
+  "text-transform",
+  "text-shadow",
+  "text-rendering",
+  "text-underline-position",
+  "text-underline-offset",
+  "text-decoration-skip-ink",
+  "text-emphasis-color",
+  "text-emphasis-style",
+  "text-emphasis-position",
+  "white-space-collapse",
+  "text-wrap",
+  "text-wrap-mode",
+  "word-break",
+  "overflow-wrap",
+  "line-break",
+  "hyphens",
+  "tab-size",
+  "quotes",
+  "list-style-type",
+  "list-style-position",
+  "list-style-image",
+  "border-collapse",
+  "caption-side",
+  "empty-cells",
+  "orphans",
+  "widows",
+  "image-rendering",
+  "paint-order",
+  "fill",
+  "fill-opacity",
+  "fill-rule",
+  "stroke",
+  "stroke-width",
+  "stroke-opacity",
+  "stroke-dasharray",
+  "stroke-dashoffset",
+  "stroke-linecap",
+  "stroke-linejoin",
+  "stroke-miterlimit",
+  "-webkit-text-fill-color",
+  "-webkit-text-stroke-color",
+  "-webkit-text-stroke-width",
+  "-webkit-border-horizontal-spacing",
+  "-webkit-border-vertical-spacing",
+]);
+
+/**
+ * Read for every element whatever the page's rules say: the layout's sizes
+ * (the copy is drawn at the same ones even where its text would wrap
+ * otherwise), the display the parent's layout gives, and the outlines the
+ * browser draws by state.
+ */
+const ALWAYS_READ = ["display", "width", "height", "outline-color", "outline-style", "outline-width", "outline-offset"];
+
+/**
+ * The properties worth reading from each element: those any rule of the
+ * page's sheets or any inline style names, and those read always. Any other
+ * property holds what the browser's own sheet gives the element's name,
+ * attributes and place, which the copy keeps, so its copy would add nothing.
+ * Reading every property of thousands of elements takes seconds. A sheet that
+ * cannot be read, or a rule naming `all`, means every property is read.
+ */
+export function propertiesToRead(doc: Document, every: readonly string[]): readonly string[] {
+  const named = new Set(ALWAYS_READ);
+  const addDeclarations = (style: CSSStyleDeclaration) => {
+    for (let i = 0; i < style.length; i++) named.add(style[i]);
+  };
+  const addRules = (rules: CSSRuleList) => {
+    // Style and keyframe rules hold declarations; media, supports, layer,
+    // keyframes and nested style rules hold further rules.
+    for (const rule of Array.from(rules) as Partial<CSSStyleRule>[]) {
+      if (rule.style) addDeclarations(rule.style);
+      if (rule.cssRules) addRules(rule.cssRules);
+    }
+  };
+  for (const sheet of [...Array.from(doc.styleSheets), ...(doc.adoptedStyleSheets ?? [])]) {
+    try {
+      addRules(sheet.cssRules);
+    } catch {
+      return every;
+    }
+  }
+  for (const element of Array.from(doc.body.querySelectorAll<HTMLElement | SVGElement>("[style]"))) {
+    if (element.style) addDeclarations(element.style);
+  }
+  addDeclarations(doc.body.style);
+  addDeclarations(doc.documentElement.style);
+  // Custom properties are left out: the other properties' computed values
+  // have their var() replaced already, so the copy never refers to one.
+  const all = named.has("all");
+  return every.filter((name) => !name.startsWith("--") && (all || named.has(name)));
+}
+
 const dropped = (name: string) =>
   name === "class" ||
   name === "style" ||
@@ -163,6 +293,29 @@ const dropped = (name: string) =>
   name.startsWith("on") ||
   name === "tabindex" ||
   name === "autofocus";
+
+/**
+ * The inline style of an element's copy: each of `names` whose value differs
+ * from a fresh element's (`base`), and an inherited one that equals it while
+ * the parent's differs, as the copy would take the parent's. A value with an
+ * outside "url(" becomes "none", so drawing the copy fetches nothing.
+ */
+export function styleText(
+  names: readonly string[],
+  values: readonly string[],
+  base: ReadonlyMap<string, string>,
+  parent: readonly string[],
+): string {
+  let text = "";
+  for (let i = 0; i < names.length; i++) {
+    const name = names[i];
+    let value = values[i];
+    if (value === base.get(name) && (value === parent[i] || !INHERITED.has(name))) continue;
+    if (value.includes("url(") && !/url\(\s*["']?data:/.test(value)) value = "none";
+    text += `${name}:${value};`;
+  }
+  return text;
+}
 
 /** The copy of the page's body: computed styles inline, pictures noted for drawing over it. */
 function copyBody(doc: Document, width: number, height: number) {
@@ -218,20 +371,18 @@ function copyBody(doc: Document, width: number, height: number) {
     overlays.push({ source: element, box, clip, opacity, fit: style.objectFit });
   };
 
-  const inlineStyle = (element: Element, style: CSSStyleDeclaration) => {
-    const base = defaults.of(element);
-    let text = "";
-    for (let i = 0; i < style.length; i++) {
-      const name = style[i];
-      let value = style.getPropertyValue(name);
-      if (value === base.get(name)) continue;
-      if (value.includes("url(") && !/url\(\s*["']?data:/.test(value)) value = "none";
-      text += `${name}:${value};`;
-    }
-    return text;
+  const body = doc.body;
+  const names = propertiesToRead(doc, Array.from(view.getComputedStyle(body)));
+  const fresh = defaults.of(XHTML, "div");
+  const outside = names.map((name) => fresh.get(name) ?? "");
+
+  /** The element's values of `names` and its inline style. */
+  const inlineStyle = (base: ReadonlyMap<string, string>, style: CSSStyleDeclaration, parent: readonly string[]) => {
+    const values = names.map((name) => style.getPropertyValue(name));
+    return { values, text: styleText(names, values, base, parent) };
   };
 
-  const copy = (node: Node, into: Element) => {
+  const copy = (node: Node, into: Element, parent: readonly string[]) => {
     if (node.nodeType === Node.TEXT_NODE) {
       into.appendChild(doc.createTextNode(node.textContent ?? ""));
       return;
@@ -241,13 +392,22 @@ function copyBody(doc: Document, width: number, height: number) {
     if (style.display === "none") return;
     for (const family of style.fontFamily.split(",")) families.add(family.trim().replace(/^["']|["']$/g, ""));
     const picture = node.namespaceURI === XHTML && (node.localName === "canvas" || node.localName === "img");
-    const made = picture ? doc.createElementNS(XHTML, "div") : doc.createElementNS(node.namespaceURI, node.localName);
+    // The body becomes a div, its own layout (a grid, a margin) kept.
+    const made =
+      picture || node === body
+        ? doc.createElementNS(XHTML, "div")
+        : doc.createElementNS(node.namespaceURI, node.localName);
     if (!picture) {
       for (const attribute of Array.from(node.attributes)) {
         if (!dropped(attribute.name.toLowerCase())) made.setAttribute(attribute.name, attribute.value);
       }
     }
-    made.setAttribute("style", inlineStyle(node, style));
+    const { values, text } = inlineStyle(
+      made.namespaceURI === XHTML && made.localName === "div" ? fresh : defaults.of(node.namespaceURI, node.localName),
+      style,
+      parent,
+    );
+    made.setAttribute("style", text);
     into.appendChild(made);
     if (picture) {
       noteOverlay(node as HTMLImageElement | HTMLCanvasElement, style);
@@ -258,10 +418,9 @@ function copyBody(doc: Document, width: number, height: number) {
       made.textContent = node.value;
       return;
     }
-    for (const child of Array.from(node.childNodes)) copy(child, made);
+    for (const child of Array.from(node.childNodes)) copy(child, made, values);
   };
 
-  const body = doc.body;
   const root = doc.createElementNS(XHTML, "div");
   const bodyStyle = view.getComputedStyle(body);
   const rootColor = view.getComputedStyle(doc.documentElement).backgroundColor;
@@ -276,7 +435,7 @@ function copyBody(doc: Document, width: number, height: number) {
       `color:${bodyStyle.color};font:${bodyStyle.font};`,
   );
   try {
-    for (const child of Array.from(body.childNodes)) copy(child, root);
+    copy(body, root, outside);
   } finally {
     defaults.remove();
   }

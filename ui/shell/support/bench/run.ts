@@ -1,10 +1,13 @@
 // Support reports: the window picture of a busy 2,560 × 1,440 window in
 // Debian's chromium (the page drawn by itself into PNG within 1,000,000
-// bytes; target 1 s), against chromium's own screenshot of the same page;
+// bytes; target 1 s), against chromium's own screenshot of the same page
+// at the same size;
 // and a problem report with a 4 MB chart built with online sending on (the
 // chart in base64 inside the request), against Node's base64 and JSON of the
 // same bytes. Run through bench/report; REPORT_BENCH_RUNS sets the runs
-// (default 7).
+// (default 7); REPORT_BENCH_PICTURE names a file for the last window picture
+// (and beside it, ".chromium.png", chromium's), to compare pictures.
+import { writeFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { buildSupportReport, type ReportInput } from "..";
 import { summary } from "../../../bench-support/summary";
@@ -20,6 +23,7 @@ const HEIGHT = 1440;
 // a canvas, much as a chart being edited looks.
 const PAGE_SCRIPT = `
 import { captureWindowScreenshot } from ${JSON.stringify(resolve(UI, "shell/support/capture.ts"))};
+import { base64Of } from ${JSON.stringify(resolve(UI, "base/base64/index.ts"))};
 document.body.style.cssText = "margin:0;font:14px sans-serif;display:grid;grid-template-columns:280px 1fr 320px;height:100vh";
 const side = (words) => {
   const panel = document.createElement("aside");
@@ -54,11 +58,14 @@ window.capture = async (runs) => {
   const times = [];
   let last = null;
   for (let i = 0; i < runs; i++) {
+    // A changed window each time, as the picture of the same one could come from the image cache.
+    grid.firstChild.textContent = "r" + i;
     const started = performance.now();
     last = await captureWindowScreenshot(document);
     times.push(performance.now() - started);
   }
-  return { times, width: last?.width ?? 0, height: last?.height ?? 0, bytes: last?.bytes.length ?? 0 };
+  const picture = last ? base64Of(last.bytes) : "";
+  return { times, width: last?.width ?? 0, height: last?.height ?? 0, bytes: last?.bytes.length ?? 0, picture };
 };
 `;
 
@@ -71,17 +78,32 @@ try {
   const ours = (await page.evaluate(
     (runs: number) => (window as unknown as { capture: (runs: number) => Promise<unknown> }).capture(runs),
     RUNS,
-  )) as { times: number[]; width: number; height: number; bytes: number };
+  )) as { times: number[]; width: number; height: number; bytes: number; picture: string };
   if (ours.bytes === 0) throw new Error("the window picture failed");
+  // The yardstick makes the same picture: the window scaled to our picture's width, as PNG.
+  const session = await page.context().newCDPSession(page);
+  const clip = { x: 0, y: 0, width: WIDTH, height: HEIGHT, scale: ours.width / WIDTH };
   const theirs: number[] = [];
+  let theirPicture = "";
   for (let i = 0; i < RUNS; i++) {
+    await page.evaluate((run: number) => (document.querySelector("main")!.firstChild!.textContent = `s${run}`), i);
     const started = performance.now();
-    await page.screenshot({ type: "png" });
+    theirPicture = ((await session.send("Page.captureScreenshot", { format: "png", clip })) as { data: string }).data;
     theirs.push(performance.now() - started);
+  }
+  const keep = process.env.REPORT_BENCH_PICTURE;
+  if (keep) {
+    writeFileSync(keep, Buffer.from(ours.picture, "base64"));
+    writeFileSync(keep.replace(/(\.png)?$/, ".chromium.png"), Buffer.from(theirPicture, "base64"));
   }
   const label = `window picture ${WIDTH}×${HEIGHT} (${ours.width}×${ours.height}, ${ours.bytes} bytes)`;
   const mine = summary(label, "ms", ours.times, 0);
-  const yardstick = summary(`chromium's screenshot ${WIDTH}×${HEIGHT}`, "ms", theirs, 0);
+  const yardstick = summary(
+    `chromium's screenshot ${WIDTH}×${HEIGHT} at ${ours.width}×${ours.height}`,
+    "ms",
+    theirs,
+    0,
+  );
   console.log(`window picture vs chromium's screenshot: ${(mine / yardstick).toFixed(2)}`);
 } finally {
   await chrome.close();
