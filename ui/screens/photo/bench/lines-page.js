@@ -11,25 +11,18 @@ import { createPhotoEngine } from "../../../photo";
 import { useOutlineEdges } from "../outline-edges";
 import { initialSettings, planFor, runSettings, withChartKind } from "../state";
 import { watchThread } from "../../../bench-support/thread-probe";
+import { aiAnswer, paintedPhoto } from "./answers";
 
 const W = 3000,
   H = 2000;
 const MODEL_MS = Number(new URLSearchParams(location.search).get("model") ?? 300);
 
-function photo() {
-  const data = new Uint8ClampedArray(W * H * 4);
-  for (let y = 0; y < H; y++)
-    for (let x = 0; x < W; x++) {
-      const at = (y * W + x) * 4;
-      const disc = Math.hypot(x - W * 0.65, y - H / 2) < 500;
-      const block = x > 300 && x < 1100 && y > 600 && y < 1400;
-      data[at] = disc ? 30 : block ? 250 : 255;
-      data[at + 1] = disc ? 40 : block ? 220 : 255;
-      data[at + 2] = disc ? 110 : block ? 90 : 255;
-      data[at + 3] = 255;
-    }
-  return { width: W, height: H, data };
-}
+const photo = () =>
+  paintedPhoto(W, H, (x, y) => {
+    const disc = Math.hypot(x - W * 0.65, y - H / 2) < 500;
+    const block = x > 300 && x < 1100 && y > 600 && y < 1400;
+    return disc ? [30, 40, 110] : block ? [250, 220, 90] : [255, 255, 255];
+  });
 
 /** The stand-in's edge map: the summed colour gradient of the picture, 0..255. */
 function gradient(body, width, height) {
@@ -58,14 +51,7 @@ const transport = {
     const height = Number(headers["x-vq-height"]);
     edgeMap ??= gradient(body, width, height);
     await new Promise((r) => setTimeout(r, MODEL_MS));
-    const answer = new Uint8Array(20 + width * height);
-    const view = new DataView(answer.buffer);
-    [..."VQI1"].forEach((c, i) => (answer[i] = c.charCodeAt(0)));
-    view.setUint32(4, width, true);
-    view.setUint32(8, height, true);
-    view.setUint32(12, 1, true);
-    answer.set(edgeMap, 20);
-    return answer;
+    return aiAnswer(width, height, 1, edgeMap);
   },
   async listen() {
     return () => {};

@@ -8,22 +8,17 @@ import { useSmartSelect } from "../smart-select";
 import { PickSurface } from "../PickSurface";
 import { maskOverlay, parseColor } from "../pick-draw";
 import { watchThread } from "../../../bench-support/thread-probe";
+import { aiAnswer } from "./answers";
 
 const W = 1024,
   H = 768;
 const DECODER_MS = Number(new URLSearchParams(location.search).get("decoder") ?? 30);
 let requests = 0;
 function maskAnswer(x, y) {
-  const bytes = new Uint8Array(20 + W * H);
-  const view = new DataView(bytes.buffer);
-  [..."VQI1"].forEach((c, i) => (bytes[i] = c.charCodeAt(0)));
-  view.setUint32(4, W, true);
-  view.setUint32(8, H, true);
-  view.setUint32(12, 1, true);
-  view.setFloat32(16, 0.9, true);
+  const mask = new Uint8Array(W * H);
   for (let py = 0; py < H; py++)
-    for (let px = 0; px < W; px++) if (Math.hypot(px - x, py - y) < 200) bytes[20 + py * W + px] = 255;
-  return bytes;
+    for (let px = 0; px < W; px++) if (Math.hypot(px - x, py - y) < 200) mask[py * W + px] = 255;
+  return aiAnswer(W, H, 1, mask, 0.9);
 }
 // Made once: the native side's answer costs the page nothing but its arrival.
 const ANSWER = maskAnswer(W / 2, H / 2);

@@ -9,24 +9,18 @@ import { createAiService } from "../../../shell/services/desktop/ai";
 import { createPhotoEngine } from "../../../photo";
 import { useRemoveObject } from "../remove-object";
 import { watchThread } from "../../../bench-support/thread-probe";
+import { aiAnswer, paintedPhoto } from "./answers";
 
 const W = 3000,
   H = 2000;
 const MODEL_MS = Number(new URLSearchParams(location.search).get("model") ?? 300);
 
-function photo() {
-  const data = new Uint8ClampedArray(W * H * 4);
-  for (let y = 0; y < H; y++)
-    for (let x = 0; x < W; x++) {
-      const at = (y * W + x) * 4;
-      const spot = Math.hypot(x - W / 2, y - H / 2) < 100;
-      data[at] = spot ? 30 : 120 + ((x * 7 + y * 3) % 60);
-      data[at + 1] = spot ? 40 : 160 - ((x + y * 5) % 50);
-      data[at + 2] = spot ? 110 : 90 + ((x * 3) % 40);
-      data[at + 3] = 255;
-    }
-  return { width: W, height: H, data };
-}
+const photo = () =>
+  paintedPhoto(W, H, (x, y) =>
+    Math.hypot(x - W / 2, y - H / 2) < 100
+      ? [30, 40, 110]
+      : [120 + ((x * 7 + y * 3) % 60), 160 - ((x + y * 5) % 50), 90 + ((x * 3) % 40)],
+  );
 
 const transport = {
   async invoke() {
@@ -37,14 +31,7 @@ const transport = {
     const width = Number(headers["x-vq-width"]);
     const height = Number(headers["x-vq-height"]);
     await new Promise((r) => setTimeout(r, MODEL_MS));
-    const answer = new Uint8Array(20 + width * height * 4);
-    const view = new DataView(answer.buffer);
-    [..."VQI1"].forEach((c, i) => (answer[i] = c.charCodeAt(0)));
-    view.setUint32(4, width, true);
-    view.setUint32(8, height, true);
-    view.setUint32(12, 4, true);
-    answer.set(body.subarray(0, width * height * 4), 20);
-    return answer;
+    return aiAnswer(width, height, 4, body.subarray(0, width * height * 4));
   },
   async listen() {
     return () => {};
