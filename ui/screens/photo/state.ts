@@ -277,9 +277,8 @@ export function backgroundInEffect(
   return subjectMaskId === null ? null : { subjectMaskId };
 }
 
-/** The conversion a preview runs. */
-export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunPicture = {}): EngineRunSettings {
-  if (picture.lines) return linesRunSettings(s, plan, picture.lines.edgeMaskId, picture.background);
+/** What every run takes of the picture: the craft, the size, the turn, the crop and the light. */
+function pictureFraming(s: PhotoSettings, plan: ChartSizePlan) {
   return {
     craft: projectCraft(s.project),
     cols: plan.cols,
@@ -289,6 +288,14 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     lasso: outlineInUse(s),
     brightness: s.brightness,
     contrast: s.contrast,
+  };
+}
+
+/** The conversion a preview runs. */
+export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunPicture = {}): EngineRunSettings {
+  if (picture.lines) return linesRunSettings(s, plan, picture.lines.edgeMaskId, picture.background);
+  return {
+    ...pictureFraming(s, plan),
     maxColors: matchesExactly(s, picture.distinctColors ?? Infinity) ? EXACT_COLORS : Math.min(s.colors, MAX_COLORS),
     mode: s.pixelArt ? "pixelArt" : "photo",
     dither: s.dither && !s.pixelArt,
@@ -320,14 +327,7 @@ function linesRunSettings(
   const picked = Boolean(background?.picked);
   const { lines } = s;
   return {
-    craft: projectCraft(s.project),
-    cols: plan.cols,
-    rows: plan.rows,
-    rotation: s.rotation,
-    crop: runCrop(s),
-    lasso: outlineInUse(s),
-    brightness: s.brightness,
-    contrast: s.contrast,
+    ...pictureFraming(s, plan),
     maxColors: 2,
     mode: "lines",
     dither: false,
