@@ -42,8 +42,11 @@ read("checks.xml", junit);
 
 read("vitest.json", (text) => {
   const r = JSON.parse(text);
-  // A file that failed to load has no tests but still failed.
-  const brokenFiles = r.testResults.filter((f) => f.status === "failed" && f.assertionResults.length === 0).length;
+  // A file that failed without a failed test still failed: it did not load,
+  // or a hook around its tests failed and they were skipped.
+  const brokenFiles = r.testResults.filter(
+    (f) => f.status === "failed" && !f.assertionResults.some((a) => a.status === "failed"),
+  ).length;
   return {
     passed: r.numPassedTests,
     failed: r.numFailedTests + brokenFiles,

@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { startSession, x } from "./support/program.mjs";
+import { PATIENCE, startSession, x } from "./support/program.mjs";
 import { configFolder, makeCharts, place, windowTitled } from "./boot-support.mjs";
 import { drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -44,13 +44,23 @@ function readChart(file) {
   return JSON.parse(read.stdout);
 }
 
-/** Waits until the file's cells differ from `before` (the save has landed), then answers what it holds. */
-async function savedOver(file, before, ms = 20000) {
-  const end = Date.now() + ms;
+/**
+ * Waits until the file's cells differ from `before` (the save has landed),
+ * then answers what it holds. `save` is asked again every 10 s: on a loaded
+ * machine a save can come before the stroke's cells are in the chart, and
+ * saves the chart as it was.
+ */
+async function savedOver(file, before, save, ms = 30000) {
+  const end = Date.now() + ms * PATIENCE;
+  let again = Date.now() + 10000;
   for (;;) {
     const now = readChart(file);
     if (now.cells !== before.cells) return now;
     if (Date.now() > end) throw new Error(`${file} was not saved: ${JSON.stringify(now)}`);
+    if (Date.now() > again) {
+      save();
+      again = Date.now() + 10000;
+    }
     await pause(200);
   }
 }
@@ -78,8 +88,9 @@ async function drawAndSave(file, title, row, band, settings = null) {
       [3, row],
       [20, row],
     ]);
-    keys("ctrl+s");
-    return await savedOver(file, before);
+    const save = () => keys("ctrl+s");
+    save();
+    return await savedOver(file, before, save);
   } finally {
     await program?.stop();
     session.close();

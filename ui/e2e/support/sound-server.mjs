@@ -36,11 +36,14 @@ export async function startSoundServer({ microphone = false } = {}) {
   const run = (tool, args) => spawnSync(tool, args, { env, encoding: "utf8" });
   const children = [];
   const start = (tool, args) => {
-    const child = spawn(tool, args, { env, stdio: "ignore" });
+    const child = spawn(tool, args, { env, stdio: ["ignore", "ignore", "pipe"] });
+    // The end of what it said, for a start that fails.
+    child.said = "";
+    child.stderr.on("data", (data) => (child.said = (child.said + data).slice(-2000)));
     children.push(child);
     return child;
   };
-  start("/usr/bin/pulseaudio", [
+  const server = start("/usr/bin/pulseaudio", [
     "-n",
     "--daemonize=no",
     "--exit-idle-time=-1",
@@ -53,7 +56,15 @@ export async function startSoundServer({ microphone = false } = {}) {
     "-L",
     "module-always-sink",
   ]);
-  await waitFor("the sound server", () => run("/usr/bin/pactl", ["info"]).status === 0);
+  // A loaded machine can take long to start it; one that ended says why.
+  await waitFor(
+    "the sound server",
+    () => {
+      if (server.exitCode !== null) throw new Error(`the sound server ended (${server.exitCode}): ${server.said}`);
+      return run("/usr/bin/pactl", ["info"]).status === 0;
+    },
+    60000,
+  );
   // Left alone, the null sink consumes in blocks of up to 2 s and notices a
   // new stream only when it wakes; a stream of silence at a short latency
   // makes it keep time as a device does.
