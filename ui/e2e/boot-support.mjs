@@ -251,17 +251,26 @@ export async function answerFileDialog(title, path, shot, folder = false) {
   const dialog = await until(find, 20000);
   assert.ok(dialog, `the system's dialog "${title}" opened`);
   const key = (name) => x("xdotool", ["key", "--delay", "120", name]);
-  x("xdotool", ["windowfocus", "--sync", dialog]);
-  if (folder) key("ctrl+l");
-  key("ctrl+a");
-  x("xdotool", ["type", "--delay", "30", path]);
-  await painted(dialog);
-  screenshot(dialog, shot);
-  for (let tries = 0; tries < 5 && find(); tries++) {
+  // On a loaded machine the location field's completion can swallow a typed
+  // character, and a path that names nothing leaves the dialog open: it is
+  // typed again once the dialog has had its time to close.
+  for (let round = 0; round < 3; round++) {
     x("xdotool", ["windowfocus", "--sync", dialog]);
-    key("Return");
-    await pause(700);
+    if (folder) key("ctrl+l");
+    key("ctrl+a");
+    x("xdotool", ["type", "--delay", "30", path]);
+    if (round === 0) {
+      await painted(dialog);
+      screenshot(dialog, shot);
+    }
+    for (let tries = 0; tries < 5 && find(); tries++) {
+      x("xdotool", ["windowfocus", "--sync", dialog]);
+      key("Return");
+      await pause(700);
+    }
+    if (await until(() => !find(), 10000)) return;
   }
+  assert.fail(`the system's dialog "${title}" took ${path}`);
 }
 
 /** Polls `check` (which may answer a promise) until it answers something truthy or `ms` pass; answers its last answer. */
