@@ -7,6 +7,7 @@ import type { StartTab, Tab } from "../../app/manager";
 import { RecentsStore, RecoveryStore, type RecentEntry } from "../../app/persistence";
 import { MemoryStorage } from "../../app/persistence/testing/memory-storage";
 import { type AppCore, CoreProvider } from "../../shell/core";
+import { BUILT_IN_CONFIG } from "../../shell/remote-config";
 import { SHELL_TABLE_EN } from "../../shell/boot";
 import { shellCore, startTab, tabsSource } from "../../shell/tabs/testing/fixtures";
 import { createTranslator } from "../../shell/text";
@@ -74,7 +75,10 @@ export async function renderStart(options: StartOptions = {}) {
   const t = createTranslator(SHELL_TABLE_EN);
   const parts = shellCore({ t, documents, files });
   const log = { info: vi.fn(), warn: vi.fn(), error: vi.fn() };
-  const core = { ...parts.core, recents, recovery, documents, log } as unknown as AppCore;
+  // The built-in remote settings, which the photo screen reads its AI switches from.
+  const settingsInForce = { config: BUILT_IN_CONFIG, source: "defaults" };
+  const remoteConfig = { subscribe: () => () => undefined, getSnapshot: () => settingsInForce };
+  const core = { ...parts.core, recents, recovery, documents, log, remoteConfig } as unknown as AppCore;
   const tab = (): StartTab => documents.getSnapshot().tabs.find((t: Tab): t is StartTab => t.kind === "start")!;
   const view = render(
     <CoreProvider core={core}>
