@@ -55,16 +55,8 @@ async function processDisplay() {
   return ownDisplay;
 }
 
-/**
- * A private session bus and home for one or more program launches, on this
- * process's own display unless a test has chosen one (a session with an
- * accessibility bus, a desktop with its own settings daemon).
- */
-export async function startSession() {
-  if (!process.env.DISPLAY || process.env.DISPLAY === RUNNER_DISPLAY) {
-    Object.assign(process.env, { DISPLAY: await processDisplay(), WEBKIT_DISABLE_DMABUF_RENDERER: "1" });
-  }
-  const home = mkdtempSync(join(tmpdir(), "vq-e2e-home-"));
+/** A private session bus: the daemon and its address. */
+export async function startBus() {
   const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
     stdio: ["ignore", "pipe", "ignore"],
   });
@@ -76,6 +68,20 @@ export async function startSession() {
     });
     bus.once("exit", () => fail(new Error("dbus-daemon ended before giving its address")));
   });
+  return { bus, address };
+}
+
+/**
+ * A private session bus and home for one or more program launches, on this
+ * process's own display unless a test has chosen one (a session with an
+ * accessibility bus, a desktop with its own settings daemon).
+ */
+export async function startSession() {
+  if (!process.env.DISPLAY || process.env.DISPLAY === RUNNER_DISPLAY) {
+    Object.assign(process.env, { DISPLAY: await processDisplay(), WEBKIT_DISABLE_DMABUF_RENDERER: "1" });
+  }
+  const home = mkdtempSync(join(tmpdir(), "vq-e2e-home-"));
+  const { bus, address } = await startBus();
   const env = {
     ...process.env,
     DBUS_SESSION_BUS_ADDRESS: address,

@@ -8,7 +8,7 @@ import { spawn, spawnSync } from "node:child_process";
 import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync, writeSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { PATIENCE } from "./program.mjs";
+import { PATIENCE, startBus } from "./program.mjs";
 
 const RATE = 16000;
 /** A sample louder than this is sound; the null sink's silence is all zeros. */
@@ -32,9 +32,18 @@ async function waitFor(what, check, ms = 20000) {
  */
 export async function startSoundServer({ microphone = false } = {}) {
   const folder = mkdtempSync(join(tmpdir(), "vq-sound-"));
-  const env = { ...process.env, HOME: folder, XDG_RUNTIME_DIR: folder, PULSE_SERVER: `unix:${folder}/native` };
+  // The server claims a name on its session bus, so servers of tests running
+  // side by side each get a bus of their own.
+  const { bus, address } = await startBus();
+  const env = {
+    ...process.env,
+    HOME: folder,
+    XDG_RUNTIME_DIR: folder,
+    PULSE_SERVER: `unix:${folder}/native`,
+    DBUS_SESSION_BUS_ADDRESS: address,
+  };
   const run = (tool, args) => spawnSync(tool, args, { env, encoding: "utf8" });
-  const children = [];
+  const children = [bus];
   const start = (tool, args) => {
     const child = spawn(tool, args, { env, stdio: ["ignore", "ignore", "pipe"] });
     // The end of what it said, for a start that fails.
