@@ -156,6 +156,38 @@ export async function makeAndSave(session, id, { title, cols, rows, path, shot }
   return { id: made, chart };
 }
 
+/**
+ * Makes the pond chart at the size the photo screen's preview reads and saves
+ * it as Pond.marrowlace in `folder`; answers its window, its size and the saved chart.
+ */
+export async function makePondAtPreviewSize(session, id, folder, shot) {
+  const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
+  const [cols, rows] = size.split(" × ").map(Number);
+  const made = await makeAndSave(session, id, {
+    title: "Pond",
+    cols,
+    rows,
+    path: join(folder, "Pond.marrowlace"),
+    shot,
+  });
+  return { ...made, cols, rows };
+}
+
+/**
+ * Clicks the pond photo's disc on the "Just one thing" picker in window `id`.
+ * The surface's role reaches the accessibility tree under a name of the
+ * toolkit's own; its label is ours.
+ */
+export async function clickPondDisc(session, id) {
+  const surface = await until(() =>
+    accessibleNodes(session).find((n) => n.name === "Picture to pick from" && n.box?.[2] > 0),
+  );
+  assert.ok(surface, "the picker surface is shown");
+  const [left, top, width, height] = surface.box;
+  const at = [left + Math.round(width * 0.7), top + Math.round(height * 0.5)];
+  x("xdotool", ["mousemove", "--window", id, String(at[0]), String(at[1]), "click", "1"]);
+}
+
 export const POND_BLUE = [30, 40, 110];
 export const POND_YELLOW = [250, 220, 90];
 export const colourDistance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);

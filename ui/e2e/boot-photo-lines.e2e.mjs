@@ -7,12 +7,11 @@
 // Screenshots in build/screenshots/photo-lines-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { join } from "node:path";
 import { PROGRAM as PRODUCT, WITH_STAND_INS } from "./support/program.mjs";
 import { painted, screenshot, until } from "./boot-support.mjs";
 import {
   colourDistance as distance,
-  makeAndSave,
+  makePondAtPreviewSize,
   nodeNamed,
   onPondPhoto,
   press,
@@ -56,15 +55,7 @@ test("a two-colour line drawing of the pond's edges, in rust on cream, two cells
     await painted(id);
     screenshot(id, "photo-lines-advanced");
 
-    const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
-    const [cols, rows] = size.split(" × ").map(Number);
-    const { chart } = await makeAndSave(session, id, {
-      title: "Pond",
-      cols,
-      rows,
-      path: join(folder, "Pond.marrowlace"),
-      shot: "photo-lines-chart",
-    });
+    const { chart, cols, rows } = await makePondAtPreviewSize(session, id, folder, "photo-lines-chart");
     const settings = chart.extensions["marrowlace.import.settings"];
     assert.equal(settings.mode, "lines");
     assert.equal(settings.maxColors, 2);

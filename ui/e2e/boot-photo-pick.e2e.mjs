@@ -7,13 +7,12 @@
 // Screenshots in build/screenshots/photo-pick-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { join } from "node:path";
-import { PROGRAM as PRODUCT, WITH_STAND_INS, x } from "./support/program.mjs";
-import { accessibleNodes, painted, screenshot, until } from "./boot-support.mjs";
+import { PROGRAM as PRODUCT, WITH_STAND_INS } from "./support/program.mjs";
+import { painted, screenshot, until } from "./boot-support.mjs";
 import {
+  clickPondDisc,
   colourDistance as distance,
-  makeAndSave,
-  nodeNamed,
+  makePondAtPreviewSize,
   onPondPhoto,
   POND_BLUE as BLUE,
   POND_YELLOW as YELLOW,
@@ -38,14 +37,7 @@ const pickingOneThing = (programFile, shot, steps) =>
 
 test("a click on the disc picks it alone, and the chart leaves the yellow block out", () =>
   pickingOneThing(WITH_STAND_INS, "photo-pick", async ({ session, id, folder }) => {
-    // Its role reaches the accessibility tree under a name of the toolkit's own; its label is ours.
-    const surface = await until(() =>
-      accessibleNodes(session).find((n) => n.name === "Picture to pick from" && n.box?.[2] > 0),
-    );
-    assert.ok(surface, "the picker surface is shown");
-    const [left, top, width, height] = surface.box;
-    const at = [left + Math.round(width * 0.7), top + Math.round(height * 0.5)];
-    x("xdotool", ["mousemove", "--window", id, String(at[0]), String(at[1]), "click", "1"]);
+    await clickPondDisc(session, id);
     assert.ok(await until(() => texts(session).includes(PICKED), 30000), "the picker says what was picked");
     await painted(id);
     screenshot(id, "photo-pick-picked");
@@ -59,15 +51,7 @@ test("a click on the disc picks it alone, and the chart leaves the yellow block 
       await until(() => texts(session).includes("Sharpen it")),
       "the sharpening offer shows once picking is done",
     );
-    const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
-    const [cols, rows] = size.split(" × ").map(Number);
-    const { chart } = await makeAndSave(session, id, {
-      title: "Pond",
-      cols,
-      rows,
-      path: join(folder, "Pond.marrowlace"),
-      shot: "photo-pick-chart",
-    });
+    const { chart } = await makePondAtPreviewSize(session, id, folder, "photo-pick-chart");
     const settings = chart.extensions["marrowlace.import.settings"];
     assert.equal(settings.picked, true, "the chart keeps that one thing was picked");
     assert.ok(settings.crop.x > 0.4, `the crop follows the disc: ${JSON.stringify(settings.crop)}`);

@@ -16,7 +16,7 @@ import { PROGRAM as PRODUCT, WITH_STAND_INS as WITH_STAND_IN, ROOT, x } from "./
 import { logLines, painted, screenshot, until } from "./boot-support.mjs";
 import {
   colourDistance as distance,
-  makeAndSave,
+  makePondAtPreviewSize,
   nodeNamed,
   onPondPhoto,
   POND_BLUE as BLUE,
@@ -61,15 +61,7 @@ const removingBackground = (programFile, shot, steps) =>
 
 /** Makes the chart at the preview's size; answers the palette's colours. */
 async function madePalette(session, id, folder, shot) {
-  const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
-  const [cols, rows] = size.split(" × ").map(Number);
-  const { chart } = await makeAndSave(session, id, {
-    title: "Pond",
-    cols,
-    rows,
-    path: join(folder, "Pond.marrowlace"),
-    shot,
-  });
+  const { chart } = await makePondAtPreviewSize(session, id, folder, shot);
   assert.equal(
     chart.extensions["marrowlace.import.settings"].removeBackground,
     true,

@@ -166,6 +166,21 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     const send = shown(session, (n) => n.role === "push button" && n.name === "Print", "Print");
     assert.ok(send, "the dialog's Print button");
     click(dialog, send);
+    // The toast comes with the log line and stays 5 s, while GTK may still be
+    // writing the file: it is looked for as soon as the line is there.
+    assert.ok(
+      await until(() => logLines(session).some((line) => line.includes(`print.system pages=${pages} dpi=300`)), 60000),
+      "the print is logged with its resolution",
+    );
+    assert.ok(
+      await until(() =>
+        shown(session, (n) =>
+          [n.name, n.text].some((words) => words?.startsWith(`Sent ${pages} pages to the print window.`)),
+        ),
+      ),
+      "the toast says how many pages went to the print window",
+    );
+    screenshot(id, "boot-print-system-sent");
 
     const info = await until(() => pdfInfo(target), 60000);
     assert.ok(info, `GTK wrote ${target}`);
@@ -183,22 +198,6 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
       target,
       join(SCREENSHOTS, "boot-print-system-page"),
     ]);
-
-    screenshot(id, "boot-print-system-sent");
-    assert.ok(
-      await until(
-        () =>
-          shown(session, (n) =>
-            [n.name, n.text].some((words) => words?.startsWith(`Sent ${pages} pages to the print window.`)),
-          ),
-        20000,
-      ),
-      "the toast says how many pages went to the print window",
-    );
-    assert.ok(
-      await until(() => logLines(session).some((line) => line.includes(`print.system pages=${pages} dpi=300`))),
-      "the print is logged with its resolution",
-    );
   } finally {
     await program?.stop();
     session.close();

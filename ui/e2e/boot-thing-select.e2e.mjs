@@ -14,8 +14,9 @@ import { join } from "node:path";
 import { PROGRAM as PRODUCT, WITH_STAND_INS, x } from "./support/program.mjs";
 import { accessibleNodes, clickNode, logLines, painted, screenshot, until } from "./boot-support.mjs";
 import {
+  clickPondDisc,
   keys,
-  makeAndSave,
+  makePondAtPreviewSize,
   nodeNamed,
   onPondPhoto,
   openPhoto,
@@ -25,20 +26,6 @@ import {
 } from "./boot-photo-flow.mjs";
 
 const UNAVAILABLE = "Picking a thing isn't available on this computer right now.";
-
-/** The chart made from the pond photo, saved; answers its window, its size and the saved chart. */
-async function pondChart(session, id, folder, shot) {
-  const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
-  const [cols, rows] = size.split(" × ").map(Number);
-  const made = await makeAndSave(session, id, {
-    title: "Pond",
-    cols,
-    rows,
-    path: join(folder, "Pond.marrowlace"),
-    shot,
-  });
-  return { ...made, cols, rows };
-}
 
 /** Select, then the shape "A thing". */
 async function chooseThing(session, id) {
@@ -87,7 +74,7 @@ const pondOpened = (programFile, shot, steps) =>
 
 test("A thing: hovering the disc previews it and a click selects its cells, looking at the photo or at the chart", () =>
   pondOpened(WITH_STAND_INS, "thing", async ({ session, id, folder }) => {
-    const { id: chart, cols, rows, chart: saved } = await pondChart(session, id, folder, "thing-chart");
+    const { id: chart, cols, rows, chart: saved } = await makePondAtPreviewSize(session, id, folder, "thing-chart");
     const photo = saved.extensions["marrowlace.sourcePhoto"];
     assert.ok(photo?.image?.dataUrl?.startsWith("data:image/jpeg;base64,"), "the chart keeps its source photo");
     assert.deepEqual([photo.cols, photo.rows], [cols, rows]);
@@ -128,7 +115,7 @@ test("A thing: hovering the disc previews it and a click selects its cells, look
 
 test("a photo screen in another tab keeps its pick working after the chart leaves A thing", () =>
   pondOpened(WITH_STAND_INS, "thing-two-tabs", async ({ session, id, folder }) => {
-    const { id: chart } = await pondChart(session, id, folder, "thing-two-tabs-chart");
+    const { id: chart } = await makePondAtPreviewSize(session, id, folder, "thing-two-tabs-chart");
     await chooseThing(session, chart);
     assert.ok(await until(() => windowTexts(session).includes("Click a thing in your chart to select it.")));
 
@@ -145,13 +132,7 @@ test("a photo screen in another tab keeps its pick working after the chart leave
     await press(session, photo, "radio button", (n) => n === "Box");
     await press(session, photo, "page tab", (n) => n.startsWith("New pattern"));
 
-    const surface = await until(() =>
-      accessibleNodes(session).find((n) => n.name === "Picture to pick from" && n.box?.[2] > 0),
-    );
-    assert.ok(surface, "the picker surface is shown");
-    const [left, top, width, height] = surface.box;
-    const at = [left + Math.round(width * 0.7), top + Math.round(height * 0.5)];
-    x("xdotool", ["mousemove", "--window", photo, String(at[0]), String(at[1]), "click", "1"]);
+    await clickPondDisc(session, photo);
     assert.ok(
       await until(() => windowTexts(session).includes("Picked with 1 click."), 30000),
       "the photo screen still picks",
@@ -162,7 +143,7 @@ test("a photo screen in another tab keeps its pick working after the chart leave
 
 test("the product program, without the models, says a thing cannot be picked", () =>
   pondOpened(PRODUCT, "thing-product", async ({ session, id, folder }) => {
-    const { id: chart } = await pondChart(session, id, folder, "thing-product-chart");
+    const { id: chart } = await makePondAtPreviewSize(session, id, folder, "thing-product-chart");
     await chooseThing(session, chart);
     assert.ok(await until(() => windowTexts(session).includes(UNAVAILABLE), 30000), "the tool options say so");
     await painted(chart);

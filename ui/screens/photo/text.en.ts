@@ -74,8 +74,6 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.bg.private": "Runs on your computer. Your photo isn't sent anywhere.",
   "photo.bg.none": "Couldn't find one clear subject in this photo, so the whole picture is kept.",
   "photo.bg.finishing": "Finishing the background…",
-  "photo.later.yarn": "matching to real yarn",
-  "photo.later.lines": "line drawings and the AI picture tools",
   "error.photoUnreadable.action": "Choose another picture",
   "history.photo": "Made chart from photo",
   "toast.chartReady": "Your chart is ready.",
