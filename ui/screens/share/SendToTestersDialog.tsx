@@ -10,7 +10,7 @@ import {
 } from "../../app/sharing";
 import { SERVICE_ORIGIN } from "../../base/service-origin";
 import { Banner } from "../../shell/banners";
-import { Button, Field, IconButton, PrimaryButton, SecondaryButton, Spinner } from "../../shell/components";
+import { Button, Field, Icon, IconButton, PrimaryButton, SecondaryButton, Spinner } from "../../shell/components";
 import { useCore, type AppCore } from "../../shell/core";
 import { DialogFrame } from "../../shell/overlays";
 import { shareIdFor, shareSnapshotFor, type ShareSnapshot } from "../../sharing";
@@ -25,6 +25,16 @@ const CHART_ONLY = new Set(["crossStitch", "diamondPainting"]);
 const HOST = SERVICE_ORIGIN.replace(/^https?:\/\//, "").replace(/\/.*$/, "");
 
 type Tab = NonNullable<AppCore["documents"]["activeChart"]>;
+
+/** A failed action's problem, in full: a dialog's notice wraps rather than cutting its text. */
+function ProblemNotice({ text }: { readonly text: string }) {
+  return (
+    <div className="vq-share__problem">
+      <Icon name="circle-alert" />
+      <p role="alert">{text}</p>
+    </div>
+  );
+}
 
 /** Busy while an action runs; its problem as the text key to show. */
 function useAction() {
@@ -166,7 +176,7 @@ function StartForm({ core, manager, tab, id, onClose }: ViewProps & { readonly i
       }
     >
       <div className="vq-share">
-        {problem && <Banner kind="danger" alert body={t(problem, { host: HOST })} />}
+        {problem && <ProblemNotice text={t(problem, { host: HOST })} />}
         <Field label={t("share.send.name")}>
           {({ id: fieldId }) => (
             <input id={fieldId} maxLength={MAX_NAME} value={name} onChange={(e) => setName(e.target.value)} />
@@ -282,7 +292,7 @@ function RunningTest({
   const copy = async (url: string) => {
     if (await services.shell.copyText(url)) overlays.showToast({ message: t("share.send.copied"), kind: "success" });
   };
-  const notice = problem && <Banner kind="danger" alert body={t(problem, { host: HOST })} />;
+  const notice = problem && <ProblemNotice text={t(problem, { host: HOST })} />;
 
   if (confirming) {
     return (
