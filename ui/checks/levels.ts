@@ -88,7 +88,8 @@ export const boundaryTable: BoundaryTable = {
       mayImport: ["document", "print"],
       surface: ["index.ts", "leak/protocol.ts", "png/index.ts"],
     },
-    { folder: "sharing", level: 2, mayImport: ["document", "seller"], surface: ["index.ts"] },
+    // Sharing builds its snapshots from the chart and its written rows.
+    { folder: "sharing", level: 2, mayImport: ["document", "instructions", "seller"], surface: ["index.ts"] },
     // Video: the MP4 writer and the web view's H.264 encoder; no other folder, so workers load it alone.
     { folder: "video", level: 2, mayImport: [], surface: ["index.ts"] },
     // The time-lapse video: the replay plan over the document's journal, frames painted by the render package's

@@ -5,16 +5,8 @@
 // the service stopped, signing in says the service cannot be reached.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import {
-  accessibleNodes,
-  accessibleSession,
-  clickNode,
-  screenshot,
-  settled,
-  until,
-  windowTitled,
-} from "./boot-support.mjs";
-import { x } from "./support/program.mjs";
+import { accessibleSession, clickNode, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import { accessibleForm } from "./support/accessible-form.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
 import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 
@@ -23,54 +15,25 @@ const PASSWORD = "stitches-2026";
 
 let service;
 let session;
+let form;
 before(async () => {
   service = await startService();
   await service.control("PUT", "/__accounts", JSON.stringify([{ email: EMAIL, password: PASSWORD, verified: false }]));
   session = await withServiceOverrides(service, accessibleSession);
+  form = accessibleForm(session, NAME);
 });
 after(() => {
   session?.close();
   service?.child.stdin.end();
 });
 
-const nodes = () => accessibleNodes(session, NAME);
-const texts = () =>
-  nodes()
-    .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
-    .join("\n");
-
-async function node(role, pattern) {
-  const found = await until(() =>
-    nodes().find((n) => role.test(n.role) && pattern.test(n.name ?? "") && n.box?.[2] > 0),
-  );
-  assert.ok(found, `a ${role} named like ${pattern} is shown; the window shows: ${texts()}`);
-  return found;
-}
-
-async function press(id, role, pattern) {
-  clickNode(id, await node(role, pattern));
-}
-
-/** Clicks a field and types into it. */
-async function fill(id, label, text) {
-  await press(id, /^(entry|password text|text)$/, label);
-  x("xdotool", ["type", "--delay", "40", text]);
-  await until(() => nodes().some((n) => label.test(n.name ?? "") && (n.role === "password text" || n.text === text)));
-}
-
-/**
- * Opens the Account menu by its access key until the item named like
- * `item` shows (a key pressed before the window has the focus is lost).
- */
-async function accountMenu(id, item) {
-  const shownItem = () => nodes().find((n) => /menu item/.test(n.role) && item.test(n.name ?? "") && n.box?.[2] > 0);
-  for (let tries = 0; tries < 5 && !shownItem(); tries++) {
-    x("xdotool", ["windowfocus", "--sync", id]);
-    x("xdotool", ["key", "--delay", "120", "alt+a"]);
-    await until(shownItem, 3000);
-  }
-  return node(/menu item/, item);
-}
+const nodes = () => form.nodes();
+const texts = () => form.texts();
+const node = (role, pattern) => form.node(role, pattern);
+const press = (id, role, pattern) => form.press(id, role, pattern);
+const fill = (id, label, text) => form.fill(id, label, text);
+/** Opens the Account menu by its access key until the item named like `item` shows. */
+const accountMenu = (id, item) => form.menu(id, "alt+a", item);
 
 async function openSignIn(id) {
   clickNode(id, await accountMenu(id, /^Sign in/));

@@ -64,12 +64,12 @@ test("the palette answers “save” with Save, and Enter on a disabled command 
   assert.equal(await active.getAttribute("aria-disabled"), null);
   await page.screenshot({ path: join(SCREENSHOTS, "commands-palette-save.png") });
 
-  // Sharing is not built: its command is listed, disabled, and Enter says so.
-  await search.fill("send to testers");
-  await active.filter({ hasText: /^Send to testers/ }).waitFor();
+  // Following on a phone is not built: its command is listed, disabled, and Enter says so.
+  await search.fill("follow on my phone");
+  await active.filter({ hasText: /^Follow on my phone/ }).waitFor();
   assert.equal(await active.getAttribute("aria-disabled"), "true");
   await search.press("Enter");
-  await page.getByRole("status").filter({ hasText: "Sharing isn't in this build yet." }).waitFor();
+  await page.getByRole("status").filter({ hasText: "Following a chart on a phone isn't in this build yet." }).waitFor();
   assert.equal(await palette.isVisible(), true, "the palette stays open");
   assert.deepEqual(errors, []);
   await page.close();

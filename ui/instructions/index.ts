@@ -45,14 +45,14 @@ export {
 } from "./shaped/write";
 export { verifyShapedPieces, type ShapedResult } from "./shaped/verify";
 export type { DividerMark } from "./shaped/segments";
-export { generateInstructions, type GenerationOptions } from "./generate/entry";
+export { generateInstructions, NO_WRITTEN_ROWS, type GenerationOptions } from "./generate/entry";
 export { instructionOutline } from "./generate/outline";
 export { colorLabels } from "./lines/labels";
 export { rowLineHelpers, singleRowText, type RowLineHelpers } from "./lines/row-line";
 export type { RowPart, RowParts } from "./lines/parts";
 export { instructionsMarkdown } from "./documents/markdown";
 export { instructionsText, instructionsTextWithSpans, type RowSpan, type TextWithSpans } from "./documents/text";
-export { usedAbbreviations, yarnKeyLines, type DocumentOptions } from "./documents/content";
+export { headerLines, usedAbbreviations, yarnKeyLines, type DocumentOptions } from "./documents/content";
 export { plainSummary } from "./notes/summary";
 export { makingNotes, type MakingNotesOptions } from "./notes/making";
 export { graphNotes } from "./notes/graph";

@@ -14,7 +14,8 @@
 // from a small in-memory account book (accounts.mjs), the store's ticket and
 // stream routes from a shelf of items (store.mjs), POST
 // /api/v1/support/reports from a support desk (support.mjs: no token, at
-// most 8 MiB, an answer the test picks).
+// most 8 MiB, an answer the test picks), the share routes and the testers'
+// routes from a share desk (share.mjs).
 //
 // Control (JSON bodies):
 //   PUT /__routes   {"<path with query>": Answer, ...}  replaces the script
@@ -23,6 +24,8 @@
 //   PUT /__support  {answer: "ok" | "reports_off" | "too_large" | "413" |
 //                    "bad_email" | "429" | "503"}        how reports are answered
 //   GET /__support                                     [{ticket, report}] accepted so far
+//   PUT /__share    {off}                              switches sharing off on the service
+//   GET /__share                                       [{pattern, links, notes, snapshot}] shared so far
 //   GET /__requests                                    [{method, url, headers, body}]
 //   DELETE /__requests                                 forgets them
 //   DELETE /__hanging                                  drops the connections of hung answers
@@ -42,6 +45,7 @@ import { createServer } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { AccountBook } from "./accounts.mjs";
+import { ShareDesk } from "./share.mjs";
 import { patternBytes, StoreShelf } from "./store.mjs";
 import { SupportDesk } from "./support.mjs";
 
@@ -63,6 +67,7 @@ let requests = [];
 const accounts = new AccountBook();
 const store = new StoreShelf();
 const support = new SupportDesk();
+const share = new ShareDesk();
 const hanging = new Set();
 
 function readBody(req) {
@@ -100,6 +105,7 @@ async function answer(req, res, received) {
     routes[req.url] ??
     accounts.answer(req.method, req.url, req.headers, received) ??
     support.answer(req.method, req.url, req.headers, received) ??
+    share.answer(req.method, req.url, req.headers, received, accounts.signedIn(req.headers)) ??
     store.answer(req.method, req.url, received, accounts.signedIn(req.headers));
   if (route === undefined) {
     res.writeHead(404, { "content-type": "text/plain" }).end("no such route");
@@ -165,6 +171,11 @@ const server = createServer(
       res.writeHead(200, { "content-type": "application/json" }).end(JSON.stringify(support.reports));
       return;
     }
+    if (req.url === "/__share") {
+      if (req.method === "PUT") share.off = JSON.parse((await readBody(req)).toString("utf8")).off === true;
+      res.writeHead(200, { "content-type": "application/json" }).end(JSON.stringify(share.state()));
+      return;
+    }
     if (req.url === "/__hanging" && req.method === "DELETE") {
       for (const hung of hanging) hung.socket?.destroy();
       hanging.clear();
@@ -198,6 +209,7 @@ function stop() {
 }
 
 server.listen(0, "127.0.0.1", () => {
+  share.setOrigin(`https://127.0.0.1:${server.address().port}`);
   process.stdout.write(JSON.stringify({ port: server.address().port, ca: file("ca.pem"), code: accounts.code }) + "\n");
 });
 process.stdin.on("end", stop);

@@ -17,6 +17,8 @@ import { probeFontFile } from "../../fonts/worker/probe";
 import { checkPicture, PhotoDecodeError } from "../../photo/intake";
 import { samplePicture, SAMPLE_NAMES } from "../../photo/intake/testing/pictures";
 import { parseProgressFile } from "../../app/progress/store";
+import { readShares } from "../../app/sharing";
+import { shareProblemFor, shareReplies, testerNoteSchema } from "../../sharing";
 import { normalizeSettings } from "../../shell/settings/normalize";
 import { openPdf, PdfOpenError } from "../../screens/pdf-tab/pdf-document";
 import { pdfFixture } from "../../screens/pdf-tab/testing/pdf-fixture";
@@ -82,6 +84,77 @@ const settingsSeed = {
   recent: ["a", "b"],
   print: { paper: "A4", margins: [10, 10, 10, 10] },
 };
+
+const SHARED_NOTE = {
+  id: "00000000-0000-4000-8000-000000000001",
+  linkId: "00000000-0000-4000-8000-000000000002",
+  linkLabel: "Ann",
+  version: 1,
+  rowIndex: 0,
+  rowN: 1,
+  rowHash: "ee6c13b2",
+  cell: [0, 1],
+  kind: "typo",
+  body: "Row 1 says 3 but I count 4.",
+  testerName: "Ann",
+  status: "open",
+  replies: [{ body: "Thanks", at: "2026-12-17T10:00:00.000Z" }],
+  createdAt: "2026-12-17T09:00:00.000Z",
+  updatedAt: "2026-12-17T10:00:00.000Z",
+};
+const sharesSeed = {
+  "chart-1": {
+    test: {
+      patternId: "00000000-0000-4000-8000-000000000003",
+      title: "Tulips",
+      version: 2,
+      links: [
+        { id: "l", label: "Ann", url: "https://x.test/t/1", expiresAt: null, revokedAt: null, firstUsedAt: null },
+      ],
+      notes: [SHARED_NOTE],
+      notesSince: "2026-12-17T10:00:00.000Z",
+      seen: [SHARED_NOTE.id],
+      rowHashes: ["ee6c13b2"],
+    },
+    follow: { patternId: "p", base: { marks: [[0, 1]] } },
+  },
+};
+const isText = (value: unknown) => typeof value === "string";
+const isTextOrNull = (value: unknown) => value === null || typeof value === "string";
+
+/** The records read from `shares.json` hold nothing unchecked: a wrong field is a crash. */
+function checkShares(text: string): void {
+  for (const [id, record] of readShares(text)) {
+    const test = record.test;
+    const fits =
+      /^[A-Za-z0-9_-]{1,64}$/.test(id) &&
+      (test === undefined ||
+        (isText(test.patternId) &&
+          isText(test.title) &&
+          Number.isInteger(test.version) &&
+          isTextOrNull(test.notesSince) &&
+          test.links.every(
+            (l) => isText(l.id) && isText(l.url) && isTextOrNull(l.label) && isTextOrNull(l.revokedAt),
+          ) &&
+          test.notes.every((note) => testerNoteSchema.safeParse(note).success) &&
+          test.seen.every(isText) &&
+          test.rowHashes.every(isText))) &&
+      (record.follow === undefined || isText(record.follow.patternId));
+    if (!fits) throw new Error(`shares.json kept an unchecked record for ${id}`);
+  }
+}
+
+/** Every share reply record and the refusal reader take any JSON without throwing. */
+function readShareReply(text: string): void {
+  let value: unknown = null;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    // A reply that is not JSON reads as null.
+  }
+  for (const schema of Object.values(shareReplies)) schema.safeParse(value);
+  shareProblemFor(400, value);
+}
 
 export const READERS: readonly Reader[] = [
   {
@@ -190,5 +263,21 @@ export const READERS: readonly Reader[] = [
     ],
     read: (input) => parseProgressFile(utf8.decode(input)),
     isRefusal: (error) => error instanceof SyntaxError || (error instanceof Error && error.message.includes("no list")),
+  },
+  {
+    // Never refuses: what does not fit is skipped or repaired.
+    name: "shares.json",
+    seeds: () => [encode(JSON.stringify(sharesSeed))],
+    read: (input) => checkShares(utf8.decode(input)),
+    isRefusal: () => false,
+  },
+  {
+    name: "share replies",
+    seeds: () => [
+      encode(JSON.stringify({ notes: [SHARED_NOTE], serverTime: "2026-12-17T10:00:00.000Z" })),
+      encode(JSON.stringify({ code: "cap", message: "Too many shared patterns." })),
+    ],
+    read: (input) => readShareReply(utf8.decode(input)),
+    isRefusal: () => false,
   },
 ];

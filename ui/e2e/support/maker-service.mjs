@@ -20,9 +20,9 @@ export async function startService() {
   const caText = readFileSync(ca);
   // A fresh connection each time: a kept-alive one that the service closes
   // as idle can drop a request sent on it at that moment.
-  const control = (method, path, body = "") =>
+  const control = (method, path, body = "", headers = {}) =>
     new Promise((done, fail) => {
-      const req = request({ host: "127.0.0.1", port, path, method, ca: caText, agent: false }, (res) => {
+      const req = request({ host: "127.0.0.1", port, path, method, headers, ca: caText, agent: false }, (res) => {
         let text = "";
         res.on("data", (d) => (text += d));
         res.on("end", () => done(JSON.parse(text)));
@@ -30,10 +30,22 @@ export async function startService() {
       req.on("error", fail);
       req.end(body);
     });
+  // A tester's browser: a link's token (the last part of its URL) opens the
+  // shared pattern and posts notes as the service's tester page would.
+  const asTester = (url) => ({ authorization: `Bearer ${new URL(url).pathname.split("/").pop()}` });
+  const tester = {
+    open: (url) => control("GET", "/api/v1/shared", "", asTester(url)),
+    note: (url, note) =>
+      control("POST", "/api/v1/shared/notes", JSON.stringify(note), {
+        ...asTester(url),
+        "content-type": "application/json",
+      }),
+  };
   return {
     child,
     ca,
     code,
+    tester,
     origin: `https://127.0.0.1:${port}`,
     url: (path) => `https://127.0.0.1:${port}${path}`,
     control,

@@ -6,6 +6,7 @@ import { blankUnmarkedCount, noStitchAvailable, noStitchOf, type Pattern, type S
 import {
   generateInstructions,
   InstructionError,
+  NO_WRITTEN_ROWS,
   rowLineHelpers,
   type InstructionFormatSetting,
   type InstructionResult,
@@ -16,13 +17,7 @@ import type { ProgressRecord, ProgressUnit } from "../../app/progress";
 import type { CellPoint, LineHighlight, ProgressOverlay } from "../../render";
 import { backgroundKey } from "../core/palette";
 
-/** Crafts worked from the chart itself: they get no written rows. */
-export const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>([
-  "crossStitch",
-  "diamondPainting",
-  "mosaicOverlay",
-  "mosaicInset",
-]);
+export { NO_WRITTEN_ROWS };
 
 /** The chart flag that asks for rows even when every cell holds one colour. */
 export const PLAIN_ROWS_KEY = "marrowlace.editor.plainRows";

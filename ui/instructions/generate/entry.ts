@@ -16,6 +16,14 @@ import type { NoStitchInput } from "../shaped/write";
 import type { InstructionWording } from "../wording/build";
 import { EN_WORDING } from "../wording/en-wording";
 
+/** Crafts worked from the chart itself: they get no written rows. */
+export const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>([
+  "crossStitch",
+  "diamondPainting",
+  "mosaicOverlay",
+  "mosaicInset",
+]);
+
 /** What a caller may change about one generation. */
 export interface GenerationOptions {
   /** Overrides merged over the chart's own settings. */

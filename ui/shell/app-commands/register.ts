@@ -1,5 +1,6 @@
 import type { CommandDefinition } from "../commands";
 import { MISSING, guarded, unavailable } from "./missing";
+import { chartRules } from "./rules";
 import { createAppCommands, type AppCommandOptions } from "./table";
 import type { AppCommandHooks, AppCommandsCore } from "./types";
 
@@ -91,11 +92,44 @@ const PATTERN_MAKER_KEYWORDS = [
 ];
 const COMBINE_KEYWORDS = ["combine", "garment", "pieces", "one file", "merge", "pattern maker", "jacket"];
 
-/** The sharing commands; sharing is not built, so they say so. */
-export const createSharingCommands = (): CommandDefinition[] => [
-  unavailable({ id: "share.sendToTesters", labelKey: "cmd.sendToTesters", group: "file" }, MISSING.sharing),
-  unavailable({ id: "share.followOnPhone", labelKey: "cmd.followOnPhone", group: "file" }, MISSING.sharing),
-];
+const TESTER_KEYWORDS = ["testers", "test", "feedback", "pattern test", "share"];
+const PHONE_KEYWORDS = ["phone", "qr", "follow", "mobile"];
+
+/**
+ * The sharing commands, shown while the remote `share` group switches their
+ * feature on; each needs a loaded chart and its dialog in this build.
+ */
+export function createSharingCommands(
+  core: Pick<AppCommandsCore, "documents" | "overlays" | "remoteConfig">,
+  hooks: Pick<AppCommandHooks, "canShowDialog">,
+): CommandDefinition[] {
+  const rules = chartRules(core.documents);
+  const share = () => core.remoteConfig?.config.flags.share;
+  const withDialog = (kind: "sendToTesters" | "followPhone", missingKey: string) =>
+    guarded(() => (hooks.canShowDialog(kind) ? rules.hasChart() : missingKey));
+  return [
+    {
+      id: "share.sendToTesters",
+      labelKey: "share.cmd.sendToTesters",
+      group: "file",
+      icon: "users",
+      keywords: TESTER_KEYWORDS,
+      isVisible: () => !!share()?.enabled && !!share()?.testerLinks,
+      ...withDialog("sendToTesters", MISSING.sharing),
+      run: () => core.overlays.openDialog({ kind: "sendToTesters" }),
+    },
+    {
+      id: "share.followOnPhone",
+      labelKey: "share.cmd.followOnPhone",
+      group: "instructions",
+      icon: "smartphone",
+      keywords: PHONE_KEYWORDS,
+      isVisible: () => !!share()?.enabled && !!share()?.phoneFollow,
+      ...withDialog("followPhone", MISSING.phoneFollow),
+      run: () => core.overlays.openDialog({ kind: "followPhone" }),
+    },
+  ];
+}
 
 /**
  * Registers the yarn set, the pattern maker's set, and the application table
@@ -109,7 +143,7 @@ export function registerAppCommands(
   const removers = [
     core.registry.register(createYarnCommands(core, hooks)),
     core.registry.register(createPatternMakerCommands(core, hooks)),
-    core.registry.register([...createAppCommands(core, hooks, options), ...createSharingCommands()]),
+    core.registry.register([...createAppCommands(core, hooks, options), ...createSharingCommands(core, hooks)]),
   ];
   return () => removers.forEach((remove) => remove());
 }

@@ -75,8 +75,8 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "pm.pieces.next": "Next piece",
   "pm.combine.cmd": "Combine garment pieces…",
   "pm.combine.cmd.hint": "Make a garment saved as separate files into one file. The separate files stay as they are.",
-  "cmd.sendToTesters": "Send to testers…",
-  "cmd.followOnPhone": "Follow on my phone…",
+  "share.cmd.sendToTesters": "Send to testers…",
+  "share.cmd.followOnPhone": "Follow on my phone",
 
   "shell.disabled.noChart": "Open a chart first",
   "cp.disabled.readOnly": "This chart is read-only",
@@ -111,4 +111,5 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "shell.missing.patternMaker": "The pattern maker isn't in this build yet.",
   "shell.missing.pmCombine": "Combining garment pieces isn't in this build yet.",
   "shell.missing.sharing": "Sharing isn't in this build yet.",
+  "shell.missing.phoneFollow": "Following a chart on a phone isn't in this build yet.",
 };

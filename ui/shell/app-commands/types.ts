@@ -48,6 +48,12 @@ export interface AppCommandsCore {
   readonly account: Pick<AccountStore, "getSnapshot" | "signOut">;
   /** Asks for another program's chart file and brings it in as a new chart. */
   readonly importChart?: () => Promise<void>;
+  /** The remote settings; the sharing commands show while their `share` switches are on. */
+  readonly remoteConfig?: {
+    readonly config: {
+      readonly flags: { readonly share: { enabled: boolean; testerLinks: boolean; phoneFollow: boolean } };
+    };
+  };
 }
 
 /** What the root component gives the table. */

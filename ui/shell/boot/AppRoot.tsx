@@ -12,6 +12,7 @@ import { OverlayProvider } from "../overlays";
 import { ThemeProvider, useAppliedTheme } from "../theme-context";
 import { AppChrome } from "../frame";
 import { CrashReport } from "../../screens/report";
+import { startShareTabSync } from "../../screens/share";
 
 export interface AppRootProps {
   readonly core: AppCore;
@@ -63,6 +64,9 @@ function Frame({ core, menuApi, appVersion }: AppRootProps) {
 
   // Reports queued in this run or an earlier one go out once the service can be reached.
   useEffect(() => core.supportOutbox.start(), [core]);
+
+  // Tester notes of the active chart's test arrive in the background.
+  useEffect(() => startShareTabSync(core), [core]);
 
   useEffect(() => {
     const stopStartup = runStartup(core);

@@ -8,6 +8,7 @@ import { AboutDialog } from "../../screens/help";
 import { UpdateDialog } from "../../screens/update";
 import { AccountDialog } from "../../screens/account";
 import { ReportDialog, reportParams } from "../../screens/report";
+import { SendToTestersDialog } from "../../screens/share";
 import type { AppCore } from "../core";
 import { buyerCopiesConfig } from "../../seller";
 
@@ -128,6 +129,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       update: (_request, close) => <UpdateDialog onClose={close} />,
       account: (_request, close) => <AccountDialog onClose={close} />,
       report: (request, close) => <ReportDialog params={reportParams(request)} onClose={close} />,
+      sendToTesters: (_request, close) => <SendToTestersDialog onClose={close} />,
       selectionMenu: (_request, close) => loading(<MenuCustomizeDialog onClose={close} />),
       ...documentDialogs({
         recovery,

@@ -10,6 +10,7 @@ import { QUIT_TEXT_EN } from "../quit";
 import { BANNER_TEXT_EN } from "../banners";
 import { UPDATE_TEXT_EN } from "../../screens/update";
 import { ACCOUNT_TEXT_EN } from "../../screens/account";
+import { SHARE_TEXT_EN } from "../../screens/share/text.en";
 import { REPORT_TEXT_EN } from "../../screens/report";
 import { PROGRESS_TEXT_EN } from "../progress";
 import { STATUS_TEXT_EN } from "../status-bar";
@@ -53,6 +54,7 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   CHART_IMPORT_STRINGS_EN,
   UPDATE_TEXT_EN,
   ACCOUNT_TEXT_EN,
+  SHARE_TEXT_EN,
   REPORT_TEXT_EN,
   PHOTO_SCREEN_TEXT_EN,
   EMBROIDERY_TEXT_EN,

@@ -30,13 +30,4 @@ export function decodeBase64Url(text: string): Uint8Array<ArrayBuffer> | null {
   return held === 0 ? out : null;
 }
 
-export function encodeBase64Url(bytes: Uint8Array): string {
-  let out = "";
-  for (let i = 0; i < bytes.length; i += 3) {
-    const [a = 0, b = 0, c = 0] = [bytes[i], bytes[i + 1], bytes[i + 2]];
-    const n = (a << 16) | (b << 8) | c;
-    const chars = i + 1 >= bytes.length ? 2 : i + 2 >= bytes.length ? 3 : 4;
-    for (let k = 0; k < chars; k++) out += ALPHABET[(n >> (18 - 6 * k)) & 63];
-  }
-  return out;
-}
+export { base64UrlOf as encodeBase64Url } from "../../base/base64";

@@ -1,0 +1,21 @@
+export { archiveEndedTest } from "./archive";
+export { linkDaysUntil, utcDateAfter } from "./link-days";
+export {
+  ShareManager,
+  type ShareManagerDeps,
+  type ShareManagerProblem,
+  type ShareManagerResult,
+  type ShareSettings,
+} from "./manager";
+export { shareProblemTextKey } from "./problem-text";
+export { testUpdateSnapshot } from "./snapshots";
+export { ShareTabSync, type ShareSyncTarget } from "./tab-sync";
+export {
+  ENDED_TESTS_FILE,
+  readShares,
+  SHARES_FILE,
+  type ShareFollowRecord,
+  type ShareRecord,
+  type ShareTestRecord,
+  type StoredShareLink,
+} from "./records";

@@ -1,0 +1,192 @@
+// A share service in memory for the manager's and the dialog's tests: it
+// keeps shared patterns, links and notes, answers as the client would, and
+// fails the calls a test names.
+import {
+  shareFailed,
+  shareOk,
+  type NewLinkBody,
+  type NoteChange,
+  type PutBody,
+  type ShareApiClient,
+  type ShareLink,
+  type ShareProblem,
+  type SharedPattern,
+  type TesterNote,
+} from "../../sharing";
+import type { ShareManagerDeps, ShareSettings } from "./manager";
+
+type Operation = "put" | "detail" | "end" | "createLink" | "revoke" | "notes" | "updateNote";
+
+export const DEFAULT_SHARE_SETTINGS: ShareSettings = {
+  enabled: true,
+  testerLinks: true,
+  phoneFollow: true,
+  maxLinksPerPattern: 30,
+  testerLinkDays: { default: 60, max: 180 },
+  syncSeconds: 30,
+};
+
+const uuid = (n: number) => `00000000-0000-4000-8000-${n.toString(16).padStart(12, "0")}`;
+
+export class FakeShareClient implements Pick<ShareApiClient, Operation> {
+  readonly patterns = new Map<string, SharedPattern>();
+  readonly links = new Map<string, ShareLink>();
+  readonly notesOf = new Map<string, TesterNote[]>();
+  readonly calls: { readonly op: Operation; readonly arg: unknown }[] = [];
+  /** Problems to answer, by operation, one per call, in order. */
+  readonly failures: Partial<Record<Operation, (ShareProblem | null)[]>> = {};
+  /** Calls held until a test releases them. */
+  private readonly held: Partial<Record<Operation, Promise<void>>> = {};
+  private counter = 0;
+  serverTime = "2026-12-17T00:00:00.000Z";
+
+  /** Holds the next calls of `op` until the returned function is called. */
+  hold(op: Operation): () => void {
+    let release!: () => void;
+    this.held[op] = new Promise<void>((done) => {
+      release = () => done();
+    });
+    return () => {
+      delete this.held[op];
+      release();
+    };
+  }
+
+  /** A note a tester left on a shared pattern. */
+  addNote(patternId: string, change: Partial<TesterNote> = {}): TesterNote {
+    const n = ++this.counter;
+    const note: TesterNote = {
+      id: uuid(n),
+      linkId: [...this.links.keys()][0] ?? uuid(0),
+      linkLabel: null,
+      version: 1,
+      rowIndex: null,
+      rowN: null,
+      rowHash: null,
+      cell: null,
+      kind: "other",
+      body: `note ${n}`,
+      testerName: null,
+      status: "open",
+      replies: [],
+      createdAt: `2026-12-17T00:00:${String(n % 60).padStart(2, "0")}.000Z`,
+      updatedAt: "2026-12-17T00:00:00.000Z",
+      ...change,
+    };
+    this.notesOf.set(patternId, [...(this.notesOf.get(patternId) ?? []), note]);
+    return note;
+  }
+
+  private async enter(op: Operation, arg: unknown): Promise<ShareProblem | null> {
+    this.calls.push({ op, arg });
+    await this.held[op];
+    return this.failures[op]?.shift() ?? null;
+  }
+
+  async put(body: PutBody) {
+    const problem = await this.enter("put", body);
+    if (problem) return shareFailed(problem);
+    const existing = [...this.patterns.values()].find(
+      (p) => p.clientPatternId === body.clientPatternId && p.status === "active",
+    );
+    const pattern: SharedPattern = {
+      id: existing?.id ?? uuid(++this.counter),
+      purpose: body.purpose,
+      clientPatternId: body.clientPatternId,
+      title: body.snapshot.title,
+      version: (existing?.version ?? 0) + 1,
+      status: "active",
+      openNotes: 0,
+      updatedAt: this.serverTime,
+    };
+    this.patterns.set(pattern.id, pattern);
+    return shareOk({ pattern, changedRows: [] });
+  }
+
+  async detail(id: string) {
+    const problem = await this.enter("detail", id);
+    if (problem) return shareFailed(problem);
+    const pattern = this.patterns.get(id);
+    if (!pattern || pattern.status === "ended") return shareFailed("notFound");
+    return shareOk({ pattern, links: [...this.links.values()] });
+  }
+
+  async end(id: string) {
+    const problem = await this.enter("end", id);
+    if (problem) return shareFailed(problem);
+    const pattern = this.patterns.get(id);
+    if (!pattern || pattern.status === "ended") return shareFailed("notFound");
+    this.patterns.set(id, { ...pattern, status: "ended" });
+    return shareOk({ ok: true as const });
+  }
+
+  async createLink(id: string, body: NewLinkBody) {
+    const problem = await this.enter("createLink", { id, ...body });
+    if (problem) return shareFailed(problem);
+    const n = ++this.counter;
+    const link: ShareLink = {
+      id: uuid(n),
+      purpose: "test",
+      label: body.label ?? null,
+      expiresAt: "2027-02-15T23:59:59.000Z",
+      revokedAt: null,
+      firstUsedAt: null,
+      lastUsedAt: null,
+      createdAt: this.serverTime,
+    };
+    this.links.set(link.id, link);
+    const token = `vqs1_${String(n).padStart(43, "A")}`;
+    return shareOk({ link, token, url: `https://share.test/t/${token}` });
+  }
+
+  async revoke(linkId: string) {
+    const problem = await this.enter("revoke", linkId);
+    if (problem) return shareFailed(problem);
+    const link = this.links.get(linkId);
+    if (!link) return shareFailed("notFound");
+    this.links.set(linkId, { ...link, revokedAt: this.serverTime });
+    return shareOk({ ok: true as const });
+  }
+
+  async notes(id: string, since: string | null) {
+    const problem = await this.enter("notes", { id, since });
+    if (problem) return shareFailed(problem);
+    return shareOk({ notes: [...(this.notesOf.get(id) ?? [])], serverTime: this.serverTime });
+  }
+
+  async updateNote(noteId: string, change: NoteChange) {
+    const problem = await this.enter("updateNote", { noteId, ...change });
+    if (problem) return shareFailed(problem);
+    for (const [patternId, notes] of this.notesOf) {
+      const at = notes.findIndex((note) => note.id === noteId);
+      if (at < 0) continue;
+      const note: TesterNote = {
+        ...notes[at],
+        ...(change.status ? { status: change.status } : {}),
+        replies: change.reply ? [...notes[at].replies, { body: change.reply, at: this.serverTime }] : notes[at].replies,
+      };
+      this.notesOf.set(
+        patternId,
+        notes.map((kept, i) => (i === at ? note : kept)),
+      );
+      return shareOk({ note });
+    }
+    return shareFailed("notFound");
+  }
+}
+
+/** The manager's services over the fake client and the given storage. */
+export function shareDepsFor(
+  client: FakeShareClient,
+  storage: ShareManagerDeps["storage"],
+  changes: Partial<ShareManagerDeps> = {},
+): ShareManagerDeps {
+  return {
+    client,
+    storage,
+    settings: () => DEFAULT_SHARE_SETTINGS,
+    signedIn: () => true,
+    log: { info: () => {} },
+    ...changes,
+  };
+}

@@ -1,0 +1,96 @@
+import { z } from "zod";
+
+/** A tester's link token: the only secret part of a link URL. */
+export const LINK_TOKEN = /^vqs1_[A-Za-z0-9_-]{43}$/;
+
+/** The chart ids that may be shared: the key of their record and the id the service is told. */
+export const SHARE_ID = /^[A-Za-z0-9_-]{1,64}$/;
+
+/** The chart's share id, or null when its id cannot be shared. */
+export const shareIdFor = (patternId: string): string | null => (SHARE_ID.test(patternId) ? patternId : null);
+
+const time = z.string().max(40);
+const count = z.number().int().min(0);
+const uuid = z.string().uuid();
+const purpose = z.enum(["test", "follow"]);
+
+export const sharedPatternSchema = z.object({
+  id: uuid,
+  purpose,
+  clientPatternId: z.string().regex(SHARE_ID),
+  title: z.string().max(120),
+  version: count,
+  status: z.enum(["active", "suspended", "ended"]),
+  openNotes: count,
+  updatedAt: time,
+});
+
+export const shareLinkSchema = z.object({
+  id: uuid,
+  purpose,
+  label: z.string().max(200).nullable(),
+  expiresAt: time.nullable(),
+  revokedAt: time.nullable(),
+  firstUsedAt: time.nullable(),
+  lastUsedAt: time.nullable(),
+  createdAt: time,
+});
+
+const cell = z.tuple([count, count]);
+
+export const testerNoteSchema = z.object({
+  id: uuid,
+  linkId: uuid,
+  linkLabel: z.string().max(200).nullable(),
+  version: count,
+  rowIndex: count.nullable(),
+  rowN: count.nullable(),
+  rowHash: z
+    .string()
+    .regex(/^[0-9a-f]{8}$/)
+    .nullable(),
+  cell: cell.nullable(),
+  kind: z.enum(["stitch_count", "color", "unclear", "typo", "other"]).nullable(),
+  body: z.string().max(10_000),
+  testerName: z.string().max(200).nullable(),
+  status: z.enum(["open", "resolved"]),
+  replies: z.array(z.object({ body: z.string().max(10_000), at: time })).max(1_000),
+  createdAt: time,
+  updatedAt: time,
+});
+
+export const shareProgressSchema = z.object({
+  unit: z.enum(["rows", "diagonals"]),
+  total: count,
+  marks: z.array(z.tuple([count, z.number().int()])).max(20_000),
+  current: count.nullable(),
+  currentAt: count,
+  rev: count,
+});
+
+export type SharedPattern = z.infer<typeof sharedPatternSchema>;
+export type ShareLink = z.infer<typeof shareLinkSchema>;
+export type TesterNote = z.infer<typeof testerNoteSchema>;
+export type ShareProgress = z.infer<typeof shareProgressSchema>;
+
+const done = z.object({ ok: z.literal(true) });
+const progressReply = z.object({ progress: shareProgressSchema, version: count });
+
+/** The reply of each share route; members a record does not name are dropped. */
+export const shareReplies = {
+  put: z.object({ pattern: sharedPatternSchema, changedRows: z.array(count) }),
+  detail: z.object({ pattern: sharedPatternSchema, links: z.array(shareLinkSchema) }),
+  end: done,
+  createLink: z.object({ link: shareLinkSchema, token: z.string().regex(LINK_TOKEN), url: z.string().url().max(2048) }),
+  revoke: done,
+  notes: z.object({ notes: z.array(testerNoteSchema), serverTime: time }),
+  updateNote: z.object({ note: testerNoteSchema }),
+  progress: progressReply,
+  pushProgress: progressReply,
+};
+
+export type PutReply = z.infer<typeof shareReplies.put>;
+export type DetailReply = z.infer<typeof shareReplies.detail>;
+export type NewLinkReply = z.infer<typeof shareReplies.createLink>;
+export type NotesReply = z.infer<typeof shareReplies.notes>;
+export type ProgressReply = z.infer<typeof progressReply>;
