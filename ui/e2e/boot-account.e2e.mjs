@@ -7,7 +7,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { accessibleSession, clickNode, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 import { accessibleForm } from "./support/accessible-form.mjs";
-import { startService, withServiceOverrides } from "./support/maker-service.mjs";
+import { serviceWithAccount } from "./support/maker-service.mjs";
 import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 
 const EMAIL = "ada@example.org";
@@ -17,9 +17,10 @@ let service;
 let session;
 let form;
 before(async () => {
-  service = await startService();
-  await service.control("PUT", "/__accounts", JSON.stringify([{ email: EMAIL, password: PASSWORD, verified: false }]));
-  session = await withServiceOverrides(service, accessibleSession);
+  ({ service, session } = await serviceWithAccount(
+    { email: EMAIL, password: PASSWORD, verified: false },
+    accessibleSession,
+  ));
   form = accessibleForm(session, NAME);
 });
 after(() => {

@@ -22,7 +22,7 @@ import {
 } from "./boot-support.mjs";
 import { accessibleForm } from "./support/accessible-form.mjs";
 import { x } from "./support/program.mjs";
-import { startService, withServiceOverrides } from "./support/maker-service.mjs";
+import { serviceWithAccount } from "./support/maker-service.mjs";
 import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 
 const EMAIL = "ada@example.org";
@@ -32,9 +32,10 @@ let service;
 let session;
 let form;
 before(async () => {
-  service = await startService();
-  await service.control("PUT", "/__accounts", JSON.stringify([{ email: EMAIL, password: PASSWORD, verified: true }]));
-  session = await withServiceOverrides(service, accessibleSession);
+  ({ service, session } = await serviceWithAccount(
+    { email: EMAIL, password: PASSWORD, verified: true },
+    accessibleSession,
+  ));
   form = accessibleForm(session, NAME);
 });
 after(() => {

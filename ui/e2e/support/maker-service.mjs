@@ -90,6 +90,21 @@ export async function withServiceOverrides(service, start, publicKeys) {
   }
 }
 
+/**
+ * The stand-in with one account (e-mail, password and whether its address is
+ * confirmed), and a session started by `start` pointed at it.
+ */
+export async function serviceWithAccount(account, start) {
+  const service = await startService();
+  try {
+    await service.control("PUT", "/__accounts", JSON.stringify([account]));
+    return { service, session: await withServiceOverrides(service, start) };
+  } catch (error) {
+    service.child.stdin.end();
+    throw error;
+  }
+}
+
 /** A minisign key pair made by the tool, and signatures of files by it. */
 export function minisignKeys() {
   const dir = mkdtempSync(join(tmpdir(), "vq-e2e-minisign-"));

@@ -64,7 +64,7 @@ export function AccountDialog({ onClose }: { readonly onClose: () => void }) {
           </>
         }
       >
-        <div className="vq-account">
+        <div className="vq-account vq-dialog-form">
           <p role="status">{t("account.signedInAs", { email: snapshot.profile.email })}</p>
           <p className="vq-muted">
             {t(snapshot.tokenKept === "keyring" ? "account.keptInKeyring" : "account.noKeyring")}
@@ -103,7 +103,7 @@ export function AccountDialog({ onClose }: { readonly onClose: () => void }) {
         </>
       }
     >
-      <form id="vq-account-form" className="vq-account" onSubmit={submit}>
+      <form id="vq-account-form" className="vq-account vq-dialog-form" onSubmit={submit}>
         {mode === "code" ? (
           <Field label={t("account.code")} help={t("account.code.help", { email })}>
             {({ id, describedBy }) => (

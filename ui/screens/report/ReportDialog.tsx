@@ -570,7 +570,7 @@ export function ReportDialog({ params, onClose }: Props) {
         footer={footer}
         className="vq-report"
       >
-        <div className="vq-report__form">
+        <div className="vq-report__form vq-dialog-form">
           {waiting > 0 && (
             <Banner
               kind="info"

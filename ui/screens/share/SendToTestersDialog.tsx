@@ -1,4 +1,4 @@
-import { useEffect, useState, useSyncExternalStore } from "react";
+import { useEffect, useState, useSyncExternalStore, type ReactNode } from "react";
 import {
   linkDaysUntil,
   shareProblemTextKey,
@@ -33,6 +33,33 @@ function ProblemNotice({ text }: { readonly text: string }) {
       <Icon name="circle-alert" />
       <p role="alert">{text}</p>
     </div>
+  );
+}
+
+/** The dialog's frame, the same for the sign-in notice, the start form and the running test. */
+function SendFrame({
+  t,
+  onClose,
+  footer,
+  children,
+}: {
+  readonly t: AppCore["t"];
+  readonly onClose: () => void;
+  readonly footer: ReactNode;
+  readonly children: ReactNode;
+}) {
+  return (
+    <DialogFrame
+      title={t("share.send.title")}
+      description={t("share.send.intro")}
+      size="lg"
+      className="vq-share-dialog"
+      onClose={onClose}
+      closeLabel={t("a11y.dialogClose")}
+      footer={footer}
+    >
+      {children}
+    </DialogFrame>
   );
 }
 
@@ -92,13 +119,9 @@ export function SendToTestersDialog({ onClose }: { readonly onClose: () => void 
   if (!tab?.doc) return null;
   if (!signedIn) {
     return (
-      <DialogFrame
-        title={t("share.send.title")}
-        description={t("share.send.intro")}
-        size="lg"
-        className="vq-share-dialog"
+      <SendFrame
+        t={t}
         onClose={onClose}
-        closeLabel={t("a11y.dialogClose")}
         footer={<SecondaryButton onClick={onClose}>{t("action.cancel")}</SecondaryButton>}
       >
         <Banner
@@ -114,7 +137,7 @@ export function SendToTestersDialog({ onClose }: { readonly onClose: () => void 
             },
           ]}
         />
-      </DialogFrame>
+      </SendFrame>
     );
   }
   return test && id ? (
@@ -158,13 +181,9 @@ function StartForm({ core, manager, tab, id, onClose }: ViewProps & { readonly i
     });
 
   return (
-    <DialogFrame
-      title={t("share.send.title")}
-      description={t("share.send.intro")}
-      size="lg"
-      className="vq-share-dialog"
+    <SendFrame
+      t={t}
       onClose={onClose}
-      closeLabel={t("a11y.dialogClose")}
       footer={
         <>
           <SecondaryButton onClick={onClose}>{t("action.cancel")}</SecondaryButton>
@@ -175,7 +194,7 @@ function StartForm({ core, manager, tab, id, onClose }: ViewProps & { readonly i
         </>
       }
     >
-      <div className="vq-share">
+      <div className="vq-share vq-dialog-form">
         {problem && <ProblemNotice text={t(problem, { host: HOST })} />}
         <Field label={t("share.send.name")}>
           {({ id: fieldId }) => (
@@ -243,7 +262,7 @@ function StartForm({ core, manager, tab, id, onClose }: ViewProps & { readonly i
         </Field>
         <p className="vq-muted">{t("share.send.honest", { host: HOST })}</p>
       </div>
-    </DialogFrame>
+    </SendFrame>
   );
 }
 
@@ -312,7 +331,7 @@ function RunningTest({
           </>
         }
       >
-        <div className="vq-share">
+        <div className="vq-share vq-dialog-form">
           {notice}
           <p>{t("share.send.endConfirm.body")}</p>
         </div>
@@ -321,13 +340,9 @@ function RunningTest({
   }
 
   return (
-    <DialogFrame
-      title={t("share.send.title")}
-      description={t("share.send.intro")}
-      size="lg"
-      className="vq-share-dialog"
+    <SendFrame
+      t={t}
       onClose={onClose}
-      closeLabel={t("a11y.dialogClose")}
       footer={
         <>
           <SecondaryButton disabled={busy} onClick={() => setConfirming(true)}>
@@ -340,7 +355,7 @@ function RunningTest({
         </>
       }
     >
-      <div className="vq-share">
+      <div className="vq-share vq-dialog-form">
         {notice}
         <p className="vq-muted" role="status">
           {t("share.send.running", { title: test.title, count: live.length })}
@@ -381,6 +396,6 @@ function RunningTest({
         </div>
         <p className="vq-muted">{t("share.send.honest", { host: HOST })}</p>
       </div>
-    </DialogFrame>
+    </SendFrame>
   );
 }
