@@ -37,35 +37,37 @@ function benchChart(): Pattern {
   return pattern;
 }
 
-function timed(run: () => void): number[] {
-  run();
-  return Array.from({ length: RUNS }, () => {
-    const start = performance.now();
-    run();
-    return performance.now() - start;
-  });
+/** Each run times both, one after the other, so that both meet the same moments of a busy machine. */
+function timedSideBySide(ours: () => void, yardstick: () => void): [number[], number[]] {
+  ours();
+  yardstick();
+  const times: [number[], number[]] = [[], []];
+  for (let run = 0; run < RUNS; run++) {
+    [ours, yardstick].forEach((work, which) => {
+      const start = performance.now();
+      work();
+      times[which].push(performance.now() - start);
+    });
+  }
+  return times;
 }
 
 const chart = benchChart();
 let body = "";
-const snapshot = summary(
-  "share snapshot 1000x1000",
-  "ms",
-  timed(() => {
+const [ourTimes, yardstickTimes] = timedSideBySide(
+  () => {
     const built = shareSnapshotFor(chart, { title: "Bench" });
     shareRowHashes(built);
     body = JSON.stringify({ clientPatternId: chart.id, purpose: "test", snapshot: built });
-  }),
-);
-const rowsAlone = summary(
-  "rows written 1000x1000",
-  "ms",
-  timed(() => {
+  },
+  () => {
     const result = generateInstructions(chart);
     const helpers = rowLineHelpers(result, undefined);
     for (const row of result.rows) helpers.line(row);
-  }),
+  },
 );
+const snapshot = summary("share snapshot 1000x1000", "ms", ourTimes);
+const rowsAlone = summary("rows written 1000x1000", "ms", yardstickTimes);
 vsYardstick("share snapshot 1000x1000", snapshot, rowsAlone);
 const bytes = new TextEncoder().encode(body).length;
 console.log(`share body 1000x1000: ${bytes} bytes`);

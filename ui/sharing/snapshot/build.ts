@@ -73,8 +73,13 @@ function optionalText(text: string | null | undefined, max: number): string | nu
 }
 
 function usedPalette(pattern: Pattern): ShareSnapshotColor[] {
+  // Cell keys are 16-bit: a flag per key is much quicker than a set over a large chart.
+  const seen = new Uint8Array(65_536);
+  const { cells } = pattern;
+  for (let i = 0; i < cells.length; i++) seen[cells[i]] = 1;
+  seen[0] = 0;
   const used = new Set<number>();
-  for (const key of pattern.cells) if (key !== 0) used.add(key);
+  for (let key = 1; key < seen.length; key++) if (seen[key]) used.add(key);
   const kept = pattern.palette.filter((entry) => used.has(entry.key));
   if (kept.length > L.palette) {
     throw new CoreError("LIMIT_EXCEEDED", `share: ${kept.length} colours; the most is ${L.palette}`);
