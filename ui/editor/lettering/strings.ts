@@ -57,6 +57,7 @@ export const LETTERING_STRINGS_EN: Readonly<Record<string, string>> = {
   "text.font.getting": "Getting {name}…",
   "text.font.notHere": "{name} isn’t on this computer.",
   "text.font.get": "Get {name}",
+  "text.font.getSized": "Get {name} · {size}",
   "text.font.getFailed": "Couldn’t get {name}. Check your internet and try again.",
   "text.italicOffline": "Couldn’t get the italic. Check your internet and try again.",
   "text.font.offline":

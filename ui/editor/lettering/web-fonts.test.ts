@@ -1,14 +1,16 @@
+import { createHash } from "node:crypto";
 import { describe, expect, it } from "vitest";
+import { makeKey, nodeVerify, signCompact } from "../../base/signed/testing/keys";
 import { FontsOfflineError } from "../../base/services/errors";
 import type { FontAnswer } from "../../base/services/types";
 import { DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../fonts";
-import { DownloadedFontIndex, WebFontListStore } from "../../fonts/stores";
+import { CatalogueStore, DownloadedFontIndex, WebFontListStore } from "../../fonts/stores";
 import { box, makeTestFont } from "../../fonts/testing/make-font";
 import { memoryFontStorage } from "../../fonts/stores/testing/memory-storage";
 import { probeFontFile } from "../../fonts/worker/probe";
 import { editorHarness } from "../testing/harness";
 import { specFont } from "./fonts";
-import { canGetFont, chooseFont, fontHasItalic, getFont, setItalic } from "./web-fonts";
+import { canGetFont, chooseFont, fontHasItalic, getFont, getFontSize, setItalic } from "./web-fonts";
 
 const FONT = makeTestFont({ glyphs: { A: { contours: [box(0, 0, 100, 700)] } } });
 const ok = (body: Uint8Array | string): FontAnswer => ({
@@ -108,5 +110,80 @@ describe("web fonts from the editor", () => {
     chooseFont(core, "google:anton");
     expect(fontHasItalic(core, "google:anton")).toBe(false);
     expect(core.ui.textSpec.italic).toBe(false);
+  });
+});
+
+describe("web fonts from the signed catalogue", () => {
+  it("offers a listed family with its size, gets it and draws with it", async () => {
+    const key = makeKey();
+    const licence = new TextEncoder().encode("SIL Open Font License");
+    const listed = (name: string, bytes: Uint8Array) => ({
+      name,
+      gitBlobSha1: createHash("sha1").update(`blob ${bytes.length}\0`).update(bytes).digest("hex"),
+      bytes: bytes.length,
+    });
+    const files = [listed("Blocky-Regular.ttf", FONT), listed("OFL.txt", licence)];
+    const family = {
+      id: "blocky",
+      name: "Blocky",
+      designer: "",
+      license: "OFL-1.1",
+      categories: ["DISPLAY"],
+      subsets: ["latin"],
+      axes: [],
+      styles: [{ style: "normal", weight: 400, file: "Blocky-Regular.ttf" }],
+      files,
+      licenseFile: "OFL.txt",
+    };
+    const document = signCompact(key, "fonts+v1", {
+      v: 1,
+      serial: 1,
+      issuedAt: "2026-12-01T00:00:00Z",
+      source: { repo: "google/fonts", commit: "0".repeat(40) },
+      blocked: [],
+      families: [family],
+    });
+    const routes: Record<string, FontAnswer> = {
+      "/api/v1/fonts/catalogue": ok(JSON.stringify({ catalogue: document })),
+      [`/api/v1/fonts/files/${files[0].gitBlobSha1}`]: ok(FONT),
+      [`/api/v1/fonts/files/${files[1].gitBlobSha1}`]: ok(licence),
+    };
+    const storage = memoryFontStorage();
+    const downloads = new CatalogueStore({
+      fonts: {
+        available: true,
+        get: async (path) => routes[path] ?? { status: 404, etag: null, retryAfter: null, body: new Uint8Array() },
+      },
+      storage,
+      index: new DownloadedFontIndex(storage),
+      enabled: () => true,
+      keys: { [key.kid]: key.publicKey },
+      verify: nodeVerify,
+      onError: () => undefined,
+    });
+    const fonts = new FontLoader(
+      {
+        downloaded: async (familyId) => {
+          const got = await downloads.readDownloaded(familyId);
+          return got && { ...got, name: got.record.name };
+        },
+      },
+      () => undefined,
+    );
+    const { ctl } = editorHarness({
+      cols: 30,
+      rows: 20,
+      props: { lettering: { fonts, settings: DEFAULT_LETTERING_SETTINGS, downloads } },
+    });
+    const core = ctl.core;
+    await downloads.open();
+    chooseFont(core, "google:blocky");
+    expect(canGetFont(core, "google:blocky")).toBe(true);
+    expect(fontHasItalic(core, "google:blocky")).toBe(false);
+    expect(getFontSize(core, "google:blocky")).toBe(FONT.length + licence.length);
+    expect(await getFont(core, "google:blocky")).toBe(true);
+    expect(canGetFont(core, "google:blocky")).toBe(false);
+    await fonts.load("google:blocky");
+    expect(specFont(core, core.ui.textSpec).state).toBe("ready");
   });
 });

@@ -80,6 +80,12 @@ export function canGetFont(core: EditorCore, id: string): boolean {
   return !!web?.entry && !web.record?.files.regular;
 }
 
+/** The bytes getting the text's web font would fetch (with bold as the text is), or null when not known before. */
+export function getFontSize(core: EditorCore, id: string): number | null {
+  const web = webFontOf(core, id);
+  return web?.entry ? (downloadsOf(core)?.sizeOf(web.familyId, core.ui.textSpec.bold) ?? null) : null;
+}
+
 /**
  * Downloads the text's web font in its bold face (and italic when the text
  * is italic and the family has one), then draws the words with it. A
