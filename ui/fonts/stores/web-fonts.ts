@@ -108,6 +108,7 @@ export interface WebFontStore {
   cachedDownloaded(): readonly DownloadedFontRecord[];
   download(familyId: string, options?: { bold?: boolean; italic?: boolean }): Promise<DownloadedFontRecord>;
   readDownloaded(familyId: string): Promise<DownloadedFamily | null>;
+  remove(familyId: string): Promise<void>;
   /** The bytes a download would fetch, or null when they are not known before fetching. */
   sizeOf(familyId: string, bold: boolean): number | null;
 }
