@@ -151,6 +151,20 @@ const GROUP_KEYS: Readonly<Record<GroupId, string>> = {
   computer: "fonts.group.computer",
 };
 
+/** Opens the font browser; the hint counts the families when the store has listed them. */
+function BrowseFontsRow({ count }: { readonly count: number }) {
+  const { core } = useEditor();
+  const t = core.t;
+  return (
+    <button type="button" className="vqe-font-browse" onClick={() => core.store.set({ fontBrowserOpen: true })}>
+      {t("fonts.browse")}
+      <span className="vqe-opt-hint">
+        {count > 0 ? t("fonts.browse.hint", { count }) : t("fonts.browse.hintNoCount")}
+      </span>
+    </button>
+  );
+}
+
 /** The list of every font this build has, filtered and grouped. */
 export function FontList() {
   const { core } = useEditor();
@@ -235,6 +249,7 @@ export function FontList() {
           </section>
         );
       })}
+      {lettering?.downloads ? <BrowseFontsRow count={sources.webFamilies} /> : null}
       {sources.systemStatus === "loading" ? <p className="vqe-opt-hint">{t("fonts.loadingComputer")}</p> : null}
       {lettering?.openLicences ? (
         <button type="button" onClick={lettering.openLicences}>

@@ -10,6 +10,7 @@ import type { TextTab } from "../core/text-state";
 import { keepDraftClearOf } from "./clear-of";
 import { centerDraft, setTextAngle, setTextLeading, updateTextSpec } from "./draft";
 import { specFont } from "./fonts";
+import { FontBrowser } from "./FontBrowser";
 import { FontList } from "./FontList";
 import { EffectsSection } from "./EffectsSection";
 import { EDGES_STEPS, nextQuarterTurn, sizeHint, textNotes, type TextNote } from "./notes";
@@ -170,6 +171,9 @@ function WordsTab() {
         </button>
       </div>
       {ui.fontListOpen ? <FontList /> : null}
+      {ui.fontBrowserOpen && core.props.lettering?.downloads ? (
+        <FontBrowser store={core.props.lettering.downloads} />
+      ) : null}
       {font.state === "missing" ? <MissingFont id={spec.alphabetId} name={facts.name} /> : null}
       <div className="vqe-opt-row vqe-text-size" role="group" aria-label={t("text.size.label")}>
         <span className="vqe-opt-label">{t("text.size.label")}</span>

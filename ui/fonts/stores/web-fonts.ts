@@ -111,6 +111,8 @@ export interface WebFontStore {
   remove(familyId: string): Promise<void>;
   /** The bytes a download would fetch, or null when they are not known before fetching. */
   sizeOf(familyId: string, bold: boolean): number | null;
+  /** The regular font's bytes (the downloaded copy, else fetched) and the bytes a download would still fetch. */
+  preview(familyId: string, bold: boolean): Promise<{ regular: Uint8Array; size: number }>;
 }
 
 /** A font file the service answered with another status than 200. */
