@@ -204,7 +204,7 @@ function Detail(props: {
       <Preview store={props.store} familyId={entry.familyId} words={props.words} size={size} />
       <h4>{t("browser.similar", { size })}</h4>
       {similar.length === 0 ? (
-        <p className="vqe-opt-hint">{t("browser.similar.none")}</p>
+        <p className="vqe-browser-hint">{t("browser.similar.none")}</p>
       ) : (
         <ul>
           {similar.map((e) => (
@@ -365,7 +365,7 @@ export function FontBrowser({ store }: { readonly store: WebFontStore }) {
           </button>
         </header>
         {state.status === "ready" ? (
-          <p className="vqe-opt-hint">{t("browser.subtitle", { count: entries.length })}</p>
+          <p className="vqe-browser-hint">{t("browser.subtitle", { count: entries.length })}</p>
         ) : null}
         <div className="vqe-browser-controls">
           <label className="vqe-opt-row">
@@ -489,7 +489,7 @@ export function FontBrowser({ store }: { readonly store: WebFontStore }) {
             on={filter.clearAt}
             onChange={() => change({ clearAt: !filter.clearAt })}
           />
-          <span className="vqe-opt-hint">{t("browser.clearAt.hint")}</span>
+          <span className="vqe-browser-hint">{t("browser.clearAt.hint")}</span>
           {chips.length > 0 ? (
             <div className="vqe-font-chips">
               {chips.map((c) => (
@@ -510,7 +510,7 @@ export function FontBrowser({ store }: { readonly store: WebFontStore }) {
         </div>
         <div className="vqe-browser-body">
           {stateText ? (
-            <p className="vqe-opt-hint" role="status">
+            <p className="vqe-browser-hint" role="status">
               {stateText}
             </p>
           ) : opened && openedFamily ? (
@@ -526,7 +526,7 @@ export function FontBrowser({ store }: { readonly store: WebFontStore }) {
               onOpen={setDetail}
             />
           ) : ordered.length === 0 ? (
-            <p className="vqe-opt-hint" role="status">
+            <p className="vqe-browser-hint" role="status">
               {t("browser.noMatch")}
             </p>
           ) : (
@@ -542,7 +542,7 @@ export function FontBrowser({ store }: { readonly store: WebFontStore }) {
                     >
                       {entry.name}
                     </button>
-                    <span className="vqe-opt-hint">
+                    <span className="vqe-browser-hint">
                       {t(`fonts.kind.${entry.kind}`)} · {t("fonts.styles", { count: browserStyles(entry) })}
                     </span>
                     <Preview store={store} familyId={entry.familyId} words={words} size={size} />

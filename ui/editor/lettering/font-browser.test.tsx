@@ -91,7 +91,7 @@ async function openBrowser() {
   await act(() => editor.commands.execute("tool.text"));
   fireEvent.change(screen.getByRole("textbox", { name: "Words" }), { target: { value: "Hi there" } });
   fireEvent.click(screen.getByRole("button", { name: "Sampler Block" }));
-  const row = await screen.findByRole("button", { name: /^Browse Fonts/ });
+  const row = await screen.findByRole("button", { name: "Browse Fonts" });
   await waitFor(() => expect(row.textContent).toBe("Browse Fonts3 free fonts · ready here the moment you get one"));
   fireEvent.click(row);
   return { ...editor, dialog: await screen.findByRole("dialog", { name: "Browse Fonts" }) };
