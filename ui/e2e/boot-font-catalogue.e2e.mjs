@@ -5,7 +5,9 @@
 // lettered in Blocky, which is not on this computer: its opened text offers
 // "Get Blocky · {size}"; getting it fetches the files by digest, records the
 // family and draws the words in it. Started again with a tampered catalogue
-// served, the cached one stays in use and on disk. Controls are found in the
+// served, the cached one stays in use and on disk. From Browse Fonts a second
+// listed family, Stitchy, is got: the opened words switch to it, and Undo puts
+// Blocky back and removes the download. Controls are found in the
 // accessibility tree; screenshots go to build/screenshots.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -17,7 +19,7 @@ import { ROOT, x } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
 import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 import { configRoute, configSigner } from "./support/signed-config.mjs";
-import { keys, isButton, textLayers } from "./boot-text-flow.mjs";
+import { keys, isButton, textLayers, typeText } from "./boot-text-flow.mjs";
 import {
   accessibleSession,
   askToClose,
@@ -66,6 +68,18 @@ const catalogue = (serial, name) =>
         axes: [],
         styles: [{ style: "normal", weight: 400, file: "Blocky-Regular.ttf" }],
         files: [listed("Blocky-Regular.ttf", FONT), listed("OFL.txt", LICENCE)],
+        licenseFile: "OFL.txt",
+      },
+      {
+        id: "stitchy",
+        name: "Stitchy",
+        designer: "A Test Designer",
+        license: "OFL-1.1",
+        categories: ["DISPLAY"],
+        subsets: ["latin"],
+        axes: [],
+        styles: [{ style: "normal", weight: 400, file: "Stitchy-Regular.ttf" }],
+        files: [listed("Stitchy-Regular.ttf", FONT), listed("OFL.txt", LICENCE)],
         licenseFile: "OFL.txt",
       },
     ],
@@ -161,7 +175,7 @@ test("with the signed settings kept, the catalogue's family is got with its size
 
 test("a tampered catalogue is refused and the cached one stays", async (t) => {
   await service.control("PUT", "/__routes", JSON.stringify(routes(TAMPERED)));
-  const { id, box } = await open(t, "boot-font-catalogue-tampered");
+  const { program, id, box } = await open(t, "boot-font-catalogue-tampered");
   openText(id, box, 5, 5);
   // The refusal is logged once the tampered text was checked.
   assert.ok(
@@ -173,4 +187,46 @@ test("a tampered catalogue is refused and the cached one stays", async (t) => {
   await shown("the font field naming the kept font", (n) => isButton(n) && n.name === "Blocky");
   screenshot(id, "boot-font-catalogue-tampered-refused");
   assert.equal(cached(), GOOD, "the cache keeps the good catalogue");
+  // Closed, not stopped, so the next start does not find the chart open elsewhere.
+  await closed(program, id);
+});
+
+test("Browse Fonts gets a family into the opened words, and Undo removes it", async (t) => {
+  const { program, id, box } = await open(t, "boot-font-catalogue-browse-opened");
+  openText(id, box, 5, 5);
+  click(id, await shown("the font field", (n) => isButton(n) && n.name === "Blocky"));
+  const row = await shown(
+    "the Browse Fonts row with its count",
+    (n) =>
+      isButton(n) && n.name === "Browse Fonts" && n.description === "2 free fonts · ready here the moment you get one",
+  );
+  click(id, row);
+  await shown("the font browser", (n) => n.role === "dialog" && n.name === "Browse Fonts");
+  click(id, await shown("the Display filter", (n) => isButton(n) && n.name === "Display"));
+  click(id, await shown("the search field", (n) => n.name === "Search a name or a kind" && !isButton(n)));
+  typeText("stitchy");
+  await shown("the filter's chip", (n) => isButton(n) && n.name === "Remove the filter Display");
+  const get = await shown("Get Stitchy", (n) => isButton(n) && n.name === "Get · Stitchy");
+  screenshot(id, "boot-font-catalogue-browse");
+  click(id, get);
+  await shown("the font field naming Stitchy", (n) => isButton(n) && n.name === "Stitchy");
+  screenshot(id, "boot-font-catalogue-browse-got");
+  const confirmation =
+    "Stitchy is ready. It is selected in the Text tool, and “Loom” on your chart has switched to it.";
+  // The toast's text also holds its buttons' object characters after the message.
+  await shown("the confirmation", (n) => n.text?.startsWith(confirmation));
+  assert.ok(
+    downloadedIndex().some((r) => r.familyId === "stitchy"),
+    "Stitchy is downloaded",
+  );
+  // The toast's Undo, not the tool rail's at the window's left edge.
+  click(id, await shown("the toast's Undo", (n) => isButton(n) && n.name === "Undo" && n.box[0] > 200));
+  await shown("the font field naming Blocky again", (n) => isButton(n) && n.name === "Blocky");
+  assert.ok(await until(() => !downloadedIndex().some((r) => r.familyId === "stitchy")), "the download is removed");
+  assert.ok(
+    downloadedIndex().some((r) => r.familyId === "blocky"),
+    "Blocky stays",
+  );
+  screenshot(id, "boot-font-catalogue-browse-undone");
+  await closed(program, id);
 });
