@@ -7,14 +7,16 @@
 // family and draws the words in it. Started again with a tampered catalogue
 // served, the cached one stays in use and on disk. From Browse Fonts a second
 // listed family, Stitchy, is got: the opened words switch to it, and Undo puts
-// Blocky back and removes the download. Controls are found in the
+// Blocky back and removes the download. With the service stopped and no
+// catalogue kept, Browse Fonts says it needs the internet. Controls are found in the
 // accessibility tree; screenshots go to build/screenshots.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { spawnSync } from "node:child_process";
+import { once } from "node:events";
 import { ROOT, x } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
 import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
@@ -228,5 +230,19 @@ test("Browse Fonts gets a family into the opened words, and Undo removes it", as
     "Blocky stays",
   );
   screenshot(id, "boot-font-catalogue-browse-undone");
+  await closed(program, id);
+});
+
+test("with the service stopped and no catalogue kept, Browse Fonts says it needs the internet", async (t) => {
+  service.child.stdin.end();
+  await once(service.child, "exit");
+  rmSync(join(localData(session), "fonts/catalogue.jws"));
+  const { program, id, box } = await open(t, "boot-font-catalogue-offline-opened");
+  openText(id, box, 5, 5);
+  click(id, await shown("the font field", (n) => isButton(n) && n.name === "Blocky"));
+  click(id, await shown("the Browse Fonts row", (n) => isButton(n) && n.name === "Browse Fonts"));
+  const offline = "Browse Fonts needs the internet. Every font in your list still works offline.";
+  await shown("the offline text", (n) => n.name === offline || n.text?.startsWith(offline));
+  screenshot(id, "boot-font-catalogue-browse-offline");
   await closed(program, id);
 });
