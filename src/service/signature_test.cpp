@@ -83,5 +83,15 @@ TEST(Ed25519Signature, RefusesChangedInputsAndSOfTheGroupOrderOrMore) {
   EXPECT_FALSE(ed25519_signature_valid(base64url(key), message, ""));
 }
 
+TEST(Ed25519Signature, RefusesASmallOrderKey) {
+  // The identity point as key, R the identity and S = 0: the cofactorless equation holds for any message, so only
+  // the refusal of small-order points keeps such a key from "signing" everything.
+  std::vector<unsigned char> key(32, 0);
+  key[0] = 1;
+  std::vector<unsigned char> signature(64, 0);
+  signature[0] = 1;
+  EXPECT_FALSE(ed25519_signature_valid(base64url(key), "any text", base64url(signature)));
+}
+
 }  // namespace
 }  // namespace marrowlace::service

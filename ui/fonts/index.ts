@@ -33,5 +33,6 @@ export * from "./manager/system-library";
 export * from "./manager/sizes";
 export * from "./manager/settings";
 export * from "./manager/measure-facts";
+export * from "./manager/browser";
 export { createFontProbe, FONT_WORKER_STOPPED, type FontWorker } from "./worker/client";
 export type { FontProbe, ProbeRefusal } from "./worker/probe";

@@ -15,6 +15,8 @@ export interface TextUiState {
   /** The words the delete question quotes while it is asked. */
   readonly confirmDeleteText: string | null;
   readonly fontListOpen: boolean;
+  /** The font browser ("Browse Fonts") is open over the editor. */
+  readonly fontBrowserOpen: boolean;
   /** The font list's name filter. */
   readonly fontQuery: string;
   /** Rises each time the words field is asked to take the focus. */
@@ -32,6 +34,7 @@ export function initialTextState(): TextUiState {
     fontLoading: null,
     confirmDeleteText: null,
     fontListOpen: false,
+    fontBrowserOpen: false,
     fontQuery: "",
     wordsFocusRequest: 0,
     textTyping: false,

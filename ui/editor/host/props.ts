@@ -10,7 +10,7 @@ import type { DisplayMemory } from "../display/memory";
 import type { EditorStatus } from "./status";
 import type { InstructionFormatSetting } from "../../instructions";
 import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
-import type { FontMeasures, UserFontLibrary, WebFontListStore } from "../../fonts/stores";
+import type { FontMeasures, UserFontLibrary, WebFontStore } from "../../fonts/stores";
 import type { VoiceManager } from "../../app/voices";
 import type { ListenAdapter } from "../read-aloud/listener";
 import type { ReadAloudSettings } from "../../shell/settings";
@@ -162,11 +162,8 @@ export interface LetteringBundle {
   readonly systemFonts?: Pick<SystemFontLibrary, "getState" | "subscribe" | "open" | "family" | "bytes">;
   /** The readable minimums of fonts that are not built in, measured in the background. */
   readonly measures?: Pick<FontMeasures, "get" | "unreadable" | "request" | "subscribe" | "getRevision">;
-  /** The web-font list and the families downloaded from it; absent without the font service client. */
-  readonly downloads?: Pick<
-    WebFontListStore,
-    "getState" | "subscribe" | "revision" | "open" | "entry" | "cachedDownloaded" | "download" | "readDownloaded"
-  >;
+  /** The web-font store (the signed catalogue or the web-font list) and the downloaded families; absent without the font service client. */
+  readonly downloads?: WebFontStore;
 }
 
 /**

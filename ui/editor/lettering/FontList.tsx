@@ -1,6 +1,6 @@
 // The font list of the Text panel: kind chips with counts, the filter, the
 // only-clear switch, and the groups with each font's name drawn in itself.
-import { useEffect, useRef, useState, useSyncExternalStore, type RefObject } from "react";
+import { useEffect, useId, useRef, useState, useSyncExternalStore, type RefObject } from "react";
 import { listEmbeddedFonts, type StitchAlphabet } from "../../fonts";
 import type { Translate } from "../helpers";
 import { useEditor } from "../view-kit/context";
@@ -151,6 +151,27 @@ const GROUP_KEYS: Readonly<Record<GroupId, string>> = {
   computer: "fonts.group.computer",
 };
 
+/** Opens the font browser; the hint counts the families when the store has listed them. */
+function BrowseFontsRow({ count }: { readonly count: number }) {
+  const { core } = useEditor();
+  const t = core.t;
+  const hint = useId();
+  return (
+    <button
+      type="button"
+      className="vqe-font-browse"
+      aria-label={t("fonts.browse")}
+      aria-describedby={hint}
+      onClick={() => core.store.set({ fontBrowserOpen: true })}
+    >
+      {t("fonts.browse")}
+      <span id={hint} className="vqe-opt-hint">
+        {count > 0 ? t("fonts.browse.hint", { count }) : t("fonts.browse.hintNoCount")}
+      </span>
+    </button>
+  );
+}
+
 /** The list of every font this build has, filtered and grouped. */
 export function FontList() {
   const { core } = useEditor();
@@ -189,6 +210,8 @@ export function FontList() {
   const cellsPlural = t(`noun.cellsPlural.${core.pattern.craft}`);
   return (
     <div className="vqe-font-list" aria-label={t("fonts.list.label")}>
+      {/* First, so getting more fonts is in view without scrolling the list. */}
+      {lettering?.downloads ? <BrowseFontsRow count={sources.webFamilies} /> : null}
       <div className="vqe-font-chips" role="radiogroup">
         {KIND_CHIPS.map((k) => (
           <button key={k} type="button" role="radio" aria-checked={kind === k} onClick={() => setKind(k)}>

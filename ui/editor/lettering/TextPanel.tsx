@@ -2,6 +2,7 @@
 // mean for stitching, the style and the paragraph, each applied at once.
 import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
 import { textLinePitch, type TextAlign } from "../../lettering";
+import { downloadSizeText } from "../../fonts";
 import { useEditor } from "../view-kit/context";
 import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { Choice, Switch } from "../view-kit/option-rows";
@@ -9,6 +10,7 @@ import type { TextTab } from "../core/text-state";
 import { keepDraftClearOf } from "./clear-of";
 import { centerDraft, setTextAngle, setTextLeading, updateTextSpec } from "./draft";
 import { specFont } from "./fonts";
+import { FontBrowser } from "./FontBrowser";
 import { FontList } from "./FontList";
 import { EffectsSection } from "./EffectsSection";
 import { EDGES_STEPS, nextQuarterTurn, sizeHint, textNotes, type TextNote } from "./notes";
@@ -18,7 +20,7 @@ import { LETTER_SPACING, LINE_SPACING, MAX_TEXT_ROWS, MAX_WORDS, steppedSize, te
 import { letteringOf } from "./state";
 import "./lettering.css";
 import { noteTextInputSelection, setTextTyping, typeText } from "./typing";
-import { canGetFont, fontHasItalic, getFont, setItalic } from "./web-fonts";
+import { canGetFont, fontHasItalic, getFont, getFontSize, setItalic } from "./web-fonts";
 
 const TABS: readonly TextTab[] = ["words", "style", "more"];
 
@@ -81,6 +83,7 @@ function MissingFont({ id, name }: { readonly id: string; readonly name: string 
   const t = core.t;
   const [failed, setFailed] = useState<string | null>(null);
   if (!canGetFont(core, id)) return <p className="vqe-text-note">{t("text.font.offline", { name })}</p>;
+  const size = getFontSize(core, id);
   return (
     <div className="vqe-text-note" role="note">
       <p>{t("text.font.notHere", { name })}</p>
@@ -92,7 +95,7 @@ function MissingFont({ id, name }: { readonly id: string; readonly name: string 
           void getFont(core, id).then((ok) => setFailed(ok ? null : id));
         }}
       >
-        {t("text.font.get", { name })}
+        {size === null ? t("text.font.get", { name }) : t("text.font.getSized", { name, size: downloadSizeText(size) })}
       </button>
       {failed === id ? <p role="alert">{t("text.font.getFailed", { name })}</p> : null}
     </div>
@@ -168,6 +171,9 @@ function WordsTab() {
         </button>
       </div>
       {ui.fontListOpen ? <FontList /> : null}
+      {ui.fontBrowserOpen && core.props.lettering?.downloads ? (
+        <FontBrowser store={core.props.lettering.downloads} />
+      ) : null}
       {font.state === "missing" ? <MissingFont id={spec.alphabetId} name={facts.name} /> : null}
       <div className="vqe-opt-row vqe-text-size" role="group" aria-label={t("text.size.label")}>
         <span className="vqe-opt-label">{t("text.size.label")}</span>

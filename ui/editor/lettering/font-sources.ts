@@ -17,6 +17,8 @@ export interface FontListLive {
   readonly measured: (key: string) => FontMeasureFacts | undefined;
   readonly downloaded: readonly DownloadedFontRecord[];
   readonly webEntry: (familyId: string) => WebFontEntry | null;
+  /** The web-font store's families once it has listed them, else 0. */
+  readonly webFamilies: number;
 }
 
 export function useFontSources(core: EditorCore): FontListLive {
@@ -31,6 +33,7 @@ export function useFontSources(core: EditorCore): FontListLive {
     void downloads?.open();
   }, [library, system, downloads]);
   useSyncExternalStore(downloads?.subscribe ?? noSubscribe, () => downloads?.revision ?? 0);
+  const webState = useSyncExternalStore(downloads?.subscribe ?? noSubscribe, () => downloads?.getState());
   useSyncExternalStore(library?.subscribe ?? noSubscribe, () => library?.revision ?? 0);
   const systemState = useSyncExternalStore(system?.subscribe ?? noSubscribe, () => system?.getState());
   useSyncExternalStore(measures?.subscribe ?? noSubscribe, () => measures?.getRevision() ?? 0);
@@ -41,5 +44,6 @@ export function useFontSources(core: EditorCore): FontListLive {
     measured: (key) => measures?.get(key),
     downloaded: downloads?.cachedDownloaded() ?? NONE,
     webEntry: (familyId) => downloads?.entry(familyId) ?? null,
+    webFamilies: webState?.status === "ready" ? webState.families.length : 0,
   };
 }

@@ -1,14 +1,25 @@
+import { createHash } from "node:crypto";
 import { describe, expect, it } from "vitest";
+import { makeKey, nodeVerify, signCompact } from "../../base/signed/testing/keys";
 import { FontsOfflineError } from "../../base/services/errors";
 import type { FontAnswer } from "../../base/services/types";
 import { DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../fonts";
-import { DownloadedFontIndex, WebFontListStore } from "../../fonts/stores";
+import { CatalogueStore, DownloadedFontIndex, FontPrefs, WebFontListStore } from "../../fonts/stores";
 import { box, makeTestFont } from "../../fonts/testing/make-font";
 import { memoryFontStorage } from "../../fonts/stores/testing/memory-storage";
 import { probeFontFile } from "../../fonts/worker/probe";
 import { editorHarness } from "../testing/harness";
 import { specFont } from "./fonts";
-import { canGetFont, chooseFont, fontHasItalic, getFont, setItalic } from "./web-fonts";
+import {
+  canGetFont,
+  chooseFont,
+  fontHasItalic,
+  getFont,
+  getFontSize,
+  getGoogleFont,
+  setItalic,
+  undoGetGoogleFont,
+} from "./web-fonts";
 
 const FONT = makeTestFont({ glyphs: { A: { contours: [box(0, 0, 100, 700)] } } });
 const ok = (body: Uint8Array | string): FontAnswer => ({
@@ -108,5 +119,111 @@ describe("web fonts from the editor", () => {
     chooseFont(core, "google:anton");
     expect(fontHasItalic(core, "google:anton")).toBe(false);
     expect(core.ui.textSpec.italic).toBe(false);
+  });
+});
+
+/** An editor over the signed catalogue listing one family, Blocky, whose files the service holds. */
+function catalogueEditor() {
+  const key = makeKey();
+  const licence = new TextEncoder().encode("SIL Open Font License");
+  const listed = (name: string, bytes: Uint8Array) => ({
+    name,
+    gitBlobSha1: createHash("sha1").update(`blob ${bytes.length}\0`).update(bytes).digest("hex"),
+    bytes: bytes.length,
+  });
+  const files = [listed("Blocky-Regular.ttf", FONT), listed("OFL.txt", licence)];
+  const family = {
+    id: "blocky",
+    name: "Blocky",
+    designer: "",
+    license: "OFL-1.1",
+    categories: ["DISPLAY"],
+    subsets: ["latin"],
+    axes: [],
+    styles: [{ style: "normal", weight: 400, file: "Blocky-Regular.ttf" }],
+    files,
+    licenseFile: "OFL.txt",
+  };
+  const document = signCompact(key, "fonts+v1", {
+    v: 1,
+    serial: 1,
+    issuedAt: "2026-12-01T00:00:00Z",
+    source: { repo: "google/fonts", commit: "0".repeat(40) },
+    blocked: [],
+    families: [family],
+  });
+  const routes: Record<string, FontAnswer> = {
+    "/api/v1/fonts/catalogue": ok(JSON.stringify({ catalogue: document })),
+    [`/api/v1/fonts/files/${files[0].gitBlobSha1}`]: ok(FONT),
+    [`/api/v1/fonts/files/${files[1].gitBlobSha1}`]: ok(licence),
+  };
+  const storage = memoryFontStorage();
+  const downloads = new CatalogueStore({
+    fonts: {
+      available: true,
+      get: async (path) => routes[path] ?? { status: 404, etag: null, retryAfter: null, body: new Uint8Array() },
+    },
+    storage,
+    index: new DownloadedFontIndex(storage),
+    enabled: () => true,
+    keys: { [key.kid]: key.publicKey },
+    verify: nodeVerify,
+    onError: () => undefined,
+  });
+  const fonts = new FontLoader(
+    {
+      downloaded: async (familyId) => {
+        const got = await downloads.readDownloaded(familyId);
+        return got && { ...got, name: got.record.name };
+      },
+    },
+    () => undefined,
+  );
+  const prefs = new FontPrefs(storage, () => undefined);
+  const { ctl } = editorHarness({
+    cols: 30,
+    rows: 20,
+    props: { lettering: { fonts, settings: DEFAULT_LETTERING_SETTINGS, downloads, prefs } },
+  });
+  return { core: ctl.core, downloads, fonts, storage, prefs, size: FONT.length + licence.length };
+}
+
+describe("web fonts from the signed catalogue", () => {
+  it("offers a listed family with its size, gets it and draws with it", async () => {
+    const { core, downloads, fonts, size } = catalogueEditor();
+    await downloads.open();
+    chooseFont(core, "google:blocky");
+    expect(canGetFont(core, "google:blocky")).toBe(true);
+    expect(fontHasItalic(core, "google:blocky")).toBe(false);
+    expect(getFontSize(core, "google:blocky")).toBe(size);
+    expect(await getFont(core, "google:blocky")).toBe(true);
+    expect(canGetFont(core, "google:blocky")).toBe(false);
+    await fonts.load("google:blocky");
+    expect(specFont(core, core.ui.textSpec).state).toBe("ready");
+  });
+
+  it("gets a family into the text tool and undoes it, removing a download that was new", async () => {
+    const { core, downloads, storage, prefs } = catalogueEditor();
+    await downloads.open();
+    const before = core.ui.textSpec.alphabetId;
+    const got = await getGoogleFont(core, "blocky");
+    expect(got).toEqual({ id: "google:blocky", previous: before, previousItalic: false, wasNew: true });
+    expect(core.ui.textSpec.alphabetId).toBe("google:blocky");
+    expect(prefs.getState().recents).toEqual(["google:blocky"]);
+    await undoGetGoogleFont(core, got);
+    expect(core.ui.textSpec.alphabetId).toBe(before);
+    expect(await downloads.downloaded()).toEqual([]);
+    expect(await storage.readBytes("local", "fonts/blocky/Blocky-Regular.ttf")).toBeNull();
+    // Got again while it is here: undoing keeps the download.
+    await getGoogleFont(core, "blocky");
+    const again = await getGoogleFont(core, "blocky");
+    expect(again.wasNew).toBe(false);
+    await undoGetGoogleFont(core, again);
+    expect((await downloads.downloaded()).map((r) => r.familyId)).toEqual(["blocky"]);
+  });
+
+  it("needs a web-font store", async () => {
+    const { ctl } = editorHarness({ cols: 10, rows: 10 });
+    await expect(getGoogleFont(ctl.core, "blocky")).rejects.toThrow("Browse Fonts is not available");
   });
 });

@@ -74,10 +74,55 @@ export function chooseFont(core: EditorCore, id: string): void {
   updateTextSpec(core, { alphabetId: id, ...italic });
 }
 
+/** What undoing a got family needs: its font id, the text's font and italic before, and whether it was new here. */
+export interface GotFont {
+  readonly id: string;
+  readonly previous: string;
+  readonly previousItalic: boolean;
+  readonly wasNew: boolean;
+}
+
+/**
+ * Gets a family of the web-font store: downloads it (bold as the text is,
+ * italic when the text is italic and the family has it), chooses it, so the
+ * words being edited switch to it, and notes it as used.
+ */
+export async function getGoogleFont(core: EditorCore, familyId: string): Promise<GotFont> {
+  const downloads = downloadsOf(core);
+  if (!downloads) throw new Error("Browse Fonts is not available");
+  const id = `google:${familyId}`;
+  const spec = core.ui.textSpec;
+  const previousItalic = spec.italic === true;
+  const wasNew = !downloads.cachedDownloaded().some((r) => r.familyId === familyId && r.files.regular);
+  const italic = previousItalic && downloads.entry(familyId)?.styles?.includes("italic") === true;
+  await downloads.download(familyId, { bold: spec.bold, italic });
+  core.props.lettering?.fonts.forget(id);
+  chooseFont(core, id);
+  core.props.lettering?.prefs?.used(id);
+  return { id, previous: spec.alphabetId, previousItalic, wasNew };
+}
+
+/** Puts the text's font and italic (when that font has it) back, and removes a family that was new. */
+export async function undoGetGoogleFont(core: EditorCore, got: GotFont): Promise<void> {
+  updateTextSpec(core, {
+    alphabetId: got.previous,
+    italic: got.previousItalic && fontHasItalic(core, got.previous),
+  });
+  if (!got.wasNew) return;
+  await downloadsOf(core)?.remove(got.id.slice("google:".length));
+  core.props.lettering?.fonts.forget(got.id);
+}
+
 /** A web font the list knows that is not downloaded: the Text panel offers to get it. */
 export function canGetFont(core: EditorCore, id: string): boolean {
   const web = webFontOf(core, id);
   return !!web?.entry && !web.record?.files.regular;
+}
+
+/** The bytes getting the text's web font would fetch (with bold as the text is), or null when not known before. */
+export function getFontSize(core: EditorCore, id: string): number | null {
+  const web = webFontOf(core, id);
+  return web?.entry ? (downloadsOf(core)?.sizeOf(web.familyId, core.ui.textSpec.bold) ?? null) : null;
 }
 
 /**

@@ -133,3 +133,62 @@ export class DownloadedFontIndex {
     });
   }
 }
+
+/** The storage calls a web-font store makes for downloaded files (the services' `storage` group fits). */
+export interface DownloadedFontStorage extends FontStoreStorage {
+  readBytes(scope: "local", name: string): Promise<Uint8Array | null>;
+  writeBytes(scope: "local", name: string, bytes: Uint8Array): Promise<void>;
+  remove(scope: "local", name: string): Promise<void>;
+}
+
+/** A downloaded family's record and file bytes. */
+export interface DownloadedFamily {
+  readonly record: DownloadedFontRecord;
+  readonly regular: Uint8Array;
+  readonly bold: Uint8Array | null;
+  readonly italic: Uint8Array | null;
+  readonly boldItalic: Uint8Array | null;
+  readonly licenceText: string | null;
+}
+
+/** The family's files read at once, or null when it has no record or no readable regular file. */
+export async function readDownloadedFamily(
+  storage: DownloadedFontStorage,
+  record: DownloadedFontRecord | undefined,
+): Promise<DownloadedFamily | null> {
+  if (!record?.files.regular) return null;
+  const read = (name: string | undefined) =>
+    name
+      ? storage.readBytes("local", downloadedFilePath(record.familyId, name)).catch(() => null)
+      : Promise.resolve(null);
+  const [regular, bold, italic, boldItalic, licence] = await Promise.all([
+    read(record.files.regular),
+    read(record.files.bold),
+    read(record.files.italic),
+    read(record.files.boldItalic),
+    read(record.files.licence),
+  ]);
+  if (!regular) return null;
+  return {
+    record,
+    regular,
+    bold,
+    italic,
+    boldItalic,
+    licenceText: licence ? new TextDecoder().decode(licence) : null,
+  };
+}
+
+/** Deletes every file of the family's record (failures ignored) and drops the record; the index's records after. */
+export async function removeDownloadedFamily(
+  storage: DownloadedFontStorage,
+  index: DownloadedFontIndex,
+  familyId: string,
+): Promise<readonly DownloadedFontRecord[] | null> {
+  const record = await index.find(familyId);
+  if (!record) return null;
+  for (const name of Object.values(record.files)) {
+    if (name) await storage.remove("local", downloadedFilePath(familyId, name)).catch(() => undefined);
+  }
+  return index.update((records) => records.filter((r) => r.familyId !== familyId));
+}

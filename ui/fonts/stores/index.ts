@@ -1,6 +1,7 @@
 // The font stores over the storage services: preferences, measures and the
-// user font index, the downloaded-font index and the web-font list. Each
-// index or settings file that was unreadable is kept aside before writing.
+// user font index, the downloaded-font index, the web-font list and the
+// signed catalogue. Each index or settings file that was unreadable is kept
+// aside before writing.
 export * from "./kept-file";
 export * from "./prefs";
 export * from "./measures";
@@ -8,3 +9,5 @@ export * from "./user-index";
 export * from "./user-fonts";
 export * from "./downloaded-index";
 export * from "./web-fonts";
+export * from "./catalogue-document";
+export * from "./catalogue";

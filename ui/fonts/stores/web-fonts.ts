@@ -4,12 +4,16 @@ import { ExternalStore } from "../../base/stores";
 import type { FontProbe } from "../index";
 import {
   downloadedFilePath,
+  readDownloadedFamily,
+  removeDownloadedFamily,
+  type DownloadedFamily,
   type DownloadedFiles,
   type DownloadedFontIndex,
   type DownloadedFontRecord,
+  type DownloadedFontStorage,
   type DownloadedRole,
 } from "./downloaded-index";
-import type { FontStoreStorage } from "./kept-file";
+import { SharedFetches } from "./shared-fetches";
 
 export const WEB_FONT_LIST_FILE = "fonts/fontsource-list.json";
 export const WEB_FONT_LIST_PATH = "/api/v1/fonts/google";
@@ -91,6 +95,24 @@ export interface FontStoreState {
   readonly families: readonly CatalogueFamily[];
   readonly blocked: ReadonlySet<string>;
   readonly issuedAt: string | null;
+}
+
+/** What the Text panel and the font list use of either web-font store (the signed catalogue or the web-font list). */
+export interface WebFontStore {
+  readonly origin: string;
+  readonly revision: number;
+  getState(): FontStoreState;
+  subscribe(listener: () => void): () => void;
+  open(): Promise<void>;
+  entry(familyId: string): WebFontEntry | null;
+  cachedDownloaded(): readonly DownloadedFontRecord[];
+  download(familyId: string, options?: { bold?: boolean; italic?: boolean }): Promise<DownloadedFontRecord>;
+  readDownloaded(familyId: string): Promise<DownloadedFamily | null>;
+  remove(familyId: string): Promise<void>;
+  /** The bytes a download would fetch, or null when they are not known before fetching. */
+  sizeOf(familyId: string, bold: boolean): number | null;
+  /** The regular font's bytes (the downloaded copy, else fetched) and the bytes a download would still fetch. */
+  preview(familyId: string, bold: boolean): Promise<{ regular: Uint8Array; size: number }>;
 }
 
 /** A font file the service answered with another status than 200. */
@@ -257,27 +279,35 @@ export function catalogueFamilyOf(entry: WebFontEntry): CatalogueFamily {
   };
 }
 
+/**
+ * A catalogue family in the web-font list's entry shape, which the Text panel
+ * and the font list read from either store: its normal styles' weights, and
+ * no italic, as a catalogue download takes regular and bold files alone.
+ */
+export function webFontEntryOf(family: CatalogueFamily): WebFontEntry {
+  const category = Object.keys(CATEGORY_WORDS).find((word) => CATEGORY_WORDS[word] === family.categories[0]);
+  const weights = [...new Set(family.styles.filter((s) => s.style === "normal").map((s) => s.weight))];
+  return {
+    id: family.id,
+    family: family.name,
+    subsets: family.subsets,
+    weights: (weights.length > 0 ? weights : [400]).sort((a, b) => a - b),
+    defSubset: family.subsets.includes("latin") ? "latin" : (family.subsets[0] ?? "latin"),
+    category: category ?? "other",
+    license: family.license === "Apache-2.0" ? "Apache-2.0" : "OFL-1.1",
+    styles: ["normal"],
+    variable: family.axes.length > 0,
+  };
+}
+
 export interface WebFontFile {
   readonly role: Exclude<DownloadedRole, "licence">;
   readonly name: string;
   readonly path: string;
 }
 
-export interface DownloadedFamily {
-  readonly record: DownloadedFontRecord;
-  readonly regular: Uint8Array;
-  readonly bold: Uint8Array | null;
-  readonly italic: Uint8Array | null;
-  readonly boldItalic: Uint8Array | null;
-  readonly licenceText: string | null;
-}
-
 /** The storage calls the list makes (the services' `storage` group fits). */
-export interface WebFontStorage extends FontStoreStorage {
-  readBytes(scope: "local", name: string): Promise<Uint8Array | null>;
-  writeBytes(scope: "local", name: string, bytes: Uint8Array): Promise<void>;
-  remove(scope: "local", name: string): Promise<void>;
-}
+export type WebFontStorage = DownloadedFontStorage;
 
 export interface WebFontListOptions {
   readonly fonts: { readonly available: boolean; get(path: string, ifNoneMatch?: string | null): Promise<FontAnswer> };
@@ -319,7 +349,7 @@ export class WebFontListStore {
   private fetchedAt: number | null = null;
   private opened = false;
   private refreshing: Promise<void> | undefined;
-  private readonly fetches = new Map<string, Promise<Uint8Array>>();
+  private readonly fetches = new SharedFetches<Uint8Array>(MAX_SHARED_FETCHES);
   private readonly listeners = new Set<() => void>();
   private readonly now: () => number;
   private records: readonly DownloadedFontRecord[] = [];
@@ -492,15 +522,7 @@ export class WebFontListStore {
 
   /** A font file by path, shared while it runs and kept until downloaded (40 at most); failures are forgotten. */
   private fetchFile(path: string): Promise<Uint8Array> {
-    const known = this.fetches.get(path);
-    if (known) return known;
-    const fetching = this.fetchChecked(path);
-    this.fetches.set(path, fetching);
-    if (this.fetches.size > MAX_SHARED_FETCHES) this.fetches.delete(this.fetches.keys().next().value as string);
-    fetching.catch(() => {
-      if (this.fetches.get(path) === fetching) this.fetches.delete(path);
-    });
-    return fetching;
+    return this.fetches.get(path, () => this.fetchChecked(path));
   }
 
   private async fetchChecked(path: string): Promise<Uint8Array> {
@@ -585,7 +607,7 @@ export class WebFontListStore {
       if (!have.has(file.name)) {
         const body = await this.fetchFile(file.path);
         await storage.writeBytes("local", downloadedFilePath(familyId, file.name), body);
-        this.fetches.delete(file.path);
+        this.fetches.forget(file.path);
         bytes += body.length;
       }
       names[file.role] = file.name;
@@ -616,31 +638,14 @@ export class WebFontListStore {
 
   /** The downloaded family's files, or null when it has no readable regular file. */
   async readDownloaded(familyId: string): Promise<DownloadedFamily | null> {
-    const record = await this.options.index.find(familyId);
-    if (!record?.files.regular) return null;
-    const read = (name: string | undefined) =>
-      name
-        ? this.options.storage.readBytes("local", downloadedFilePath(familyId, name)).catch(() => null)
-        : Promise.resolve(null);
-    const [regular, bold, italic, boldItalic, licence] = await Promise.all([
-      read(record.files.regular),
-      read(record.files.bold),
-      read(record.files.italic),
-      read(record.files.boldItalic),
-      read(record.files.licence),
-    ]);
-    if (!regular) return null;
-    return { record, regular, bold, italic, boldItalic, licenceText: licence ? decodeUtf8(licence) : null };
+    return readDownloadedFamily(this.options.storage, await this.options.index.find(familyId));
   }
 
   /** Deletes the family's files (failures ignored) and its record. */
   async remove(familyId: string): Promise<void> {
-    const record = await this.options.index.find(familyId);
-    if (!record) return;
-    for (const name of Object.values(record.files)) {
-      if (name) await this.options.storage.remove("local", downloadedFilePath(familyId, name)).catch(() => undefined);
-    }
-    this.records = await this.options.index.update((records) => records.filter((r) => r.familyId !== familyId));
+    const records = await removeDownloadedFamily(this.options.storage, this.options.index, familyId);
+    if (!records) return;
+    this.records = records;
     this.notify();
   }
 

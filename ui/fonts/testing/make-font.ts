@@ -1,5 +1,5 @@
 import { execFileSync } from "node:child_process";
-import { fileURLToPath } from "node:url";
+import { join } from "node:path";
 
 /** Debian's interpreter, which has fontTools. */
 export const SYSTEM_PYTHON = "/usr/bin/python3";
@@ -29,7 +29,8 @@ export interface TestFontSpec {
   readonly kerning?: Readonly<Record<string, number>>;
 }
 
-const SCRIPT = fileURLToPath(new URL("./make_font.py", import.meta.url));
+// By directory, not URL: under jsdom the module URL is not a file URL.
+const SCRIPT = join(import.meta.dirname, "make_font.py");
 
 /** A TrueType font built by fontTools from the description. */
 export function makeTestFont(spec: TestFontSpec): Uint8Array {

@@ -23,7 +23,7 @@ import { reportLimits, SupportOutbox } from "../support";
 import { ServiceCallClient } from "../service-calls";
 import { createStoreDownloads } from "../store-downloads";
 import { createLetteringFonts } from "./lettering-fonts";
-import { startRemoteConfig } from "./remote-config";
+import { serviceSignatures, startRemoteConfig } from "./remote-config";
 import { SHELL_TABLE_EN } from "./shell-table";
 
 export interface BootOptions {
@@ -71,7 +71,8 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
 
   // One call client over the service channel, shared by what calls the service.
   const serviceClient = new ServiceCallClient(services.api);
-  const remoteConfig = await startRemoteConfig({ services, log, appVersion, client: serviceClient });
+  const signed = await serviceSignatures(services, log);
+  const remoteConfig = await startRemoteConfig({ services, log, appVersion, client: serviceClient, signed });
 
   const overlays = createOverlayStore();
   const status = new StatusStore();
@@ -94,6 +95,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     t,
     log,
     remoteConfig,
+    signed,
     activePattern: () => documents.activeChart?.doc?.pattern ?? null,
   });
 

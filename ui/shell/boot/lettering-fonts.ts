@@ -14,7 +14,15 @@ import {
   SystemFontLibrary,
   userSource,
 } from "../../fonts";
-import { DownloadedFontIndex, FontMeasures, FontPrefs, UserFontLibrary, WebFontListStore } from "../../fonts/stores";
+import {
+  CatalogueStore,
+  DownloadedFontIndex,
+  FontMeasures,
+  FontPrefs,
+  UserFontLibrary,
+  WebFontListStore,
+  type WebFontStore,
+} from "../../fonts/stores";
 import { createFontMeasurer } from "../../lettering";
 import type { Services } from "../../base/services/types";
 import type { PickedFontFile } from "../../editor";
@@ -22,6 +30,7 @@ import type { AppCore } from "../core";
 import type { AppLog } from "../log";
 import type { Translate } from "../text";
 import type { RemoteConfigStore } from "../remote-config";
+import type { SignedDocuments } from "./remote-config";
 
 /** The largest installed face the interface takes (the host refuses files over 48 MiB). */
 const SYSTEM_FACE_MAX_BYTES = 50_331_648;
@@ -33,6 +42,8 @@ export function createLetteringFonts(deps: {
   readonly t: Translate;
   readonly log: AppLog;
   readonly remoteConfig: Pick<RemoteConfigStore, "config">;
+  /** The service's checked keys and the native check, for the signed font catalogue. */
+  readonly signed: SignedDocuments;
   /** The pattern of the chart being edited, whose carried font files the loader may open. */
   readonly activePattern: () => Parameters<typeof findEmbeddedFont>[0] | null;
 }): AppCore["lettering"] {
@@ -58,16 +69,28 @@ export function createLetteringFonts(deps: {
     warn("fonts.system"),
   );
   const fontService = services.fonts;
-  const downloads = fontService?.available
-    ? new WebFontListStore({
-        fonts: fontService,
-        storage: services.storage,
-        index: new DownloadedFontIndex(services.storage),
-        enabled: () => settings.fontsource,
-        probe,
-        onError: warn("fonts.fontsource.failed"),
-      })
-    : undefined;
+  // One web-font store lists and reads the downloaded families: the signed catalogue when the setting turns it
+  // on (a family it blocks is then no longer opened), else the web-font list.
+  const downloads: WebFontStore | undefined = !fontService?.available
+    ? undefined
+    : settings.moreFonts
+      ? new CatalogueStore({
+          fonts: fontService,
+          storage: services.storage,
+          index: new DownloadedFontIndex(services.storage),
+          enabled: () => settings.moreFonts,
+          keys: deps.signed.keys,
+          verify: deps.signed.verify,
+          onError: warn("fonts.catalogue.failed"),
+        })
+      : new WebFontListStore({
+          fonts: fontService,
+          storage: services.storage,
+          index: new DownloadedFontIndex(services.storage),
+          enabled: () => settings.fontsource,
+          probe,
+          onError: warn("fonts.fontsource.failed"),
+        });
   const measures = new FontMeasures(services.storage, createFontMeasurer(), warn("fonts.measures"));
   void measures.load();
   const fonts = new FontLoader(

@@ -12,7 +12,7 @@ import type { Translate } from "../text";
 import type { DocumentsManager } from "../../app/manager";
 import type { RecentsStore, RecoveryStore } from "../../app/persistence";
 import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
-import type { FontMeasures, FontPrefs, UserFontLibrary, WebFontListStore } from "../../fonts/stores";
+import type { FontMeasures, FontPrefs, UserFontLibrary, WebFontStore } from "../../fonts/stores";
 import type { PickedFontFile } from "../../editor";
 import type { AccountStore } from "../account";
 import type { RemoteConfigStore } from "../remote-config";
@@ -62,8 +62,11 @@ export interface AppCore {
     /** The fonts installed on the computer, their bytes checked by the font worker. */
     readonly systemFonts: SystemFontLibrary;
     readonly measures: FontMeasures;
-    /** The web-font list and the downloaded families; absent without the font service client. */
-    readonly downloads?: WebFontListStore;
+    /**
+     * The web-font store and the downloaded families: the signed catalogue while the remote setting `moreFonts`
+     * is on, else the web-font list; absent without the font service client.
+     */
+    readonly downloads?: WebFontStore;
   };
   /** Brings another program's chart file in as a new chart; asks for the file when none is given. */
   readonly importChart: (file?: { readonly path: string; readonly name: string }) => Promise<void>;

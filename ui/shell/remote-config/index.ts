@@ -1,5 +1,4 @@
-export { decodeBase64Url, encodeBase64Url } from "./base64url";
-export { checkServiceKeys } from "./keys";
+export { checkServiceKeys, decodeBase64Url, encodeBase64Url } from "../../base/signed";
 export {
   BUILT_IN_CONFIG,
   MAX_REPORT_BYTES,

@@ -1,8 +1,7 @@
 import fc from "fast-check";
 import { describe, expect, it, vi } from "vitest";
 import { buyerCopiesConfig, DEFAULT_BUYER_COPIES_CONFIG } from "../../seller";
-import { decodeBase64Url } from "./base64url";
-import { checkServiceKeys } from "./keys";
+import { checkServiceKeys, decodeBase64Url } from "../../base/signed";
 import { BUILT_IN_CONFIG, reportBudget } from "./payload";
 import { makeKey, nodeVerify, payloadOf, signDocument } from "./testing/signed";
 import { selectRemoteConfig, verifyRemoteConfig } from "./verify";

@@ -30,4 +30,4 @@ export function decodeBase64Url(text: string): Uint8Array<ArrayBuffer> | null {
   return held === 0 ? out : null;
 }
 
-export { base64UrlOf as encodeBase64Url } from "../../base/base64";
+export { base64UrlOf as encodeBase64Url } from "../base64";

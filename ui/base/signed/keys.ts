@@ -1,11 +1,11 @@
 import { decodeBase64Url, encodeBase64Url } from "./base64url";
-import type { ServiceKeys } from "./verify";
+import type { ServiceKeys } from "./document";
 
 /**
  * The built-in key table checked before use: each key 32 bytes of strict
  * base64url, each id the first 12 characters of the base64url SHA-256 of its
  * key. The first entry that fails gives `problem` and an empty table, so every
- * document then fails as "unknown_kid" and the built-in settings apply.
+ * signed document then fails as "unknown_kid".
  */
 export async function checkServiceKeys(
   keys: ServiceKeys,

@@ -1,0 +1,351 @@
+import type { ServiceKeys, VerifySignature } from "../../base/signed";
+import { FontsOfflineError } from "../../base/services/errors";
+import type { FontAnswer } from "../../base/services/types";
+import { ExternalStore } from "../../base/stores";
+import { chooseCatalogue, MAX_CATALOGUE_CHARS, type CataloguePayload } from "./catalogue-document";
+import {
+  downloadedFilePath,
+  readDownloadedFamily,
+  removeDownloadedFamily,
+  type DownloadedFamily,
+  type DownloadedFiles,
+  type DownloadedFontIndex,
+  type DownloadedFontRecord,
+  type DownloadedFontStorage,
+} from "./downloaded-index";
+import { SharedFetches } from "./shared-fetches";
+import {
+  webFontEntryOf,
+  type CatalogueFamily,
+  type FontStoreState,
+  type FontStoreStatus,
+  type WebFontEntry,
+} from "./web-fonts";
+
+export const CATALOGUE_FILE = "fonts/catalogue.jws";
+export const CATALOGUE_PATH = "/api/v1/fonts/catalogue";
+export const CATALOGUE_FILES_PATH = "/api/v1/fonts/files/";
+export const CATALOGUE_REFRESH_MS = 86_400_000;
+const MAX_SHARED_FETCHES = 40;
+
+type CatalogueFile = CatalogueFamily["files"][number];
+
+/** The git blob digest of a file: SHA-1 of "blob <length>\0" and the bytes, in lower-case hexadecimal. */
+export async function gitBlobSha1(bytes: Uint8Array): Promise<string> {
+  const head = new TextEncoder().encode(`blob ${bytes.length}\0`);
+  const whole = new Uint8Array(head.length + bytes.length);
+  whole.set(head);
+  whole.set(bytes, head.length);
+  const digest = new Uint8Array(await crypto.subtle.digest("SHA-1", whole));
+  return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
+}
+
+/**
+ * The font files a download of the family takes: the regular style's (the
+ * normal 400, else the first normal, else the first style), then the normal
+ * 700's when bold is asked, the family has no weight axis reaching 600 (its
+ * regular file draws bold itself) and that file differs from the regular.
+ */
+export function chooseFamilyFiles(family: CatalogueFamily, bold: boolean): CatalogueFile[] {
+  const normal = family.styles.filter((s) => s.style === "normal");
+  const regularStyle = normal.find((s) => s.weight === 400) ?? normal[0] ?? family.styles[0];
+  const fileNamed = (name: string | undefined) => family.files.find((f) => f.name === name);
+  const regular = fileNamed(regularStyle?.file);
+  if (!regular) throw new Error(`font family ${family.id} lists no usable file`);
+  const files = [regular];
+  const heavyAxis = family.axes.some((a) => a.tag === "wght" && a.max >= 600);
+  if (bold && !heavyAxis) {
+    const boldFile = fileNamed(normal.find((s) => s.weight === 700)?.file);
+    if (boldFile && boldFile.name !== regular.name) files.push(boldFile);
+  }
+  return files;
+}
+
+export interface CatalogueStoreOptions {
+  readonly fonts: { readonly available: boolean; get(path: string, ifNoneMatch?: string | null): Promise<FontAnswer> };
+  readonly storage: DownloadedFontStorage;
+  readonly index: DownloadedFontIndex;
+  /** The remote setting `moreFonts` of the group `lettering`. */
+  readonly enabled: () => boolean;
+  /** The service's keys, checked at start (an unusable set is empty). */
+  readonly keys: ServiceKeys;
+  /** The native Ed25519 check. */
+  readonly verify: VerifySignature;
+  readonly onError: (error: unknown) => void;
+  readonly now?: () => number;
+}
+
+const OFF: FontStoreState = { status: "off", families: [], blocked: new Set(), issuedAt: null };
+const decodeUtf8 = (bytes: Uint8Array): string => new TextDecoder().decode(bytes);
+
+/** The catalogue text of a 200 reply ({catalogue: text}), or null for another shape. */
+function catalogueText(body: Uint8Array): string | null {
+  let value: unknown;
+  try {
+    value = JSON.parse(decodeUtf8(body));
+  } catch {
+    return null;
+  }
+  const text = value && typeof value === "object" ? (value as Record<string, unknown>).catalogue : undefined;
+  return typeof text === "string" && text.length >= 1 && text.length <= MAX_CATALOGUE_CHARS ? text : null;
+}
+
+/**
+ * The signed catalogue of web-font families: fetched through the font
+ * service, trusted only through its signature, kept in `fonts/catalogue.jws`
+ * and refreshed once a day; font files are fetched by their git blob digest
+ * and kept only when size and digest match the signed list. Downloads go
+ * into the index shared with the web-font list. Blocked families are never
+ * offered, read or listed as downloaded. Its `origin` is "marrowlace".
+ */
+export class CatalogueStore {
+  readonly origin = "marrowlace";
+  private readonly store = new ExternalStore<FontStoreState>({ ...OFF, status: "loading" });
+  private byId = new Map<string, CatalogueFamily>();
+  private cachedDocument: string | null = null;
+  private etag: string | null = null;
+  private triedAt: number | null = null;
+  private opened = false;
+  private cacheRead: Promise<void> | undefined;
+  private refreshing: Promise<void> | undefined;
+  private readonly fetches = new SharedFetches<Uint8Array>(MAX_SHARED_FETCHES);
+  private readonly listeners = new Set<() => void>();
+  private readonly now: () => number;
+  private records: readonly DownloadedFontRecord[] = [];
+  /** Raised whenever the state or the downloaded families change. */
+  revision = 0;
+
+  constructor(private readonly options: CatalogueStoreOptions) {
+    this.now = options.now ?? Date.now;
+    this.store.subscribe(() => this.notify());
+  }
+
+  readonly subscribe = (listener: () => void): (() => void) => {
+    const own = () => listener();
+    this.listeners.add(own);
+    return () => void this.listeners.delete(own);
+  };
+
+  readonly getState = (): FontStoreState => this.store.getSnapshot();
+
+  private get on(): boolean {
+    return this.options.enabled() && this.options.fonts.available;
+  }
+
+  private show(payload: CataloguePayload | null, failed: FontStoreStatus): void {
+    if (!payload) {
+      this.byId = new Map();
+      this.store.setState({ status: failed, families: [], blocked: new Set(), issuedAt: null });
+      return;
+    }
+    const blocked = new Set(payload.blocked);
+    const families = payload.families.filter((f) => !blocked.has(f.id));
+    this.byId = new Map(families.map((f) => [f.id, f]));
+    this.store.setState({ status: "ready", families, blocked, issuedAt: payload.issuedAt });
+  }
+
+  /** Prepares the state: the cached catalogue on the first call, a refresh when due. Safe to call again. */
+  async open(): Promise<void> {
+    if (!this.on) {
+      this.store.setState(OFF);
+      return;
+    }
+    if (!this.opened) {
+      this.opened = true;
+      await this.readCache();
+      this.records = await this.options.index.list();
+      this.notify();
+    }
+    const due = this.triedAt === null || this.now() - this.triedAt >= CATALOGUE_REFRESH_MS;
+    if (due || this.store.getSnapshot().status !== "ready") await this.refresh();
+  }
+
+  /** Reads the cached catalogue once, so the blocked families are known before any downloaded one is read. */
+  private readCache(): Promise<void> {
+    this.cacheRead ??= this.showCache();
+    return this.cacheRead;
+  }
+
+  private async showCache(): Promise<void> {
+    try {
+      this.cachedDocument = await this.options.storage.readText("local", CATALOGUE_FILE);
+    } catch (error) {
+      this.options.onError(error);
+    }
+    const { payload } = await this.choose(null);
+    this.show(payload, "loading");
+  }
+
+  private choose(fetched: string | null) {
+    const { keys, verify } = this.options;
+    return chooseCatalogue({ cached: this.cachedDocument, fetched, keys, verify });
+  }
+
+  /** Fetches the catalogue now; calls while one runs share it. */
+  refresh(): Promise<void> {
+    this.refreshing ??= this.fetchCatalogue().finally(() => {
+      this.refreshing = undefined;
+    });
+    return this.refreshing;
+  }
+
+  private async fetchCatalogue(): Promise<void> {
+    if (!this.on) {
+      this.store.setState(OFF);
+      return;
+    }
+    await this.readCache();
+    this.triedAt = this.now();
+    let fetched: string | null = null;
+    let failed: FontStoreStatus | null = null;
+    try {
+      const answer = await this.options.fonts.get(CATALOGUE_PATH, this.etag);
+      if (answer.status === 200) {
+        fetched = catalogueText(answer.body);
+        if (fetched === null) failed = "unavailable";
+        else this.etag = answer.etag;
+      } else if (answer.status !== 304) {
+        failed = "unavailable";
+      }
+    } catch (error) {
+      failed = error instanceof FontsOfflineError ? "offline" : "unavailable";
+      if (failed === "unavailable") this.options.onError(error);
+    }
+    const choice = await this.choose(fetched);
+    if (choice.rejected) {
+      // The refused text's tag must not make the next ask answer 304.
+      this.etag = null;
+      this.options.onError(new Error(`font catalogue refused: ${choice.rejected}`));
+    }
+    if (choice.cacheDocument !== null && choice.cacheDocument !== this.cachedDocument) {
+      this.cachedDocument = choice.cacheDocument;
+      await this.options.storage
+        .writeText("local", CATALOGUE_FILE, choice.cacheDocument)
+        .catch((error: unknown) => this.options.onError(error));
+    }
+    this.show(choice.payload, failed ?? "unavailable");
+  }
+
+  /** The listed family (never a blocked one), or null. */
+  family(familyId: string): CatalogueFamily | null {
+    return this.byId.get(familyId) ?? null;
+  }
+
+  /** The listed family in the web-font list's entry shape, for the Text panel and the font list. */
+  entry(familyId: string): WebFontEntry | null {
+    const family = this.byId.get(familyId);
+    return family ? webFontEntryOf(family) : null;
+  }
+
+  private isBlocked(familyId: string): boolean {
+    return this.store.getSnapshot().blocked.has(familyId);
+  }
+
+  /** The records of the shared index as last read (none before `open`), blocked families left out. */
+  cachedDownloaded(): readonly DownloadedFontRecord[] {
+    return this.records.filter((r) => !this.isBlocked(r.familyId));
+  }
+
+  /** The downloaded records whose family is not blocked. */
+  async downloaded(): Promise<readonly DownloadedFontRecord[]> {
+    if (this.on) await this.readCache();
+    return (await this.options.index.list()).filter((r) => !this.isBlocked(r.familyId));
+  }
+
+  private filesOf(familyId: string, bold: boolean): { family: CatalogueFamily; files: CatalogueFile[] } {
+    const family = this.byId.get(familyId);
+    if (!family) throw new Error(`font family ${familyId} is not in the list`);
+    const licence = family.files.find((f) => f.name === family.licenseFile) as CatalogueFile;
+    return { family, files: [...chooseFamilyFiles(family, bold), licence] };
+  }
+
+  /** The total bytes of the files a download of the family would fetch, or null for a family not listed. */
+  sizeOf(familyId: string, bold: boolean): number | null {
+    if (!this.byId.has(familyId)) return null;
+    return this.filesOf(familyId, bold).files.reduce((sum, f) => sum + f.bytes, 0);
+  }
+
+  /** A listed file by its digest, checked against its listed size and digest. */
+  private fetchFile(file: CatalogueFile): Promise<Uint8Array> {
+    return this.fetches.get(file.gitBlobSha1, async () => {
+      const answer = await this.options.fonts.get(`${CATALOGUE_FILES_PATH}${file.gitBlobSha1}`);
+      if (answer.status !== 200) throw new Error(`font file ${file.name}: HTTP ${answer.status}`);
+      if (answer.body.length !== file.bytes || (await gitBlobSha1(answer.body)) !== file.gitBlobSha1) {
+        throw new Error(`font file ${file.name} does not match the signed list`);
+      }
+      return answer.body.slice();
+    });
+  }
+
+  /** The regular font's bytes (the downloaded copy, else fetched) and the bytes still to download. */
+  async preview(familyId: string, bold: boolean): Promise<{ regular: Uint8Array; size: number }> {
+    const { files } = this.filesOf(familyId, bold);
+    const record = await this.options.index.find(familyId);
+    const have = new Set(Object.values(record?.files ?? {}));
+    const size = files.filter((f) => !have.has(f.name)).reduce((sum, f) => sum + f.bytes, 0);
+    const regular = (await this.readDownloaded(familyId))?.regular ?? (await this.fetchFile(files[0]));
+    return { regular, size };
+  }
+
+  /** Downloads the family's chosen font files and its licence and records it; returns the record. */
+  async download(familyId: string, options: { bold?: boolean; italic?: boolean } = {}): Promise<DownloadedFontRecord> {
+    const { family, files } = this.filesOf(familyId, options.bold ?? false);
+    const { storage, index } = this.options;
+    const known = await index.find(familyId);
+    const {
+      origin: _origin,
+      licenseUrl: _licenseUrl,
+      ...kept
+    } = known ?? {
+      familyId,
+      name: family.name,
+      license: family.license,
+      designer: family.designer,
+      categories: family.categories,
+      files: { regular: "" },
+      bytes: 0,
+      downloadedAt: new Date(this.now()).toISOString(),
+    };
+    let bytes = kept.bytes;
+    const have = new Set(Object.values(kept.files));
+    for (const file of files) {
+      if (have.has(file.name)) continue;
+      const body = await this.fetchFile(file);
+      await storage.writeBytes("local", downloadedFilePath(familyId, file.name), body);
+      this.fetches.forget(file.gitBlobSha1);
+      bytes += body.length;
+    }
+    // The licence is last in the list and never a font: bold is only a second chosen font file.
+    const [regular, boldFile] = files.slice(0, -1);
+    const names: DownloadedFiles = {
+      ...kept.files,
+      regular: regular.name,
+      ...(boldFile ? { bold: boldFile.name } : {}),
+      licence: family.licenseFile,
+    };
+    const record: DownloadedFontRecord = { ...kept, files: names, bytes };
+    this.records = await index.update((records) => [...records.filter((r) => r.familyId !== familyId), record]);
+    this.notify();
+    return record;
+  }
+
+  /** The downloaded family's files, or null when it is blocked or has no readable regular file. */
+  async readDownloaded(familyId: string): Promise<DownloadedFamily | null> {
+    if (this.on) await this.readCache();
+    if (this.isBlocked(familyId)) return null;
+    return readDownloadedFamily(this.options.storage, await this.options.index.find(familyId));
+  }
+
+  /** Deletes the family's files (failures ignored) and its record. */
+  async remove(familyId: string): Promise<void> {
+    const records = await removeDownloadedFamily(this.options.storage, this.options.index, familyId);
+    if (!records) return;
+    this.records = records;
+    this.notify();
+  }
+
+  private notify(): void {
+    this.revision++;
+    for (const listener of [...this.listeners]) listener();
+  }
+}
