@@ -1,19 +1,14 @@
 import type { ServiceKeys, VerifySignature } from "../../base/signed";
 import { FontsOfflineError } from "../../base/services/errors";
-import type { FontAnswer } from "../../base/services/types";
-import { ExternalStore } from "../../base/stores";
 import { chooseCatalogue, MAX_CATALOGUE_CHARS, type CataloguePayload } from "./catalogue-document";
 import {
   downloadedFilePath,
   readDownloadedFamily,
-  removeDownloadedFamily,
   type DownloadedFamily,
   type DownloadedFiles,
-  type DownloadedFontIndex,
   type DownloadedFontRecord,
-  type DownloadedFontStorage,
 } from "./downloaded-index";
-import { SharedFetches } from "./shared-fetches";
+import { DownloadingFontStore, type DownloadingStoreOptions } from "./downloading-store";
 import {
   webFontEntryOf,
   type CatalogueFamily,
@@ -26,7 +21,6 @@ export const CATALOGUE_FILE = "fonts/catalogue.jws";
 export const CATALOGUE_PATH = "/api/v1/fonts/catalogue";
 export const CATALOGUE_FILES_PATH = "/api/v1/fonts/files/";
 export const CATALOGUE_REFRESH_MS = 86_400_000;
-const MAX_SHARED_FETCHES = 40;
 
 type CatalogueFile = CatalogueFamily["files"][number];
 
@@ -61,18 +55,12 @@ export function chooseFamilyFiles(family: CatalogueFamily, bold: boolean): Catal
   return files;
 }
 
-export interface CatalogueStoreOptions {
-  readonly fonts: { readonly available: boolean; get(path: string, ifNoneMatch?: string | null): Promise<FontAnswer> };
-  readonly storage: DownloadedFontStorage;
-  readonly index: DownloadedFontIndex;
-  /** The remote setting `moreFonts` of the group `lettering`. */
-  readonly enabled: () => boolean;
+/** `enabled` is the remote setting `moreFonts` of the group `lettering`. */
+export interface CatalogueStoreOptions extends DownloadingStoreOptions {
   /** The service's keys, checked at start (an unusable set is empty). */
   readonly keys: ServiceKeys;
   /** The native Ed25519 check. */
   readonly verify: VerifySignature;
-  readonly onError: (error: unknown) => void;
-  readonly now?: () => number;
 }
 
 const OFF: FontStoreState = { status: "off", families: [], blocked: new Set(), issuedAt: null };
@@ -98,9 +86,8 @@ function catalogueText(body: Uint8Array): string | null {
  * into the index shared with the web-font list. Blocked families are never
  * offered, read or listed as downloaded. Its `origin` is "marrowlace".
  */
-export class CatalogueStore {
+export class CatalogueStore extends DownloadingFontStore<FontStoreState, CatalogueStoreOptions> {
   readonly origin = "marrowlace";
-  private readonly store = new ExternalStore<FontStoreState>({ ...OFF, status: "loading" });
   private byId = new Map<string, CatalogueFamily>();
   private cachedDocument: string | null = null;
   private etag: string | null = null;
@@ -108,28 +95,9 @@ export class CatalogueStore {
   private opened = false;
   private cacheRead: Promise<void> | undefined;
   private refreshing: Promise<void> | undefined;
-  private readonly fetches = new SharedFetches<Uint8Array>(MAX_SHARED_FETCHES);
-  private readonly listeners = new Set<() => void>();
-  private readonly now: () => number;
-  private records: readonly DownloadedFontRecord[] = [];
-  /** Raised whenever the state or the downloaded families change. */
-  revision = 0;
 
-  constructor(private readonly options: CatalogueStoreOptions) {
-    this.now = options.now ?? Date.now;
-    this.store.subscribe(() => this.notify());
-  }
-
-  readonly subscribe = (listener: () => void): (() => void) => {
-    const own = () => listener();
-    this.listeners.add(own);
-    return () => void this.listeners.delete(own);
-  };
-
-  readonly getState = (): FontStoreState => this.store.getSnapshot();
-
-  private get on(): boolean {
-    return this.options.enabled() && this.options.fonts.available;
+  constructor(options: CatalogueStoreOptions) {
+    super(options, { ...OFF, status: "loading" });
   }
 
   private show(payload: CataloguePayload | null, failed: FontStoreStatus): void {
@@ -334,18 +302,5 @@ export class CatalogueStore {
     if (this.on) await this.readCache();
     if (this.isBlocked(familyId)) return null;
     return readDownloadedFamily(this.options.storage, await this.options.index.find(familyId));
-  }
-
-  /** Deletes the family's files (failures ignored) and its record. */
-  async remove(familyId: string): Promise<void> {
-    const records = await removeDownloadedFamily(this.options.storage, this.options.index, familyId);
-    if (!records) return;
-    this.records = records;
-    this.notify();
-  }
-
-  private notify(): void {
-    this.revision++;
-    for (const listener of [...this.listeners]) listener();
   }
 }

@@ -1,19 +1,15 @@
 import { FontsOfflineError } from "../../base/services/errors";
-import type { FontAnswer } from "../../base/services/types";
-import { ExternalStore } from "../../base/stores";
 import type { FontProbe } from "../index";
 import {
   downloadedFilePath,
   readDownloadedFamily,
-  removeDownloadedFamily,
   type DownloadedFamily,
   type DownloadedFiles,
-  type DownloadedFontIndex,
   type DownloadedFontRecord,
   type DownloadedFontStorage,
   type DownloadedRole,
 } from "./downloaded-index";
-import { SharedFetches } from "./shared-fetches";
+import { DownloadingFontStore, type DownloadingStoreOptions } from "./downloading-store";
 
 export const WEB_FONT_LIST_FILE = "fonts/fontsource-list.json";
 export const WEB_FONT_LIST_PATH = "/api/v1/fonts/google";
@@ -21,7 +17,6 @@ export const WEB_FONT_LIST_MAX_AGE_MS = 86_400_000;
 export const MAX_WEB_FONT_FILE_BYTES = 16_777_216;
 export const MAX_LICENCE_BYTES = 262_144;
 export const MAX_PREVIEW_CODE_POINTS = 128;
-const MAX_SHARED_FETCHES = 40;
 
 /** Stored as `origin` on every family this list downloads. */
 export const WEB_FONT_ATTRIBUTION =
@@ -309,16 +304,10 @@ export interface WebFontFile {
 /** The storage calls the list makes (the services' `storage` group fits). */
 export type WebFontStorage = DownloadedFontStorage;
 
-export interface WebFontListOptions {
-  readonly fonts: { readonly available: boolean; get(path: string, ifNoneMatch?: string | null): Promise<FontAnswer> };
-  readonly storage: WebFontStorage;
-  readonly index: DownloadedFontIndex;
-  /** The remote setting `fontsource` of the group `lettering`. */
-  readonly enabled: () => boolean;
+/** `enabled` is the remote setting `fontsource` of the group `lettering`. */
+export interface WebFontListOptions extends DownloadingStoreOptions {
   /** The font worker's check: this list is not signed, so no file is kept or handed out before it passes. */
   readonly probe: (bytes: Uint8Array, maxBytes: number) => Promise<FontProbe>;
-  readonly onError: (error: unknown) => void;
-  readonly now?: () => number;
 }
 
 interface CacheFile {
@@ -335,42 +324,17 @@ const decodeUtf8 = (bytes: Uint8Array): string => new TextDecoder().decode(bytes
  * preview subsets and files, and downloads into the shared index of
  * downloaded families. Its `origin` is "fontsource".
  */
-export class WebFontListStore {
+export class WebFontListStore extends DownloadingFontStore<FontStoreState, WebFontListOptions> {
   readonly origin = "fontsource";
-  private readonly store = new ExternalStore<FontStoreState>({
-    status: "loading",
-    families: [],
-    blocked: new Set(),
-    issuedAt: null,
-  });
   private list: readonly WebFontEntry[] = [];
   private byFamily = new Map<string, WebFontEntry>();
   private feel: FeelSource | null = null;
   private fetchedAt: number | null = null;
   private opened = false;
   private refreshing: Promise<void> | undefined;
-  private readonly fetches = new SharedFetches<Uint8Array>(MAX_SHARED_FETCHES);
-  private readonly listeners = new Set<() => void>();
-  private readonly now: () => number;
-  private records: readonly DownloadedFontRecord[] = [];
-  /** Raised whenever the state or the downloaded families change. */
-  revision = 0;
 
-  constructor(private readonly options: WebFontListOptions) {
-    this.now = options.now ?? Date.now;
-    this.store.subscribe(() => this.notify());
-  }
-
-  readonly subscribe = (listener: () => void): (() => void) => {
-    const own = () => listener();
-    this.listeners.add(own);
-    return () => void this.listeners.delete(own);
-  };
-
-  readonly getState = (): FontStoreState => this.store.getSnapshot();
-
-  private get on(): boolean {
-    return this.options.enabled() && this.options.fonts.available;
+  constructor(options: WebFontListOptions) {
+    super(options, { status: "loading", families: [], blocked: new Set(), issuedAt: null });
   }
 
   private show(entries: readonly WebFontEntry[], fetchedAt: number, feel: FeelSource | null): void {
@@ -639,18 +603,5 @@ export class WebFontListStore {
   /** The downloaded family's files, or null when it has no readable regular file. */
   async readDownloaded(familyId: string): Promise<DownloadedFamily | null> {
     return readDownloadedFamily(this.options.storage, await this.options.index.find(familyId));
-  }
-
-  /** Deletes the family's files (failures ignored) and its record. */
-  async remove(familyId: string): Promise<void> {
-    const records = await removeDownloadedFamily(this.options.storage, this.options.index, familyId);
-    if (!records) return;
-    this.records = records;
-    this.notify();
-  }
-
-  private notify(): void {
-    this.revision++;
-    for (const listener of [...this.listeners]) listener();
   }
 }
