@@ -13,8 +13,8 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
-import { existsSync, readFileSync, rmSync } from "node:fs";
-import { join } from "node:path";
+import { copyFileSync, existsSync, readFileSync, rmSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { spawnSync } from "node:child_process";
 import { once } from "node:events";
 import { ROOT, x } from "./support/program.mjs";
@@ -23,6 +23,7 @@ import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 import { configRoute, configSigner } from "./support/signed-config.mjs";
 import { keys, isButton, textLayers, typeText } from "./boot-text-flow.mjs";
 import {
+  accessibleNodes,
   accessibleSession,
   askToClose,
   chartWindow,
@@ -131,10 +132,10 @@ const cached = () => {
 const downloadedIndex = () => JSON.parse(readFileSync(join(localData(session), "fonts/downloaded.json"), "utf8"));
 
 /** Starts the program on the chart; its window id and the chart's box. */
-async function open(t, shot) {
-  const program = session.launch([file], { program: PROGRAM });
+async function open(t, shot, chart = file, title = "Lettered") {
+  const program = session.launch([chart], { program: PROGRAM });
   t.after(() => program.stop());
-  const id = await chartWindow(program, "Lettered");
+  const id = await chartWindow(program, title);
   return { program, id, box: await settledChartBox(id, shot, COLS, ROWS) };
 }
 
@@ -211,18 +212,26 @@ test("Browse Fonts gets a family into the opened words, and Undo removes it", as
   const get = await shown("Get Stitchy", (n) => isButton(n) && n.name === "Get · Stitchy");
   screenshot(id, "boot-font-catalogue-browse");
   click(id, get);
-  await shown("the font field naming Stitchy", (n) => isButton(n) && n.name === "Stitchy");
-  screenshot(id, "boot-font-catalogue-browse-got");
   const confirmation =
     "Stitchy is ready. It is selected in the Text tool, and “Loom” on your chart has switched to it.";
+  // The toast stays 8 s, less than a few reads of the window on a busy machine: its text and its
+  // Undo (not the tool rail's at the window's left edge) are found in one read as soon as it shows.
   // The toast's text also holds its buttons' object characters after the message.
-  await shown("the confirmation", (n) => n.text?.startsWith(confirmation));
+  const undo = await until(() => {
+    const nodes = accessibleNodes(session, NAME);
+    const said = nodes.some((n) => n.text?.startsWith(confirmation));
+    const switched = nodes.some((n) => isButton(n) && n.name === "Stitchy" && n.box?.[2] > 0);
+    return (
+      said && switched && nodes.find((n) => isButton(n) && n.name === "Undo" && n.box?.[0] > 200 && n.box?.[2] > 0)
+    );
+  }, 30000);
+  assert.ok(undo, "the font field names Stitchy, and the toast says it is ready, with its Undo");
+  screenshot(id, "boot-font-catalogue-browse-got");
   assert.ok(
     downloadedIndex().some((r) => r.familyId === "stitchy"),
     "Stitchy is downloaded",
   );
-  // The toast's Undo, not the tool rail's at the window's left edge.
-  click(id, await shown("the toast's Undo", (n) => isButton(n) && n.name === "Undo" && n.box[0] > 200));
+  click(id, undo);
   await shown("the font field naming Blocky again", (n) => isButton(n) && n.name === "Blocky");
   assert.ok(await until(() => !downloadedIndex().some((r) => r.familyId === "stitchy")), "the download is removed");
   assert.ok(
@@ -237,7 +246,10 @@ test("with the service stopped and no catalogue kept, Browse Fonts says it needs
   service.child.stdin.end();
   await once(service.child, "exit");
   rmSync(join(localData(session), "fonts/catalogue.jws"));
-  const { program, id, box } = await open(t, "boot-font-catalogue-offline-opened");
+  // A copy of its own: a test before that failed midway may have left the chart's lock behind.
+  const copy = join(dirname(file), "Offline.marrowlace");
+  copyFileSync(file, copy);
+  const { program, id, box } = await open(t, "boot-font-catalogue-offline-opened", copy, "Offline");
   openText(id, box, 5, 5);
   click(id, await shown("the font field", (n) => isButton(n) && n.name === "Blocky"));
   click(id, await shown("the Browse Fonts row", (n) => isButton(n) && n.name === "Browse Fonts"));
