@@ -6,22 +6,12 @@ import { linkDaysUntil, utcDateAfter } from "./link-days";
 import { ShareManager } from "./manager";
 import { ENDED_TESTS_FILE, readShares, SHARES_FILE } from "./records";
 import { testUpdateSnapshot } from "./snapshots";
-import { FakeShareClient, shareDepsFor } from "./testing";
+import { FakeShareClient, shareDepsFor, twoColourChart } from "./testing";
 
 const CHART = "chart-1";
 
 function snapshot(title = "Tulips", extra: { designer?: string; note?: string } = {}): ShareSnapshot {
-  const palette = [1, 2].map((key) => ({
-    key: key as PaletteKey,
-    name: `Colour ${key}`,
-    abbrev: String(key),
-    rgb: { r: key * 90, g: 0, b: 0 },
-    symbolId: "",
-    order: key,
-  }));
-  const pattern = createPattern({ craft: "graphghan", cols: 2, rows: 2, id: CHART, palette });
-  pattern.cells.set([1, 2, 2, 1]);
-  return shareSnapshotFor(pattern, { title, ...extra });
+  return shareSnapshotFor(twoColourChart(CHART, 2, 2, [1, 2, 2, 1], 0), { title, ...extra });
 }
 
 async function setUp(files: Record<string, string> = {}) {

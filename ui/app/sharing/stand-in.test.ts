@@ -4,11 +4,11 @@
 import { describe, expect, it } from "vitest";
 import { ShareDesk } from "../../../src/service/testing/share.mjs";
 import type { ApiGroup } from "../../base/services/types";
-import { createPattern, type PaletteKey, type Pattern } from "../../document";
+import type { Pattern } from "../../document";
 import { ShareApiClient, shareSnapshotFor, type ShareSnapshot } from "../../sharing";
 import { MemoryStorage } from "../persistence/testing/memory-storage";
 import { ShareManager } from "./manager";
-import { DEFAULT_SHARE_SETTINGS } from "./testing";
+import { DEFAULT_SHARE_SETTINGS, twoColourChart } from "./testing";
 
 const CHART = "tulip-1";
 const ACCOUNT = { id: "account-1" };
@@ -39,17 +39,7 @@ function testerPage(desk: ShareDesk, url: string) {
 }
 
 function tulip(cells: number[] = [1, 1, 2, 1, 2, 1]): Pattern {
-  const palette = [1, 2].map((key) => ({
-    key: key as PaletteKey,
-    name: `Colour ${key}`,
-    abbrev: String(key),
-    rgb: { r: key * 90, g: 10, b: 10 },
-    symbolId: "",
-    order: key,
-  }));
-  const pattern = createPattern({ craft: "graphghan", cols: 3, rows: 2, id: CHART, palette });
-  pattern.cells.set(cells);
-  return pattern;
+  return twoColourChart(CHART, 3, 2, cells);
 }
 
 function setUp(token: string | null = "designer") {

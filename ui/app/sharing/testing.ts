@@ -1,6 +1,7 @@
 // A share service in memory for the manager's and the dialog's tests: it
 // keeps shared patterns, links and notes, answers as the client would, and
-// fails the calls a test names.
+// fails the calls a test names; and a small two-colour chart to share.
+import { createPattern, type PaletteKey, type Pattern } from "../../document";
 import {
   shareFailed,
   shareOk,
@@ -189,4 +190,19 @@ export function shareDepsFor(
     log: { info: () => {} },
     ...changes,
   };
+}
+
+/** A graphghan chart of two colours with the given cells, row by row. */
+export function twoColourChart(id: string, cols: number, rows: number, cells: readonly number[], green = 10): Pattern {
+  const palette = [1, 2].map((key) => ({
+    key: key as PaletteKey,
+    name: `Colour ${key}`,
+    abbrev: String(key),
+    rgb: { r: key * 90, g: green, b: green },
+    symbolId: "",
+    order: key,
+  }));
+  const pattern = createPattern({ craft: "graphghan", cols, rows, id, palette });
+  pattern.cells.set(cells);
+  return pattern;
 }

@@ -248,9 +248,7 @@ describe("around the rows", () => {
     await openInstructions(c2cDoc());
     const phone = screen.getByRole("button", { name: "Follow on my phone" }) as HTMLButtonElement;
     expect(phone.disabled).toBe(true);
-    expect(phone.getAttribute("aria-description")).toBe(
-      "Following on a phone needs sharing, which isn't in this build yet.",
-    );
+    expect(phone.getAttribute("aria-description")).toBe("Following a chart on a phone isn't in this build yet.");
     expect((screen.getByRole("button", { name: "Copy all" }) as HTMLButtonElement).disabled).toBe(false);
   });
 });

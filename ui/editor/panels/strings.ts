@@ -34,7 +34,7 @@ export const PANEL_STRINGS_EN: Readonly<Record<string, string>> = {
   "instructions.copyAll": "Copy all",
   "instructions.copyMarkdown": "Copy as Markdown",
   "instructions.followOnPhone": "Follow on my phone",
-  "instructions.followOnPhoneReason": "Following on a phone needs sharing, which isn't in this build yet.",
+  "instructions.followOnPhoneReason": "Following a chart on a phone isn't in this build yet.",
   "instructions.hiddenLayers": "Written from what’s showing. {count} hidden.",
   "instructions.showAllLayers": "Show all layers",
   "instructions.abbreviations": "Abbreviations",

@@ -94,7 +94,6 @@ export class CatalogueStore extends DownloadingFontStore<FontStoreState, Catalog
   private triedAt: number | null = null;
   private opened = false;
   private cacheRead: Promise<void> | undefined;
-  private refreshing: Promise<void> | undefined;
 
   constructor(options: CatalogueStoreOptions) {
     super(options, { ...OFF, status: "loading" });
@@ -149,15 +148,7 @@ export class CatalogueStore extends DownloadingFontStore<FontStoreState, Catalog
     return chooseCatalogue({ cached: this.cachedDocument, fetched, keys, verify });
   }
 
-  /** Fetches the catalogue now; calls while one runs share it. */
-  refresh(): Promise<void> {
-    this.refreshing ??= this.fetchCatalogue().finally(() => {
-      this.refreshing = undefined;
-    });
-    return this.refreshing;
-  }
-
-  private async fetchCatalogue(): Promise<void> {
+  protected async fetchNow(): Promise<void> {
     if (!this.on) {
       this.store.setState(OFF);
       return;

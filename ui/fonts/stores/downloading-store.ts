@@ -32,6 +32,7 @@ export abstract class DownloadingFontStore<State, Options extends DownloadingSto
   protected readonly now: () => number;
   protected records: readonly DownloadedFontRecord[] = [];
   private readonly listeners = new Set<() => void>();
+  private refreshing: Promise<void> | undefined;
   /** Raised whenever the state or the downloaded families change. */
   revision = 0;
 
@@ -51,6 +52,17 @@ export abstract class DownloadingFontStore<State, Options extends DownloadingSto
   };
 
   readonly getState = (): State => this.store.getSnapshot();
+
+  /** Fetches the list now; calls while one runs share it. */
+  refresh(): Promise<void> {
+    this.refreshing ??= this.fetchNow().finally(() => {
+      this.refreshing = undefined;
+    });
+    return this.refreshing;
+  }
+
+  /** One fetch of the service's list, applied to the state. */
+  protected abstract fetchNow(): Promise<void>;
 
   protected get on(): boolean {
     return this.options.enabled() && this.options.fonts.available;

@@ -331,7 +331,6 @@ export class WebFontListStore extends DownloadingFontStore<FontStoreState, WebFo
   private feel: FeelSource | null = null;
   private fetchedAt: number | null = null;
   private opened = false;
-  private refreshing: Promise<void> | undefined;
 
   constructor(options: WebFontListOptions) {
     super(options, { status: "loading", families: [], blocked: new Set(), issuedAt: null });
@@ -399,15 +398,7 @@ export class WebFontListStore extends DownloadingFontStore<FontStoreState, WebFo
     if (entries.length > 0) this.show(entries, cache.fetchedAt, checkFeelSource(cache.feelSource));
   }
 
-  /** Fetches the list now; calls while one runs share it. */
-  refresh(): Promise<void> {
-    this.refreshing ??= this.fetchList().finally(() => {
-      this.refreshing = undefined;
-    });
-    return this.refreshing;
-  }
-
-  private async fetchList(): Promise<void> {
+  protected async fetchNow(): Promise<void> {
     if (!this.on) {
       this.store.setState({ status: "off", families: [], blocked: new Set(), issuedAt: null });
       return;

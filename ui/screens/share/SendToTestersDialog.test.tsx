@@ -4,9 +4,9 @@ import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/re
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ShareDesk } from "../../../src/service/testing/share.mjs";
 import { MemoryStorage } from "../../app/persistence/testing/memory-storage";
+import { twoColourChart } from "../../app/sharing/testing";
 import { ApiOfflineError } from "../../base/services/errors";
 import type { ApiGroup } from "../../base/services/types";
-import { createPattern, type PaletteKey } from "../../document";
 import { SHELL_TABLE_EN } from "../../shell/boot";
 import { CoreProvider, type AppCore } from "../../shell/core";
 import { OverlayProvider } from "../../shell/overlays";
@@ -27,16 +27,7 @@ function setup({ signedIn = true, offline = false } = {}) {
       return { status: answer?.status ?? 404, body: answer?.body ?? "", etag: null, retryAfter: null };
     },
   };
-  const palette = [1, 2].map((key) => ({
-    key: key as PaletteKey,
-    name: `Colour ${key}`,
-    abbrev: String(key),
-    rgb: { r: key * 90, g: 10, b: 10 },
-    symbolId: "",
-    order: key,
-  }));
-  const pattern = createPattern({ craft: "graphghan", cols: 2, rows: 2, id: "tulip-1", palette });
-  pattern.cells.set([1, 2, 2, 1]);
+  const pattern = twoColourChart("tulip-1", 2, 2, [1, 2, 2, 1]);
   const toasts: string[] = [];
   const opened: unknown[] = [];
   const t = createTranslator(SHELL_TABLE_EN);
