@@ -1,27 +1,16 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import { FontsOfflineError } from "../../base/services/errors";
 import type { FontAnswer } from "../../base/services/types";
-import { DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../fonts";
-import { DownloadedFontIndex, WebFontListStore } from "../../fonts/stores";
-import { memoryFontStorage } from "../../fonts/stores/testing/memory-storage";
-import { box, makeTestFont } from "../../fonts/testing/make-font";
-import { probeFontFile } from "../../fonts/worker/probe";
+import { DEFAULT_LETTERING_SETTINGS } from "../../fonts";
 import type { EditorProps } from "../host/props";
+import { okAnswer, TEST_FONT, webFontStack } from "../testing/font-stack";
 import { mountEditor } from "../testing/inspector-mount";
 import { stubMeasuring } from "../testing/jsdom";
 
 beforeAll(stubMeasuring);
 afterEach(cleanup);
 
-const FONT = makeTestFont({ glyphs: { A: { contours: [box(0, 0, 100, 700)] } } });
-const ok = (body: Uint8Array | string): FontAnswer => ({
-  status: 200,
-  etag: null,
-  retryAfter: null,
-  body: typeof body === "string" ? new TextEncoder().encode(body) : body,
-});
 const family = (id: string, name: string, extra: Record<string, unknown>) => ({
   id,
   family: name,
@@ -43,36 +32,12 @@ const LIST = {
 type Toast = Parameters<NonNullable<EditorProps["showToast"]>>[0];
 
 function browserEditor(list: unknown = LIST) {
-  const storage = memoryFontStorage();
-  const service = { online: true };
-  const routes: Record<string, FontAnswer> = { "/api/v1/fonts/google": ok(JSON.stringify(list)) };
+  const routes: Record<string, FontAnswer> = { "/api/v1/fonts/google": okAnswer(JSON.stringify(list)) };
   for (const id of ["open-sans", "pixel-block", "happy-script"]) {
-    routes[`/api/v1/fonts/google/${id}/latin-400-normal.ttf`] = ok(FONT);
-    routes[`/api/v1/fonts/google/${id}/LICENSE`] = ok("OFL");
+    routes[`/api/v1/fonts/google/${id}/latin-400-normal.ttf`] = okAnswer(TEST_FONT);
+    routes[`/api/v1/fonts/google/${id}/LICENSE`] = okAnswer("OFL");
   }
-  const downloads = new WebFontListStore({
-    fonts: {
-      available: true,
-      get: async (path) => {
-        if (!service.online) throw new FontsOfflineError("could not reach the server");
-        return routes[path] ?? { status: 404, etag: null, retryAfter: null, body: new Uint8Array() };
-      },
-    },
-    storage,
-    index: new DownloadedFontIndex(storage),
-    enabled: () => true,
-    probe: probeFontFile,
-    onError: () => undefined,
-  });
-  const fonts = new FontLoader(
-    {
-      downloaded: async (familyId) => {
-        const got = await downloads.readDownloaded(familyId);
-        return got && { ...got, name: got.record.name };
-      },
-    },
-    () => undefined,
-  );
+  const { downloads, fonts, service } = webFontStack(routes);
   const toasts: Toast[] = [];
   const mounted = mountEditor({
     craft: "crossStitch",

@@ -1,13 +1,11 @@
 import { createHash } from "node:crypto";
 import { describe, expect, it } from "vitest";
 import { makeKey, nodeVerify, signCompact } from "../../base/signed/testing/keys";
-import { FontsOfflineError } from "../../base/services/errors";
 import type { FontAnswer } from "../../base/services/types";
-import { DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../fonts";
-import { CatalogueStore, DownloadedFontIndex, FontPrefs, WebFontListStore } from "../../fonts/stores";
-import { box, makeTestFont } from "../../fonts/testing/make-font";
+import { DEFAULT_LETTERING_SETTINGS } from "../../fonts";
+import { CatalogueStore, DownloadedFontIndex, FontPrefs } from "../../fonts/stores";
 import { memoryFontStorage } from "../../fonts/stores/testing/memory-storage";
-import { probeFontFile } from "../../fonts/worker/probe";
+import { fontService, loaderFor, okAnswer, TEST_FONT, webFontStack } from "../testing/font-stack";
 import { editorHarness } from "../testing/harness";
 import { specFont } from "./fonts";
 import {
@@ -21,13 +19,6 @@ import {
   undoGetGoogleFont,
 } from "./web-fonts";
 
-const FONT = makeTestFont({ glyphs: { A: { contours: [box(0, 0, 100, 700)] } } });
-const ok = (body: Uint8Array | string): FontAnswer => ({
-  status: 200,
-  etag: null,
-  retryAfter: null,
-  body: typeof body === "string" ? new TextEncoder().encode(body) : body,
-});
 const base = "/api/v1/fonts/google/open-sans";
 const LIST = {
   families: [
@@ -44,37 +35,12 @@ const LIST = {
 };
 
 function webFontEditor() {
-  const storage = memoryFontStorage();
-  const service = { online: true };
-  const routes: Record<string, FontAnswer> = {
-    "/api/v1/fonts/google": ok(JSON.stringify(LIST)),
-    [`${base}/latin-400-normal.ttf`]: ok(FONT),
-    [`${base}/latin-400-italic.ttf`]: ok(FONT),
-    [`${base}/LICENSE`]: ok("OFL"),
-  };
-  const downloads = new WebFontListStore({
-    fonts: {
-      available: true,
-      get: async (path) => {
-        if (!service.online) throw new FontsOfflineError("could not reach the server");
-        return routes[path] ?? { status: 404, etag: null, retryAfter: null, body: new Uint8Array() };
-      },
-    },
-    storage,
-    index: new DownloadedFontIndex(storage),
-    enabled: () => true,
-    probe: probeFontFile,
-    onError: () => undefined,
+  const { downloads, fonts, service } = webFontStack({
+    "/api/v1/fonts/google": okAnswer(JSON.stringify(LIST)),
+    [`${base}/latin-400-normal.ttf`]: okAnswer(TEST_FONT),
+    [`${base}/latin-400-italic.ttf`]: okAnswer(TEST_FONT),
+    [`${base}/LICENSE`]: okAnswer("OFL"),
   });
-  const fonts = new FontLoader(
-    {
-      downloaded: async (familyId) => {
-        const family = await downloads.readDownloaded(familyId);
-        return family && { ...family, name: family.record.name };
-      },
-    },
-    () => undefined,
-  );
   const h = editorHarness({
     cols: 30,
     rows: 20,
@@ -131,7 +97,7 @@ function catalogueEditor() {
     gitBlobSha1: createHash("sha1").update(`blob ${bytes.length}\0`).update(bytes).digest("hex"),
     bytes: bytes.length,
   });
-  const files = [listed("Blocky-Regular.ttf", FONT), listed("OFL.txt", licence)];
+  const files = [listed("Blocky-Regular.ttf", TEST_FONT), listed("OFL.txt", licence)];
   const family = {
     id: "blocky",
     name: "Blocky",
@@ -153,16 +119,13 @@ function catalogueEditor() {
     families: [family],
   });
   const routes: Record<string, FontAnswer> = {
-    "/api/v1/fonts/catalogue": ok(JSON.stringify({ catalogue: document })),
-    [`/api/v1/fonts/files/${files[0].gitBlobSha1}`]: ok(FONT),
-    [`/api/v1/fonts/files/${files[1].gitBlobSha1}`]: ok(licence),
+    "/api/v1/fonts/catalogue": okAnswer(JSON.stringify({ catalogue: document })),
+    [`/api/v1/fonts/files/${files[0].gitBlobSha1}`]: okAnswer(TEST_FONT),
+    [`/api/v1/fonts/files/${files[1].gitBlobSha1}`]: okAnswer(licence),
   };
   const storage = memoryFontStorage();
   const downloads = new CatalogueStore({
-    fonts: {
-      available: true,
-      get: async (path) => routes[path] ?? { status: 404, etag: null, retryAfter: null, body: new Uint8Array() },
-    },
+    fonts: fontService(routes).fonts,
     storage,
     index: new DownloadedFontIndex(storage),
     enabled: () => true,
@@ -170,22 +133,14 @@ function catalogueEditor() {
     verify: nodeVerify,
     onError: () => undefined,
   });
-  const fonts = new FontLoader(
-    {
-      downloaded: async (familyId) => {
-        const got = await downloads.readDownloaded(familyId);
-        return got && { ...got, name: got.record.name };
-      },
-    },
-    () => undefined,
-  );
+  const fonts = loaderFor(downloads);
   const prefs = new FontPrefs(storage, () => undefined);
   const { ctl } = editorHarness({
     cols: 30,
     rows: 20,
     props: { lettering: { fonts, settings: DEFAULT_LETTERING_SETTINGS, downloads, prefs } },
   });
-  return { core: ctl.core, downloads, fonts, storage, prefs, size: FONT.length + licence.length };
+  return { core: ctl.core, downloads, fonts, storage, prefs, size: TEST_FONT.length + licence.length };
 }
 
 describe("web fonts from the signed catalogue", () => {
