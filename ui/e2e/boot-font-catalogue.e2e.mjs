@@ -6,14 +6,17 @@
 // "Get Blocky · {size}"; getting it fetches the files by digest, records the
 // family and draws the words in it. Started again with a tampered catalogue
 // served, the cached one stays in use and on disk. From Browse Fonts a second
-// listed family, Stitchy, is got: the opened words switch to it, and Undo puts
-// Blocky back and removes the download. With the service stopped and no
+// listed family, Stitchy (a pixel font), is found under the Blocky filter once
+// its preview was measured, its detail page stitches every letter, and it is
+// got: the opened words switch to it, and Undo puts Blocky back and removes
+// the download. With the service stopped and no
 // catalogue kept, Browse Fonts says it needs the internet. Controls are found in the
 // accessibility tree; screenshots go to build/screenshots.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { copyFileSync, existsSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { spawnSync } from "node:child_process";
 import { once } from "node:events";
@@ -21,7 +24,7 @@ import { ROOT, x } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
 import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 import { configRoute, configSigner } from "./support/signed-config.mjs";
-import { keys, isButton, textLayers, typeText } from "./boot-text-flow.mjs";
+import { keys, isButton, textLayers } from "./boot-text-flow.mjs";
 import {
   accessibleNodes,
   accessibleSession,
@@ -41,6 +44,21 @@ const COLS = 60;
 const ROWS = 40;
 const FONT = readFileSync("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
 const LICENCE = Buffer.from("SIL Open Font License 1.1\n");
+// Stitchy is a pixel font: the built-in Jersey 10, unpacked to TrueType as the catalogue serves fonts.
+const PIXEL = (() => {
+  const out = join(tmpdir(), `stitchy-${process.pid}.ttf`);
+  const unpack =
+    "import sys; from fontTools.ttLib import TTFont; f = TTFont(sys.argv[1]); f.flavor = None; f.save(sys.argv[2])";
+  x("/usr/bin/python3", [
+    "-c",
+    unpack,
+    join(ROOT, "ui/node_modules/@fontsource/jersey-10/files/jersey-10-latin-400-normal.woff2"),
+    out,
+  ]);
+  const bytes = readFileSync(out);
+  rmSync(out);
+  return bytes;
+})();
 const blobSha1 = (bytes) => createHash("sha1").update(`blob ${bytes.length}\0`).update(bytes).digest("hex");
 const listed = (name, bytes) => ({ name, gitBlobSha1: blobSha1(bytes), bytes: bytes.length });
 
@@ -82,7 +100,7 @@ const catalogue = (serial, name) =>
         subsets: ["latin"],
         axes: [],
         styles: [{ style: "normal", weight: 400, file: "Stitchy-Regular.ttf" }],
-        files: [listed("Stitchy-Regular.ttf", FONT), listed("OFL.txt", LICENCE)],
+        files: [listed("Stitchy-Regular.ttf", PIXEL), listed("OFL.txt", LICENCE)],
         licenseFile: "OFL.txt",
       },
     ],
@@ -98,6 +116,10 @@ const routes = (document) => ({
   [`/api/v1/fonts/files/${blobSha1(FONT)}`]: {
     headers: [["content-type", "font/ttf"]],
     bodyBase64: FONT.toString("base64"),
+  },
+  [`/api/v1/fonts/files/${blobSha1(PIXEL)}`]: {
+    headers: [["content-type", "font/ttf"]],
+    bodyBase64: PIXEL.toString("base64"),
   },
   [`/api/v1/fonts/files/${blobSha1(LICENCE)}`]: { headers: [["content-type", "text/plain"]], body: String(LICENCE) },
 });
@@ -194,7 +216,7 @@ test("a tampered catalogue is refused and the cached one stays", async (t) => {
   await closed(program, id);
 });
 
-test("Browse Fonts gets a family into the opened words, and Undo removes it", async (t) => {
+test("Browse Fonts finds a pixel family under Blocky, stitches its letters, gets it into the opened words, and Undo removes it", async (t) => {
   const { program, id, box } = await open(t, "boot-font-catalogue-browse-opened");
   openText(id, box, 5, 5);
   click(id, await shown("the font field", (n) => isButton(n) && n.name === "Blocky"));
@@ -205,12 +227,22 @@ test("Browse Fonts gets a family into the opened words, and Undo removes it", as
   );
   click(id, row);
   await shown("the font browser", (n) => n.role === "dialog" && n.name === "Browse Fonts");
-  click(id, await shown("the Display filter", (n) => isButton(n) && n.name === "Display"));
-  click(id, await shown("the search field", (n) => n.name === "Search a name or a kind" && !isButton(n)));
-  typeText("stitchy");
-  await shown("the filter's chip", (n) => isButton(n) && n.name === "Remove the filter Display");
-  const get = await shown("Get Stitchy", (n) => isButton(n) && n.name === "Get · Stitchy");
+  // Both cards show, so both previews are fetched and measured; only Stitchy measures as a pixel font.
+  await shown("Stitchy's words stitched", (n) => n.role === "image" && n.name === "Loom");
+  click(id, await shown("the Blocky filter", (n) => n.role === "toggle button" && n.name === "Blocky"));
+  await shown("the filter's chip", (n) => isButton(n) && n.name === "Remove the filter Blocky");
+  const onlyStitchy = await until(() => {
+    const nodes = accessibleNodes(session, NAME);
+    const card = (name) => nodes.some((n) => isButton(n) && n.name === `About ${name}`);
+    return card("Stitchy") && !card("Blocky");
+  }, 60000);
+  assert.ok(onlyStitchy, "Blocky lists Stitchy, measured as a pixel font, and not Blocky, which is not one");
   screenshot(id, "boot-font-catalogue-browse");
+  click(id, await shown("Stitchy's detail", (n) => isButton(n) && n.name === "About Stitchy"));
+  await shown("the letters stitched at the size", (n) => n.role === "image" && /^A: (clear|merges)$/.test(n.name));
+  screenshot(id, "boot-font-catalogue-detail");
+  click(id, await shown("back to the results", (n) => isButton(n) && n.name === "Back to the results"));
+  const get = await shown("Get Stitchy", (n) => isButton(n) && n.name === "Get · Stitchy");
   click(id, get);
   const confirmation =
     "Stitchy is ready. It is selected in the Text tool, and “Loom” on your chart has switched to it.";

@@ -22,7 +22,9 @@ export {
 } from "./objects/client";
 export {
   measureOutlineFont,
+  readLetters,
   readSize,
+  type LetterDrawing,
   READABILITY_CHARACTERS,
   READABILITY_SIZES,
   type SizeReading,

@@ -2,7 +2,7 @@
 // filters, search and the two orders, 36 at a time, each card with the
 // user's words in its font; a family's detail page; getting a family into
 // the text tool, with Undo. Names, designers and licences are shown as text.
-import { useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { useDeferredValue, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import {
   BROWSER_KINDS,
   BROWSER_PAGE,
@@ -19,13 +19,15 @@ import {
   type BrowserWidth,
 } from "../../fonts";
 import type { CatalogueFamily, WebFontStore } from "../../fonts/stores";
+import { READABILITY_CHARACTERS, readLetters, type CellStamp } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { showToast } from "../gateway/notices";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import { Switch } from "../view-kit/option-rows";
+import { BrowserPreviews, stitchWords } from "./browser-previews";
 import { browserEntries, familyHere } from "./font-browser";
-import { listFaces } from "./font-faces";
+import { downloadedMeasureKey } from "./font-list";
 import { chooseFont, getGoogleFont, undoGetGoogleFont, type GotFont } from "./web-fonts";
 
 const MIN_SIZE = 5;
@@ -63,54 +65,154 @@ function announce(core: EditorCore, name: string, got: GotFont, words: string | 
 const editedWords = (core: EditorCore): string | null =>
   core.ui.textSpec.text.trim() !== "" ? (core.ui.textSpec.text.split("\n")[0] ?? null) : null;
 
-/** A family's face for its preview, registered from the store's regular file once it is in view. */
-function usePreviewFace(store: WebFontStore, familyId: string) {
-  const ref = useRef<HTMLDivElement>(null);
-  const key = `browser:${familyId}`;
-  const [family, setFamily] = useState(() => listFaces.known(key));
+/** Runs `seen` once the element scrolls into view (at once where nothing can tell). */
+function useSeen<T extends Element>(seen: () => void, key: unknown) {
+  const ref = useRef<T>(null);
+  const latest = useRef(seen);
+  latest.current = seen;
   useEffect(() => {
     const element = ref.current;
-    if (family !== undefined || !element || typeof IntersectionObserver === "undefined") return;
-    let cancel: (() => void) | undefined;
-    const seen = new IntersectionObserver((entries) => {
+    if (!element || typeof IntersectionObserver === "undefined") return latest.current();
+    const watch = new IntersectionObserver((entries) => {
       if (!entries.some((e) => e.isIntersecting)) return;
-      seen.disconnect();
-      cancel = listFaces.request(
-        key,
-        () =>
-          store.preview(familyId, false).then(
-            (p) => p.regular,
-            () => null,
-          ),
-        setFamily,
-      );
+      watch.disconnect();
+      latest.current();
     });
-    seen.observe(element);
-    return () => {
-      seen.disconnect();
-      cancel?.();
-    };
-  }, [store, familyId, key, family]);
-  return { ref, style: family ? { fontFamily: `"${family}", sans-serif` } : undefined };
+    watch.observe(element);
+    return () => watch.disconnect();
+  }, [key]);
+  return ref;
 }
 
+/** A stitched picture: each stitched cell a square in the text colour, `label` its accessible name. */
+function StampPicture({
+  stamp,
+  label,
+  className,
+}: {
+  stamp: Pick<CellStamp, "cols" | "rows"> & { readonly cells: ArrayLike<number> };
+  label: string;
+  className: string;
+}) {
+  const ref = useRef<HTMLCanvasElement>(null);
+  const cell = Math.max(1, Math.min(6, Math.floor(240 / Math.max(1, stamp.cols))));
+  useEffect(() => {
+    const canvas = ref.current;
+    const g = canvas?.getContext("2d");
+    if (!canvas || !g) return;
+    g.clearRect(0, 0, canvas.width, canvas.height);
+    g.fillStyle = getComputedStyle(canvas).color;
+    const gap = cell >= 4 ? 1 : 0;
+    for (let row = 0; row < stamp.rows; row++)
+      for (let col = 0; col < stamp.cols; col++)
+        if (stamp.cells[row * stamp.cols + col]) g.fillRect(col * cell, row * cell, cell - gap, cell - gap);
+  }, [stamp, cell]);
+  return (
+    <canvas
+      ref={ref}
+      role="img"
+      aria-label={label}
+      className={className}
+      width={stamp.cols * cell}
+      height={stamp.rows * cell}
+    />
+  );
+}
+
+/** The family's font for the words, loaded once the element shows; its state re-renders the caller. */
+function usePreviewFont(previews: BrowserPreviews, familyId: string, words: string) {
+  const [, heard] = useState(0);
+  const ref = useSeen<HTMLDivElement>(
+    () => previews.load(familyId, words, () => heard((n) => n + 1)),
+    `${familyId}\n${words}`,
+  );
+  return { ref, font: previews.get(familyId, words) };
+}
+
+/** The preview words stitched in the family's font at the size; the words as text while it loads or when it fails. */
 function Preview({
-  store,
+  previews,
   familyId,
   words,
   size,
 }: {
-  store: WebFontStore;
+  previews: BrowserPreviews;
   familyId: string;
   words: string;
   size: number;
 }) {
-  const face = usePreviewFace(store, familyId);
-  // Rows stand for pixels here: a taller stitch size draws bigger words.
+  const { ref, font } = usePreviewFont(previews, familyId, words);
+  const stamp = useMemo(
+    () => (font && font !== "failed" && words.trim() !== "" ? stitchWords(font, words, size) : null),
+    [font, words, size],
+  );
   return (
-    <div ref={face.ref} className="vqe-browser-preview" style={{ ...face.style, fontSize: `${8 + size}px` }}>
-      {words}
+    <div ref={ref} className="vqe-browser-preview">
+      {stamp && stamp.cols > 0 ? (
+        <StampPicture stamp={stamp} label={words} className="vqe-browser-stitched" />
+      ) : (
+        <span className="vqe-browser-hint">{words}</span>
+      )}
     </div>
+  );
+}
+
+/** Every capital and digit the family's font has, stitched at the size, each marked clear or merging. */
+function Letters({ previews, familyId, size }: { previews: BrowserPreviews; familyId: string; size: number }) {
+  const { core } = useEditor();
+  const t = core.t;
+  const { ref, font } = usePreviewFont(previews, familyId, READABILITY_CHARACTERS);
+  const read = useMemo(() => (font && font !== "failed" ? readLetters(font, size) : null), [font, size]);
+  const merging = new Set([...(read?.reading.broken ?? []), ...(read?.reading.lookalikes.flat() ?? [])]);
+  return (
+    <div ref={ref}>
+      <h4>{t("browser.everyLetter", { size })}</h4>
+      {read ? (
+        <ul className="vqe-browser-letters">
+          {read.letters.map(({ ch, block }) => {
+            const verdict = t(merging.has(ch) ? "browser.letter.merges" : "browser.letter.clear");
+            return (
+              <li key={ch} data-merges={merging.has(ch) || undefined}>
+                <StampPicture stamp={block} label={`${ch}: ${verdict}`} className="vqe-browser-letter" />
+                <span aria-hidden="true">{verdict}</span>
+              </li>
+            );
+          })}
+        </ul>
+      ) : font === "failed" ? (
+        <p className="vqe-browser-hint">{t("browser.previewFailed")}</p>
+      ) : null}
+    </div>
+  );
+}
+
+/** The family's licence name, and its text on "Read it". */
+function Licence({ store, family }: { store: WebFontStore; family: CatalogueFamily }) {
+  const { core } = useEditor();
+  const t = core.t;
+  const [text, setText] = useState<string | null | "reading" | "failed">(null);
+  const read = () => {
+    setText("reading");
+    store.licenceText(family.id).then(
+      (got) => setText(got ?? "failed"),
+      () => setText("failed"),
+    );
+  };
+  return (
+    <>
+      {t(`fonts.licence.${family.license}`)}{" "}
+      {text === null ? (
+        <button type="button" onClick={read}>
+          {t("browser.readLicence")}
+        </button>
+      ) : text === "reading" ? null : text === "failed" ? (
+        <span className="vqe-browser-hint">{t("browser.licenceFailed")}</span>
+      ) : (
+        <pre className="vqe-browser-licence" aria-label={t("browser.licence")}>
+          {text}
+        </pre>
+      )}
+    </>
   );
 }
 
@@ -155,6 +257,7 @@ function FamilyState({ entry, actions }: { entry: BrowserEntry; actions: FamilyA
 
 function Detail(props: {
   readonly store: WebFontStore;
+  readonly previews: BrowserPreviews;
   readonly entry: BrowserEntry;
   readonly family: CatalogueFamily;
   readonly ordered: readonly BrowserEntry[];
@@ -198,10 +301,13 @@ function Detail(props: {
           {others > 0 ? t("browser.letters.more", { count: others }) : t("browser.letters.latin")}
         </dd>
         <dt>{t("browser.licence")}</dt>
-        <dd>{t(`fonts.licence.${family.license}`)}</dd>
+        <dd>
+          <Licence store={props.store} family={family} />
+        </dd>
       </dl>
+      <Letters previews={props.previews} familyId={entry.familyId} size={size} />
       <h4>{t("browser.yourWords")}</h4>
-      <Preview store={props.store} familyId={entry.familyId} words={props.words} size={size} />
+      <Preview previews={props.previews} familyId={entry.familyId} words={props.words} size={size} />
       <h4>{t("browser.similar", { size })}</h4>
       {similar.length === 0 ? (
         <p className="vqe-browser-hint">{t("browser.similar.none")}</p>
@@ -234,8 +340,21 @@ export function FontBrowser({ store }: { readonly store: WebFontStore }) {
   useEffect(() => {
     void store.open();
   }, [store]);
+  const measures = core.props.lettering?.measures;
+  useSyncExternalStore(measures?.subscribe ?? noSubscribe, () => measures?.getRevision());
+  // Each preview fetched is measured too, so the kind and clarity of a family show once it was seen.
+  const previews = useMemo(
+    () =>
+      new BrowserPreviews(store, (familyId) =>
+        measures?.request(downloadedMeasureKey(familyId), () => store.preview(familyId, false).then((p) => p.regular)),
+      ),
+    [store, measures],
+  );
   const [words, setWords] = useState(() => startingPreview(core));
   const [size, setSize] = useState(() => clampSize(ui.textSpec.sizeRows));
+  // Stitching every card follows typing a moment behind.
+  const shownWords = useDeferredValue(words);
+  const shownSize = useDeferredValue(size);
   const [filter, setFilter] = useState<BrowserFilter>(NO_BROWSER_FILTER);
   const [sort, setSort] = useState<BrowserSort>("best");
   const [shown, setShown] = useState(BROWSER_PAGE);
@@ -256,7 +375,7 @@ export function FontBrowser({ store }: { readonly store: WebFontStore }) {
     kindWord: (kind: string) => t(`fonts.kind.${kind}`),
     feelWord: (feel: string) => t(`browser.feel.${feel}`),
   };
-  const entries = browserEntries(store, state.families);
+  const entries = browserEntries(store, state.families, (key) => measures?.get(key));
   const ordered = orderEntries(
     entries.filter((e) => passesFilter(e, filter, context)),
     sort,
@@ -516,11 +635,12 @@ export function FontBrowser({ store }: { readonly store: WebFontStore }) {
           ) : opened && openedFamily ? (
             <Detail
               store={store}
+              previews={previews}
               entry={opened}
               family={openedFamily}
               ordered={ordered}
-              words={words}
-              size={size}
+              words={shownWords}
+              size={shownSize}
               actions={actions}
               onBack={() => setDetail(null)}
               onOpen={setDetail}
@@ -545,7 +665,7 @@ export function FontBrowser({ store }: { readonly store: WebFontStore }) {
                     <span className="vqe-browser-hint">
                       {t(`fonts.kind.${entry.kind}`)} · {t("fonts.styles", { count: browserStyles(entry) })}
                     </span>
-                    <Preview store={store} familyId={entry.familyId} words={words} size={size} />
+                    <Preview previews={previews} familyId={entry.familyId} words={shownWords} size={shownSize} />
                     <FamilyState entry={entry} actions={actions} />
                   </li>
                 ))}

@@ -3,6 +3,8 @@ import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-libra
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { FontAnswer } from "../../base/services/types";
 import { DEFAULT_LETTERING_SETTINGS } from "../../fonts";
+import { FontMeasures } from "../../fonts/stores";
+import { memoryFontStorage } from "../../fonts/stores/testing/memory-storage";
 import type { EditorProps } from "../host/props";
 import { okAnswer, TEST_FONT, webFontStack } from "../testing/font-stack";
 import { mountEditor } from "../testing/inspector-mount";
@@ -31,12 +33,15 @@ const LIST = {
 
 type Toast = Parameters<NonNullable<EditorProps["showToast"]>>[0];
 
-function browserEditor(list: unknown = LIST) {
+type Measures = NonNullable<EditorProps["lettering"]>["measures"];
+
+function browserEditor(list: unknown = LIST, overrides: Record<string, FontAnswer> = {}, measures?: Measures) {
   const routes: Record<string, FontAnswer> = { "/api/v1/fonts/google": okAnswer(JSON.stringify(list)) };
   for (const id of ["open-sans", "pixel-block", "happy-script"]) {
     routes[`/api/v1/fonts/google/${id}/latin-400-normal.ttf`] = okAnswer(TEST_FONT);
     routes[`/api/v1/fonts/google/${id}/LICENSE`] = okAnswer("OFL");
   }
+  Object.assign(routes, overrides);
   const { downloads, fonts, service } = webFontStack(routes);
   const toasts: Toast[] = [];
   const mounted = mountEditor({
@@ -44,15 +49,15 @@ function browserEditor(list: unknown = LIST) {
     cols: 60,
     rows: 40,
     props: {
-      lettering: { fonts, settings: DEFAULT_LETTERING_SETTINGS, downloads },
+      lettering: { fonts, settings: DEFAULT_LETTERING_SETTINGS, downloads, measures },
       showToast: (toast) => toasts.push(toast),
     },
   });
-  return { ...mounted, downloads, service, toasts };
+  return { ...mounted, downloads, service, toasts, routes };
 }
 
-async function openBrowser() {
-  const editor = browserEditor();
+async function openBrowser(overrides: Record<string, FontAnswer> = {}, measures?: Measures) {
+  const editor = browserEditor(LIST, overrides, measures);
   await act(() => editor.commands.execute("tool.text"));
   fireEvent.change(screen.getByRole("textbox", { name: "Words" }), { target: { value: "Hi there" } });
   fireEvent.click(screen.getByRole("button", { name: "Sampler Block" }));
@@ -91,13 +96,16 @@ describe("the font browser", () => {
   });
 
   it("gets a family into the words being edited, with Undo removing the download; a failure says so", async () => {
-    const { dialog, downloads, service, toasts } = await openBrowser();
-    service.online = false;
+    // The family's file can't be had at first: its card shows the words as text and Get fails.
+    const file = "/api/v1/fonts/google/happy-script/latin-400-normal.ttf";
+    const { dialog, downloads, toasts, routes } = await openBrowser({
+      [file]: { status: 503, etag: null, retryAfter: null, body: new Uint8Array() },
+    });
     fireEvent.click(within(dialog).getByRole("button", { name: "Get · Happy Script" }));
     await waitFor(() =>
       expect(toasts.at(-1)?.message).toBe("Couldn’t get Happy Script. Check your internet and try again."),
     );
-    service.online = true;
+    routes[file] = okAnswer(TEST_FONT);
     fireEvent.click(within(dialog).getByRole("button", { name: "Get · Happy Script" }));
     await waitFor(() => expect(toasts.map((x) => x.message)).toHaveLength(2));
     await waitFor(() => expect(screen.queryByRole("dialog", { name: "Browse Fonts" })).toBeNull());
@@ -109,6 +117,26 @@ describe("the font browser", () => {
     await act(async () => toasts.at(-1)?.action?.run());
     await waitFor(async () => expect(await downloads.downloaded()).toEqual([]));
     expect(screen.getByRole("button", { name: "Sampler Block" })).toBeTruthy();
+  });
+
+  it("measures the families it shows, stitches the words, and stitches every letter on the detail page", async () => {
+    // Every family measures as a pixel font clear from 6 rows; the list's own minimum still wins.
+    const measures = new FontMeasures(
+      memoryFontStorage(),
+      async () => ({ minRows: 6, pixel: true }),
+      () => undefined,
+    );
+    const { dialog } = await openBrowser({}, measures);
+    fireEvent.change(within(dialog).getByRole("textbox", { name: "Preview text" }), { target: { value: "AA" } });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Blocky" }));
+    await waitFor(() => expect(cardNames(dialog)).toEqual(["Happy Script", "Pixel Block", "Open Sans"]));
+    await waitFor(() => expect(within(dialog).getAllByRole("img", { name: "AA" })).toHaveLength(3));
+    fireEvent.click(within(dialog).getByRole("button", { name: "About Happy Script" }));
+    const detail = within(dialog).getByRole("region", { name: "About Happy Script" });
+    expect(within(detail).getByRole("heading", { name: "Every letter at 7 tall" })).toBeTruthy();
+    expect(await within(detail).findByRole("img", { name: "A: clear" })).toBeTruthy();
+    fireEvent.click(within(detail).getByRole("button", { name: "Read it" }));
+    expect((await within(detail).findByLabelText("License")).textContent).toBe("OFL");
   });
 
   it("offers Use it for a family already here, and says when the list can't be reached", async () => {

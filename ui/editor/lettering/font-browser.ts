@@ -1,17 +1,27 @@
 // What the font browser shows of the web-font store: each listed family as
 // a browser entry, and whether a family is already here to use.
-import { browserKind, feelIdsOf, type BrowserEntry } from "../../fonts";
+import { browserKind, feelIdsOf, type BrowserEntry, type FontMeasureFacts } from "../../fonts";
 import type { CatalogueFamily, WebFontStore } from "../../fonts/stores";
+import { downloadedMeasureKey } from "./font-list";
 
-/** The store's families as browser entries (the list entry adds pixel, feels, width and readable minimum where known). */
-export function browserEntries(store: WebFontStore, families: readonly CatalogueFamily[]): BrowserEntry[] {
+/**
+ * The store's families as browser entries. The list entry adds pixel, feels,
+ * width and readable minimum where known; a family measured here adds pixel
+ * and the readable minimum where the list has none.
+ */
+export function browserEntries(
+  store: WebFontStore,
+  families: readonly CatalogueFamily[],
+  measured: (key: string) => FontMeasureFacts | undefined = () => undefined,
+): BrowserEntry[] {
   return families.map((family) => {
     const entry = store.entry(family.id);
+    const facts = measured(downloadedMeasureKey(family.id));
     const category = family.categories[0] ?? "other";
     return {
       familyId: family.id,
       name: family.name,
-      kind: browserKind(category, entry?.pixel === true),
+      kind: browserKind(category, entry?.pixel === true || facts?.pixel === true),
       category,
       weights: entry?.weights ?? [400],
       italic: entry?.styles?.includes("italic") === true || family.styles.some((s) => s.style === "italic"),
@@ -19,7 +29,7 @@ export function browserEntries(store: WebFontStore, families: readonly Catalogue
       ...(entry?.hasLowercase !== undefined ? { lowercase: entry.hasLowercase } : {}),
       ...(entry?.widthClass ? { width: entry.widthClass } : {}),
       feels: feelIdsOf(entry?.feel ?? []),
-      minRows: entry?.minRows,
+      minRows: entry?.minRows !== undefined ? entry.minRows : facts?.minRows,
     };
   });
 }

@@ -32,6 +32,9 @@ export interface FontListItem {
   readonly measureKey?: string;
 }
 
+/** The key a web-font family's measure is kept under, the same whether it is downloaded or only previewed. */
+export const downloadedMeasureKey = (familyId: string): string => `dl:${familyId}`;
+
 /** The fonts beyond the built-in ones, and what measuring has found of them. */
 export interface FontListSources {
   readonly chartAlphabets: readonly StitchAlphabet[];
@@ -130,7 +133,7 @@ export function fontListItems(sources: FontListSources): FontListItem[] {
     const id = `google:${r.familyId}`;
     if (!r.files.regular || seen.has(id)) continue;
     const entry = sources.webEntry?.(r.familyId) ?? null;
-    const measured = measuredItem(`dl:${r.familyId}`, KIND_OF[r.categories[0] as FontCategory] ?? "sans");
+    const measured = measuredItem(downloadedMeasureKey(r.familyId), KIND_OF[r.categories[0] as FontCategory] ?? "sans");
     add({
       id,
       name: r.name,

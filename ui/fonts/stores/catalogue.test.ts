@@ -297,6 +297,43 @@ describe("CatalogueStore", () => {
     expect(record.files).toEqual({ regular: "varied-Regular.ttf", licence: "OFL.txt" });
   });
 
+  it("takes the italic files when italic is asked and the family has them; the licence is readable before a download", async () => {
+    const italic = (id: string) =>
+      family(id, {
+        styles: [
+          { style: "normal", weight: 400, file: `${id}-Regular.ttf` },
+          { style: "normal", weight: 700, file: `${id}-Bold.ttf` },
+          { style: "italic", weight: 400, file: `${id}-Italic.ttf` },
+          { style: "italic", weight: 700, file: `${id}-BoldItalic.ttf` },
+        ],
+        files: [
+          file(`${id}-Regular.ttf`),
+          file(`${id}-Bold.ttf`),
+          file(`${id}-Italic.ttf`),
+          file(`${id}-BoldItalic.ttf`),
+          file("OFL.txt", `licence of ${id}`),
+        ],
+      });
+    const t = await ready([italic("slanted"), family("upright")]);
+    expect(t.store.entry("slanted")?.styles).toEqual(["normal", "italic"]);
+    expect(t.store.entry("upright")?.styles).toEqual(["normal"]);
+    expect(await t.store.licenceText("slanted")).toBe("licence of slanted");
+    const first = await t.store.download("slanted", { italic: true });
+    expect(first.files).toEqual({ regular: "slanted-Regular.ttf", italic: "slanted-Italic.ttf", licence: "OFL.txt" });
+    const both = await t.store.download("slanted", { bold: true, italic: true });
+    expect(both.files).toEqual({
+      regular: "slanted-Regular.ttf",
+      bold: "slanted-Bold.ttf",
+      italic: "slanted-Italic.ttf",
+      boldItalic: "slanted-BoldItalic.ttf",
+      licence: "OFL.txt",
+    });
+    expect((await t.store.download("upright", { italic: true })).files).toEqual({
+      regular: "upright-Regular.ttf",
+      licence: "OFL.txt",
+    });
+  });
+
   it("refuses a file of the listed size with another digest, and keeps no record", async () => {
     const t = await ready([family("blocky")]);
     const listed = t.store.family("blocky")!.files[0];

@@ -7,6 +7,7 @@ import {
   type DownloadedFamily,
   type DownloadedFiles,
   type DownloadedFontRecord,
+  type DownloadedRole,
 } from "./downloaded-index";
 import { DownloadingFontStore, type DownloadingStoreOptions } from "./downloading-store";
 import {
@@ -34,26 +35,41 @@ export async function gitBlobSha1(bytes: Uint8Array): Promise<string> {
   return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
+/** A file a download takes, with the role it plays in the downloaded family. */
+export interface ChosenFile {
+  readonly role: DownloadedRole;
+  readonly file: CatalogueFile;
+}
+
 /**
  * The font files a download of the family takes: the regular style's (the
- * normal 400, else the first normal, else the first style), then the normal
- * 700's when bold is asked, the family has no weight axis reaching 600 (its
- * regular file draws bold itself) and that file differs from the regular.
+ * 400, else the first, else the family's first style), then the 700's when
+ * bold is asked, the family has no weight axis reaching 600 (its regular
+ * file draws bold itself) and that file differs from the regular; the same
+ * again among the italic styles when italic is asked and the family has any.
  */
-export function chooseFamilyFiles(family: CatalogueFamily, bold: boolean): CatalogueFile[] {
-  const normal = family.styles.filter((s) => s.style === "normal");
-  const regularStyle = normal.find((s) => s.weight === 400) ?? normal[0] ?? family.styles[0];
+export function chooseFamilyFiles(family: CatalogueFamily, bold: boolean, italic = false): ChosenFile[] {
   const fileNamed = (name: string | undefined) => family.files.find((f) => f.name === name);
-  const regular = fileNamed(regularStyle?.file);
-  if (!regular) throw new Error(`font family ${family.id} lists no usable file`);
-  const files = [regular];
   const heavyAxis = family.axes.some((a) => a.tag === "wght" && a.max >= 600);
-  if (bold && !heavyAxis) {
-    const boldFile = fileNamed(normal.find((s) => s.weight === 700)?.file);
-    if (boldFile && boldFile.name !== regular.name) files.push(boldFile);
-  }
-  return files;
+  const pair = (style: "normal" | "italic", roles: readonly [DownloadedRole, DownloadedRole]): ChosenFile[] => {
+    const styles = family.styles.filter((s) => s.style === style);
+    const first = fileNamed((styles.find((s) => s.weight === 400) ?? styles[0])?.file);
+    if (!first) return [];
+    const chosen: ChosenFile[] = [{ role: roles[0], file: first }];
+    const heavy = bold && !heavyAxis ? fileNamed(styles.find((s) => s.weight === 700)?.file) : undefined;
+    if (heavy && heavy.name !== first.name) chosen.push({ role: roles[1], file: heavy });
+    return chosen;
+  };
+  const normal = pair("normal", ["regular", "bold"]);
+  const regular = normal[0]?.file ?? fileNamed(family.styles[0]?.file);
+  if (!regular) throw new Error(`font family ${family.id} lists no usable file`);
+  if (normal.length === 0) normal.push({ role: "regular", file: regular });
+  return italic ? [...normal, ...pair("italic", ["italic", "boldItalic"])] : normal;
 }
+
+/** The family's licence file, which the catalogue's checks make sure it lists. */
+const licenceOf = (family: CatalogueFamily): CatalogueFile =>
+  family.files.find((f) => f.name === family.licenseFile) as CatalogueFile;
 
 /** `enabled` is the remote setting `moreFonts` of the group `lettering`. */
 export interface CatalogueStoreOptions extends DownloadingStoreOptions {
@@ -211,17 +227,19 @@ export class CatalogueStore extends DownloadingFontStore<FontStoreState, Catalog
     return (await this.options.index.list()).filter((r) => !this.isBlocked(r.familyId));
   }
 
-  private filesOf(familyId: string, bold: boolean): { family: CatalogueFamily; files: CatalogueFile[] } {
+  private filesOf(familyId: string, bold: boolean, italic = false): { family: CatalogueFamily; files: ChosenFile[] } {
     const family = this.byId.get(familyId);
     if (!family) throw new Error(`font family ${familyId} is not in the list`);
-    const licence = family.files.find((f) => f.name === family.licenseFile) as CatalogueFile;
-    return { family, files: [...chooseFamilyFiles(family, bold), licence] };
+    return {
+      family,
+      files: [...chooseFamilyFiles(family, bold, italic), { role: "licence", file: licenceOf(family) }],
+    };
   }
 
   /** The total bytes of the files a download of the family would fetch, or null for a family not listed. */
   sizeOf(familyId: string, bold: boolean): number | null {
     if (!this.byId.has(familyId)) return null;
-    return this.filesOf(familyId, bold).files.reduce((sum, f) => sum + f.bytes, 0);
+    return this.filesOf(familyId, bold).files.reduce((sum, f) => sum + f.file.bytes, 0);
   }
 
   /** A listed file by its digest, checked against its listed size and digest. */
@@ -241,14 +259,24 @@ export class CatalogueStore extends DownloadingFontStore<FontStoreState, Catalog
     const { files } = this.filesOf(familyId, bold);
     const record = await this.options.index.find(familyId);
     const have = new Set(Object.values(record?.files ?? {}));
-    const size = files.filter((f) => !have.has(f.name)).reduce((sum, f) => sum + f.bytes, 0);
-    const regular = (await this.readDownloaded(familyId))?.regular ?? (await this.fetchFile(files[0]));
+    const size = files.filter((f) => !have.has(f.file.name)).reduce((sum, f) => sum + f.file.bytes, 0);
+    const regular = (await this.readDownloaded(familyId))?.regular ?? (await this.fetchFile(files[0].file));
     return { regular, size };
+  }
+
+  /** The family's licence text: the downloaded copy, else the listed file (fetched by its digest), else null. */
+  async licenceText(familyId: string): Promise<string | null> {
+    const downloaded = await this.readDownloaded(familyId);
+    if (downloaded?.licenceText) return downloaded.licenceText;
+    const family = this.byId.get(familyId);
+    if (!family) return null;
+    const bytes = await this.fetchFile(licenceOf(family)).catch(() => null);
+    return bytes ? decodeUtf8(bytes) : null;
   }
 
   /** Downloads the family's chosen font files and its licence and records it; returns the record. */
   async download(familyId: string, options: { bold?: boolean; italic?: boolean } = {}): Promise<DownloadedFontRecord> {
-    const { family, files } = this.filesOf(familyId, options.bold ?? false);
+    const { family, files } = this.filesOf(familyId, options.bold ?? false, options.italic ?? false);
     const { storage, index } = this.options;
     const known = await index.find(familyId);
     const {
@@ -267,22 +295,16 @@ export class CatalogueStore extends DownloadingFontStore<FontStoreState, Catalog
     };
     let bytes = kept.bytes;
     const have = new Set(Object.values(kept.files));
-    for (const file of files) {
+    const names: Record<string, string> = { ...kept.files };
+    for (const { role, file } of files) {
+      names[role] = file.name;
       if (have.has(file.name)) continue;
       const body = await this.fetchFile(file);
       await storage.writeBytes("local", downloadedFilePath(familyId, file.name), body);
       this.fetches.forget(file.gitBlobSha1);
       bytes += body.length;
     }
-    // The licence is last in the list and never a font: bold is only a second chosen font file.
-    const [regular, boldFile] = files.slice(0, -1);
-    const names: DownloadedFiles = {
-      ...kept.files,
-      regular: regular.name,
-      ...(boldFile ? { bold: boldFile.name } : {}),
-      licence: family.licenseFile,
-    };
-    const record: DownloadedFontRecord = { ...kept, files: names, bytes };
+    const record: DownloadedFontRecord = { ...kept, files: names as unknown as DownloadedFiles, bytes };
     this.records = await index.update((records) => [...records.filter((r) => r.familyId !== familyId), record]);
     this.notify();
     return record;

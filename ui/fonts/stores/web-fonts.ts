@@ -108,6 +108,10 @@ export interface WebFontStore {
   sizeOf(familyId: string, bold: boolean): number | null;
   /** The regular font's bytes (the downloaded copy, else fetched) and the bytes a download would still fetch. */
   preview(familyId: string, bold: boolean): Promise<{ regular: Uint8Array; size: number }>;
+  /** The family's licence text (the downloaded copy, else the service's), or null when it can't be had. */
+  licenceText(familyId: string): Promise<string | null>;
+  /** The bytes to draw a sample with, where the store fetches a smaller file for a sample's script. */
+  previewFont?(familyId: string, sample: string): Promise<Uint8Array>;
 }
 
 /** A font file the service answered with another status than 200. */
@@ -276,8 +280,8 @@ export function catalogueFamilyOf(entry: WebFontEntry): CatalogueFamily {
 
 /**
  * A catalogue family in the web-font list's entry shape, which the Text panel
- * and the font list read from either store: its normal styles' weights, and
- * no italic, as a catalogue download takes regular and bold files alone.
+ * and the font list read from either store: its normal styles' weights,
+ * and italic when the family has an italic style.
  */
 export function webFontEntryOf(family: CatalogueFamily): WebFontEntry {
   const category = Object.keys(CATEGORY_WORDS).find((word) => CATEGORY_WORDS[word] === family.categories[0]);
@@ -290,7 +294,7 @@ export function webFontEntryOf(family: CatalogueFamily): WebFontEntry {
     defSubset: family.subsets.includes("latin") ? "latin" : (family.subsets[0] ?? "latin"),
     category: category ?? "other",
     license: family.license === "Apache-2.0" ? "Apache-2.0" : "OFL-1.1",
-    styles: ["normal"],
+    styles: family.styles.some((s) => s.style === "italic") ? ["normal", "italic"] : ["normal"],
     variable: family.axes.length > 0,
   };
 }

@@ -1,5 +1,5 @@
 import { openOutlineFont, readableMinimum, type FontMeasureFacts, type OutlineFont } from "../../fonts";
-import { SQUARE_GEOMETRY } from "../raster/geometry";
+import { SQUARE_GEOMETRY, type Mask } from "../raster/geometry";
 import { trim } from "../raster/frame";
 import { outlineToCells } from "../raster/outline-cells";
 import { countShapes, shapeDifference } from "../raster/shapes";
@@ -19,16 +19,24 @@ export interface SizeReading {
   readonly lookalikes: readonly (readonly [string, string])[];
 }
 
+/** One capital or digit as lettering draws it at a size, trimmed to its cells. */
+export interface LetterDrawing {
+  readonly ch: string;
+  readonly block: Mask;
+}
+
 /**
  * Draws every capital and digit the font has at one size as lettering
  * would (square cells, no stagger, automatic edges) and reads it: broken
  * when its shapes or holes differ from the same outline drawn finer, and
  * lookalikes when two characters give identical blocks (O and 0 excepted).
+ * The letters drawn come back too, in the order of the characters.
  */
-export function readSize(font: OutlineFont, size: number): SizeReading {
+export function readLetters(font: OutlineFont, size: number): { reading: SizeReading; letters: LetterDrawing[] } {
   const broken: string[] = [];
   const lookalikes: [string, string][] = [];
   const blocks = new Map<string, string>();
+  const letters: LetterDrawing[] = [];
   for (const ch of READABILITY_CHARACTERS) {
     if (!font.hasChar(ch)) continue;
     const drawn = outlineToCells(font, ch, { ...UPRIGHT, sizeRows: size }, "auto", SQUARE_GEOMETRY);
@@ -36,13 +44,17 @@ export function readSize(font: OutlineFont, size: number): SizeReading {
     const reference = referenceShapes(drawn.layout.polygons, drawn.layout.size, SQUARE_GEOMETRY);
     if (shapeDifference(countShapes(drawn.mask, SQUARE_GEOMETRY), reference) !== 0) broken.push(ch);
     const block = trim(drawn.mask);
+    letters.push({ ch, block });
     const key = `${block.cols}x${block.rows}:${block.cells.join("")}`;
     const twin = blocks.get(key);
     if (twin !== undefined && !(twin + ch === "O0" || twin + ch === "0O")) lookalikes.push([twin, ch]);
     else if (twin === undefined) blocks.set(key, ch);
   }
-  return { size, broken, lookalikes };
+  return { reading: { size, broken, lookalikes }, letters };
 }
+
+/** Why a size is not readable, as `readLetters` reads it. */
+export const readSize = (font: OutlineFont, size: number): SizeReading => readLetters(font, size).reading;
 
 /** The readable minimum and whether the font has a pixel grid. */
 export function measureOutlineFont(font: OutlineFont): FontMeasureFacts {
