@@ -5,7 +5,9 @@
 // the chart while the new ones are typed), Undo and Redo step
 // through the change. Saved, closed and opened again, the file holds the
 // same cells and a double click opens the text again, and Tidy rows and
-// colors leaves the letters alone and says so. Controls are found in
+// colors leaves the letters alone and says so. Fifty letters at 21 rows,
+// which the objects worker draws while they are typed, are placed exactly
+// as typed. Controls are found in
 // the accessibility tree; screenshots go to build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -20,7 +22,7 @@ const ROWS = 40;
 let charts;
 
 before(() => {
-  charts = makeCharts(`Words:${COLS}x${ROWS}`);
+  charts = makeCharts(`Words:${COLS}x${ROWS}`, `Long:${COLS}x${ROWS}`);
 });
 
 /** Two clicks in the middle of a cell, as one double click. */
@@ -123,5 +125,37 @@ test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undo
       "the review says the lettering was left out",
     );
     screenshot(id, "boot-text-tidy");
+  });
+});
+
+const sizeReads = (rows) => (n) => /entry|spin/.test(n.role) && n.name?.startsWith("Size") && Number(n.text) === rows;
+
+test("fifty letters at 21 rows, drawn by the objects worker while typed, are placed as typed", async () => {
+  const file = charts.Long;
+  const words = "HELLO".repeat(10);
+  await withChartWindow(file, "Long", async (session, id) => {
+    const box = await settledChartBox(id, "boot-text-long-opened", COLS, ROWS);
+    click(id, await shown(session, "the Text tool", (n) => isButton(n) && n.name?.startsWith("Text")));
+    const [px, py] = middle(box, 2, 2);
+    x("xdotool", ["mousemove", "--window", id, String(px), String(py), "click", "1"]);
+    const bigger = await shown(session, "the Bigger button", (n) => isButton(n) && n.name === "Bigger");
+    click(id, bigger);
+    await shown(session, "the size at 14", sizeReads(14));
+    click(id, bigger);
+    await shown(session, "the size at 21", sizeReads(21));
+    click(id, await shown(session, "the words field", isWords));
+    // Each letter from the 41st on costs the worker's share: Ctrl+Enter right after the last one places them all.
+    typeText(words);
+    keys("ctrl+Return");
+    keys("ctrl+s");
+    const placed = await until(() => textLayers(file).find((l) => l.words === words), 30000);
+    assert.ok(
+      placed,
+      `the saved chart holds the fifty letters: ${JSON.stringify(textLayers(file).map((l) => l.words))}`,
+    );
+    // Capitals fill 6 of Sampler Block's 7 rows: three times that at 21.
+    assert.equal(placed.rows, 18);
+    await settled(id);
+    screenshot(id, "boot-text-long-placed");
   });
 });

@@ -1,5 +1,6 @@
 import type { ChartDocument, DocumentCommand, Pattern } from "../../document";
 import { disposeChartTools } from "../chart-tools";
+import { endRasterizing } from "../lettering/rasterizing";
 import type { CellPoint, RenderSource, ZoomLimits } from "../../render";
 import { blockedEdit, canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { escape } from "../gateway/escape";
@@ -142,6 +143,7 @@ export class EditorController {
     core.closeChartTool("regionShading", "shading");
     core.closeChartTool("closeLines", "closeLines");
     disposeChartTools(core);
+    endRasterizing(core);
     releaseThing(core);
     core.cancelSession();
     core.commitFloat();

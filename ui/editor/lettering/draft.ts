@@ -3,10 +3,10 @@
 // fixed pivot, and shown as the ghost with its frame.
 import {
   applyTextEffects,
-  rasterizeObject,
   textLinePitch,
   type CellPoint,
   type ObjectDraft,
+  type RasterContext,
   type TextSpec,
 } from "../../lettering";
 import type { EditorCore } from "../core/core";
@@ -19,6 +19,7 @@ import { alphabetSize, clampTextSize, lineSpacingFor, MAX_WORDS, storedTurn } fr
 import { letteringOf, type TextBoxState } from "./state";
 import { cutWords } from "./words";
 import { cancelDraft, commitDraft } from "./place";
+import { awaitedNow, drawNow, drawThen, dropAwaited } from "./rasterizing";
 
 const MAX_STEPS = 500;
 
@@ -32,17 +33,22 @@ function defaultAnchor(core: EditorCore): CellPoint {
   return { col: Math.floor((range.col0 + range.col1) / 2), row: Math.floor((range.row0 + range.row1) / 2) };
 }
 
-/** The draft of a text's settings at an anchor; null while its outline font is still loading. */
-function rasterAt(core: EditorCore, spec: TextSpec, anchor: CellPoint): ObjectDraft | null {
+/**
+ * What drawing a text's settings at an anchor takes: the context for the
+ * rasterizer, "missing" for a font that is not here (an empty draft), or
+ * "loading" while its outline font loads (the draft starts once it came).
+ */
+function rasterInput(core: EditorCore, spec: TextSpec, anchor: CellPoint): RasterContext | "missing" | "loading" {
   const font = specFont(core, spec);
   if (font.state === "loading") {
     if (core.ui.fontLoading !== spec.alphabetId) core.store.set({ fontLoading: spec.alphabetId });
     void core.props.lettering?.fonts
       .load(spec.alphabetId, spec.italic === true)
       .then(() => onFontLoaded(core, spec.alphabetId));
-    return null;
+    return "loading";
   }
   if (core.ui.fontLoading !== null) core.store.set({ fontLoading: null });
+  if (font.state === "missing") return "missing";
   const { cols, rows, cellAspect, offset } = core.pattern.grid;
   const ctx = {
     cols,
@@ -54,20 +60,45 @@ function rasterAt(core: EditorCore, spec: TextSpec, anchor: CellPoint): ObjectDr
     effects: applyTextEffects,
     keep: letteringOf(core).keep,
   };
-  if (font.state === "missing") {
-    return {
-      spec,
-      col: anchor.col,
-      row: anchor.row,
-      anchor,
-      stamp: { cols: 0, rows: 0, cells: new Uint16Array(0) },
-      missing: [],
-    };
-  }
-  return rasterizeObject(
-    spec,
-    "outline" in font.font ? { ...ctx, outline: font.font.outline } : { ...ctx, alphabet: font.font.alphabet },
-  );
+  return "outline" in font.font ? { ...ctx, outline: font.font.outline } : { ...ctx, alphabet: font.font.alphabet };
+}
+
+const missingDraft = (spec: TextSpec, anchor: CellPoint): ObjectDraft => ({
+  spec,
+  col: anchor.col,
+  row: anchor.row,
+  anchor,
+  stamp: { cols: 0, rows: 0, cells: new Uint16Array(0) },
+  missing: [],
+});
+
+/** The draft of a text's settings at an anchor, drawn now on this thread; null while its outline font is still loading. */
+function rasterNow(core: EditorCore, spec: TextSpec, anchor: CellPoint): ObjectDraft | null {
+  const input = rasterInput(core, spec, anchor);
+  if (input === "loading") return null;
+  return input === "missing" ? missingDraft(spec, anchor) : drawNow(core, spec, input);
+}
+
+/**
+ * Asks for the draft of a text's settings at an anchor and hands it to
+ * `apply`: at once for small jobs, later from the objects worker for large
+ * stitch-alphabet text, and never for a request a newer one (or closing the
+ * draft) overtook. False while its outline font is still loading.
+ */
+function rasterThen(core: EditorCore, spec: TextSpec, anchor: CellPoint, apply: (draft: ObjectDraft) => void): boolean {
+  const input = rasterInput(core, spec, anchor);
+  if (input === "loading") return false;
+  if (input === "missing") {
+    dropAwaited(core);
+    apply(missingDraft(spec, anchor));
+  } else drawThen(core, spec, input, apply);
+  return true;
+}
+
+/** Draws an awaited draft now, so a move works on the text as it is and not as it was. */
+function settleDraft(core: EditorCore): void {
+  const now = awaitedNow(core);
+  if (now) setTextDraft(core, now);
 }
 
 const openedOrigins = new WeakMap<ObjectDraft, CellPoint>();
@@ -83,7 +114,7 @@ export function lettersOrigin(core: EditorCore, d: ObjectDraft): CellPoint {
   const known = openedOrigins.get(d);
   if (known) return known;
   const { effects: _effects, ...plain } = d.spec;
-  const at = rasterAt(core, { ...plain, outlineKey: null }, d.anchor ?? { col: d.col, row: d.row })?.lettersAt;
+  const at = rasterNow(core, { ...plain, outlineKey: null }, d.anchor ?? { col: d.col, row: d.row })?.lettersAt;
   // while its font loads, the stamp's own corner stands in
   if (!at) return { col: d.col, row: d.row };
   openedOrigins.set(d, at);
@@ -147,10 +178,9 @@ export function startDraft(core: EditorCore, at?: CellPoint): boolean {
     st.redo = [];
     st.pivot = null;
   }
-  const draft = rasterAt(core, core.ui.textSpec, at ?? st.draft?.anchor ?? defaultAnchor(core));
-  if (!draft) return false;
-  setTextDraft(core, draft);
-  return true;
+  return rasterThen(core, core.ui.textSpec, at ?? st.draft?.anchor ?? defaultAnchor(core), (draft) =>
+    setTextDraft(core, draft),
+  );
 }
 
 const centreOf = (d: ObjectDraft): CellPoint => ({
@@ -164,18 +194,20 @@ export function refreshDraft(core: EditorCore, turning = false): void {
   const old = st.draft;
   if (!old) return;
   if (turning && old.stamp.cols > 0) st.pivot ??= centreOf(old);
-  const next = rasterAt(core, core.ui.textSpec, old.anchor ?? { col: old.col, row: old.row });
-  if (!next) return;
-  setTextDraft(core, next);
-  if (turning && st.pivot && next.stamp.cols > 0) {
-    const c = centreOf(next);
-    shiftDraft(core, st.pivot.col - c.col, st.pivot.row - c.row, false);
-  }
+  rasterThen(core, core.ui.textSpec, old.anchor ?? { col: old.col, row: old.row }, (next) => {
+    if (!st.draft) return;
+    setTextDraft(core, next);
+    if (turning && st.pivot && next.stamp.cols > 0) {
+      const c = centreOf(next);
+      shiftDraft(core, st.pivot.col - c.col, st.pivot.row - c.row, false);
+    }
+  });
 }
 
 /** Moves the stamp and anchor by whole cells; on a staggered chart an odd move across the stagger draws the text again. */
 function shiftDraft(core: EditorCore, dCol: number, dRow: number, clearPivot = true): void {
   const st = letteringOf(core);
+  settleDraft(core);
   const d = st.draft;
   if (!d || (dCol === 0 && dRow === 0)) return;
   if (clearPivot) st.pivot = null;
@@ -184,13 +216,14 @@ function shiftDraft(core: EditorCore, dCol: number, dRow: number, clearPivot = t
   const redraw = (offset === "columns" && dCol % 2 !== 0) || (offset === "rows" && dRow % 2 !== 0);
   const lettersAt = d.lettersAt && { col: d.lettersAt.col + dCol, row: d.lettersAt.row + dRow };
   const next = redraw
-    ? rasterAt(core, d.spec, anchor)
+    ? rasterNow(core, d.spec, anchor)
     : { ...d, col: d.col + dCol, row: d.row + dRow, anchor, ...(lettersAt ? { lettersAt } : {}) };
   if (next) setTextDraft(core, next);
 }
 
 /** Moves the draft's top-left cell there, kept so that at least one cell of the stamp stays on the chart. */
 export function moveDraft(core: EditorCore, col: number, row: number): void {
+  settleDraft(core);
   const d = letteringOf(core).draft;
   if (!d) return;
   const { cols, rows } = core.pattern.grid;
@@ -237,8 +270,9 @@ function stepTextBox(core: EditorCore, from: TextBoxState[], to: TextBoxState[])
   if (!state || !now) return;
   to.push(now);
   core.store.set({ textSpec: { ...state.spec, text: core.ui.textSpec.text } });
-  const next = rasterAt(core, core.ui.textSpec, state.anchor);
-  if (next) setTextDraft(core, next);
+  rasterThen(core, core.ui.textSpec, state.anchor, (next) => {
+    if (letteringOf(core).draft) setTextDraft(core, next);
+  });
 }
 
 /** New words: a collapsed caret at the end stays at the end; any other selection is kept inside the words. */

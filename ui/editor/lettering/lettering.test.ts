@@ -23,6 +23,8 @@ import { chooseTextTool, editTextLayer, letteringCellsInScope, letteringMask } f
 import { chartTools } from "../chart-tools";
 import { answerDeleteText, cancelDraft, commitDraft, requestDeleteTextConfirm } from "./place";
 import { letteringOf } from "./state";
+import { createObjectRasterizer } from "../../lettering";
+import { FakeObjectsWorker } from "../../lettering/testing/objects-worker";
 import { draftCellGroups } from "./overlay";
 import { cellClipboard } from "../selection/clipboard";
 
@@ -397,5 +399,62 @@ describe("a placed text", () => {
     // A 4 × 2 chart whose lettering covers the middle two columns.
     const mask = Uint8Array.of(0, 1, 1, 0, 0, 1, 1, 0);
     expect(letteringCellsInScope(mask, 4, selection)).toBe(count);
+  });
+});
+
+describe("large stitch-alphabet text", () => {
+  // 50 letters of Sampler Block at 21 rows cost 50 × 21² = 22,050: the worker draws them.
+  const LONG = "HELLO".repeat(10);
+
+  function workerEditor() {
+    const editor = textEditor({ cols: 300, rows: 60 });
+    const workers: FakeObjectsWorker[] = [];
+    letteringOf(editor.core).rasterizer = createObjectRasterizer({
+      createWorker: () => workers[workers.push(new FakeObjectsWorker()) - 1]!,
+    });
+    chooseTextTool(editor.core, { col: 2, row: 2 });
+    updateTextSpec(editor.core, { sizeRows: 21 });
+    return { ...editor, sent: () => workers[0]?.sent.length ?? 0, answer: (k: number) => workers[0]!.answer(k) };
+  }
+  /** The same words drawn on this thread, to compare with. */
+  const drawnHere = (words: string) => {
+    const { core, draft } = textEditor({ cols: 300, rows: 60 });
+    chooseTextTool(core, { col: 2, row: 2 });
+    updateTextSpec(core, { sizeRows: 21, text: words });
+    return draft()!.stamp;
+  };
+
+  it("shows only the newest answer; placing draws the words as they are now and drops the late answer", () => {
+    const { core, draft, textLayers, sent, answer } = workerEditor();
+    updateTextSpec(core, { text: LONG });
+    updateTextSpec(core, { text: `${LONG}!` });
+    expect([sent(), draft()!.spec.text]).toEqual([2, ""]);
+    answer(0);
+    expect(draft()!.spec.text).toBe("");
+    answer(1);
+    expect(draft()!.spec.text).toBe(`${LONG}!`);
+    expect(draft()!.stamp).toEqual(drawnHere(`${LONG}!`));
+
+    updateTextSpec(core, { text: `${LONG}?` });
+    expect(commitDraft(core)).toBe(true);
+    const [layer] = textLayers();
+    expect(textOf(core.pattern, layer.id)!.settings.text).toBe(`${LONG}?`);
+    answer(2);
+    expect(draft()).toBeNull();
+  });
+
+  it("moves the words as they are now, and keeps text with effects on this thread", () => {
+    const { core, draft, sent, answer } = workerEditor();
+    updateTextSpec(core, { text: LONG });
+    answer(0);
+    updateTextSpec(core, { text: `${LONG}!` });
+    moveDraft(core, 10, 3);
+    expect(draft()).toMatchObject({ col: 10, row: 3, spec: { text: `${LONG}!` } });
+    answer(1);
+    expect(draft()).toMatchObject({ col: 10, row: 3 });
+
+    updateTextSpec(core, { effects: { shadow: { enabled: true, key: 2, direction: "se", distance: 1, soft: false } } });
+    expect(sent()).toBe(2);
+    expect(draft()!.spec.effects).toMatchObject({ shadow: { enabled: true } });
   });
 });

@@ -13,6 +13,7 @@ import { fontFileReadAhead, fontFileToCarry } from "./font-carry";
 import { chartAlphabets, specAlphabet, userFontFamily } from "./fonts";
 import { showDraft } from "./overlay";
 import { fontRefFor } from "./spec";
+import { awaitedNow, dropAwaited } from "./rasterizing";
 import { letteringOf } from "./state";
 
 /** Whether any drawn cell of the draft lies on the chart. */
@@ -40,6 +41,8 @@ export function settingsOf(spec: TextSpec): LetteringSettings {
 /** Forgets the open draft and its text box steps; the ghost and frames go. */
 export function closeDraft(core: EditorCore): void {
   const st = letteringOf(core);
+  // An answer still awaited for the closed draft must not open it again.
+  dropAwaited(core);
   st.draft = null;
   st.uncovered = null;
   st.fileCarry = null;
@@ -64,6 +67,12 @@ export function closeDraft(core: EditorCore): void {
 /** Places the open draft: a new text layer above the active one, or the edited layer changed. False when nothing was placed. */
 export function commitDraft(core: EditorCore): boolean {
   const st = letteringOf(core);
+  // Words typed a moment ago may still be drawing in the worker: what is placed is the text as it is now.
+  const now = awaitedNow(core);
+  if (now) {
+    st.draft = now;
+    showDraft(core);
+  }
   const draft = st.draft;
   const spec = core.ui.textSpec;
   if (!draft || blockedEdit(core)) return false;

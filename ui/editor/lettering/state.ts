@@ -3,6 +3,8 @@ import {
   type CellPoint,
   type GradientFill,
   type ObjectDraft,
+  type ObjectRasterizer,
+  type RasterContext,
   type TextLayoutMap,
   type TextSpec,
 } from "../../lettering";
@@ -74,6 +76,12 @@ export interface LetteringLive {
   typing: TypingLive;
   /** What drawing the open text keeps between keystrokes, so a letter typed redraws only the letters near it. */
   readonly keep: LetteringKeep;
+  /** Draws large stitch-alphabet text in the objects worker; made on first use, ended with the editor. */
+  rasterizer: ObjectRasterizer | null;
+  /** The draft the worker is drawing, newer than the one shown; null when none is awaited. */
+  awaited: { readonly spec: TextSpec; readonly ctx: RasterContext; readonly ticket: number } | null;
+  /** Counts requests for drafts, so that an answer to an older one, or one after the draft closed, is dropped. */
+  ticket: number;
 }
 
 declare module "../core/slices" {
@@ -98,6 +106,9 @@ export function letteringOf(core: EditorCore): LetteringLive {
     fileCarry: null,
     lastPress: null,
     keep: new LetteringKeep(),
+    rasterizer: null,
+    awaited: null,
+    ticket: 0,
     typing: {
       sel: { anchor: 0, focus: 0 },
       goal: null,

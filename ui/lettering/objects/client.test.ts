@@ -1,34 +1,18 @@
 import { describe, expect, it } from "vitest";
 import { builtinOutline } from "../testing/pictures";
 import type { ObjectDraft, RasterContext } from "../raster/types";
-import { createObjectRasterizer, objectCost, type ObjectsWorker } from "./client";
-import { answerObjectRequest, type ObjectReply, type ObjectRequest } from "./protocol";
+import { FakeObjectsWorker } from "../testing/objects-worker";
+import { createObjectRasterizer, objectCost } from "./client";
 import { defaultTextSpec } from "./rasterize";
 
+const EMPTY = { cols: 0, rows: 0, cells: new Uint16Array(0) };
 const CHART: RasterContext = { cols: 3000, rows: 200, anchor: { col: 1, row: 1 }, selection: null };
 const words = (length: number, sizeRows: number) =>
   defaultTextSpec({ text: "AB".repeat(length / 2), key: 1, sizeRows });
 
-/** A worker that keeps what it is sent and answers on demand with the real rasterizer. */
-class FakeWorker implements ObjectsWorker {
-  onmessage: ((event: MessageEvent<ObjectReply>) => void) | null = null;
-  onerror: ((event: Event) => void) | null = null;
-  readonly sent: ObjectRequest[] = [];
-  ended = false;
-  postMessage(message: ObjectRequest): void {
-    this.sent.push(structuredClone(message));
-  }
-  terminate(): void {
-    this.ended = true;
-  }
-  answer(index: number): void {
-    this.onmessage?.({ data: answerObjectRequest(this.sent[index]!).reply } as MessageEvent<ObjectReply>);
-  }
-}
-
 function setUp() {
-  const workers: FakeWorker[] = [];
-  const client = createObjectRasterizer({ createWorker: () => workers[workers.push(new FakeWorker()) - 1]! });
+  const workers: FakeObjectsWorker[] = [];
+  const client = createObjectRasterizer({ createWorker: () => workers[workers.push(new FakeObjectsWorker()) - 1]! });
   const drafts: ObjectDraft[] = [];
   return { workers, client, drafts, done: (d: ObjectDraft) => drafts.push(d) };
 }
@@ -45,10 +29,17 @@ describe("the object rasterizer client", () => {
     expect([workers.length > 0 ? "worker" : "thread", drafts.length]).toEqual([where, where === "thread" ? 1 : 0]);
   });
 
-  it("costs text without a size by 12 × its scale and outline text nothing", () => {
+  it("costs text without a size by 12 × its scale, and outline text and text with effects nothing", () => {
     expect(objectCost(defaultTextSpec({ text: "ABCD", sizeRows: 0, scale: 2 }), CHART)).toBe(4 * 24 * 24);
     const outline = { ...CHART, outline: builtinOutline("google:archivoblack") };
     expect(objectCost(words(400, 200), outline)).toBe(0);
+    // Effects are drawn by a function that can't cross to the worker: such text stays here, effects and all.
+    const shadowed = {
+      ...words(400, 200),
+      effects: { shadow: { enabled: true, key: 2, direction: "se" as const, distance: 1, soft: false } },
+    };
+    expect(objectCost(shadowed, { ...CHART, effects: () => ({ stamp: EMPTY, dx: 0, dy: 0 }) })).toBe(0);
+    expect(objectCost(shadowed, CHART)).toBe(400 * 200 * 200);
     const { workers, client, drafts, done } = setUp();
     client.request(words(40, 12), outline, done);
     expect([workers.length, drafts.length]).toEqual([0, 1]);

@@ -1,5 +1,6 @@
 import type { CellPoint, ObjectDraft, ObjectSpec, RasterContext } from "../raster/types";
 import type { ObjectReply, ObjectRequest, WorkerContext } from "./protocol";
+import { effectsOn } from "../effects/types";
 import { rasterizeObject } from "./rasterize";
 
 /** The part of a worker the client uses; a browser `Worker` is one. */
@@ -24,11 +25,12 @@ const platformWorker = typeof Worker === "function" ? startModuleWorker : undefi
 
 /**
  * What a job costs: outline text 0 (an outline font cannot cross to the
- * worker), other text its UTF-16 length × n², n being `sizeRows` when above
- * 0, else 12 × `scale`.
+ * worker), and text drawn with effects 0 too (the effects function cannot
+ * cross, and a draft without them would show the text plainly); other text
+ * its UTF-16 length × n², n being `sizeRows` when above 0, else 12 × `scale`.
  */
 export function objectCost(spec: ObjectSpec, ctx: RasterContext): number {
-  if (ctx.outline) return 0;
+  if (ctx.outline || (ctx.effects && effectsOn(spec.effects))) return 0;
   const n = spec.sizeRows > 0 ? spec.sizeRows : 12 * spec.scale;
   return spec.text.length * n * n;
 }
