@@ -1,4 +1,5 @@
 export { archiveEndedTest } from "./archive";
+export { doneRowsOf, progressChangesSince, progressFromShare, shareRowTotal } from "./follow";
 export { linkDaysUntil, utcDateAfter } from "./link-days";
 export {
   ShareManager,

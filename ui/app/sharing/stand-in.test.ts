@@ -49,6 +49,7 @@ function setUp(token: string | null = "designer") {
   const manager = new ShareManager({
     client,
     storage: new MemoryStorage(),
+    progress: { get: () => null, set: () => true },
     settings: () => DEFAULT_SHARE_SETTINGS,
     signedIn: () => token !== null,
     log: { info: () => {} },

@@ -7,16 +7,27 @@ import {
   shareOk,
   type NewLinkBody,
   type NoteChange,
+  type ProgressBody,
   type PutBody,
   type ShareApiClient,
   type ShareLink,
   type ShareProblem,
   type SharedPattern,
+  type ShareProgress,
   type TesterNote,
 } from "../../sharing";
 import type { ShareManagerDeps, ShareSettings } from "./manager";
 
-type Operation = "put" | "detail" | "end" | "createLink" | "revoke" | "notes" | "updateNote";
+type Operation =
+  | "put"
+  | "detail"
+  | "end"
+  | "createLink"
+  | "revoke"
+  | "notes"
+  | "updateNote"
+  | "progress"
+  | "pushProgress";
 
 export const DEFAULT_SHARE_SETTINGS: ShareSettings = {
   enabled: true,
@@ -33,6 +44,7 @@ export class FakeShareClient implements Pick<ShareApiClient, Operation> {
   readonly patterns = new Map<string, SharedPattern>();
   readonly links = new Map<string, ShareLink>();
   readonly notesOf = new Map<string, TesterNote[]>();
+  readonly progressOf = new Map<string, ShareProgress>();
   readonly calls: { readonly op: Operation; readonly arg: unknown }[] = [];
   /** Problems to answer, by operation, one per call, in order. */
   readonly failures: Partial<Record<Operation, (ShareProblem | null)[]>> = {};
@@ -78,6 +90,29 @@ export class FakeShareClient implements Pick<ShareApiClient, Operation> {
     return note;
   }
 
+  /** The shared pattern's progress, empty until something is marked. */
+  progressFor(patternId: string): ShareProgress {
+    return this.progressOf.get(patternId) ?? { unit: "rows", total: 0, marks: [], current: null, currentAt: 0, rev: 0 };
+  }
+
+  /** Marks as the phone would: one mark a row, the later time wins, marks kept in row order. */
+  mark(patternId: string, marks: readonly (readonly [number, number])[], current?: ProgressBody["current"]) {
+    const progress = this.progressFor(patternId);
+    const byRow = new Map(progress.marks.map((mark) => [mark[0], mark] as const));
+    for (const [index, at] of marks) {
+      const kept = byRow.get(index);
+      if (!kept || Math.abs(at) >= Math.abs(kept[1])) byRow.set(index, [index, at]);
+    }
+    const moved = current && current.at >= progress.currentAt;
+    this.progressOf.set(patternId, {
+      ...progress,
+      marks: [...byRow.values()].sort((a, b) => a[0] - b[0]),
+      current: moved ? current.index : progress.current,
+      currentAt: moved ? current.at : progress.currentAt,
+      rev: progress.rev + 1,
+    });
+  }
+
   private async enter(op: Operation, arg: unknown): Promise<ShareProblem | null> {
     this.calls.push({ op, arg });
     await this.held[op];
@@ -101,6 +136,10 @@ export class FakeShareClient implements Pick<ShareApiClient, Operation> {
       updatedAt: this.serverTime,
     };
     this.patterns.set(pattern.id, pattern);
+    if (!existing) {
+      const { unit, rows } = body.snapshot;
+      this.progressOf.set(pattern.id, { unit, total: rows.length, marks: [], current: null, currentAt: 0, rev: 0 });
+    }
     return shareOk({ pattern, changedRows: [] });
   }
 
@@ -155,6 +194,19 @@ export class FakeShareClient implements Pick<ShareApiClient, Operation> {
     return shareOk({ notes: [...(this.notesOf.get(id) ?? [])], serverTime: this.serverTime });
   }
 
+  async progress(id: string) {
+    const problem = await this.enter("progress", id);
+    if (problem) return shareFailed(problem);
+    return shareOk({ progress: this.progressFor(id), version: this.patterns.get(id)?.version ?? 0 });
+  }
+
+  async pushProgress(id: string, body: ProgressBody) {
+    const problem = await this.enter("pushProgress", { id, ...body });
+    if (problem) return shareFailed(problem);
+    this.mark(id, body.marks, body.current);
+    return shareOk({ progress: this.progressFor(id), version: this.patterns.get(id)?.version ?? 0 });
+  }
+
   async updateNote(noteId: string, change: NoteChange) {
     const problem = await this.enter("updateNote", { noteId, ...change });
     if (problem) return shareFailed(problem);
@@ -185,6 +237,7 @@ export function shareDepsFor(
   return {
     client,
     storage,
+    progress: { get: () => null, set: () => true },
     settings: () => DEFAULT_SHARE_SETTINGS,
     signedIn: () => true,
     log: { info: () => {} },
