@@ -43,13 +43,10 @@ export async function startService() {
   const phone = {
     open: tester.open,
     progress: (url) => control("GET", "/api/v1/shared/progress", "", asTester(url)),
-    /** Marks the rows (indexes) done now, and makes the last one current. */
+    /** Marks the rows (indexes) done now. */
     markDone: (url, rows) => {
       const at = Date.now();
-      return post(url, "/api/v1/shared/progress", {
-        marks: rows.map((row) => [row, at]),
-        current: { index: rows.at(-1), at },
-      });
+      return post(url, "/api/v1/shared/progress", { marks: rows.map((row) => [row, at]) });
     },
   };
   return {
