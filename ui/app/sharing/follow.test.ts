@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { shareSnapshotFor, type ShareProgress, type ShareSnapshot } from "../../sharing";
 import { MemoryStorage } from "../persistence/testing/memory-storage";
 import { chartSubject, ProgressStore, type ProgressRecord } from "../progress";
@@ -225,6 +225,24 @@ describe("following a chart", () => {
     expect(await sync()).toEqual({ ok: false, problem: "offline" });
     expect(progress.get(KEY)?.done).toEqual([0]);
     expect(manager.follow(CHART)!.base).toEqual(base);
+  });
+
+  it("a row marked here while an exchange is on its way is kept and pushed by the next one", async () => {
+    const { start, sync, client, progress, manager, patternId, pushes } = await setUp(record({ done: [0] }));
+    await start();
+    const base = manager.follow(CHART)!.base;
+    client.mark(patternId(), [[3, 5_000]]);
+    const release = client.hold("progress");
+    const exchange = sync();
+    await vi.waitFor(() => expect(client.calls.at(-1)?.op).toBe("progress"));
+    progress.set(KEY, record({ done: [0, 1], updatedAt: 6_000 }), "Tulip");
+    release();
+    expect(await exchange).toEqual({ ok: true, value: [] });
+    expect(progress.get(KEY)?.done).toEqual([0, 1]);
+    expect(manager.follow(CHART)!.base).toEqual(base);
+    expect(await sync()).toEqual({ ok: true, value: [3] });
+    expect(pushes().at(-1)).toEqual({ id: patternId(), marks: [[1, 6_000]] });
+    expect(progress.get(KEY)?.done).toEqual([0, 1, 3]);
   });
 
   it("an exchange whose follow stopped meanwhile leaves the record alone", async () => {

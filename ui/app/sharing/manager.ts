@@ -435,11 +435,15 @@ export class ShareManager {
       ? await this.deps.client.progress(follow.patternId)
       : await this.deps.client.pushProgress(follow.patternId, body);
     if (!reply.ok) return reply;
+    // A row marked here while the reply was on its way would be lost under it:
+    // this exchange changes nothing, and the next one (due after any local
+    // change) pushes that row from the same base.
+    const now = this.deps.progress.get(progressKey);
+    if (now !== local) return shareOk([]);
     const { progress } = reply.value;
     const before = new Set(base?.done ?? []);
     const pushed = new Set(body.marks.filter(([, at]) => at > 0).map(([index]) => index));
     const elsewhere = doneRowsOf(progress).filter((index) => !before.has(index) && !pushed.has(index));
-    const now = this.deps.progress.get(progressKey);
     const fresh = progressWithin(progress, total, unit);
     // Pages are never exchanged, in either direction: the service's rows do not replace them.
     if (!now || (now.unit !== "pages" && !sameProgress(now, fresh))) this.deps.progress.set(progressKey, fresh, name);
