@@ -1,6 +1,7 @@
 // A share service in memory for the manager's and the dialog's tests: it
 // keeps shared patterns, links and notes, answers as the client would, and
 // fails the calls a test names; and a small two-colour chart to share.
+import { mergeProgress } from "../../../src/service/testing/share_progress.mjs";
 import { createPattern, type PaletteKey, type Pattern } from "../../document";
 import {
   shareFailed,
@@ -95,22 +96,10 @@ export class FakeShareClient implements Pick<ShareApiClient, Operation> {
     return this.progressOf.get(patternId) ?? { unit: "rows", total: 0, marks: [], current: null, currentAt: 0, rev: 0 };
   }
 
-  /** Marks as the phone would: one mark a row, the later time wins, marks kept in row order. */
+  /** Marks as the phone would, merged as the stand-in service merges them. */
   mark(patternId: string, marks: readonly (readonly [number, number])[], current?: ProgressBody["current"]) {
     const progress = this.progressFor(patternId);
-    const byRow = new Map(progress.marks.map((mark) => [mark[0], mark] as const));
-    for (const [index, at] of marks) {
-      const kept = byRow.get(index);
-      if (!kept || Math.abs(at) >= Math.abs(kept[1])) byRow.set(index, [index, at]);
-    }
-    const moved = current && current.at >= progress.currentAt;
-    this.progressOf.set(patternId, {
-      ...progress,
-      marks: [...byRow.values()].sort((a, b) => a[0] - b[0]),
-      current: moved ? current.index : progress.current,
-      currentAt: moved ? current.at : progress.currentAt,
-      rev: progress.rev + 1,
-    });
+    this.progressOf.set(patternId, mergeProgress(progress, { marks, current }));
   }
 
   private async enter(op: Operation, arg: unknown): Promise<ShareProblem | null> {
