@@ -1,7 +1,7 @@
 // Commands a new user meets, on the built interface in Debian's chromium
 // (browser preview services; a file dialog is answered through the page's
-// file chooser): the command palette's first answer and what Enter on a
-// disabled command says; an embroidery design picked in File › Open or File
+// file chooser): the command palette's first answer, what Enter on a
+// disabled command says and Follow on my phone asking to sign in; an embroidery design picked in File › Open or File
 // › Import a chart file opening on the photo screen; View › Instructions on
 // a cross-stitch chart; and one chart per press of "Make my chart".
 // Screenshots in build/screenshots/commands-*.png.
@@ -64,13 +64,22 @@ test("the palette answers “save” with Save, and Enter on a disabled command 
   assert.equal(await active.getAttribute("aria-disabled"), null);
   await page.screenshot({ path: join(SCREENSHOTS, "commands-palette-save.png") });
 
-  // Following on a phone is not built: its command is listed, disabled, and Enter says so.
-  await search.fill("follow on my phone");
-  await active.filter({ hasText: /^Follow on my phone/ }).waitFor();
+  // Portraits are not built: their command is listed, disabled, and Enter says so.
+  await search.fill("portrait studio");
+  await active.filter({ hasText: /^Portrait Studio/ }).waitFor();
   assert.equal(await active.getAttribute("aria-disabled"), "true");
   await search.press("Enter");
-  await page.getByRole("status").filter({ hasText: "Following a chart on a phone isn't in this build yet." }).waitFor();
+  await page.getByRole("status").filter({ hasText: "Portraits aren't in this build yet." }).waitFor();
   assert.equal(await palette.isVisible(), true, "the palette stays open");
+
+  // Following on a phone is: signed out, its dialog asks to sign in.
+  await search.fill("follow on my phone");
+  await active.filter({ hasText: /^Follow on my phone/ }).waitFor();
+  assert.equal(await active.getAttribute("aria-disabled"), null);
+  await search.press("Enter");
+  const dialog = page.getByRole("dialog", { name: "Follow on my phone" });
+  await dialog.getByText("Sharing patterns from this computer needs you to sign in.").waitFor();
+  await page.screenshot({ path: join(SCREENSHOTS, "commands-follow-phone-signed-out.png") });
   assert.deepEqual(errors, []);
   await page.close();
 });

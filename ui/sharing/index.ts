@@ -28,6 +28,7 @@ export {
   shareIdFor,
   shareLinkSchema,
   sharedPatternSchema,
+  shareProgressSchema,
   shareReplies,
   testerNoteSchema,
   type NewLinkReply,

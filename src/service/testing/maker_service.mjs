@@ -15,7 +15,7 @@
 // stream routes from a shelf of items (store.mjs), POST
 // /api/v1/support/reports from a support desk (support.mjs: no token, at
 // most 8 MiB, an answer the test picks), the share routes and the testers'
-// routes from a share desk (share.mjs).
+// and phone routes from a share desk (share.mjs, share_progress.mjs).
 //
 // Control (JSON bodies):
 //   PUT /__routes   {"<path with query>": Answer, ...}  replaces the script
@@ -25,7 +25,7 @@
 //                    "bad_email" | "429" | "503"}        how reports are answered
 //   GET /__support                                     [{ticket, report}] accepted so far
 //   PUT /__share    {off}                              switches sharing off on the service
-//   GET /__share                                       [{pattern, links, notes, snapshot}] shared so far
+//   GET /__share                                       [{pattern, links, notes, progress, snapshot}] shared so far
 //   GET /__requests                                    [{method, url, headers, body}]
 //   DELETE /__requests                                 forgets them
 //   DELETE /__hanging                                  drops the connections of hung answers

@@ -3,7 +3,13 @@ export function rowHash(row: { total: number; text: string }): string;
 export class ShareDesk {
   off: boolean;
   setOrigin(origin: string): void;
-  state(): { pattern: Record<string, unknown>; links: Record<string, unknown>[]; notes: Record<string, unknown>[]; snapshot: unknown }[];
+  state(): {
+    pattern: Record<string, unknown>;
+    links: Record<string, unknown>[];
+    notes: Record<string, unknown>[];
+    progress: { marks: [number, number][]; current: number | null; total: number; rev: number };
+    snapshot: unknown;
+  }[];
   answer(
     method: string,
     url: string,

@@ -4,6 +4,7 @@
 // links and notes kept in memory. Bodies are checked by share_rules.mjs and
 // refused with the codes the real service answers.
 import { randomBytes, randomUUID } from "node:crypto";
+import { emptyProgress, mergeProgress, progressAfterUpdate, progressProblem, progressTotal } from "./share_progress.mjs";
 import { linkProblem, noteChangeProblem, putProblem } from "./share_rules.mjs";
 
 const json = (status, body) => ({ status, headers: { "content-type": "application/json" }, body: JSON.stringify(body) });
@@ -42,12 +43,13 @@ export class ShareDesk {
     this.#origin = origin;
   }
 
-  /** What the desk holds, for tests: patterns with their links (tokens left out) and notes. */
+  /** What the desk holds, for tests: patterns with their links (tokens left out), notes and progress. */
   state() {
     return [...this.#patterns.values()].map((p) => ({
       pattern: p.pattern,
       links: p.links.map((id) => this.#links.get(id).link),
       notes: p.notes,
+      progress: p.progress,
       snapshot: p.versions.at(-1),
     }));
   }
@@ -101,11 +103,8 @@ export class ShareDesk {
       case "POST notes/:id":
         return this.#changeNote(account, parts[1], body);
       case "GET patterns/progress":
-      case "POST patterns/progress": {
-        const shared = owned(parts[1]);
-        if (!shared) return refuse(404, "not_found", "No such shared pattern.");
-        return json(200, { progress: shared.progress, version: shared.pattern.version });
-      }
+      case "POST patterns/progress":
+        return this.#progress(owned(parts[1]), body);
       default:
         return refuse(404, "not_found", "No such route.");
     }
@@ -125,12 +124,41 @@ export class ShareDesk {
       const changedRows = snapshot.rows.flatMap((row, i) => (rowKey(row) === rowKey(before[i]) ? [] : [i]));
       existing.versions.push(snapshot);
       existing.pattern = { ...existing.pattern, title: snapshot.title, version: existing.versions.length, updatedAt: now };
+      if (purpose === "follow") return json(200, { pattern: existing.pattern, changedRows: this.#followUpdate(existing, snapshot, changedRows) });
       return json(200, { pattern: existing.pattern, changedRows });
     }
     const pattern = { id: randomUUID(), purpose, clientPatternId, title: snapshot.title, version: 1, status: "active", openNotes: 0, updatedAt: now };
-    const progress = { unit: snapshot.unit, total: snapshot.rows.length, marks: [], current: null, currentAt: 0, rev: 0 };
+    const progress = emptyProgress(snapshot.unit, progressTotal(snapshot));
     this.#patterns.set(pattern.id, { owner: account.id, pattern, versions: [snapshot], links: [], notes: [], progress });
     return json(201, { pattern, changedRows: snapshot.rows.map((_, i) => i) });
+  }
+
+  /** The designer's progress route: GET reads it, POST merges the body's marks first. */
+  #progress(shared, body) {
+    if (!shared) return refuse(404, "not_found", "No such shared pattern.");
+    if (body !== null) {
+      const problem = progressProblem(body);
+      if (problem) return refuse(400, "bad_request", problem);
+      shared.progress = mergeProgress(shared.progress, body);
+    }
+    return json(200, { progress: shared.progress, version: shared.pattern.version });
+  }
+
+  /** A followed chart's new version clears the done rows it changed; answers those rows. */
+  #followUpdate(shared, snapshot, changedRows) {
+    const { progress, cleared } = progressAfterUpdate(shared.progress, snapshot, changedRows, Date.now());
+    shared.progress = progress;
+    return cleared;
+  }
+
+  /** The phone's progress route (a follow link's page): GET reads, POST marks rows and the current row. */
+  #phoneProgress(method, shared, bytes) {
+    if (method === "GET") return json(200, { progress: shared.progress, version: shared.versions.length });
+    const body = parsed(bytes);
+    const problem = progressProblem(body);
+    if (problem) return refuse(400, "bad_request", problem);
+    shared.progress = mergeProgress(shared.progress, body);
+    return json(200, { progress: shared.progress, version: shared.versions.length });
   }
 
   #newLink(shared, body) {
@@ -183,6 +211,9 @@ export class ShareDesk {
     if (method === "GET" && pathname === "/api/v1/shared") {
       const snapshot = shared.versions.at(-1);
       return json(200, { mode: shared.pattern.purpose, version: shared.versions.length, snapshot, syncSeconds: 30, expiresAt: held.link.expiresAt });
+    }
+    if (pathname === "/api/v1/shared/progress" && (method === "GET" || method === "POST")) {
+      return this.#phoneProgress(method, shared, bytes);
     }
     if (method === "POST" && pathname === "/api/v1/shared/notes") {
       const body = parsed(bytes);

@@ -1,4 +1,13 @@
 export { archiveEndedTest } from "./archive";
+export { doneRowsOf, progressChangesSince, progressFromShare, shareRowTotal } from "./follow";
+export {
+  EDIT_SETTLE_MS,
+  PROGRESS_SETTLE_MS,
+  ShareFollowSync,
+  type FollowedDocument,
+  type FollowSyncEvents,
+  type FollowSyncTarget,
+} from "./follow-sync";
 export { linkDaysUntil, utcDateAfter } from "./link-days";
 export {
   ShareManager,

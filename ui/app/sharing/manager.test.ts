@@ -250,6 +250,14 @@ describe("reading shares.json", () => {
     seen: [],
     rowHashes: [],
   };
+  const link = {
+    id: "l9",
+    label: null,
+    url: "https://x.test/9",
+    expiresAt: null,
+    revokedAt: null,
+    firstUsedAt: "2026-12-17T10:00:00.000Z",
+  };
   it.each([
     ["a missing file", null, []],
     ["text that is not JSON", "{", []],
@@ -257,7 +265,8 @@ describe("reading shares.json", () => {
     ["a bad key and a good one", JSON.stringify({ "bad key": { test }, "../x": { test }, ok: { test } }), ["ok"]],
     ["an entry with neither record", JSON.stringify({ a: { test: { patternId: 3, links: [] } }, b: 5 }), []],
     ["a test without links", JSON.stringify({ a: { test: { patternId: "p" } } }), []],
-    ["a follow record only", JSON.stringify({ a: { follow: { patternId: "p", base: { marks: 1 } } } }), ["a"]],
+    ["a follow record only", JSON.stringify({ a: { follow: { patternId: "p", link, base: { marks: 1 } } } }), ["a"]],
+    ["a follow record without a link", JSON.stringify({ a: { follow: { patternId: "p", base: null } } }), []],
   ])("%s", (_, text, ids) => {
     expect([...readShares(text).keys()]).toEqual(ids);
   });
@@ -274,7 +283,7 @@ describe("reading shares.json", () => {
           version: -1,
           notesSince: 7,
         },
-        follow: { patternId: "f", base: null, extra: true },
+        follow: { patternId: "f", link, version: "2", base: { unit: "rows", marks: "bad" }, extra: true },
       },
     });
     expect(readShares(text).get("a")).toEqual({
@@ -290,7 +299,7 @@ describe("reading shares.json", () => {
         seen: [],
         rowHashes: ["abcd0123"],
       },
-      follow: { patternId: "f", base: null, extra: true },
+      follow: { patternId: "f", link, version: 0, base: null },
     });
   });
 });

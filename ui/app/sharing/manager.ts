@@ -2,6 +2,7 @@ import {
   shareFailed,
   shareOk,
   shareRowHashes,
+  type ProgressBody,
   type NewLinkReply,
   type NoteChange,
   type ShareApiClient,
@@ -11,8 +12,25 @@ import {
   type TesterNote,
 } from "../../sharing";
 import type { PersistenceStorage } from "../persistence/storage";
+import type { ProgressStore, ProgressSubject, ProgressUnit } from "../progress";
 import { archiveEndedTest } from "./archive";
-import { readShares, SHARES_FILE, type ShareRecord, type ShareTestRecord, type StoredShareLink } from "./records";
+import {
+  doneRowsOf,
+  isEmptyProgressBody,
+  progressChangesSince,
+  progressFromShare,
+  progressWithin,
+  sameProgress,
+  shareRowTotal,
+} from "./follow";
+import {
+  readShares,
+  SHARES_FILE,
+  type ShareFollowRecord,
+  type ShareRecord,
+  type ShareTestRecord,
+  type StoredShareLink,
+} from "./records";
 
 /** The remote `share` settings this manager and its dialog read. */
 export interface ShareSettings {
@@ -31,8 +49,13 @@ export type ShareManagerResult<T> =
   | { readonly ok: false; readonly problem: ShareManagerProblem };
 
 export interface ShareManagerDeps {
-  readonly client: Pick<ShareApiClient, "put" | "detail" | "end" | "createLink" | "revoke" | "notes" | "updateNote">;
+  readonly client: Pick<
+    ShareApiClient,
+    "put" | "detail" | "end" | "createLink" | "revoke" | "notes" | "updateNote" | "progress" | "pushProgress"
+  >;
   readonly storage: Pick<PersistenceStorage, "readText" | "writeText" | "keepAside">;
+  /** The charts' work progress, which a follow keeps in step with the service's. */
+  readonly progress: Pick<ProgressStore, "get" | "set">;
   readonly settings: () => ShareSettings;
   readonly signedIn: () => boolean;
   readonly log: { info(event: string, fields?: Readonly<Record<string, number>>): void };
@@ -113,7 +136,7 @@ export class ShareManager {
     return this.shares.get(id)?.test ?? null;
   }
 
-  follow(id: string): ShareRecord["follow"] | null {
+  follow(id: string): ShareFollowRecord | null {
     return this.shares.get(id)?.follow ?? null;
   }
 
@@ -314,6 +337,133 @@ export class ShareManager {
     const test = this.test(id);
     if (!test || note.rowIndex === null || note.rowHash === null) return false;
     return test.rowHashes[note.rowIndex] !== note.rowHash;
+  }
+
+  /**
+   * Shares the chart for following on a phone, or renews its follow: the
+   * snapshot is put again and a stored link kept while it still works.
+   */
+  async startFollow(
+    id: string,
+    snapshot: ShareSnapshot,
+    progressKey: ProgressSubject,
+  ): Promise<ShareManagerResult<StoredShareLink>> {
+    await this.loading;
+    const put = await this.deps.client.put({ clientPatternId: id, purpose: "follow", snapshot });
+    if (!put.ok) return put;
+    const { id: patternId, version } = put.value.pattern;
+    const earlier = this.follow(id);
+    const same = earlier?.patternId === patternId;
+    let link = same && this.linkWorks(earlier.link) ? earlier.link : null;
+    if (!link) {
+      const reply = await this.deps.client.createLink(patternId, {});
+      if (!reply.ok) return reply;
+      link = storedLink(reply.value);
+    }
+    // The base goes with its shared pattern: a new one starts from the local progress.
+    const current = this.follow(id);
+    const base = current?.patternId === patternId ? current.base : null;
+    this.patch(id, { follow: { patternId, link, version, base } });
+    this.deps.log.info("share.follow.started", { rows: snapshot.rows.length });
+    await this.syncFollow(id, progressKey, snapshot.title, shareRowTotal(snapshot), snapshot.unit);
+    return shareOk(link);
+  }
+
+  async stopFollow(id: string): Promise<ShareManagerResult<true>> {
+    await this.loading;
+    const follow = this.follow(id);
+    if (!follow) return shareOk(true);
+    const reply = await this.deps.client.end(follow.patternId);
+    if (!reply.ok && reply.problem !== "notFound") return reply;
+    if (this.follow(id)?.patternId === follow.patternId) this.patch(id, { follow: undefined });
+    return shareOk(true);
+  }
+
+  /** Re-sends the followed chart after edits; value: the rows the service reports changed. */
+  async updateFollowSnapshot(
+    id: string,
+    snapshot: ShareSnapshot,
+    progressKey: ProgressSubject,
+  ): Promise<ShareManagerResult<readonly number[]>> {
+    await this.loading;
+    const follow = this.follow(id);
+    if (!follow) return shareOk([]);
+    const reply = await this.deps.client.put({ clientPatternId: id, purpose: "follow", snapshot });
+    if (!reply.ok) return reply;
+    const { version } = reply.value.pattern;
+    this.changeFollow(id, reply.value.pattern.id, () => ({ version }));
+    await this.syncFollow(id, progressKey, snapshot.title, shareRowTotal(snapshot), snapshot.unit);
+    return shareOk(reply.value.changedRows);
+  }
+
+  /** Whether the phone has opened the follow link; asks the service until it has. */
+  async refreshFollowLink(id: string): Promise<boolean> {
+    await this.loading;
+    const follow = this.follow(id);
+    if (!follow) return false;
+    if (follow.link.firstUsedAt !== null) return true;
+    const reply = await this.deps.client.detail(follow.patternId);
+    if (!reply.ok) return false;
+    const state = reply.value.links.find((link) => link.id === follow.link.id);
+    if (!state?.firstUsedAt) return false;
+    const { firstUsedAt } = state;
+    this.changeFollow(id, follow.patternId, (current) =>
+      current.link.id === state.id ? { link: { ...current.link, firstUsedAt } } : {},
+    );
+    return true;
+  }
+
+  /**
+   * Exchanges the chart's progress with the service: local changes since the
+   * base are pushed (never a PDF's pages), the reply becomes the local
+   * progress and the new base. Value: the rows the phone marked done.
+   */
+  async syncFollow(
+    id: string,
+    progressKey: ProgressSubject,
+    name: string,
+    total: number,
+    unit: ProgressUnit,
+  ): Promise<ShareManagerResult<readonly number[]>> {
+    await this.loading;
+    const follow = this.follow(id);
+    if (!follow) return shareOk([]);
+    const local = this.deps.progress.get(progressKey);
+    const base = follow.base ? progressFromShare(follow.base) : null;
+    const body: ProgressBody = local && local.unit !== "pages" ? progressChangesSince(base, local) : { marks: [] };
+    const reply = isEmptyProgressBody(body)
+      ? await this.deps.client.progress(follow.patternId)
+      : await this.deps.client.pushProgress(follow.patternId, body);
+    if (!reply.ok) return reply;
+    // A row marked here while the reply was on its way would be lost under it:
+    // this exchange changes nothing, and the next one (due after any local
+    // change) pushes that row from the same base.
+    const now = this.deps.progress.get(progressKey);
+    if (now !== local) return shareOk([]);
+    const { progress } = reply.value;
+    const before = new Set(base?.done ?? []);
+    const pushed = new Set(body.marks.filter(([, at]) => at > 0).map(([index]) => index));
+    const elsewhere = doneRowsOf(progress).filter((index) => !before.has(index) && !pushed.has(index));
+    const fresh = progressWithin(progress, total, unit);
+    // Pages are never exchanged, in either direction: the service's rows do not replace them.
+    if (!now || (now.unit !== "pages" && !sameProgress(now, fresh))) this.deps.progress.set(progressKey, fresh, name);
+    this.changeFollow(id, follow.patternId, () => ({ base: progress }));
+    return shareOk(elsewhere);
+  }
+
+  private linkWorks(link: StoredShareLink): boolean {
+    return link.revokedAt === null && (link.expiresAt === null || Date.parse(link.expiresAt) > this.now());
+  }
+
+  /** Applies a change to the chart's follow as it is now, when it still follows that shared pattern. */
+  private changeFollow(
+    id: string,
+    patternId: string,
+    change: (current: ShareFollowRecord) => Partial<ShareFollowRecord>,
+  ): void {
+    const current = this.follow(id);
+    if (!current || current.patternId !== patternId) return;
+    this.patch(id, { follow: { ...current, ...change(current) } });
   }
 
   /** The service no longer knows the shared pattern: every link counts as revoked from now. */

@@ -2,7 +2,7 @@
 // stored file is read back: what does not fit is skipped or repaired, never
 // kept unchecked.
 import { asRecord, parseJson } from "../persistence/json-file";
-import { SHARE_ID, testerNoteSchema, type TesterNote } from "../../sharing";
+import { SHARE_ID, shareProgressSchema, testerNoteSchema, type ShareProgress, type TesterNote } from "../../sharing";
 
 export const SHARES_FILE = "shares.json";
 export const ENDED_TESTS_FILE = "ended-tests.json";
@@ -28,11 +28,14 @@ export interface ShareTestRecord {
   readonly rowHashes: readonly string[];
 }
 
-/** The phone-follow record; its fields belong to the follow feature and pass through. */
+/** A chart followed on the designer's phone. */
 export interface ShareFollowRecord {
   readonly patternId: string;
-  readonly base: { readonly marks: readonly unknown[] } | null;
-  readonly [field: string]: unknown;
+  readonly link: StoredShareLink;
+  /** The snapshot version the service reported for the last put. */
+  readonly version: number;
+  /** The last progress the service answered: local changes are computed from it. */
+  readonly base: ShareProgress | null;
 }
 
 export interface ShareRecord {
@@ -68,15 +71,17 @@ function readNotes(value: unknown): TesterNote[] {
   return notes;
 }
 
+const readVersion = (value: unknown): number =>
+  typeof value === "number" && Number.isInteger(value) && value >= 0 ? value : 0;
+
 function readTest(value: unknown): ShareTestRecord | undefined {
   const test = asRecord(value);
   const patternId = text(test?.patternId);
   if (!test || patternId === null || !Array.isArray(test.links)) return undefined;
-  const version = test.version;
   return {
     patternId,
     title: text(test.title) ?? "",
-    version: typeof version === "number" && Number.isInteger(version) && version >= 0 ? version : 0,
+    version: readVersion(test.version),
     links: test.links.map(readLink).filter((link): link is StoredShareLink => link !== null),
     notes: readNotes(test.notes),
     notesSince: text(test.notesSince),
@@ -88,9 +93,11 @@ function readTest(value: unknown): ShareTestRecord | undefined {
 function readFollow(value: unknown): ShareFollowRecord | undefined {
   const follow = asRecord(value);
   const patternId = text(follow?.patternId);
-  if (!follow || patternId === null) return undefined;
-  const base = asRecord(follow.base);
-  return { ...follow, patternId, base: base && Array.isArray(base.marks) ? { marks: base.marks } : null };
+  const link = readLink(follow?.link);
+  if (!follow || patternId === null || !link) return undefined;
+  // A base that does not fit is dropped: the next exchange pushes everything local again.
+  const base = shareProgressSchema.safeParse(follow.base);
+  return { patternId, link, version: readVersion(follow.version), base: base.success ? base.data : null };
 }
 
 /**

@@ -7,6 +7,7 @@ import type { ApiGroup } from "../../base/services/types";
 import type { Pattern } from "../../document";
 import { ShareApiClient, shareSnapshotFor, type ShareSnapshot } from "../../sharing";
 import { MemoryStorage } from "../persistence/testing/memory-storage";
+import { chartSubject, ProgressStore } from "../progress";
 import { ShareManager } from "./manager";
 import { DEFAULT_SHARE_SETTINGS, twoColourChart } from "./testing";
 
@@ -35,6 +36,7 @@ function testerPage(desk: ShareDesk, url: string) {
   return {
     open: () => send("GET", "/api/v1/shared"),
     note: (note: object) => send("POST", "/api/v1/shared/notes", note),
+    mark: (body: object) => send("POST", "/api/v1/shared/progress", body),
   };
 }
 
@@ -46,14 +48,16 @@ function setUp(token: string | null = "designer") {
   const desk = new ShareDesk();
   desk.setOrigin("https://share.test");
   const client = new ShareApiClient(deskChannel(desk), () => token);
+  const progress = new ProgressStore(new MemoryStorage());
   const manager = new ShareManager({
     client,
     storage: new MemoryStorage(),
+    progress,
     settings: () => DEFAULT_SHARE_SETTINGS,
     signedIn: () => token !== null,
     log: { info: () => {} },
   });
-  return { desk, client, manager };
+  return { desk, client, manager, progress };
 }
 
 describe("sharing against the stand-in service", () => {
@@ -91,6 +95,30 @@ describe("sharing against the stand-in service", () => {
     expect(page.open()).toMatchObject({ status: 410, body: { code: "link_unavailable" } });
     expect(await manager.endTest(CHART)).toMatchObject({ ok: true, value: [{ body: "One too many" }] });
     expect(desk.state()[0].pattern.status).toBe("ended");
+  });
+
+  it("follows a chart: the phone's first use, rows marked on either side, an edit that clears a done row", async () => {
+    const { desk, manager, progress } = setUp();
+    const key = chartSubject({ id: "tab-1", path: null });
+    progress.set(key, { unit: "rows", total: 2, current: 1, done: [0], updatedAt: 1_000 }, "Tulip");
+    const started = await manager.startFollow(CHART, shareSnapshotFor(tulip(), { title: "Tulip" }), key);
+    if (!started.ok) throw new Error(started.problem);
+    expect(desk.state()[0].progress).toMatchObject({ marks: [[0, 1_000]], current: 1 });
+
+    const phone = testerPage(desk, started.value.url);
+    expect(phone.open()).toMatchObject({ status: 200, body: { mode: "follow" } });
+    expect(await manager.refreshFollowLink(CHART)).toBe(true);
+    expect(phone.mark({ marks: [[1, 2_000]], current: { index: 1, at: 2_000 } }).status).toBe(200);
+    expect(phone.mark({ marks: [[1, 0]] })).toMatchObject({ status: 400 });
+    // An older mark loses to the newer one the service holds.
+    phone.mark({ marks: [[0, -500]] });
+    expect(await manager.syncFollow(CHART, key, "Tulip", 2, "rows")).toEqual({ ok: true, value: [1] });
+    expect(progress.get(key)).toMatchObject({ done: [0, 1], current: 1 });
+
+    // The first row changes: it is no longer done, here or there.
+    const edited = shareSnapshotFor(tulip([2, 2, 2, 2, 2, 1]), { title: "Tulip" });
+    expect(await manager.updateFollowSnapshot(CHART, edited, key)).toEqual({ ok: true, value: [0, 1] });
+    expect(progress.get(key)?.done).toEqual([]);
   });
 
   it("answers refusals with the problems their codes name", async () => {

@@ -1,22 +1,34 @@
 // A share service in memory for the manager's and the dialog's tests: it
 // keeps shared patterns, links and notes, answers as the client would, and
 // fails the calls a test names; and a small two-colour chart to share.
+import { mergeProgress } from "../../../src/service/testing/share_progress.mjs";
 import { createPattern, type PaletteKey, type Pattern } from "../../document";
 import {
   shareFailed,
   shareOk,
   type NewLinkBody,
   type NoteChange,
+  type ProgressBody,
   type PutBody,
   type ShareApiClient,
   type ShareLink,
   type ShareProblem,
   type SharedPattern,
+  type ShareProgress,
   type TesterNote,
 } from "../../sharing";
 import type { ShareManagerDeps, ShareSettings } from "./manager";
 
-type Operation = "put" | "detail" | "end" | "createLink" | "revoke" | "notes" | "updateNote";
+type Operation =
+  | "put"
+  | "detail"
+  | "end"
+  | "createLink"
+  | "revoke"
+  | "notes"
+  | "updateNote"
+  | "progress"
+  | "pushProgress";
 
 export const DEFAULT_SHARE_SETTINGS: ShareSettings = {
   enabled: true,
@@ -33,6 +45,7 @@ export class FakeShareClient implements Pick<ShareApiClient, Operation> {
   readonly patterns = new Map<string, SharedPattern>();
   readonly links = new Map<string, ShareLink>();
   readonly notesOf = new Map<string, TesterNote[]>();
+  readonly progressOf = new Map<string, ShareProgress>();
   readonly calls: { readonly op: Operation; readonly arg: unknown }[] = [];
   /** Problems to answer, by operation, one per call, in order. */
   readonly failures: Partial<Record<Operation, (ShareProblem | null)[]>> = {};
@@ -78,6 +91,17 @@ export class FakeShareClient implements Pick<ShareApiClient, Operation> {
     return note;
   }
 
+  /** The shared pattern's progress, empty until something is marked. */
+  progressFor(patternId: string): ShareProgress {
+    return this.progressOf.get(patternId) ?? { unit: "rows", total: 0, marks: [], current: null, currentAt: 0, rev: 0 };
+  }
+
+  /** Marks as the phone would, merged as the stand-in service merges them. */
+  mark(patternId: string, marks: readonly (readonly [number, number])[], current?: ProgressBody["current"]) {
+    const progress = this.progressFor(patternId);
+    this.progressOf.set(patternId, mergeProgress(progress, { marks, current }));
+  }
+
   private async enter(op: Operation, arg: unknown): Promise<ShareProblem | null> {
     this.calls.push({ op, arg });
     await this.held[op];
@@ -101,6 +125,10 @@ export class FakeShareClient implements Pick<ShareApiClient, Operation> {
       updatedAt: this.serverTime,
     };
     this.patterns.set(pattern.id, pattern);
+    if (!existing) {
+      const { unit, rows } = body.snapshot;
+      this.progressOf.set(pattern.id, { unit, total: rows.length, marks: [], current: null, currentAt: 0, rev: 0 });
+    }
     return shareOk({ pattern, changedRows: [] });
   }
 
@@ -155,6 +183,19 @@ export class FakeShareClient implements Pick<ShareApiClient, Operation> {
     return shareOk({ notes: [...(this.notesOf.get(id) ?? [])], serverTime: this.serverTime });
   }
 
+  async progress(id: string) {
+    const problem = await this.enter("progress", id);
+    if (problem) return shareFailed(problem);
+    return shareOk({ progress: this.progressFor(id), version: this.patterns.get(id)?.version ?? 0 });
+  }
+
+  async pushProgress(id: string, body: ProgressBody) {
+    const problem = await this.enter("pushProgress", { id, ...body });
+    if (problem) return shareFailed(problem);
+    this.mark(id, body.marks, body.current);
+    return shareOk({ progress: this.progressFor(id), version: this.patterns.get(id)?.version ?? 0 });
+  }
+
   async updateNote(noteId: string, change: NoteChange) {
     const problem = await this.enter("updateNote", { noteId, ...change });
     if (problem) return shareFailed(problem);
@@ -185,6 +226,7 @@ export function shareDepsFor(
   return {
     client,
     storage,
+    progress: { get: () => null, set: () => true },
     settings: () => DEFAULT_SHARE_SETTINGS,
     signedIn: () => true,
     log: { info: () => {} },

@@ -30,22 +30,31 @@ export async function startService() {
       req.on("error", fail);
       req.end(body);
     });
-  // A tester's browser: a link's token (the last part of its URL) opens the
-  // shared pattern and posts notes as the service's tester page would.
+  // A tester's browser, or the designer's phone: a link's token (the last
+  // part of its URL) opens the shared pattern, posts notes and marks
+  // progress as the service's page would.
   const asTester = (url) => ({ authorization: `Bearer ${new URL(url).pathname.split("/").pop()}` });
+  const post = (url, path, body) =>
+    control("POST", path, JSON.stringify(body), { ...asTester(url), "content-type": "application/json" });
   const tester = {
     open: (url) => control("GET", "/api/v1/shared", "", asTester(url)),
-    note: (url, note) =>
-      control("POST", "/api/v1/shared/notes", JSON.stringify(note), {
-        ...asTester(url),
-        "content-type": "application/json",
-      }),
+    note: (url, note) => post(url, "/api/v1/shared/notes", note),
+  };
+  const phone = {
+    open: tester.open,
+    progress: (url) => control("GET", "/api/v1/shared/progress", "", asTester(url)),
+    /** Marks the rows (indexes) done now. */
+    markDone: (url, rows) => {
+      const at = Date.now();
+      return post(url, "/api/v1/shared/progress", { marks: rows.map((row) => [row, at]) });
+    },
   };
   return {
     child,
     ca,
     code,
     tester,
+    phone,
     origin: `https://127.0.0.1:${port}`,
     url: (path) => `https://127.0.0.1:${port}${path}`,
     control,

@@ -8,13 +8,12 @@ import {
   type ShareManagerResult,
   type ShareTestRecord,
 } from "../../app/sharing";
-import { SERVICE_ORIGIN } from "../../base/service-origin";
-import { Banner } from "../../shell/banners";
-import { Button, Field, Icon, IconButton, PrimaryButton, SecondaryButton, Spinner } from "../../shell/components";
+import { Button, Field, IconButton, PrimaryButton, SecondaryButton, Spinner } from "../../shell/components";
 import { useCore, type AppCore } from "../../shell/core";
 import { DialogFrame } from "../../shell/overlays";
 import { shareIdFor, shareSnapshotFor, type ShareSnapshot } from "../../sharing";
 import { shareManagerFor } from "./manager";
+import { ProblemNotice, SHARE_HOST as HOST, SignInNotice } from "./notices";
 import "./share.css";
 
 const MAX_NAME = 120;
@@ -22,19 +21,8 @@ const MAX_TESTER = 60;
 const MAX_NOTE = 2000;
 /** Crafts worked by symbol off the chart: testers see only the chart. */
 const CHART_ONLY = new Set(["crossStitch", "diamondPainting"]);
-const HOST = SERVICE_ORIGIN.replace(/^https?:\/\//, "").replace(/\/.*$/, "");
 
 type Tab = NonNullable<AppCore["documents"]["activeChart"]>;
-
-/** A failed action's problem, in full: a dialog's notice wraps rather than cutting its text. */
-function ProblemNotice({ text }: { readonly text: string }) {
-  return (
-    <div className="vq-share__problem">
-      <Icon name="circle-alert" />
-      <p role="alert">{text}</p>
-    </div>
-  );
-}
 
 /** The dialog's frame, the same for the sign-in notice, the start form and the running test. */
 function SendFrame({
@@ -102,7 +90,7 @@ function useEndDate(core: AppCore) {
 /** Sending the active chart to testers: sign-in notice, start form, running test, end confirmation. */
 export function SendToTestersDialog({ onClose }: { readonly onClose: () => void }) {
   const core = useCore();
-  const { t, account, overlays } = core;
+  const { t, account } = core;
   const manager = shareManagerFor(core);
   const [tab] = useState(() => core.documents.activeChart);
   const signedIn = useSyncExternalStore(account.subscribe.bind(account), () => account.getSnapshot().profile !== null);
@@ -124,19 +112,7 @@ export function SendToTestersDialog({ onClose }: { readonly onClose: () => void 
         onClose={onClose}
         footer={<SecondaryButton onClick={onClose}>{t("action.cancel")}</SecondaryButton>}
       >
-        <Banner
-          kind="info"
-          body={t("share.needAccount")}
-          actions={[
-            {
-              label: t("share.signIn"),
-              onClick: () => {
-                onClose();
-                overlays.openDialog({ kind: "account" });
-              },
-            },
-          ]}
-        />
+        <SignInNotice core={core} onClose={onClose} />
       </SendFrame>
     );
   }

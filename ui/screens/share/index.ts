@@ -1,3 +1,5 @@
+export { FollowPhoneDialog } from "./FollowPhoneDialog";
+export { PhoneLinkedButton } from "./PhoneLinkedButton";
 export { SendToTestersDialog } from "./SendToTestersDialog";
 export { shareManagerFor } from "./manager";
 export { startShareTabSync } from "./tab-sync";

@@ -11,6 +11,7 @@ export function shareManagerFor(core: AppCore): ShareManager {
     manager = new ShareManager({
       client: new ShareApiClient(core.services.api, () => core.account.accessToken()),
       storage: core.services.storage,
+      progress: core.progress,
       settings: () => core.remoteConfig.config.flags.share,
       signedIn: () => core.account.getSnapshot().profile !== null,
       log: core.log,

@@ -1,22 +1,57 @@
-import { ShareTabSync } from "../../app/sharing";
+import { ShareFollowSync, ShareTabSync } from "../../app/sharing";
+import { chartSubject } from "../../app/progress";
 import type { AppCore } from "../../shell/core";
-import { shareIdFor } from "../../sharing";
+import { shareIdFor, shareSnapshotFor, type ShareSnapshot } from "../../sharing";
 import { shareManagerFor } from "./manager";
 
+type Tab = NonNullable<AppCore["documents"]["activeChart"]>;
+
+/** The active tab's chart as the phone sees it: titled as its test when it has one, else by the tab's name. */
+function followSnapshot(core: AppCore, tabId: string, id: string): ShareSnapshot | null {
+  const tab = core.documents.chart(tabId);
+  if (!tab?.doc) return null;
+  try {
+    const title = shareManagerFor(core).test(id)?.title ?? tab.name;
+    return shareSnapshotFor(tab.doc.pattern, { title, format: core.settings.get().instructionFormat });
+  } catch {
+    // A chart the snapshot builder refuses skips this round.
+    return null;
+  }
+}
+
 /**
- * Fetches the notes of the active tab's test in the background while
- * sharing and tester links are on and the tab's chart has a test; answers
- * the function that stops it.
+ * Keeps the active tab's shared chart in step in the background: the notes
+ * of its test while tester links are on, and its phone follow while phone
+ * follow is on; answers the function that stops both.
  */
 export function startShareTabSync(core: AppCore): () => void {
   const manager = shareManagerFor(core);
-  const sync = new ShareTabSync(manager);
+  const notes = new ShareTabSync(manager);
+  const toast = (key: string, n: number) => core.overlays.showToast({ message: core.t(key, { n }), kind: "info" });
+  const follow = new ShareFollowSync(manager, core.progress, {
+    markedDone: (n) => toast("share.phone.markedDone", n),
+    changed: (n) => toast("share.phone.changed", n),
+  });
+  const followTarget = (tab: Tab, id: string, seconds: number) => {
+    const doc = tab.doc!;
+    return {
+      id,
+      seconds,
+      progressKey: chartSubject(tab),
+      name: tab.name,
+      document: doc,
+      snapshot: () => followSnapshot(core, tab.id, id),
+    };
+  };
   const update = () => {
     const share = core.remoteConfig.config.flags.share;
-    const pattern = core.documents.activeChart?.doc?.pattern;
-    const id = pattern ? shareIdFor(pattern.id) : null;
-    const on = id !== null && manager.enabled() && share.testerLinks && manager.test(id) !== null;
-    sync.set(on ? { id, seconds: share.syncSeconds } : null);
+    const tab = core.documents.activeChart;
+    const id = tab?.doc ? shareIdFor(tab.doc.pattern.id) : null;
+    const on = tab !== undefined && id !== null && manager.enabled();
+    notes.set(on && share.testerLinks && manager.test(id) !== null ? { id, seconds: share.syncSeconds } : null);
+    follow.set(
+      on && share.phoneFollow && manager.follow(id) !== null ? followTarget(tab, id, share.syncSeconds) : null,
+    );
   };
   const stops = [
     core.documents.subscribe(update),
@@ -27,6 +62,7 @@ export function startShareTabSync(core: AppCore): () => void {
   update();
   return () => {
     stops.forEach((stop) => stop());
-    sync.stop();
+    notes.stop();
+    follow.stop();
   };
 }

@@ -10,7 +10,6 @@ export const MISSING = {
   importChart: "shell.missing.importChart",
   patternMaker: "shell.missing.patternMaker",
   sharing: "shell.missing.sharing",
-  phoneFollow: "shell.missing.phoneFollow",
 } as const;
 
 /** A rule that never passes: the subsystem named by the reason is not built. */

@@ -105,8 +105,8 @@ export function createSharingCommands(
 ): CommandDefinition[] {
   const rules = chartRules(core.documents);
   const share = () => core.remoteConfig?.config.flags.share;
-  const withDialog = (kind: "sendToTesters" | "followPhone", missingKey: string) =>
-    guarded(() => (hooks.canShowDialog(kind) ? rules.hasChart() : missingKey));
+  const withDialog = (kind: "sendToTesters" | "followPhone") =>
+    guarded(() => (hooks.canShowDialog(kind) ? rules.hasChart() : MISSING.sharing));
   return [
     {
       id: "share.sendToTesters",
@@ -115,7 +115,7 @@ export function createSharingCommands(
       icon: "users",
       keywords: TESTER_KEYWORDS,
       isVisible: () => !!share()?.enabled && !!share()?.testerLinks,
-      ...withDialog("sendToTesters", MISSING.sharing),
+      ...withDialog("sendToTesters"),
       run: () => core.overlays.openDialog({ kind: "sendToTesters" }),
     },
     {
@@ -125,7 +125,7 @@ export function createSharingCommands(
       icon: "smartphone",
       keywords: PHONE_KEYWORDS,
       isVisible: () => !!share()?.enabled && !!share()?.phoneFollow,
-      ...withDialog("followPhone", MISSING.phoneFollow),
+      ...withDialog("followPhone"),
       run: () => core.overlays.openDialog({ kind: "followPhone" }),
     },
   ];

@@ -111,5 +111,4 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "shell.missing.patternMaker": "The pattern maker isn't in this build yet.",
   "shell.missing.pmCombine": "Combining garment pieces isn't in this build yet.",
   "shell.missing.sharing": "Sharing isn't in this build yet.",
-  "shell.missing.phoneFollow": "Following a chart on a phone isn't in this build yet.",
 };

@@ -8,7 +8,7 @@ import { AboutDialog } from "../../screens/help";
 import { UpdateDialog } from "../../screens/update";
 import { AccountDialog } from "../../screens/account";
 import { ReportDialog, reportParams } from "../../screens/report";
-import { SendToTestersDialog } from "../../screens/share";
+import { FollowPhoneDialog, SendToTestersDialog } from "../../screens/share";
 import type { AppCore } from "../core";
 import { buyerCopiesConfig } from "../../seller";
 
@@ -130,6 +130,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       account: (_request, close) => <AccountDialog onClose={close} />,
       report: (request, close) => <ReportDialog params={reportParams(request)} onClose={close} />,
       sendToTesters: (_request, close) => <SendToTestersDialog onClose={close} />,
+      followPhone: (_request, close) => <FollowPhoneDialog onClose={close} />,
       selectionMenu: (_request, close) => loading(<MenuCustomizeDialog onClose={close} />),
       ...documentDialogs({
         recovery,

@@ -1,4 +1,4 @@
-import { useRef } from "react";
+import { useRef, type ComponentType } from "react";
 import type { ChartTab } from "../../app/manager";
 import { focusNoticeBar, TabNoticeBar } from "../banners";
 import { StatusBar } from "../status-bar";
@@ -9,7 +9,16 @@ import { TabLoadingView } from "./TabLoadingView";
  * The panel of a chart tab: its notice bar, its workspace and its status
  * bar. Lives as long as the tab; hidden while another tab is active.
  */
-export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly active: boolean }) {
+export function ChartTabView({
+  tab,
+  active,
+  StatusItems,
+}: {
+  readonly tab: ChartTab;
+  readonly active: boolean;
+  /** The screens' items of the status bar (boot's). */
+  readonly StatusItems: ComponentType<{ readonly tab: ChartTab }>;
+}) {
   // When the file began to be read, for the trace of its first painted frame.
   const openBegan = useRef(tab.loading?.startedAt ?? null);
   const tracePaint = () => {
@@ -34,7 +43,9 @@ export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly
           <TabLoadingView tab={tab} />
         )}
       </div>
-      <StatusBar tab={tab} onFix={() => focusNoticeBar(tab.id)} />
+      <StatusBar tab={tab} onFix={() => focusNoticeBar(tab.id)}>
+        <StatusItems tab={tab} />
+      </StatusBar>
     </section>
   );
 }

@@ -1,13 +1,15 @@
 import type { ComponentType } from "react";
-import type { PdfTab, StartTab } from "../../app/manager";
+import type { ChartTab, PdfTab, StartTab } from "../../app/manager";
 
 /**
  * The screens the frame draws, handed in by boot: the frame places them
  * (the start screen below the start tab's notice bar, a PDF tab's whole
- * view, the banner under the tab strip) and never imports a screen itself.
+ * view, the banner under the tab strip, items of a chart's status bar) and never imports a screen itself.
  */
 export interface ScreenViews {
   readonly StartScreen: ComponentType<{ readonly tab: StartTab }>;
   readonly PdfTabView: ComponentType<{ readonly tab: PdfTab; readonly active: boolean }>;
   readonly UpdateBanner: ComponentType;
+  /** Drawn in a chart tab's status bar, before its save state. */
+  readonly ChartStatusItems: ComponentType<{ readonly tab: ChartTab }>;
 }

@@ -13,12 +13,14 @@ export interface StatusBarProps {
   readonly tab: ChartTab;
   /** The "Fix" button's action: the frame moves the focus to the tab's notice bar. */
   readonly onFix: () => void;
+  /** Items the screens add (boot's, through the frame), drawn before the save state. */
+  readonly children?: ReactNode;
 }
 
 const SAVING_CLOCK_MS = 250;
 
 /** The footer of a chart tab: what the editor reports, the finished size, the save state and the zoom. */
-export function StatusBar({ tab, onFix }: StatusBarProps) {
+export function StatusBar({ tab, onFix, children }: StatusBarProps) {
   const core = useCore();
   const { t } = core;
   const { layout } = useLayout();
@@ -86,6 +88,7 @@ export function StatusBar({ tab, onFix }: StatusBarProps) {
         />
       )}
       <ListeningButton core={core} />
+      {children}
       <SaveState core={core} wording={wording} onFix={onFix} />
       {status && !compact && <ZoomButton core={core} zoomPercent={status.zoomPercent} />}
     </footer>
