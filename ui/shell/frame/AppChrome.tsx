@@ -44,7 +44,8 @@ export function AppChrome({
       <main className="vq-views">
         {tabs.map((tab) => {
           const active = tab.id === activeId;
-          if (tab.kind === "chart") return <ChartTabView key={tab.id} tab={tab} active={active} />;
+          if (tab.kind === "chart")
+            return <ChartTabView key={tab.id} tab={tab} active={active} editorShare={views.editorShare} />;
           if (tab.kind === "start")
             return <StartTabView key={tab.id} tab={tab} active={active} Screen={views.StartScreen} />;
           return <PdfTabView key={tab.id} tab={tab} active={active} />;

@@ -4,12 +4,21 @@ import { focusNoticeBar, TabNoticeBar } from "../banners";
 import { StatusBar } from "../status-bar";
 import { EditorHost } from "./EditorHost";
 import { TabLoadingView } from "./TabLoadingView";
+import type { ScreenViews } from "./screen-views";
 
 /**
  * The panel of a chart tab: its notice bar, its workspace and its status
  * bar. Lives as long as the tab; hidden while another tab is active.
  */
-export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly active: boolean }) {
+export function ChartTabView({
+  tab,
+  active,
+  editorShare,
+}: {
+  readonly tab: ChartTab;
+  readonly active: boolean;
+  readonly editorShare: ScreenViews["editorShare"];
+}) {
   // When the file began to be read, for the trace of its first painted frame.
   const openBegan = useRef(tab.loading?.startedAt ?? null);
   const tracePaint = () => {
@@ -29,7 +38,7 @@ export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly
       </div>
       <div className="vq-chart-tab__workspace" data-region="workspace">
         {tab.doc ? (
-          <EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} />
+          <EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} editorShare={editorShare} />
         ) : (
           <TabLoadingView tab={tab} />
         )}

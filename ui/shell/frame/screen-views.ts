@@ -1,5 +1,7 @@
 import type { ComponentType } from "react";
 import type { PdfTab, StartTab } from "../../app/manager";
+import type { EditorShareHost } from "../../app/sharing";
+import type { AppCore } from "../core";
 
 /**
  * The screens the frame draws, handed in by boot: the frame places them
@@ -10,4 +12,6 @@ export interface ScreenViews {
   readonly StartScreen: ComponentType<{ readonly tab: StartTab }>;
   readonly PdfTabView: ComponentType<{ readonly tab: PdfTab; readonly active: boolean }>;
   readonly UpdateBanner: ComponentType;
+  /** Makes the sharing host of a chart tab's editor (once per tab). */
+  readonly editorShare: (core: AppCore, tabId: string) => EditorShareHost;
 }
