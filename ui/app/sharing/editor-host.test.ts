@@ -36,9 +36,16 @@ interface SetUp {
   readonly signedIn?: boolean;
   readonly progress?: ProgressRecord;
   readonly chartId?: string;
+  readonly watch?: readonly ((listener: () => void) => () => void)[];
 }
 
-async function setUp({ record = { test: testRecord() }, signedIn = true, progress, chartId = CHART }: SetUp = {}) {
+async function setUp({
+  record = { test: testRecord() },
+  signedIn = true,
+  progress,
+  chartId = CHART,
+  watch = [],
+}: SetUp = {}) {
   const storage = new MemoryStorage();
   storage.put(SHARES_FILE, JSON.stringify({ [CHART]: record }));
   const client = new FakeShareClient();
@@ -58,7 +65,7 @@ async function setUp({ record = { test: testRecord() }, signedIn = true, progres
     manager,
     progress: store,
     tab: () => tab,
-    watch: [],
+    watch,
     runCommand,
     toast,
     t: (key, values) => (values ? `${key} ${JSON.stringify(values)}` : key),
@@ -95,6 +102,26 @@ describe("EditorShareHost", () => {
     expect(second).not.toBe(first);
     expect(second.test?.newCount).toBe(1);
     expect(second.test?.notes[0]).toMatchObject({ rowIndex: 1, rowN: 2, who: "Ann", isNew: true, rowChanged: true });
+  });
+
+  it("tells its listener of changes of the manager, the progress and what it watches, until removed", async () => {
+    const watched = new Set<() => void>();
+    const { host, manager, store, subject } = await setUp({
+      watch: [(l) => (watched.add(l), () => watched.delete(l))],
+    });
+    const listener = vi.fn();
+    const stop = host.subscribe(listener);
+    await manager.refreshNotes(CHART);
+    expect(listener).toHaveBeenCalled();
+    const fromManager = listener.mock.calls.length;
+    store.set(subject, { unit: "rows", total: 40, current: 1, done: [], updatedAt: 1 }, "Tulips");
+    watched.forEach((l) => l());
+    const calls = listener.mock.calls.length;
+    expect(calls).toBe(fromManager + 2);
+    stop();
+    expect(watched.size).toBe(0);
+    store.set(subject, { unit: "rows", total: 40, current: 2, done: [], updatedAt: 2 }, "Tulips");
+    expect(listener.mock.calls.length).toBe(calls);
   });
 
   it.each([

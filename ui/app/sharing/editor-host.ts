@@ -175,7 +175,11 @@ export function createEditorShareHost(deps: EditorShareHostDeps): EditorShareHos
 
   return {
     subscribe(listener) {
-      const stops = [manager.subscribe, progress.subscribe, ...deps.watch].map((subscribe) => subscribe(listener));
+      const stops = [
+        manager.subscribe(listener),
+        progress.subscribe(listener),
+        ...deps.watch.map((watch) => watch(listener)),
+      ];
       return () => stops.forEach((stop) => stop());
     },
 
