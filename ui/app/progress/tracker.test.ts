@@ -30,6 +30,17 @@ async function setup(total = 3) {
 }
 
 describe("ProgressTracker", () => {
+  it("builds on a mark stored from elsewhere instead of overwriting it", async () => {
+    const { store, tracker, onChange } = await setup(5);
+    tracker.mark(0, true);
+    const phone = { ...store.get(subject)!, done: [0, 3], updatedAt: 50 };
+    store.set(subject, phone, "P");
+    tracker.refresh();
+    expect(onChange).toHaveBeenLastCalledWith(phone);
+    tracker.mark(1, true);
+    expect(store.get(subject)?.done).toEqual([0, 1, 3]);
+  });
+
   it("marking every page of a 3-page file completes it; undo and redo walk the marks and the store follows", async () => {
     const { store, tracker } = await setup();
     expect(tracker.next() && tracker.next() && tracker.next()).toBe(true);

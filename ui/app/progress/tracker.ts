@@ -5,6 +5,7 @@ import {
   next,
   position,
   reset,
+  retotal,
   setDone,
   type ProgressRecord,
   type ProgressUnit,
@@ -22,7 +23,7 @@ export interface ProgressEdit {
 }
 
 export interface ProgressTrackerOptions {
-  readonly store: Pick<ProgressStore, "ensure" | "set" | "canMutate">;
+  readonly store: Pick<ProgressStore, "ensure" | "set" | "canMutate" | "get">;
   readonly subject: ProgressSubject;
   readonly unit: ProgressUnit;
   readonly total: number;
@@ -45,6 +46,7 @@ export class ProgressTracker {
   private name: string;
   private undoList: ProgressEdit[] = [];
   private redoList: ProgressEdit[] = [];
+  private writing = false;
   private readonly now: () => number;
 
   constructor(private readonly options: ProgressTrackerOptions) {
@@ -73,23 +75,35 @@ export class ProgressTracker {
     return this.options.canMark();
   }
 
-  next = (): boolean => this.commit(next(this.record, this.now()), this.options.labels.move);
+  next = (): boolean => this.commit(next(this.fresh(), this.now()), this.options.labels.move);
 
-  back = (): boolean => this.commit(back(this.record, this.now()), this.options.labels.move);
+  back = (): boolean => this.commit(back(this.fresh(), this.now()), this.options.labels.move);
 
   mark = (index: number, done: boolean): boolean =>
     this.commit(
-      setDone(this.record, index, done, this.now()),
+      setDone(this.fresh(), index, done, this.now()),
       done ? this.options.labels.mark : this.options.labels.unmark,
     );
 
-  reset = (): boolean => this.commit(reset(this.record, this.now()), this.options.labels.reset);
+  reset = (): boolean => this.commit(reset(this.fresh(), this.now()), this.options.labels.reset);
+
+  /**
+   * Takes the stored record when something else changed it (a phone
+   * following the chart, another view), so that the next mark builds on
+   * what is kept rather than overwriting it.
+   */
+  refresh = (): void => {
+    if (this.writing) return;
+    const stored = this.options.store.get(this.subject);
+    if (!stored || stored === this.record || stored.unit !== this.record.unit) return;
+    this.take(retotal(stored, this.record.total, stored.updatedAt));
+  };
 
   /** Moves the position without a history entry. */
   goTo = (index: number): boolean => {
-    const moved = goTo(this.record, index, this.now());
+    const moved = goTo(this.fresh(), index, this.now());
     if (moved === this.record) return true;
-    if (!this.options.store.set(this.subject, moved, this.name)) return false;
+    if (!this.store(moved)) return false;
     this.take(moved);
     return true;
   };
@@ -113,13 +127,28 @@ export class ProgressTracker {
     this.options.store.set(subject, this.record, name);
   };
 
+  /** Stores a record of this tracker's own; the store's change it sets off is not taken as news. */
+  private store(record: ProgressRecord): boolean {
+    this.writing = true;
+    try {
+      return this.options.store.set(this.subject, record, this.name);
+    } finally {
+      this.writing = false;
+    }
+  }
+
+  private fresh(): ProgressRecord {
+    this.refresh();
+    return this.record;
+  }
+
   private commit(record: ProgressRecord, label: string): boolean {
     if (!this.options.canMark()) {
       this.options.onRefused?.();
       return false;
     }
     if (record === this.record) return true;
-    if (!this.options.store.set(this.subject, record, this.name)) return false;
+    if (!this.store(record)) return false;
     const before = this.record;
     this.take(record);
     this.undoList.push({ type: "setProgress", label, subjectKey: subjectId(this.subject), before, after: record });
@@ -134,7 +163,7 @@ export class ProgressTracker {
     }
     const edit = from.at(-1);
     if (!edit) return false;
-    if (!this.options.store.set(this.subject, edit[side], this.name)) return false;
+    if (!this.store(edit[side])) return false;
     from.pop();
     to.push(edit);
     this.take(edit[side]);

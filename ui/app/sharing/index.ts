@@ -28,3 +28,15 @@ export {
   type ShareTestRecord,
   type StoredShareLink,
 } from "./records";
+export {
+  createEditorShareHost,
+  DISABLED_EDITOR_SHARE,
+  openNotesByRow,
+  type EditorShareFollow,
+  type EditorShareHost,
+  type EditorShareHostDeps,
+  type EditorShareSnapshot,
+  type EditorShareTest,
+  type ShareHostTab,
+  type TesterNoteView,
+} from "./editor-host";

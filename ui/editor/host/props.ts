@@ -1,6 +1,7 @@
 import type { AiGroup } from "../../base/services/types";
 import type { Rgb } from "../../base/vocabulary";
 import type { ProgressStore, ProgressSubject } from "../../app/progress";
+import type { EditorShareHost } from "../../app/sharing";
 import type { ReactNode } from "react";
 import type { ChartDocument, GradientFill } from "../../document";
 import type { RenderTheme } from "../../render";
@@ -195,7 +196,8 @@ export interface EditorServices {
   readonly graphicPacks?: SubsystemService;
   readonly materials?: SubsystemService;
   readonly readAloud?: ReadAloudHost;
-  readonly share?: SubsystemService;
+  /** The chart tab's sharing: tester notes and the phone follow; absent, the editor offers neither. */
+  readonly share?: EditorShareHost;
   /** Given only where the AI tools exist and their Smart Select switch is on. */
   readonly smartSelect?: SmartSelectHost;
   readonly systemPicture?: SystemPictureService;

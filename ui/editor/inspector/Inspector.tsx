@@ -1,6 +1,6 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { useEditor } from "../view-kit/context";
-import { useDocumentRevision, useUiState } from "../view-kit/use-store";
+import { useDocumentRevision, useShare, useUiState } from "../view-kit/use-store";
 import { chartSummary } from "./chart-summary";
 import { ChartPanel } from "./ChartPanel";
 import { fitPanelLevels } from "./fit";
@@ -24,6 +24,7 @@ import { LayersPanel, LayersSummaryRow } from "../layers/LayersPanel";
 import { ColorPanel } from "../palette/ColorPanel";
 import { isFinishedMode } from "../display";
 import { FinishedLookPanel } from "./FinishedLookPanel";
+import { TesterNotesPanel, TesterNotesPill } from "./TesterNotesPanel";
 import "../panels/panels.css";
 import { assertNever } from "../../base/never";
 
@@ -36,7 +37,6 @@ const ABSENT: Partial<Record<InspectorPanel, string>> = {
   closeLines: "inspector.absent.chartTools",
   enhance: "inspector.absent.chartTools",
   outline: "inspector.absent.chartTools",
-  testerNotes: "inspector.absent.sharing",
   library: "inspector.absent.library",
   materials: "inspector.absent.materials",
   colorcheck: "inspector.absent.colorCheck",
@@ -100,6 +100,7 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
     case "default":
       return (
         <>
+          <TesterNotesPill />
           {isFinishedMode(core.ui.displayMode) ? <FinishedLookPanel /> : <ToolOptions />}
           <footer className="vqe-inspector-footer">
             <LayersSummaryRow />
@@ -117,6 +118,8 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
       return <InstructionsPanel />;
     case "progress":
       return <ProgressPanel />;
+    case "testerNotes":
+      return <TesterNotesPanel />;
     case "selection":
       return <SelectionPanel />;
     case "layers":
@@ -127,7 +130,6 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
     case "closeLines":
     case "enhance":
     case "outline":
-    case "testerNotes":
     case "library":
     case "materials":
     case "colorcheck":
@@ -142,6 +144,8 @@ export function Inspector({ placement }: { readonly placement: "docked" | "overl
   const { core } = useEditor();
   const ui = useUiState(core);
   useDocumentRevision(core.doc);
+  // The tester notes panel comes and goes with the chart's test.
+  useShare(core.props.share);
   const t = core.t;
   const panel = currentPanel(core);
   const body = useRef<HTMLDivElement>(null);

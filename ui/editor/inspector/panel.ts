@@ -102,9 +102,8 @@ export function choosePanel(ui: PanelState, facts: PanelFacts): InspectorPanel {
 }
 
 /**
- * The facts as this editor knows them. The tidy review, the colour check
- * and sharing with testers have no state in this build, so they never
- * claim the inspector.
+ * The facts as this editor knows them. The tidy review and the colour
+ * check have no state in this build, so they never claim the inspector.
  */
 export function panelFacts(core: EditorCore): PanelFacts {
   const ui = core.ui;
@@ -115,10 +114,16 @@ export function panelFacts(core: EditorCore): PanelFacts {
     enhanceOpen: false,
     outlineOpen: ui.outline !== null,
     colorCheckOpen: false,
-    sharedWithTesters: false,
+    sharedWithTesters: testerNotesReachable(core),
     hasSelection: core.doc.selection !== undefined,
     colorKeyKnown: ui.colorOpenKey !== null && core.entry(ui.colorOpenKey) !== undefined,
   };
+}
+
+/** The tester notes panel can show: the chart takes part in sharing and has a test. */
+export function testerNotesReachable(core: EditorCore): boolean {
+  const share = core.props.share?.getSnapshot();
+  return !!share?.enabled && share.test !== null;
 }
 
 export const currentPanel = (core: EditorCore): InspectorPanel => choosePanel(core.ui, panelFacts(core));

@@ -3,7 +3,7 @@ import { instructionsMarkdown, instructionsText } from "../../instructions";
 import { Button } from "../../shell/components";
 import { setInstructionsLine } from "../controller/instructions-line";
 import { useEditor } from "../view-kit/context";
-import { useUiState } from "../view-kit/use-store";
+import { useShare, useUiState } from "../view-kit/use-store";
 import { RowList } from "./RowList";
 import { formatInForce, rowHighlight, selectedRow, stepRow } from "./rows";
 import { StatusBody } from "./StatusBody";
@@ -17,7 +17,42 @@ import { SettingsArea } from "./SettingsArea";
 import { FormatSheet } from "./FormatSheet";
 import { NO_WRITTEN_ROWS } from "./rows";
 import { useReadAloudBinding } from "./read-aloud/binding";
+import { openNotesByRow, type EditorShareFollow, type EditorShareHost } from "../../app/sharing";
 import { PanelReadAloudBar, ReadAloudToggle } from "./read-aloud/ReadAloudBar";
+
+/**
+ * While the chart is followed on a phone, the panel's row and the chart's
+ * current row go both ways: a row chosen here becomes the current row, and
+ * a current row that came from the phone (a new `rev`) is chosen here.
+ * Answers the follow, or null while the chart is not followed.
+ */
+function useFollowBridge(
+  host: EditorShareHost | undefined,
+  selected: number | null,
+  count: number,
+  select: (row: number) => void,
+): EditorShareFollow | null {
+  const share = useShare(host);
+  const follow = share.enabled ? share.follow : null;
+  const followed = follow !== null;
+  const chosen = useRef(selected);
+  useEffect(() => {
+    if (chosen.current === selected) return;
+    chosen.current = selected;
+    if (followed) host?.setCurrentRow(selected);
+  }, [host, followed, selected]);
+  const latest = useRef({ selected, count, current: follow?.current ?? null });
+  latest.current = { selected, count, current: follow?.current ?? null };
+  const rev = follow?.rev;
+  useEffect(() => {
+    const { selected: here, count: rows, current } = latest.current;
+    if (rev === undefined || current === null || current === here || current >= rows) return;
+    // Taken as chosen, so it is not sent back.
+    chosen.current = current;
+    select(current);
+  }, [rev, select]);
+  return follow;
+}
 
 const copyText = (text: string) => void globalThis.navigator?.clipboard?.writeText(text).catch(() => undefined);
 
@@ -40,6 +75,9 @@ export function InstructionsPanel() {
   const selected = selectedRow(ui.instructionsRow, count);
 
   const select = useCallback((row: number | null) => core.store.set({ instructionsRow: row }), [core]);
+  const follow = useFollowBridge(host.share, selected, count, select);
+  const share = useShare(host.share);
+  const badges = useMemo(() => openNotesByRow(share), [share]);
   const readAloud = useReadAloudBinding({
     host: host.readAloud,
     t,
@@ -173,6 +211,10 @@ export function InstructionsPanel() {
             label={t("instructions.rows")}
             lines={status.lines}
             active={selected}
+            done={follow?.done}
+            doneLabel={t("progress.completed")}
+            badges={badges}
+            badgeLabel={(n) => t("share.notes.badge", { count: n })}
             onPick={(row) => core.store.set({ instructionsRow: row })}
             onKeyDown={onKeyDown}
           />

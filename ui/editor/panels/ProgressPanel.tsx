@@ -62,6 +62,9 @@ export function ProgressPanel() {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [progress?.store, core.doc, unit, rows.length]);
 
+  // Marks that reach the store from elsewhere (a phone following the chart) show here and are built on.
+  useEffect(() => (tracker && progress ? progress.store.subscribe(tracker.refresh) : undefined), [tracker, progress]);
+
   const subjectKey = progress?.subject.key;
   useEffect(() => {
     if (tracker && progress) tracker.rebind(progress.subject, name);

@@ -8,13 +8,16 @@ export interface RowListProps {
   readonly active: number | null;
   readonly done?: ReadonlySet<number>;
   readonly doneLabel?: string;
+  /** A count shown on a row (its open tester notes), with the badge's accessible name. */
+  readonly badges?: ReadonlyMap<number, number>;
+  readonly badgeLabel?: (count: number) => string;
   readonly onPick: (row: number) => void;
   readonly onKeyDown: (event: KeyboardEvent) => void;
 }
 
 /** The written rows as a list box whose active row stays in view. */
 export const RowList = forwardRef<HTMLUListElement, RowListProps>(function RowList(
-  { label, lines, active, done, doneLabel, onPick, onKeyDown },
+  { label, lines, active, done, doneLabel, badges, badgeLabel, onPick, onKeyDown },
   ref,
 ) {
   const own = useRef<HTMLUListElement | null>(null);
@@ -45,6 +48,7 @@ export const RowList = forwardRef<HTMLUListElement, RowListProps>(function RowLi
     >
       {lines.map((line, i) => {
         const isDone = done?.has(i) ?? false;
+        const badge = badges?.get(i) ?? 0;
         return (
           <li
             key={i}
@@ -63,6 +67,12 @@ export const RowList = forwardRef<HTMLUListElement, RowListProps>(function RowLi
           >
             {done ? <Icon name={isDone ? "check" : "circle"} /> : null}
             <span>{line}</span>
+            {badge > 0 ? (
+              <span className="vqe-rows__badge" role="img" aria-label={badgeLabel?.(badge)}>
+                <Icon name="message-square" />
+                {badge}
+              </span>
+            ) : null}
           </li>
         );
       })}

@@ -1,6 +1,6 @@
 // The lines around the instruction panel's rows: the hidden-layers note,
 // the abbreviations used, the yarn key and the "Write plain rows" action.
-import { useMemo } from "react";
+import { useMemo, useSyncExternalStore } from "react";
 import { setExtensionsCommand } from "../../document";
 import {
   resolveInstructionFormat,
@@ -11,7 +11,9 @@ import {
 } from "../../instructions";
 import { Button } from "../../shell/components";
 import { useEditor } from "../view-kit/context";
-import { useDocumentRevision } from "../view-kit/use-store";
+import { useDocumentRevision, useShare } from "../view-kit/use-store";
+import type { EditorShareHost } from "../../app/sharing";
+import type { CommandRegistry } from "../../shell/commands";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { layerList, showAllLayers } from "../layers/operations";
@@ -78,13 +80,42 @@ export function YarnKey({ result }: { readonly result: InstructionResult }) {
 }
 
 /**
+ * The "Follow on my phone" entry, offered where the application has the
+ * command and the editor its sharing (null otherwise): it runs the command
+ * while the chart takes part in sharing and the command can run; otherwise
+ * it stays disabled with the reason.
+ */
+function followEntry(
+  registry: CommandRegistry | undefined,
+  share: EditorShareHost | undefined,
+  enabled: boolean,
+): { readonly reasonKey?: string; readonly run?: () => void } | null {
+  const command = registry?.get("share.followOnPhone");
+  if (!share || !command) return null;
+  if (!(command.isVisible?.() ?? true)) return { reasonKey: "instructions.followOnPhoneOff" };
+  if (!enabled) return { reasonKey: "instructions.followOnPhoneSignIn" };
+  if (command.isEnabled?.() === false) return { reasonKey: command.disabledReasonKey?.() ?? undefined };
+  return { run: () => share.followOnPhone() };
+}
+
+const noRegistry = () => () => undefined;
+
+/** Re-renders when the application's commands change state. */
+function useRegistryVersion(registry: CommandRegistry | undefined): number {
+  return useSyncExternalStore(registry?.subscribe ?? noRegistry, () => registry?.version ?? 0);
+}
+
+/**
  * "More instruction options": copying the whole text, plain or as Markdown,
- * and following on a phone, which needs sharing (not in this build: shown
- * disabled with its reason).
+ * and following the chart on a phone.
  */
 export function MoreOptions({ canCopy }: { readonly canCopy: boolean }) {
-  const { core } = useEditor();
+  const { core, host } = useEditor();
   const t = core.t;
+  const { enabled } = useShare(host.share);
+  useRegistryVersion(host.commands);
+  const follow = followEntry(host.commands, host.share, enabled);
+  const reason = follow?.reasonKey ? t(follow.reasonKey) : undefined;
   return (
     <details className="vqe-more">
       <summary>{t("instructions.more")}</summary>
@@ -95,11 +126,13 @@ export function MoreOptions({ canCopy }: { readonly canCopy: boolean }) {
         <Button size="sm" disabled={!canCopy} onClick={() => core.hooks.instructions?.copyAll("markdown")}>
           {t("instructions.copyMarkdown")}
         </Button>
-        <Button size="sm" disabled aria-description={t("instructions.followOnPhoneReason")}>
-          {t("instructions.followOnPhone")}
-        </Button>
+        {follow ? (
+          <Button size="sm" icon="smartphone" disabled={!follow.run} aria-description={reason} onClick={follow.run}>
+            {t("share.cmd.followOnPhone")}
+          </Button>
+        ) : null}
       </div>
-      <p className="vqe-panel__note">{t("instructions.followOnPhoneReason")}</p>
+      {reason ? <p className="vqe-panel__note">{reason}</p> : null}
     </details>
   );
 }

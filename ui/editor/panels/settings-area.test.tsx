@@ -244,11 +244,9 @@ describe("around the rows", () => {
     expect(within(summary.closest("details") as HTMLElement).getAllByRole("definition").length).toBeGreaterThan(0);
   });
 
-  it("keeps Follow on my phone disabled with its reason while copying is offered", async () => {
+  it("offers copying, and no Follow on my phone in an editor without sharing", async () => {
     await openInstructions(c2cDoc());
-    const phone = screen.getByRole("button", { name: "Follow on my phone" }) as HTMLButtonElement;
-    expect(phone.disabled).toBe(true);
-    expect(phone.getAttribute("aria-description")).toBe("Following a chart on a phone isn't in this build yet.");
+    expect(screen.queryByRole("button", { name: "Follow on my phone" })).toBeNull();
     expect((screen.getByRole("button", { name: "Copy all" }) as HTMLButtonElement).disabled).toBe(false);
   });
 });

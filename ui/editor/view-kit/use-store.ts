@@ -1,4 +1,5 @@
 import { useCallback, useRef, useSyncExternalStore } from "react";
+import { DISABLED_EDITOR_SHARE, type EditorShareHost, type EditorShareSnapshot } from "../../app/sharing";
 import type { ChartDocument } from "../../document";
 import type { EditorCore } from "../core/core";
 import type { EditorUiState } from "../core/ui-state";
@@ -50,4 +51,12 @@ export function useDocumentRevision(doc: ChartDocument): number {
     [doc],
   );
   return useSyncExternalStore(subscribe, () => shown.current.revision);
+}
+
+const noShare = () => () => undefined;
+const disabledShare = () => DISABLED_EDITOR_SHARE;
+
+/** The chart's sharing as the host reports it; the disabled value when the host gives no sharing. */
+export function useShare(share: EditorShareHost | undefined): EditorShareSnapshot {
+  return useSyncExternalStore(share?.subscribe ?? noShare, share?.getSnapshot ?? disabledShare);
 }

@@ -45,7 +45,15 @@ export function AppChrome({
         {tabs.map((tab) => {
           const active = tab.id === activeId;
           if (tab.kind === "chart")
-            return <ChartTabView key={tab.id} tab={tab} active={active} StatusItems={views.ChartStatusItems} />;
+            return (
+              <ChartTabView
+                key={tab.id}
+                tab={tab}
+                active={active}
+                StatusItems={views.ChartStatusItems}
+                editorShare={views.editorShare}
+              />
+            );
           if (tab.kind === "start")
             return <StartTabView key={tab.id} tab={tab} active={active} Screen={views.StartScreen} />;
           return <PdfTabView key={tab.id} tab={tab} active={active} />;

@@ -4,6 +4,7 @@ import { focusNoticeBar, TabNoticeBar } from "../banners";
 import { StatusBar } from "../status-bar";
 import { EditorHost } from "./EditorHost";
 import { TabLoadingView } from "./TabLoadingView";
+import type { ScreenViews } from "./screen-views";
 
 /**
  * The panel of a chart tab: its notice bar, its workspace and its status
@@ -13,11 +14,13 @@ export function ChartTabView({
   tab,
   active,
   StatusItems,
+  editorShare,
 }: {
   readonly tab: ChartTab;
   readonly active: boolean;
   /** The screens' items of the status bar (boot's). */
   readonly StatusItems: ComponentType<{ readonly tab: ChartTab }>;
+  readonly editorShare: ScreenViews["editorShare"];
 }) {
   // When the file began to be read, for the trace of its first painted frame.
   const openBegan = useRef(tab.loading?.startedAt ?? null);
@@ -38,7 +41,7 @@ export function ChartTabView({
       </div>
       <div className="vq-chart-tab__workspace" data-region="workspace">
         {tab.doc ? (
-          <EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} />
+          <EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} editorShare={editorShare} />
         ) : (
           <TabLoadingView tab={tab} />
         )}

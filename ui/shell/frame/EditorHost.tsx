@@ -15,6 +15,7 @@ import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
 import { pickTracingPhoto } from "./tracing-photo";
 import { useReadAloudHost } from "./read-aloud-host";
+import type { ScreenViews } from "./screen-views";
 import { useCore, useDocuments, useSettings } from "../core";
 
 type Loaded = { readonly editor: EditorModule["Editor"] } | "failed" | null;
@@ -54,11 +55,13 @@ export function EditorHost({
   doc,
   active,
   onFirstPaint,
+  editorShare,
 }: {
   readonly tab: ChartTab;
   readonly doc: NonNullable<ChartTab["doc"]>;
   readonly active: boolean;
   readonly onFirstPaint: ChartPreviewProps["onFirstPaint"];
+  readonly editorShare: ScreenViews["editorShare"];
 }) {
   const core = useCore();
   // The chart tools read their remote settings groups afresh after every published snapshot.
@@ -116,6 +119,7 @@ export function EditorHost({
     [core.settings, settings.instructionFormat],
   );
   const readAloud = useReadAloudHost(tab.id);
+  const share = useMemo(() => editorShare(core, tab.id), [editorShare, core, tab.id]);
   const firstPaint = useRef(onFirstPaint);
   const painted = () => {
     firstPaint.current?.();
@@ -184,6 +188,7 @@ export function EditorHost({
       smartSelect={smartSelect}
       lettering={lettering}
       readAloud={readAloud}
+      share={share}
     />
   );
 }

@@ -1,5 +1,7 @@
 import type { ComponentType } from "react";
 import type { ChartTab, PdfTab, StartTab } from "../../app/manager";
+import type { EditorShareHost } from "../../app/sharing";
+import type { AppCore } from "../core";
 
 /**
  * The screens the frame draws, handed in by boot: the frame places them
@@ -12,4 +14,6 @@ export interface ScreenViews {
   readonly UpdateBanner: ComponentType;
   /** Drawn in a chart tab's status bar, before its save state. */
   readonly ChartStatusItems: ComponentType<{ readonly tab: ChartTab }>;
+  /** Makes the sharing host of a chart tab's editor (once per tab). */
+  readonly editorShare: (core: AppCore, tabId: string) => EditorShareHost;
 }
