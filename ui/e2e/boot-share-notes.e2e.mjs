@@ -4,94 +4,42 @@
 // row; the inspector's pill counts them, the panel lists them, Show me moves
 // the cursor to the stitch, a reply reaches the service, and the row's note
 // shows as a badge in the written instructions.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { randomUUID } from "node:crypto";
-import { existsSync, readFileSync } from "node:fs";
-import { join } from "node:path";
-import {
-  accessibleSession,
-  clickNode,
-  localData,
-  makeCharts,
-  screenshot,
-  settled,
-  until,
-  windowTitled,
-} from "./boot-support.mjs";
-import { accessibleForm } from "./support/accessible-form.mjs";
+import { clickNode, screenshot, settled, until } from "./boot-support.mjs";
 import { x } from "./support/program.mjs";
-import { serviceWithAccount } from "./support/maker-service.mjs";
-import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
+import { sharingSession } from "./boot-share-flow.mjs";
 
 const EMAIL = "bea@example.org";
 const PASSWORD = "stitches-2026";
 
-let service;
-let session;
-let form;
-before(async () => {
-  ({ service, session } = await serviceWithAccount(
-    { email: EMAIL, password: PASSWORD, verified: true },
-    accessibleSession,
-  ));
-  form = accessibleForm(session, NAME);
-});
-after(() => {
-  session?.close();
-  service?.child.stdin.end();
-});
-
-const readJson = (name) => {
-  const file = join(localData(session), name);
-  return existsSync(file) ? JSON.parse(readFileSync(file, "utf8")) : null;
-};
-
-/** Waits for a text in the window; fails showing what it holds. */
-async function sees(text, ms) {
-  await until(() => form.texts().includes(text), ms);
-  assert.ok(form.texts().includes(text), `"${text}" shows; the window shows: ${form.texts()}`);
-}
-
-async function signIn(id) {
-  clickNode(id, await form.menu(id, "alt+a", /^Sign in/));
-  await form.node(/^dialog$/, /^Sign in to Marrowlace$/);
-  await form.fill(id, /^E-mail address$/, EMAIL);
-  await form.fill(id, /^Password$/, PASSWORD);
-  await form.press(id, /push button/, /^Sign in$/);
-  await until(() => form.texts().includes(`Signed in as ${EMAIL}.`));
-  await form.press(id, /push button/, /^Close$/);
-}
+const share = sharingSession(EMAIL, PASSWORD);
+const { readJson, sees, signIn, launch } = share;
 
 /** Opens Send to testers, which fetches the test's notes at once, and closes it again. */
 async function sendToTesters(id, during) {
-  clickNode(id, await form.menu(id, "alt+f", /^Send to testers/));
-  await form.node(/dialog/, /^Send to testers$/);
+  clickNode(id, await share.form.menu(id, "alt+f", /^Send to testers/));
+  await share.form.node(/dialog/, /^Send to testers$/);
   await during();
 }
 
 test("a tester's notes show in the panel and as a row badge; Show me moves the cursor; a reply reaches the service", async (t) => {
-  const chart = makeCharts("Tulip:24x16").Tulip;
-  const program = session.launch([chart], { program: PROGRAM });
-  t.after(() => program.stop());
-  await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-  const { id } = await windowTitled(/^Tulip — Marrowlace$/);
-  await program.waitFor(/\[shell\] chart painted/);
-  await settled(id);
+  const id = await launch(t);
   await signIn(id);
 
   await sendToTesters(id, async () => {
-    await form.fill(id, /^Testers 1$/, "Ann");
-    await form.press(id, /push button/, /^Start the test$/);
+    await share.form.fill(id, /^Testers 1$/, "Ann");
+    await share.form.press(id, /push button/, /^Start the test$/);
     await sees("Tulip · 1 tester");
-    await form.press(id, /push button/, /^Done$/);
+    await share.form.press(id, /push button/, /^Done$/);
   });
   // No notes yet: the pill names the panel only.
-  await form.node(/push button/, /^Tester notes$/);
+  await share.form.node(/push button/, /^Tester notes$/);
 
   const [ann] = Object.values(readJson("shares.json"))[0].test.links;
-  await service.tester.open(ann.url);
-  const onStitch = await service.tester.note(ann.url, {
+  await share.service.tester.open(ann.url);
+  const onStitch = await share.service.tester.note(ann.url, {
     clientId: randomUUID(),
     version: 1,
     cell: [0, 4],
@@ -99,7 +47,7 @@ test("a tester's notes show in the panel and as a row badge; Show me moves the c
     body: "This stitch looks <b>too dark</b>",
     testerName: "Ann's sister",
   });
-  const onRow = await service.tester.note(ann.url, {
+  const onRow = await share.service.tester.note(ann.url, {
     clientId: randomUUID(),
     version: 1,
     rowIndex: 2,
@@ -110,55 +58,57 @@ test("a tester's notes show in the panel and as a row badge; Show me moves the c
 
   await sendToTesters(id, async () => {
     await until(() => Object.values(readJson("shares.json"))[0].test.notes.length === 2);
-    await form.press(id, /push button/, /^Done$/);
+    await share.form.press(id, /push button/, /^Done$/);
   });
-  await form.node(/push button/, /^Tester notes · 2 new$/);
+  await share.form.node(/push button/, /^Tester notes · 2 new$/);
   await settled(id);
   screenshot(id, "share-notes-pill");
-  await form.press(id, /push button/, /^Tester notes · 2 new$/);
-  await form.node(/heading/, /^Tester notes$/);
+  await share.form.press(id, /push button/, /^Tester notes · 2 new$/);
+  await share.form.node(/heading/, /^Tester notes$/);
   await sees("Tulip · 1 tester");
-  await until(() => /Stitch 5, chart row 16 · Ann · /.test(form.texts()));
-  assert.match(form.texts(), /Stitch 5, chart row 16 · Ann · /, "the stitch's note says where it is");
-  assert.match(form.texts(), /Row 3 · /, "the row's note says where it is");
+  await until(() => /Stitch 5, chart row 16 · Ann · /.test(share.form.texts()));
+  assert.match(share.form.texts(), /Stitch 5, chart row 16 · Ann · /, "the stitch's note says where it is");
+  assert.match(share.form.texts(), /Row 3 · /, "the row's note says where it is");
   // A stranger's note is shown as its text, markup and all.
   await sees("This stitch looks <b>too dark</b>");
   await settled(id);
   screenshot(id, "share-notes-panel");
 
   // The newest note (on the row) is first: the stitch's note is second.
-  const showMe = () => form.nodes().filter((n) => /push button/.test(n.role) && n.name === "Show me" && n.box?.[2] > 0);
+  const showMe = () =>
+    share.form.nodes().filter((n) => /push button/.test(n.role) && n.name === "Show me" && n.box?.[2] > 0);
   await until(() => showMe().length === 2);
   // The cursor's announcement counts the chart's columns as its numbering does (from either side).
   const onStitch5 = /Row 16, column (5|20), /;
-  assert.doesNotMatch(form.texts(), onStitch5);
+  assert.doesNotMatch(share.form.texts(), onStitch5);
   clickNode(id, showMe()[1]);
-  await until(() => onStitch5.test(form.texts()));
-  assert.match(form.texts(), onStitch5, "the cursor is on the note's stitch");
+  await until(() => onStitch5.test(share.form.texts()));
+  assert.match(share.form.texts(), onStitch5, "the cursor is on the note's stitch");
 
-  const replies = () => form.nodes().filter((n) => /push button/.test(n.role) && n.name === "Reply" && n.box?.[2] > 0);
+  const replies = () =>
+    share.form.nodes().filter((n) => /push button/.test(n.role) && n.name === "Reply" && n.box?.[2] > 0);
   await until(() => replies().length === 2);
   clickNode(id, replies()[1]);
-  await form.node(/^(entry|text)$/, /^Reply$/);
+  await share.form.node(/^(entry|text)$/, /^Reply$/);
   x("xdotool", ["type", "--delay", "30", "Thanks, fixed in the next update"]);
   await settled(id);
   screenshot(id, "share-notes-reply");
-  await form.press(id, /push button/, /^Send$/);
+  await share.form.press(id, /push button/, /^Send$/);
   await until(async () => {
-    const [shared] = await service.control("GET", "/__share");
+    const [shared] = await share.service.control("GET", "/__share");
     return shared.notes.some((note) => note.replies.some((reply) => reply.body === "Thanks, fixed in the next update"));
   });
   await sees("You: Thanks, fixed in the next update");
 
   // Show me on the row's note opens the written instructions at that row, with its badge.
   clickNode(id, showMe()[0]);
-  await form.node(/heading/, /^Written instructions$/);
-  const ask = form
+  await share.form.node(/heading/, /^Written instructions$/);
+  const ask = share.form
     .nodes()
     .find((n) => /radio|push button/.test(n.role) && /^Bottom up/.test(n.name ?? "") && n.box?.[2] > 0);
   if (ask) clickNode(id, ask);
-  await until(() => /Row 3 [^\n]*1 tester note/.test(form.texts()));
-  assert.match(form.texts(), /Row 3 [^\n]*1 tester note/, "the row of the open note carries its badge");
+  await until(() => /Row 3 [^\n]*1 tester note/.test(share.form.texts()));
+  assert.match(share.form.texts(), /Row 3 [^\n]*1 tester note/, "the row of the open note carries its badge");
   await settled(id);
   screenshot(id, "share-notes-row-badge");
 });
