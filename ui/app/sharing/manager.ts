@@ -195,7 +195,7 @@ export class ShareManager {
     const reply = await this.deps.client.createLink(test.patternId, { label, days });
     if (!reply.ok) return reply;
     const link = storedLink(reply.value);
-    this.changeTest(id, test.patternId, (current) => ({ links: [...current.links, link] }));
+    this.changeShare(id, "test", test.patternId, (current) => ({ links: [...current.links, link] }));
     return shareOk(link);
   }
 
@@ -206,7 +206,7 @@ export class ShareManager {
     const reply = await this.deps.client.revoke(linkId);
     if (!reply.ok && reply.problem !== "notFound") return reply;
     const at = new Date(this.now()).toISOString();
-    this.changeTest(id, test.patternId, (current) => ({
+    this.changeShare(id, "test", test.patternId, (current) => ({
       links: current.links.map((link) =>
         link.id === linkId && link.revokedAt === null ? { ...link, revokedAt: at } : link,
       ),
@@ -221,7 +221,7 @@ export class ShareManager {
     const reply = await this.deps.client.put({ clientPatternId: id, purpose: "test", snapshot });
     if (!reply.ok) return reply;
     const version = reply.value.pattern.version;
-    this.changeTest(id, test.patternId, () => ({
+    this.changeShare(id, "test", test.patternId, () => ({
       version,
       title: snapshot.title,
       rowHashes: shareRowHashes(snapshot),
@@ -260,7 +260,7 @@ export class ShareManager {
       return reply;
     }
     const known = new Map(reply.value.links.map((link) => [link.id, link]));
-    this.changeTest(id, test.patternId, (current) => ({
+    this.changeShare(id, "test", test.patternId, (current) => ({
       links: current.links.map((link) => {
         const state = known.get(link.id);
         if (!state) return link;
@@ -288,7 +288,7 @@ export class ShareManager {
       return reply;
     }
     const { notes, serverTime } = reply.value;
-    this.changeTest(id, test.patternId, (current) => {
+    this.changeShare(id, "test", test.patternId, (current) => {
       const merged = new Map(current.notes.map((note) => [note.id, note]));
       for (const note of notes) merged.set(note.id, note);
       return { notes: [...merged.values()].sort(byCreated), notesSince: serverTime };
@@ -326,7 +326,7 @@ export class ShareManager {
     const reply = await this.deps.client.updateNote(noteId, change);
     if (!reply.ok) return reply;
     const { note } = reply.value;
-    this.changeTest(id, test.patternId, (current) => ({
+    this.changeShare(id, "test", test.patternId, (current) => ({
       notes: current.notes.map((kept) => (kept.id === note.id ? note : kept)),
     }));
     return shareOk(note);
@@ -391,7 +391,7 @@ export class ShareManager {
     const reply = await this.deps.client.put({ clientPatternId: id, purpose: "follow", snapshot });
     if (!reply.ok) return reply;
     const { version } = reply.value.pattern;
-    this.changeFollow(id, reply.value.pattern.id, () => ({ version }));
+    this.changeShare(id, "follow", reply.value.pattern.id, () => ({ version }));
     await this.syncFollow(id, progressKey, snapshot.title, shareRowTotal(snapshot), snapshot.unit);
     return shareOk(reply.value.changedRows);
   }
@@ -407,7 +407,7 @@ export class ShareManager {
     const state = reply.value.links.find((link) => link.id === follow.link.id);
     if (!state?.firstUsedAt) return false;
     const { firstUsedAt } = state;
-    this.changeFollow(id, follow.patternId, (current) =>
+    this.changeShare(id, "follow", follow.patternId, (current) =>
       current.link.id === state.id ? { link: { ...current.link, firstUsedAt } } : {},
     );
     return true;
@@ -447,7 +447,7 @@ export class ShareManager {
     const fresh = progressWithin(progress, total, unit);
     // Pages are never exchanged, in either direction: the service's rows do not replace them.
     if (!now || (now.unit !== "pages" && !sameProgress(now, fresh))) this.deps.progress.set(progressKey, fresh, name);
-    this.changeFollow(id, follow.patternId, () => ({ base: progress }));
+    this.changeShare(id, "follow", follow.patternId, () => ({ base: progress }));
     return shareOk(elsewhere);
   }
 
@@ -455,34 +455,27 @@ export class ShareManager {
     return link.revokedAt === null && (link.expiresAt === null || Date.parse(link.expiresAt) > this.now());
   }
 
-  /** Applies a change to the chart's follow as it is now, when it still follows that shared pattern. */
-  private changeFollow(
-    id: string,
-    patternId: string,
-    change: (current: ShareFollowRecord) => Partial<ShareFollowRecord>,
-  ): void {
-    const current = this.follow(id);
-    if (!current || current.patternId !== patternId) return;
-    this.patch(id, { follow: { ...current, ...change(current) } });
-  }
-
   /** The service no longer knows the shared pattern: every link counts as revoked from now. */
   private revokeAll(id: string, patternId: string): void {
     const at = new Date(this.now()).toISOString();
-    this.changeTest(id, patternId, (current) => ({
+    this.changeShare(id, "test", patternId, (current) => ({
       links: current.links.map((link) => (link.revokedAt === null ? { ...link, revokedAt: at } : link)),
     }));
   }
 
-  /** Applies a change to the chart's test as it is now, when it is still the test of that shared pattern. */
-  private changeTest(
+  /**
+   * Applies a change to the chart's test or follow as it is when the reply
+   * arrives, only while it still belongs to that shared pattern.
+   */
+  private changeShare<K extends "test" | "follow">(
     id: string,
+    kind: K,
     patternId: string,
-    change: (current: ShareTestRecord) => Partial<ShareTestRecord>,
+    change: (current: NonNullable<ShareRecord[K]>) => Partial<NonNullable<ShareRecord[K]>>,
   ): void {
-    const current = this.test(id);
+    const current = this.shares.get(id)?.[kind];
     if (!current || current.patternId !== patternId) return;
-    this.patch(id, { test: { ...current, ...change(current) } });
+    this.patch(id, { [kind]: { ...current, ...change(current as NonNullable<ShareRecord[K]>) } });
   }
 
   /** The one way records change: merged, listeners told, the whole file queued for writing. */

@@ -3,28 +3,16 @@
 // the row hashes both sides compute.
 import { describe, expect, it } from "vitest";
 import { ShareDesk } from "../../../src/service/testing/share.mjs";
-import type { ApiGroup } from "../../base/services/types";
 import type { Pattern } from "../../document";
 import { ShareApiClient, shareSnapshotFor, type ShareSnapshot } from "../../sharing";
 import { MemoryStorage } from "../persistence/testing/memory-storage";
 import { chartSubject, ProgressStore } from "../progress";
 import { ShareManager } from "./manager";
-import { DEFAULT_SHARE_SETTINGS, twoColourChart } from "./testing";
+import { DEFAULT_SHARE_SETTINGS, deskChannel, twoColourChart } from "./testing";
 
 const CHART = "tulip-1";
-const ACCOUNT = { id: "account-1" };
-
-function deskChannel(desk: ShareDesk): ApiGroup {
-  return {
-    available: true,
-    async request({ method, path, body, bearer }) {
-      const account = bearer === "designer" ? ACCOUNT : undefined;
-      const headers = { authorization: bearer ? `Bearer ${bearer}` : undefined };
-      const answer = desk.answer(method, path, headers, Buffer.from(body ?? ""), account);
-      return { status: answer?.status ?? 404, body: answer?.body ?? "", etag: null, retryAfter: null };
-    },
-  };
-}
+/** The designer signs in with the bearer "designer"; any other bearer is a tester's link. */
+const DESIGNER = { isDesigner: (bearer: string) => bearer === "designer" };
 
 /** A tester's page: the link's token as bearer on the testers' routes. */
 function testerPage(desk: ShareDesk, url: string) {
@@ -47,7 +35,7 @@ function tulip(cells: number[] = [1, 1, 2, 1, 2, 1]): Pattern {
 function setUp(token: string | null = "designer") {
   const desk = new ShareDesk();
   desk.setOrigin("https://share.test");
-  const client = new ShareApiClient(deskChannel(desk), () => token);
+  const client = new ShareApiClient(deskChannel(desk, DESIGNER), () => token);
   const progress = new ProgressStore(new MemoryStorage());
   const manager = new ShareManager({
     client,
@@ -150,7 +138,7 @@ describe("sharing against the stand-in service", () => {
     const { client, desk } = setUp(null);
     expect(await client.notes("x", null)).toEqual({ ok: false, problem: "signin" });
     expect(desk.state()).toEqual([]);
-    const stranger = new ShareApiClient(deskChannel(desk), () => "someone-else");
+    const stranger = new ShareApiClient(deskChannel(desk, DESIGNER), () => "someone-else");
     expect(await stranger.notes("x", null)).toEqual({ ok: false, problem: "signin" });
   });
 });

@@ -1,7 +1,11 @@
 // A share service in memory for the manager's and the dialog's tests: it
 // keeps shared patterns, links and notes, answers as the client would, and
-// fails the calls a test names; and a small two-colour chart to share.
+// fails the calls a test names; the stand-in service's share desk as the
+// service channel; and a small two-colour chart to share.
+import type { ShareDesk } from "../../../src/service/testing/share.mjs";
 import { mergeProgress } from "../../../src/service/testing/share_progress.mjs";
+import { ApiOfflineError } from "../../base/services/errors";
+import type { ApiGroup } from "../../base/services/types";
 import { createPattern, type PaletteKey, type Pattern } from "../../document";
 import {
   shareFailed,
@@ -247,4 +251,25 @@ export function twoColourChart(id: string, cols: number, rows: number, cells: re
   const pattern = createPattern({ craft: "graphghan", cols, rows, id, palette });
   pattern.cells.set(cells);
   return pattern;
+}
+
+/**
+ * The stand-in service's share desk, in-process, as the service channel: a
+ * bearer `isDesigner` accepts is the designer's account, any other a
+ * tester's link token; `offline` makes every call fail as unreachable.
+ */
+export function deskChannel(
+  desk: ShareDesk,
+  { isDesigner = () => true, offline = false }: { isDesigner?: (bearer: string) => boolean; offline?: boolean } = {},
+): ApiGroup {
+  return {
+    available: true,
+    async request({ method, path, body, bearer }) {
+      if (offline) throw new ApiOfflineError("unreachable");
+      const account = bearer && isDesigner(bearer) ? { id: "account-1" } : undefined;
+      const headers = { authorization: bearer ? `Bearer ${bearer}` : undefined };
+      const answer = desk.answer(method, path, headers, Buffer.from(body ?? ""), account);
+      return { status: answer?.status ?? 404, body: answer?.body ?? "", etag: null, retryAfter: null };
+    },
+  };
 }

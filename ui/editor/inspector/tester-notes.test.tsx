@@ -3,26 +3,19 @@ import { act, cleanup, fireEvent, screen, within } from "@testing-library/react"
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { EditorShareHost, EditorShareSnapshot, TesterNoteView } from "../../app/sharing";
 import { DISABLED_EDITOR_SHARE } from "../../app/sharing";
-import { ChartDocument, createPattern, type PaletteKey } from "../../document";
+import { ChartDocument, createPattern } from "../../document";
 import { createCommandRegistry, type CommandDefinition } from "../../shell/commands";
 import { stubMeasuring } from "../testing/jsdom";
 import { mountEditor } from "../testing/inspector-mount";
 import { options, selectedIndex } from "../testing/panel-mount";
+import { TWO_YARNS } from "../testing/two-yarns";
 
 beforeAll(stubMeasuring);
 afterEach(cleanup);
 
 /** A graphghan chart of 5 columns and 40 rows in two colours: 40 written rows. */
 function chart(): ChartDocument {
-  const palette = [1, 2].map((key) => ({
-    key: key as PaletteKey,
-    name: `Yarn ${key}`,
-    abbrev: "",
-    rgb: { r: key * 80, g: 40, b: 90 },
-    symbolId: "",
-    order: key,
-  }));
-  const pattern = createPattern({ craft: "graphghan", cols: 5, rows: 40, palette, title: "Owl" });
+  const pattern = createPattern({ craft: "graphghan", cols: 5, rows: 40, palette: TWO_YARNS, title: "Owl" });
   for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = 1 + (i % 2);
   // Worked in rows, so the panel does not ask how first.
   return new ChartDocument({ ...pattern, instructions: { ...pattern.instructions, workDirection: "rows" } });

@@ -5,20 +5,13 @@ import { createPattern, setCells, type PaletteKey } from "../../document";
 import { deleteLine, insertLine } from "../chart/size";
 import { editorHarness } from "../testing/harness";
 import { followProgress } from "./follow";
+import { TWO_YARNS } from "../testing/two-yarns";
 
-const PALETTE = [1, 2].map((key) => ({
-  key: key as PaletteKey,
-  name: `Yarn ${key}`,
-  abbrev: "",
-  rgb: { r: key * 60, g: 40, b: 90 },
-  symbolId: "",
-  order: key,
-}));
 const subject = { kind: "chart", key: "/charts/stripes.marrowlace" } as const;
 
 /** A striped chart of `rows` rows, read from the bottom: row index i is chart row rows − 1 − i. */
 async function tracked(craft: Craft, record: Pick<ProgressRecord, "done" | "current">, cols = 6, rows = 12) {
-  const pattern = createPattern({ craft, cols, rows, palette: PALETTE, title: "Stripes" });
+  const pattern = createPattern({ craft, cols, rows, palette: TWO_YARNS, title: "Stripes" });
   for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = 1 + (Math.floor(i / cols) % 2);
   const h = editorHarness({
     pattern: { ...pattern, instructions: { ...pattern.instructions, workDirection: "rows" } },

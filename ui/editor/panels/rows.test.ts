@@ -1,6 +1,6 @@
 import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, markNoStitch, type Pattern, type PaletteKey } from "../../document";
+import { ChartDocument, createPattern, markNoStitch, type Pattern } from "../../document";
 import { newProgress, next } from "../../app/progress";
 import {
   blanksToMark,
@@ -12,19 +12,11 @@ import {
   selectedRow,
   stepRow,
 } from "./rows";
-
-const PALETTE = [1, 2].map((key) => ({
-  key: key as PaletteKey,
-  name: `Yarn ${key}`,
-  abbrev: "",
-  rgb: { r: key * 60, g: 40, b: 90 },
-  symbolId: "",
-  order: key,
-}));
+import { TWO_YARNS } from "../testing/two-yarns";
 
 /** A chart of two colours in stripes, or all of one key when `fill` is given. */
 function chart(craft: Craft, cols = 6, rows = 4, fill?: number, extensions: Record<string, unknown> = {}): Pattern {
-  const pattern = createPattern({ craft, cols, rows, palette: PALETTE });
+  const pattern = createPattern({ craft, cols, rows, palette: TWO_YARNS });
   for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = fill ?? 1 + (Math.floor(i / cols) % 2);
   return { ...pattern, extensions: { ...pattern.extensions, ...extensions } };
 }

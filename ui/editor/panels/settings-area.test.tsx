@@ -2,10 +2,11 @@
 import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { ProgressStore } from "../../app/progress";
-import { blankUnmarkedCount, ChartDocument, createPattern, type PaletteKey } from "../../document";
+import { blankUnmarkedCount, ChartDocument, createPattern } from "../../document";
 import { setInstructionSettingsCommand, type InstructionFormatSetting } from "../../instructions";
 import { stubMeasuring } from "../testing/jsdom";
 import { c2cDoc, memoryStorage, mount, options } from "../testing/panel-mount";
+import { TWO_YARNS } from "../testing/two-yarns";
 
 beforeAll(stubMeasuring);
 
@@ -190,17 +191,8 @@ describe("the user's default format in the settings area", () => {
 });
 
 describe("around the rows", () => {
-  const PALETTE = [1, 2].map((key) => ({
-    key: key as PaletteKey,
-    name: `Yarn ${key}`,
-    abbrev: "",
-    rgb: { r: key * 80, g: 40, b: 90 },
-    symbolId: "",
-    order: key,
-  }));
-
   it("a chart of one colour offers Write plain rows, which writes them as one undo step", async () => {
-    const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, palette: PALETTE });
+    const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, palette: TWO_YARNS });
     pattern.cells.fill(1);
     const doc = new ChartDocument(pattern);
     await openInstructions(doc);
@@ -215,7 +207,7 @@ describe("around the rows", () => {
   });
 
   it("offers to mark the blank cells the rows write as gaps, as one undo step", async () => {
-    const pattern = createPattern({ craft: "filet", cols: 4, rows: 3, palette: PALETTE });
+    const pattern = createPattern({ craft: "filet", cols: 4, rows: 3, palette: TWO_YARNS });
     for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = i < 2 ? 0 : 1 + (i % 2);
     const doc = new ChartDocument(pattern);
     await openInstructions(doc);

@@ -1,6 +1,6 @@
 import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, type InstructionSettings, type PaletteKey, type Pattern } from "../../document";
+import { ChartDocument, createPattern, type InstructionSettings, type Pattern } from "../../document";
 import { formatPreset, INSTRUCTION_LANGUAGE_KEY, setInstructionSettingsCommand } from "../../instructions";
 import { t } from "../testing/harness";
 import { metaLine } from "./meta";
@@ -13,15 +13,7 @@ import {
   pickerPreset,
   settingControls,
 } from "./settings";
-
-const PALETTE = [1, 2].map((key) => ({
-  key: key as PaletteKey,
-  name: `Yarn ${key}`,
-  abbrev: "",
-  rgb: { r: key * 60, g: 40, b: 90 },
-  symbolId: "",
-  order: key,
-}));
+import { TWO_YARNS } from "../testing/two-yarns";
 
 /** A striped chart of the craft with the given instruction settings and extensions. */
 function chart(
@@ -31,7 +23,7 @@ function chart(
   cols = 6,
   rows = 4,
 ): Pattern {
-  const pattern = createPattern({ craft, cols, rows, palette: PALETTE });
+  const pattern = createPattern({ craft, cols, rows, palette: TWO_YARNS });
   for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = 1 + (Math.floor(i / cols) % 2);
   return {
     ...pattern,

@@ -1,25 +1,17 @@
 // The editor mounted in jsdom with a progress store, for the panels' component tests.
 import { render, screen, within } from "@testing-library/react";
 import type { ProgressStore, ProgressStorage } from "../../app/progress";
-import { ChartDocument, createPattern, type PaletteKey } from "../../document";
+import { ChartDocument, createPattern } from "../../document";
 import { RENDER_THEME_DEFAULTS } from "../../render";
 import { createCommandRegistry, type CommandRegistry } from "../../shell/commands";
 import { Editor } from "../component/Editor";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
 import { t } from "./harness";
-
-const PALETTE = [1, 2].map((key) => ({
-  key: key as PaletteKey,
-  name: `Yarn ${key}`,
-  abbrev: "",
-  rgb: { r: key * 80, g: 40, b: 90 },
-  symbolId: "",
-  order: key,
-}));
+import { TWO_YARNS } from "./two-yarns";
 
 /** A 4 × 3 corner-to-corner chart in two colours: six diagonals. */
 export function c2cDoc(): ChartDocument {
-  const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, palette: PALETTE, title: "Tiles" });
+  const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, palette: TWO_YARNS, title: "Tiles" });
   for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = 1 + (i % 2);
   return new ChartDocument(pattern);
 }

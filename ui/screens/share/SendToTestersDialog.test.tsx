@@ -4,9 +4,7 @@ import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/re
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ShareDesk } from "../../../src/service/testing/share.mjs";
 import { MemoryStorage } from "../../app/persistence/testing/memory-storage";
-import { twoColourChart } from "../../app/sharing/testing";
-import { ApiOfflineError } from "../../base/services/errors";
-import type { ApiGroup } from "../../base/services/types";
+import { deskChannel, twoColourChart } from "../../app/sharing/testing";
 import { SHELL_TABLE_EN } from "../../shell/boot";
 import { CoreProvider, type AppCore } from "../../shell/core";
 import { OverlayProvider } from "../../shell/overlays";
@@ -17,16 +15,7 @@ import { SendToTestersDialog } from "./SendToTestersDialog";
 function setup({ signedIn = true, offline = false } = {}) {
   const desk = new ShareDesk();
   desk.setOrigin("https://share.test");
-  const api: ApiGroup = {
-    available: true,
-    async request({ method, path, body, bearer }) {
-      if (offline) throw new ApiOfflineError("unreachable");
-      const answer = desk.answer(method, path, { authorization: `Bearer ${bearer}` }, Buffer.from(body ?? ""), {
-        id: "account-1",
-      });
-      return { status: answer?.status ?? 404, body: answer?.body ?? "", etag: null, retryAfter: null };
-    },
-  };
+  const api = deskChannel(desk, { offline });
   const pattern = twoColourChart("tulip-1", 2, 2, [1, 2, 2, 1]);
   const toasts: string[] = [];
   const opened: unknown[] = [];
