@@ -39,6 +39,8 @@ export class ManagerCore {
   readonly opening = new Map<string, Promise<string | null>>();
   /** Path keys of opens, resolved in the order the opens were asked for. */
   readonly openOrder = new WriteChain();
+  /** Counts opens in the order they were asked for, so that a late one never hides a later one's tab. */
+  openAsks = 0;
   /** Lower-case file names held for tabs being created. */
   readonly reserved = new Set<string>();
   /** Name allocation: reserving, placing, re-placing. */

@@ -53,6 +53,28 @@ describe("opening charts", () => {
     expect(activeId).toBe(ids[1]);
   });
 
+  it("shows the last file asked for when an earlier one, asked for again by another path, ends its open last", async () => {
+    const slow = `${FOLDER}/autumn.marrowlace`;
+    const h = managerHarness({
+      files: (files) => ({
+        canonicalPath: async (p) => p.replace(/\/[^/]+\/\.\.\//, "/"),
+        read: async (p) => {
+          if (p === slow) await new Promise((done) => setTimeout(done, 30));
+          return files.read(p);
+        },
+      }),
+    });
+    await h.files.write(slow, await chartFile());
+    await h.files.write(`${FOLDER}/harbour.marrowlace`, await chartFile());
+    const [autumn, again, harbour] = await Promise.all([
+      h.manager.openPath(slow),
+      h.manager.openPath(`${FOLDER}/sub/../autumn.marrowlace`),
+      h.manager.openPath(`${FOLDER}/harbour.marrowlace`),
+    ]);
+    expect(again).toBe(autumn);
+    expect(h.manager.getSnapshot().activeId).toBe(harbour);
+  });
+
   it.each([
     ["x.txt", garbage, "notChart", "txt"],
     ["x.marrowlace", garbage, "damaged", "marrowlace"],

@@ -25,11 +25,13 @@ export async function openPath(core: ManagerCore, path: string, options: OpenOpt
   // Tabs appear in the order they were asked for, and the last one asked
   // for is shown, however long each path takes to resolve.
   const key = await core.openOrder.run(() => core.fileKey(path));
+  const asked = ++core.openAsks;
   for (let attempt = 0; attempt < 2; attempt++) {
     const underWay = core.opening.get(key);
     if (underWay) {
       const id = await underWay.catch(() => null);
-      if (id && core.chart(id)) return surface(core, id, options);
+      // The same file asked for twice shows when its open ends, unless a later open was asked for meanwhile.
+      if (id && core.chart(id)) return asked === core.openAsks ? surface(core, id, options) : id;
       continue;
     }
     const open = core.tabWithKey(key);
