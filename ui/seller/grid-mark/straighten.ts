@@ -2,6 +2,7 @@
 // many columns, so the line profile smears them. The angle at which the
 // line pixels stack up most sharply is the page's turn; the picture is
 // resampled straight before it is profiled.
+import { resample } from "./resample";
 import type { GrayPicture } from "./types";
 
 /** The largest turn looked for, in degrees. */
@@ -79,29 +80,9 @@ export function gridTurn(picture: GrayPicture): number {
 
 /** The picture turned back by `turn` (clockwise radians) about its centre, bilinearly; outside reads as paper. */
 export function turnBack(picture: GrayPicture, turn: number): GrayPicture {
-  const { width, height, gray } = picture;
-  const out = new Uint8Array(width * height);
   const [cos, sin] = [Math.cos(turn), Math.sin(turn)];
-  const [cx, cy] = [(width - 1) / 2, (height - 1) / 2];
-  for (let y = 0; y < height; y++) {
-    const dy = y - cy;
-    for (let x = 0; x < width; x++) {
-      const dx = x - cx;
-      const sx = cx + dx * cos - dy * sin;
-      const sy = cy + dx * sin + dy * cos;
-      const [x0, y0] = [Math.floor(sx), Math.floor(sy)];
-      if (x0 < 0 || y0 < 0 || x0 + 1 >= width || y0 + 1 >= height) {
-        out[y * width + x] = 255;
-        continue;
-      }
-      const [fx, fy] = [sx - x0, sy - y0];
-      const i = y0 * width + x0;
-      const top = gray[i] + (gray[i + 1] - gray[i]) * fx;
-      const bottom = gray[i + width] + (gray[i + width + 1] - gray[i + width]) * fx;
-      out[y * width + x] = Math.round(top + (bottom - top) * fy);
-    }
-  }
-  return { width, height, gray: out };
+  const [cx, cy] = [(picture.width - 1) / 2, (picture.height - 1) / 2];
+  return resample(picture, [cos, -sin, cx - cx * cos + cy * sin, sin, cos, cy - cx * sin - cy * cos, 0, 0, 1]);
 }
 
 /** The picture resampled straight when it is turned by more than a twentieth of a degree. */
