@@ -3,8 +3,7 @@
 // spaced peaks of that profile are the grid, and the peaks that differ in
 // every tenth place are the heavier lines.
 import { decodeGridMark, median, PICTURE_ACCEPTANCE, wholeCellPitch } from "./decode";
-import { rectify } from "./rectify";
-import { straighten } from "./straighten";
+import { upright } from "./rectify";
 import { NO_LINES, type AxisLines, type GrayPicture, type GridMarkResult, type PageGrid } from "./types";
 
 /** Grey on white: a transparent pixel reads as paper. */
@@ -246,7 +245,7 @@ export function pictureGrid(picture: GrayPicture): PageGrid {
  */
 export function readPictureGrid(pictures: readonly GrayPicture[]): GridMarkResult | undefined {
   return decodeGridMark(
-    pictures.map((picture) => pictureGrid(rectify(straighten(picture)))),
+    pictures.map((picture) => pictureGrid(upright(picture))),
     PICTURE_ACCEPTANCE,
   );
 }

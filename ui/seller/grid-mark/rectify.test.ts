@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { applyHomography, homographyFromRect, invertHomography, type Homography } from "../../base/page-geometry";
-import { rectify } from "./rectify";
+import { upright } from "./rectify";
 import type { GrayPicture } from "./types";
 
 const [WIDTH, HEIGHT] = [1400, 1100];
@@ -58,7 +58,7 @@ function unevenness(positions: readonly number[]): number {
   return Math.max(...positions.map((p, i) => Math.abs(p - (mp + slope * (i - mi)))));
 }
 
-describe("rectifying a picture by its grid box", () => {
+describe("turning and rectifying a picture by its grid box", () => {
   it("brings a grid seen at a slant back to straight, evenly spaced lines within a pixel", () => {
     // The far edge 5 % narrower and a little lower on one side, as a hand-held phone sees a page.
     const camera = homographyFromRect(WIDTH, HEIGHT, [
@@ -68,7 +68,7 @@ describe("rectifying a picture by its grid box", () => {
       { x: 0, y: 0.99 * HEIGHT },
     ])!;
     const slanted = photographed(camera);
-    const straight = rectify(slanted);
+    const straight = upright(slanted);
     expect(straight).not.toBe(slanted);
     const rows = crossing(straight, "v", Math.round(straight.width / 2));
     const cols = crossing(straight, "h", Math.round(straight.height / 2));
@@ -96,8 +96,8 @@ describe("rectifying a picture by its grid box", () => {
 
   it("leaves a square-on picture and one without a grid as they are", () => {
     const squareOn = photographed([1, 0, 0, 0, 1, 0, 0, 0, 1]);
-    expect(rectify(squareOn)).toBe(squareOn);
+    expect(upright(squareOn)).toBe(squareOn);
     const blank: GrayPicture = { width: 400, height: 300, gray: new Uint8Array(400 * 300).fill(255) };
-    expect(rectify(blank)).toBe(blank);
+    expect(upright(blank)).toBe(blank);
   });
 });

@@ -13,6 +13,7 @@ import {
   type Quad,
 } from "../../base/page-geometry";
 import { grayAt, resample } from "./resample";
+import { straightening } from "./straighten";
 import type { GrayPicture } from "./types";
 
 /** The side the grid box is looked for at: the size its finder is made for. */
@@ -130,9 +131,16 @@ export function findPictureGridBox(picture: GrayPicture): Quad | undefined {
   return corners.every(moved) ? (corners as unknown as Quad) : rough;
 }
 
-/** The picture with its grid box made a rectangle, or the picture itself when no box is found or it is one already. */
-export function rectify(picture: GrayPicture): GrayPicture {
-  const quad = findPictureGridBox(picture);
-  const map = quad && rectifyingMap(quad);
-  return map ? resample(picture, map) : picture;
+/**
+ * The picture turned straight and, when its grid box shows a slant, with
+ * that box made a rectangle: both maps are applied in one resampling, since
+ * each resampling softens the lines a little more.
+ */
+export function upright(picture: GrayPicture): GrayPicture {
+  const turn = straightening(picture);
+  const straight = turn ? resample(picture, turn) : picture;
+  const quad = findPictureGridBox(straight);
+  const box = quad && rectifyingMap(quad);
+  const map = box && (turn ? multiplyHomographies(turn, box) : box);
+  return map ? resample(picture, map) : straight;
 }

@@ -2,6 +2,7 @@
 // many columns, so the line profile smears them. The angle at which the
 // line pixels stack up most sharply is the page's turn; the picture is
 // resampled straight before it is profiled.
+import type { Homography } from "../../base/page-geometry";
 import { resample } from "./resample";
 import type { GrayPicture } from "./types";
 
@@ -60,6 +61,8 @@ function sharpness(
 export function gridTurn(picture: GrayPicture): number {
   const v = linePixels(picture, "v");
   const h = linePixels(picture, "h");
+  // With no line pixels every angle scores alike: the picture stays as it is.
+  if (v.across.length + h.across.length === 0) return 0;
   const side = Math.max(picture.width, picture.height);
   const bins = new Float64Array(Math.ceil(side * (1 + 2 * Math.tan((MAX_TURN * Math.PI) / 180))) + 2);
   const score = (degrees: number) => {
@@ -78,15 +81,26 @@ export function gridTurn(picture: GrayPicture): number {
   return (best(coarse - 0.25, coarse + 0.25, 0.01) * Math.PI) / 180;
 }
 
-/** The picture turned back by `turn` (clockwise radians) about its centre, bilinearly; outside reads as paper. */
-export function turnBack(picture: GrayPicture, turn: number): GrayPicture {
+/** The map from the picture turned back by `turn` (clockwise radians) about its centre to the picture as it is. */
+export function turningMap(picture: GrayPicture, turn: number): Homography {
   const [cos, sin] = [Math.cos(turn), Math.sin(turn)];
   const [cx, cy] = [(picture.width - 1) / 2, (picture.height - 1) / 2];
-  return resample(picture, [cos, -sin, cx - cx * cos + cy * sin, sin, cos, cy - cx * sin - cy * cos, 0, 0, 1]);
+  return [cos, -sin, cx - cx * cos + cy * sin, sin, cos, cy - cx * sin - cy * cos, 0, 0, 1];
+}
+
+/** The picture turned back by `turn` (clockwise radians) about its centre, bilinearly; outside reads as paper. */
+export function turnBack(picture: GrayPicture, turn: number): GrayPicture {
+  return resample(picture, turningMap(picture, turn));
+}
+
+/** The map that turns the picture straight, or nothing when it is turned by less than a twentieth of a degree. */
+export function straightening(picture: GrayPicture): Homography | undefined {
+  const turn = gridTurn(picture);
+  return Math.abs(turn) < (NEGLIGIBLE_TURN * Math.PI) / 180 ? undefined : turningMap(picture, turn);
 }
 
 /** The picture resampled straight when it is turned by more than a twentieth of a degree. */
 export function straighten(picture: GrayPicture): GrayPicture {
-  const turn = gridTurn(picture);
-  return Math.abs(turn) < (NEGLIGIBLE_TURN * Math.PI) / 180 ? picture : turnBack(picture, turn);
+  const map = straightening(picture);
+  return map ? resample(picture, map) : picture;
 }
