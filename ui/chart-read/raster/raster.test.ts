@@ -1,9 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { Plane, Point, Quad } from "../types";
-import { adaptiveThreshold, dilate, otsuThreshold } from "../../base/page-geometry/threshold";
-import { boundaryPixels, connectedComponents } from "../../base/page-geometry/components";
-import { blockDownsample } from "../../base/page-geometry/downsample";
-import { boxBlur, sampleGrey, warpGrey } from "./plane";
+import { adaptiveThreshold, dilate, otsuThreshold } from "./threshold";
+import { boundaryPixels, connectedComponents } from "./components";
+import { blockDownsample, boxBlur, sampleGrey, warpGrey } from "./plane";
 import {
   convexHull,
   enlargeQuadBy,
@@ -14,14 +13,14 @@ import {
   quadSize,
   readingOrder,
   refineEdges,
-} from "../../base/page-geometry/quad";
+} from "../geometry/quad";
 import {
   applyHomography,
   homographyFromRect,
   invertHomography,
   mapQuad,
   multiplyHomographies,
-} from "../../base/page-geometry/homography";
+} from "../geometry/homography";
 import { median, selectInPlace } from "../geometry/select";
 
 const plane = (width: number, values: number[]): Plane => ({

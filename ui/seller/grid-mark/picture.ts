@@ -3,7 +3,7 @@
 // spaced peaks of that profile are the grid, and the peaks that differ in
 // every tenth place are the heavier lines.
 import { decodeGridMark, median, PICTURE_ACCEPTANCE, wholeCellPitch } from "./decode";
-import { upright } from "./rectify";
+import { straighten } from "./straighten";
 import { NO_LINES, type AxisLines, type GrayPicture, type GridMarkResult, type PageGrid } from "./types";
 
 /** Grey on white: a transparent pixel reads as paper. */
@@ -239,13 +239,10 @@ export function pictureGrid(picture: GrayPicture): PageGrid {
   return { v: read("v"), h: read("h") };
 }
 
-/**
- * The copy id the pictures' grids carry, or nothing. Each picture is turned
- * straight first and then, when its grid box shows a slant, rectified.
- */
+/** The copy id the pictures' grids carry, each picture straightened first, or nothing. */
 export function readPictureGrid(pictures: readonly GrayPicture[]): GridMarkResult | undefined {
   return decodeGridMark(
-    pictures.map((picture) => pictureGrid(upright(picture))),
+    pictures.map((picture) => pictureGrid(straighten(picture))),
     PICTURE_ACCEPTANCE,
   );
 }
