@@ -7,7 +7,7 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, realpathSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdtempSync, realpathSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
@@ -72,9 +72,15 @@ test("a buyer copy, a picture of its chart page and an unrelated picture in the 
     );
     keys("Escape");
     assert.ok(await until(() => !button(session, "Buyer copies…"), 10000), "the dialogs closed");
-    const copy = join(
-      folder,
-      pdfsIn(folder).find((f) => f.includes("Ann Reader")),
+    // The copy's name has dashes that can't be typed reliably into the file
+    // dialog; a plainly named copy of its bytes is checked instead.
+    const copy = join(folder, "ann-reader.pdf");
+    copyFileSync(
+      join(
+        folder,
+        pdfsIn(folder).find((f) => f.includes("Ann Reader")),
+      ),
+      copy,
     );
 
     keys("alt+f", "l");

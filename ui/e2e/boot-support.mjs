@@ -248,6 +248,9 @@ export async function answerFileDialog(title, path, shot, folder = false) {
       .stdout.trim()
       .split("\n")
       .filter(Boolean)[0];
+  // xdotool types a character off the keyboard map by borrowing a key for
+  // it, which a loaded machine can lose: only plain ASCII is typed reliably.
+  assert.match(path, /^[ -~]+$/, "a path typed into the system's dialog is plain ASCII");
   const dialog = await until(find, 20000);
   assert.ok(dialog, `the system's dialog "${title}" opened`);
   const key = (name) => x("xdotool", ["key", "--delay", "120", name]);

@@ -63,7 +63,7 @@ export function BrushSurface({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [version, size.width, size.height]);
 
-  const at = (event: PointerEvent<HTMLDivElement>): Point | null => {
+  const at = (event: { readonly clientX: number; readonly clientY: number }): Point | null => {
     const rect = surface.current?.getBoundingClientRect();
     if (!rect || rect.width <= 0 || rect.height <= 0) return null;
     return [
@@ -90,8 +90,12 @@ export function BrushSurface({
       diameter: (2 * radius * rect.width) / size.width,
     });
     if (previous.current) {
-      onPaint([previous.current, point], radius);
-      previous.current = point;
+      // A busy page gets one move a frame; the moves merged into it keep the
+      // stroke's corners where the pointer really went.
+      const merged = event.nativeEvent.getCoalescedEvents?.() ?? [];
+      const path = merged.length > 0 ? merged.map(at).filter((p): p is Point => p !== null) : [point];
+      onPaint([previous.current, ...path], radius);
+      previous.current = path[path.length - 1] ?? point;
     }
   };
   const up = () => {
