@@ -1,7 +1,7 @@
 import type { Plane, Quad } from "../types";
-import { enlargeQuadByDistance, pointInQuad, readingOrder } from "../geometry/quad";
-import { connectedComponents, type Component } from "../raster/components";
-import { adaptiveThreshold, type BitPlane } from "../raster/threshold";
+import { enlargeQuadByDistance, pointInQuad, readingOrder } from "../../base/page-geometry/quad";
+import { connectedComponents, type Component } from "../../base/page-geometry/components";
+import { adaptiveThreshold, type BitPlane } from "../../base/page-geometry/threshold";
 import { alignedMembers, type Swatch } from "./swatches";
 
 const oddWindow = (w: number) => (Math.round(w) % 2 ? Math.round(w) : Math.round(w) + 1);

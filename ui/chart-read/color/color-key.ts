@@ -1,5 +1,5 @@
 import type { ChartKeyEntry, Plane, Quad } from "../types";
-import { readingOrder } from "../geometry/quad";
+import { readingOrder } from "../../base/page-geometry/quad";
 import { correctPage, type ColourPage, type PaperModel } from "./paper";
 import { pageLuma } from "./colour-page";
 import { labInto, labToRgb } from "./lab";

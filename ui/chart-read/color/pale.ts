@@ -1,6 +1,6 @@
 import type { Plane } from "../types";
 import { median } from "../geometry/select";
-import { adaptiveThresholds, type BitPlane } from "../raster/threshold";
+import { adaptiveThresholds, type BitPlane } from "../../base/page-geometry/threshold";
 import type { Swatch } from "./swatches";
 
 /** Sums of set pixels over rectangles, by pixel centres. */

@@ -1,5 +1,5 @@
 import type { Plane, Quad } from "../types";
-import { enlargeQuadBy, pointInQuad } from "../geometry/quad";
+import { enlargeQuadBy, pointInQuad } from "../../base/page-geometry/quad";
 
 /** A colour page: three planes (red, green, blue), 0..255. */
 export interface ColourPage {

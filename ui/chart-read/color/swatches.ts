@@ -1,6 +1,6 @@
 import type { Quad } from "../types";
-import { enlargeQuadBy, pointInQuad, readingOrder } from "../geometry/quad";
-import { connectedComponents } from "../raster/components";
+import { enlargeQuadBy, pointInQuad, readingOrder } from "../../base/page-geometry/quad";
+import { connectedComponents } from "../../base/page-geometry/components";
 import type { ColourPage } from "./paper";
 import { distanceFromWhite, labInto } from "./lab";
 import { evenColour } from "./split";

@@ -1,8 +1,9 @@
 import type { Plane, Quad } from "../types";
-import { blockDownsample, boxBlur } from "../raster/plane";
-import { otsuThreshold } from "../raster/threshold";
-import { boundaryPixels, connectedComponents } from "../raster/components";
-import { convexHull, quadFromHull, refineEdges } from "../geometry/quad";
+import { blockDownsample } from "../../base/page-geometry/downsample";
+import { boxBlur } from "../raster/plane";
+import { otsuThreshold } from "../../base/page-geometry/threshold";
+import { boundaryPixels, connectedComponents } from "../../base/page-geometry/components";
+import { convexHull, quadFromHull, refineEdges } from "../../base/page-geometry/quad";
 
 export interface PageFound {
   readonly quad: Quad;

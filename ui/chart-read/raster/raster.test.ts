@@ -1,8 +1,9 @@
 import { describe, expect, it } from "vitest";
 import type { Plane, Point, Quad } from "../types";
-import { adaptiveThreshold, dilate, otsuThreshold } from "./threshold";
-import { boundaryPixels, connectedComponents } from "./components";
-import { blockDownsample, boxBlur, sampleGrey, warpGrey } from "./plane";
+import { adaptiveThreshold, dilate, otsuThreshold } from "../../base/page-geometry/threshold";
+import { boundaryPixels, connectedComponents } from "../../base/page-geometry/components";
+import { blockDownsample } from "../../base/page-geometry/downsample";
+import { boxBlur, sampleGrey, warpGrey } from "./plane";
 import {
   convexHull,
   enlargeQuadBy,
@@ -13,14 +14,14 @@ import {
   quadSize,
   readingOrder,
   refineEdges,
-} from "../geometry/quad";
+} from "../../base/page-geometry/quad";
 import {
   applyHomography,
   homographyFromRect,
   invertHomography,
   mapQuad,
   multiplyHomographies,
-} from "../geometry/homography";
+} from "../../base/page-geometry/homography";
 import { median, selectInPlace } from "../geometry/select";
 
 const plane = (width: number, values: number[]): Plane => ({

@@ -1,7 +1,7 @@
 import { ChartImportError } from "../errors";
 import type { ChartKeyEntry, ChartReadMode, ChartReadOptions, Homography, Plane, Quad, RgbaPicture } from "../types";
-import { applyHomography, invertHomography, mapQuad } from "../geometry/homography";
-import { quadSize } from "../geometry/quad";
+import { applyHomography, invertHomography, mapQuad } from "../../base/page-geometry/homography";
+import { quadSize } from "../../base/page-geometry/quad";
 import { subSamples } from "../raster/plane";
 import { medianCellSize } from "../grid/mesh";
 import { cellCentre, sampleCells } from "../color/cell-samples";

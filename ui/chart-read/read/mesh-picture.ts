@@ -1,5 +1,5 @@
 import type { Homography, Quad } from "../types";
-import { applyHomography } from "../geometry/homography";
+import { applyHomography } from "../../base/page-geometry/homography";
 
 /** The frame mesh mapped into the picture; null when a point does not map to a finite place. */
 export function mapMesh(mesh: Float32Array, h: Homography): Float32Array | null {

@@ -7,11 +7,11 @@ import {
   mapQuad,
   multiplyHomographies,
   translation,
-} from "../geometry/homography";
-import { quadSize } from "../geometry/quad";
+} from "../../base/page-geometry/homography";
+import { quadSize } from "../../base/page-geometry/quad";
 import { greyPlane, subSamples, warpGrey } from "../raster/plane";
 import { findPage, wholePicture } from "../page/page-finder";
-import { findGridBox } from "../page/grid-box";
+import { findGridBox } from "../../base/page-geometry/grid-box";
 import { countGrid } from "../grid/count-grid";
 import { mapMesh, meshCorners } from "./mesh-picture";
 import { readCellsAndKey } from "./cells-and-key";

@@ -1,9 +1,9 @@
 import type { Homography, Plane, Quad } from "../types";
-import { enlargeQuadByDistance, readingOrder } from "../geometry/quad";
+import { enlargeQuadByDistance, readingOrder } from "../../base/page-geometry/quad";
 import { median } from "../geometry/select";
 import { sampleGrey } from "../raster/plane";
-import { connectedComponents } from "../raster/components";
-import { dilate } from "../raster/threshold";
+import { connectedComponents } from "../../base/page-geometry/components";
+import { dilate } from "../../base/page-geometry/threshold";
 import { inkOutside } from "../color/boxes";
 import type { Swatch } from "../color/swatches";
 import { PATCH, PATCH_BYTES } from "./patches";

@@ -1,6 +1,6 @@
 import type { ChartKeyEntry, Plane, Quad } from "../types";
 import { median } from "../geometry/select";
-import { readingOrder } from "../geometry/quad";
+import { readingOrder } from "../../base/page-geometry/quad";
 import { outlinedBoxes } from "../color/boxes";
 import { paleSwatches } from "../color/pale";
 import { PATCH } from "./patches";

@@ -16,7 +16,7 @@ import {
 } from "../../print";
 import { loadTestPrintFonts } from "../../print/testing/print-font-files";
 import type { ChartRead, Point, Quad, RgbaPicture } from "../types";
-import { homographyFromRect, multiplyHomographies, translation } from "../geometry/homography";
+import { homographyFromRect, multiplyHomographies, translation } from "../../base/page-geometry/homography";
 import { readChartPicture } from "../read/read-chart";
 
 /** Where generated fixtures are kept between runs, keyed by a hash of what made them. */

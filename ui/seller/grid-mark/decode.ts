@@ -141,34 +141,41 @@ export interface GridAcceptance {
   readonly agreement: number;
   readonly spread: number;
   readonly weakBits: number;
+  /**
+   * Offsets above this many times the median offset are taken for lines
+   * measured wrongly and left out: a mark moves every line by about as much.
+   */
+  readonly outlier: number;
 }
 
 /** Lines read from a PDF's drawing sit exactly where they were drawn. */
-export const PAGE_ACCEPTANCE: GridAcceptance = { agreement: 0.8, spread: 0.55, weakBits: 0 };
+export const PAGE_ACCEPTANCE: GridAcceptance = { agreement: 0.8, spread: 0.55, weakBits: 0, outlier: Infinity };
 /**
  * Lines found in pixels have offsets rounded to whole pixels, so their sizes
  * spread widely even on a clean scan, and a bit voted by two faint lines can
  * come out wrong; what keeps a noisy picture from naming a copy is that most
  * lines must agree with the bits, and that the check bits catch every
  * one- or two-bit change, so trying the two weakest bits both ways never
- * turns one copy's id into another's.
+ * turns one copy's id into another's. A line found a few pixels from where
+ * it was drawn (a JPEG block's edge, a smudge beside it) is no mark's doing
+ * and is left out.
  */
-export const PICTURE_ACCEPTANCE: GridAcceptance = { agreement: 0.85, spread: 0.8, weakBits: 2 };
+export const PICTURE_ACCEPTANCE: GridAcceptance = { agreement: 0.85, spread: 0.8, weakBits: 2, outlier: 4 };
 
 /** One orientation's reading: its copy id and how well the lines agree, or nothing. */
 function readOrientation(grids: readonly PageGrid[], accept: GridAcceptance): GridMarkResult | undefined {
+  const measured: { bit: number; r: number }[] = [];
+  for (const grid of grids)
+    for (const axis of ["v", "h"] as const)
+      for (const { index, r } of lineResiduals(grid[axis])?.offsets ?? [])
+        measured.push({ bit: gridBitFor(axis, index), r });
+  const limit = measured.length > 0 ? accept.outlier * median(measured.map((m) => Math.abs(m.r))) : 0;
+  const samples = measured.filter((m) => !(Math.abs(m.r) > limit));
   const sums = new Array<number>(GRID_BITS).fill(0);
   const counts = new Array<number>(GRID_BITS).fill(0);
-  const samples: { bit: number; r: number }[] = [];
-  for (const grid of grids) {
-    for (const axis of ["v", "h"] as const) {
-      for (const { index, r } of lineResiduals(grid[axis])?.offsets ?? []) {
-        const bit = gridBitFor(axis, index);
-        sums[bit] += Math.max(-0.1, Math.min(0.1, r));
-        counts[bit]++;
-        samples.push({ bit, r });
-      }
-    }
+  for (const { bit, r } of samples) {
+    sums[bit] += Math.max(-0.1, Math.min(0.1, r));
+    counts[bit]++;
   }
   const missing = counts.flatMap((c, bit) => (c === 0 ? [bit] : []));
   if (samples.length < MIN_SAMPLES || missing.length > MAX_MISSING_BITS) return undefined;

@@ -3,7 +3,7 @@
 // spaced peaks of that profile are the grid, and the peaks that differ in
 // every tenth place are the heavier lines.
 import { decodeGridMark, median, PICTURE_ACCEPTANCE, wholeCellPitch } from "./decode";
-import { straighten } from "./straighten";
+import { upright } from "./rectify";
 import { NO_LINES, type AxisLines, type GrayPicture, type GridMarkResult, type PageGrid } from "./types";
 
 /** Grey on white: a transparent pixel reads as paper. */
@@ -239,10 +239,13 @@ export function pictureGrid(picture: GrayPicture): PageGrid {
   return { v: read("v"), h: read("h") };
 }
 
-/** The copy id the pictures' grids carry, each picture straightened first, or nothing. */
+/**
+ * The copy id the pictures' grids carry, or nothing. Each picture is turned
+ * straight first and then, when its grid box shows a slant, rectified.
+ */
 export function readPictureGrid(pictures: readonly GrayPicture[]): GridMarkResult | undefined {
   return decodeGridMark(
-    pictures.map((picture) => pictureGrid(straighten(picture))),
+    pictures.map((picture) => pictureGrid(upright(picture))),
     PICTURE_ACCEPTANCE,
   );
 }

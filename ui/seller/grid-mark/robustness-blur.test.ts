@@ -22,6 +22,6 @@ robustnessTable("blurred, and a phone's picture", [
       "70",
     ],
     "jpg",
-    "report",
+    "read",
   ],
 ]);

@@ -2,6 +2,8 @@
 // many columns, so the line profile smears them. The angle at which the
 // line pixels stack up most sharply is the page's turn; the picture is
 // resampled straight before it is profiled.
+import type { Homography } from "../../base/page-geometry";
+import { resample } from "./resample";
 import type { GrayPicture } from "./types";
 
 /** The largest turn looked for, in degrees. */
@@ -59,6 +61,8 @@ function sharpness(
 export function gridTurn(picture: GrayPicture): number {
   const v = linePixels(picture, "v");
   const h = linePixels(picture, "h");
+  // With no line pixels every angle scores alike: the picture stays as it is.
+  if (v.across.length + h.across.length === 0) return 0;
   const side = Math.max(picture.width, picture.height);
   const bins = new Float64Array(Math.ceil(side * (1 + 2 * Math.tan((MAX_TURN * Math.PI) / 180))) + 2);
   const score = (degrees: number) => {
@@ -77,35 +81,26 @@ export function gridTurn(picture: GrayPicture): number {
   return (best(coarse - 0.25, coarse + 0.25, 0.01) * Math.PI) / 180;
 }
 
+/** The map from the picture turned back by `turn` (clockwise radians) about its centre to the picture as it is. */
+export function turningMap(picture: GrayPicture, turn: number): Homography {
+  const [cos, sin] = [Math.cos(turn), Math.sin(turn)];
+  const [cx, cy] = [(picture.width - 1) / 2, (picture.height - 1) / 2];
+  return [cos, -sin, cx - cx * cos + cy * sin, sin, cos, cy - cx * sin - cy * cos, 0, 0, 1];
+}
+
 /** The picture turned back by `turn` (clockwise radians) about its centre, bilinearly; outside reads as paper. */
 export function turnBack(picture: GrayPicture, turn: number): GrayPicture {
-  const { width, height, gray } = picture;
-  const out = new Uint8Array(width * height);
-  const [cos, sin] = [Math.cos(turn), Math.sin(turn)];
-  const [cx, cy] = [(width - 1) / 2, (height - 1) / 2];
-  for (let y = 0; y < height; y++) {
-    const dy = y - cy;
-    for (let x = 0; x < width; x++) {
-      const dx = x - cx;
-      const sx = cx + dx * cos - dy * sin;
-      const sy = cy + dx * sin + dy * cos;
-      const [x0, y0] = [Math.floor(sx), Math.floor(sy)];
-      if (x0 < 0 || y0 < 0 || x0 + 1 >= width || y0 + 1 >= height) {
-        out[y * width + x] = 255;
-        continue;
-      }
-      const [fx, fy] = [sx - x0, sy - y0];
-      const i = y0 * width + x0;
-      const top = gray[i] + (gray[i + 1] - gray[i]) * fx;
-      const bottom = gray[i + width] + (gray[i + width + 1] - gray[i + width]) * fx;
-      out[y * width + x] = Math.round(top + (bottom - top) * fy);
-    }
-  }
-  return { width, height, gray: out };
+  return resample(picture, turningMap(picture, turn));
+}
+
+/** The map that turns the picture straight, or nothing when it is turned by less than a twentieth of a degree. */
+export function straightening(picture: GrayPicture): Homography | undefined {
+  const turn = gridTurn(picture);
+  return Math.abs(turn) < (NEGLIGIBLE_TURN * Math.PI) / 180 ? undefined : turningMap(picture, turn);
 }
 
 /** The picture resampled straight when it is turned by more than a twentieth of a degree. */
 export function straighten(picture: GrayPicture): GrayPicture {
-  const turn = gridTurn(picture);
-  return Math.abs(turn) < (NEGLIGIBLE_TURN * Math.PI) / 180 ? picture : turnBack(picture, turn);
+  const map = straightening(picture);
+  return map ? resample(picture, map) : picture;
 }

@@ -1,4 +1,4 @@
-import type { Plane } from "../types";
+import type { Plane } from "./types";
 
 /** A 0/1 picture of one byte per pixel. */
 export interface BitPlane {

@@ -1,4 +1,4 @@
-import type { Homography, Point, Quad } from "../types";
+import type { Homography, Point, Quad } from "./types";
 
 /** The homography applied to a point. */
 export function applyHomography(h: Homography, x: number, y: number): Point {

@@ -1,7 +1,7 @@
-import type { Plane, Quad } from "../types";
-import { adaptiveThreshold, dilate, type BitPlane } from "../raster/threshold";
-import { boundaryPixels, connectedComponents } from "../raster/components";
-import { convexHull, quadFromHull, refineEdges } from "../geometry/quad";
+import type { Plane, Quad } from "./types";
+import { adaptiveThreshold, dilate, type BitPlane } from "./threshold";
+import { boundaryPixels, connectedComponents } from "./components";
+import { convexHull, quadFromHull, refineEdges } from "./quad";
 
 export interface GridBox {
   readonly quad: Quad;

@@ -1,4 +1,4 @@
-import type { Point } from "../types";
+import type { Point } from "./types";
 import type { BitPlane } from "./threshold";
 
 export interface Component {

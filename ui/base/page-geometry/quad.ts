@@ -1,4 +1,4 @@
-import type { Point, Quad } from "../types";
+import type { Point, Quad } from "./types";
 
 const cross = (o: Point, a: Point, b: Point): number => (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 
