@@ -1,13 +1,13 @@
-import { useEffect, useMemo, useState, useSyncExternalStore } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { shareProblemTextKey, type ShareManager, type ShareManagerProblem } from "../../app/sharing";
 import { chartSubject } from "../../app/progress";
 import { RENDER_THEME_DEFAULTS } from "../../render";
 import { Banner } from "../../shell/banners";
 import { Button, PrimaryButton, SecondaryButton, Spinner } from "../../shell/components";
-import { useCore, type AppCore } from "../../shell/core";
+import type { AppCore } from "../../shell/core";
 import { DialogFrame } from "../../shell/overlays";
-import { encodeQrCode, qrSvgPath, shareIdFor, shareSnapshotFor } from "../../sharing";
-import { shareManagerFor } from "./manager";
+import { encodeQrCode, qrSvgPath, shareSnapshotFor } from "../../sharing";
+import { useShareDialog } from "./manager";
 import { ProblemNotice, SHARE_HOST, SignInNotice } from "./notices";
 import "./share.css";
 
@@ -81,13 +81,8 @@ function useStartFollow(
 
 /** Following the active chart on a phone: the link as a QR code until the phone opens it. */
 export function FollowPhoneDialog({ onClose }: { readonly onClose: () => void }) {
-  const core = useCore();
-  const { t, account, overlays, services } = core;
-  const manager = shareManagerFor(core);
-  const [tab] = useState(() => core.documents.activeChart);
-  const signedIn = useSyncExternalStore(account.subscribe.bind(account), () => account.getSnapshot().profile !== null);
-  useSyncExternalStore(manager.subscribe.bind(manager), () => manager.getVersion());
-  const id = tab?.doc ? shareIdFor(tab.doc.pattern.id) : null;
+  const { core, manager, tab, signedIn, id } = useShareDialog(onClose);
+  const { t, overlays, services } = core;
   const follow = id ? manager.follow(id) : null;
   const link = follow && follow.link.revokedAt === null ? follow.link : null;
   const connected = link?.firstUsedAt != null;
@@ -108,11 +103,6 @@ export function FollowPhoneDialog({ onClose }: { readonly onClose: () => void })
     return () => clearTimeout(timer);
   }, [connected, connectedAtOpen, onClose]);
 
-  const chartGone = !tab?.doc;
-  // The command needs a loaded chart; one closed under the dialog ends it.
-  useEffect(() => {
-    if (chartGone) onClose();
-  }, [chartGone, onClose]);
   if (!tab?.doc) return null;
 
   const stop = async () => {

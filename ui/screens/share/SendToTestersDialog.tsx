@@ -1,4 +1,4 @@
-import { useEffect, useState, useSyncExternalStore, type ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import {
   linkDaysUntil,
   shareProblemTextKey,
@@ -9,10 +9,10 @@ import {
   type ShareTestRecord,
 } from "../../app/sharing";
 import { Button, Field, IconButton, PrimaryButton, SecondaryButton, Spinner } from "../../shell/components";
-import { useCore, type AppCore } from "../../shell/core";
+import type { AppCore } from "../../shell/core";
 import { DialogFrame } from "../../shell/overlays";
-import { shareIdFor, shareSnapshotFor, type ShareSnapshot } from "../../sharing";
-import { shareManagerFor } from "./manager";
+import { shareSnapshotFor, type ShareSnapshot } from "../../sharing";
+import { useShareDialog } from "./manager";
 import { ProblemNotice, SHARE_HOST as HOST, SignInNotice } from "./notices";
 import "./share.css";
 
@@ -89,20 +89,9 @@ function useEndDate(core: AppCore) {
 
 /** Sending the active chart to testers: sign-in notice, start form, running test, end confirmation. */
 export function SendToTestersDialog({ onClose }: { readonly onClose: () => void }) {
-  const core = useCore();
-  const { t, account } = core;
-  const manager = shareManagerFor(core);
-  const [tab] = useState(() => core.documents.activeChart);
-  const signedIn = useSyncExternalStore(account.subscribe.bind(account), () => account.getSnapshot().profile !== null);
-  useSyncExternalStore(manager.subscribe.bind(manager), () => manager.getVersion());
-  const id = tab?.doc ? shareIdFor(tab.doc.pattern.id) : null;
+  const { core, manager, tab, signedIn, id } = useShareDialog(onClose);
+  const { t } = core;
   const test = id ? manager.test(id) : null;
-
-  const chartGone = !tab?.doc;
-  // The command needs a loaded chart; one closed under the dialog ends it.
-  useEffect(() => {
-    if (chartGone) onClose();
-  }, [chartGone, onClose]);
 
   if (!tab?.doc) return null;
   if (!signedIn) {

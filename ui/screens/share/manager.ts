@@ -1,6 +1,7 @@
+import { useEffect, useState, useSyncExternalStore } from "react";
 import { ShareManager } from "../../app/sharing";
-import type { AppCore } from "../../shell/core";
-import { ShareApiClient } from "../../sharing";
+import { useCore, type AppCore } from "../../shell/core";
+import { ShareApiClient, shareIdFor } from "../../sharing";
 
 const managers = new WeakMap<AppCore, ShareManager>();
 
@@ -19,4 +20,24 @@ export function shareManagerFor(core: AppCore): ShareManager {
     managers.set(core, manager);
   }
   return manager;
+}
+
+/**
+ * What a share dialog works on: the manager (re-rendering on its changes),
+ * the chart active when the dialog opened, its share id and the sign-in.
+ * A chart closed under the dialog closes it: the dialogs need a loaded chart.
+ */
+export function useShareDialog(onClose: () => void) {
+  const core = useCore();
+  const { account } = core;
+  const manager = shareManagerFor(core);
+  const [tab] = useState(() => core.documents.activeChart);
+  const signedIn = useSyncExternalStore(account.subscribe.bind(account), () => account.getSnapshot().profile !== null);
+  useSyncExternalStore(manager.subscribe.bind(manager), () => manager.getVersion());
+  const id = tab?.doc ? shareIdFor(tab.doc.pattern.id) : null;
+  const chartGone = !tab?.doc;
+  useEffect(() => {
+    if (chartGone) onClose();
+  }, [chartGone, onClose]);
+  return { core, manager, tab, signedIn, id };
 }
