@@ -3,13 +3,10 @@
 // checked and read by `verifyCatalogue` (the signature through Node's
 // Ed25519 here; the program's goes to libsodium natively, both hashing the
 // same bytes with SHA-512), with the longest stretch the thread was held;
-// beside `openssl pkeyutl -verify` checking the signature alone on the same
-// signed bytes.
-import { execFileSync } from "node:child_process";
+// beside the least any reader does with the same text: the same signature
+// check, then the payload decoded and parsed, without our checks of its
+// families.
 import { createHash, generateKeyPairSync, sign, verify } from "node:crypto";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
 import { summary, vsYardstick } from "../../../bench-support/summary";
 import { watchThread } from "../../../bench-support/thread-probe";
 import { nextMacrotask } from "../../../base/macrotask";
@@ -61,8 +58,6 @@ const bare = documentOf("").length;
 if (bare > MAX_CATALOGUE_CHARS) throw new Error(`the bare catalogue takes ${bare} characters, over the limit`);
 const room = Math.floor(((MAX_CATALOGUE_CHARS - bare - 1000) * 3) / 4 / FAMILIES);
 const document = documentOf("D".repeat(Math.max(0, Math.min(300, room))));
-const signedText = document.slice(0, document.lastIndexOf("."));
-const signature = document.slice(document.lastIndexOf(".") + 1);
 console.log(`catalogue: ${FAMILIES} families, ${(document.length / 1_048_576).toFixed(2)} MiB of text`);
 
 const nodeCheck = async (key: string, message: string, sig: string) =>
@@ -88,23 +83,17 @@ for (let run = 0; run < RUNS; run++) {
     throw new Error(`the catalogue failed: ${result.reason}`);
 }
 
-const work = mkdtempSync(join(tmpdir(), "catalogue-bench-"));
 const yardstick: number[] = [];
-try {
-  writeFileSync(join(work, "key.pem"), publicKey.export({ type: "spki", format: "pem" }));
-  writeFileSync(join(work, "signed"), signedText);
-  writeFileSync(join(work, "sig"), Buffer.from(signature, "base64url"));
-  const args = ["pkeyutl", "-verify", "-pubin", "-inkey", "key.pem", "-rawin", "-in", "signed", "-sigfile", "sig"];
-  for (let run = 0; run < RUNS; run++) {
-    const start = performance.now();
-    execFileSync("openssl", args, { cwd: work, stdio: "pipe" });
-    yardstick.push(performance.now() - start);
-  }
-} finally {
-  rmSync(work, { recursive: true, force: true });
+for (let run = 0; run < RUNS; run++) {
+  const start = performance.now();
+  const [header, payload, sig] = document.split(".");
+  if (!(await nodeCheck(keys[kid], `${header}.${payload}`, sig))) throw new Error("the plain check failed");
+  const parsed = JSON.parse(Buffer.from(payload, "base64url").toString("utf8")) as { families: unknown[] };
+  yardstick.push(performance.now() - start);
+  if (parsed.families.length !== FAMILIES) throw new Error("the plain read lost families");
 }
 
 const median = summary("catalogue check and read", "ms", ours);
 summary("catalogue check and read, longest task", "ms", held);
-const openssl = summary("openssl pkeyutl -verify", "ms", yardstick);
-vsYardstick("catalogue check and read", median, openssl);
+const plain = summary("plain verify, decode and parse", "ms", yardstick);
+vsYardstick("catalogue check and read", median, plain);
