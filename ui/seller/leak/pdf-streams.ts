@@ -2,11 +2,17 @@
 // without parsing the file's structure: a copy rebuilt by another program,
 // cut short or damaged still gives up what it holds.
 
-/** The bytes as text, one character per byte, built in slices so no call takes too many arguments. */
+/**
+ * The bytes as text, one character per byte, built in slices so no call
+ * takes too many arguments. `apply` hands the typed array over as it is:
+ * spreading it walks an iterator and is many times slower on large files.
+ */
 export function byteText(bytes: Uint8Array): string {
   const parts: string[] = [];
-  for (let i = 0; i < bytes.length; i += 32_768)
-    parts.push(String.fromCharCode(...bytes.subarray(i, Math.min(bytes.length, i + 32_768))));
+  for (let i = 0; i < bytes.length; i += 8_192)
+    parts.push(
+      String.fromCharCode.apply(null, bytes.subarray(i, Math.min(bytes.length, i + 8_192)) as unknown as number[]),
+    );
   return parts.join("");
 }
 
