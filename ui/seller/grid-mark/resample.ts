@@ -3,9 +3,12 @@ import type { GrayPicture } from "./types";
 
 /** The grey at (x, y) in pixel coordinates, bilinear between the four pixels around it; outside reads as paper. */
 export function grayAt({ width, height, gray }: GrayPicture, x: number, y: number): number {
-  const [x0, y0] = [Math.floor(x), Math.floor(y)];
+  // Plain locals: this runs for every pixel of a photo.
+  const x0 = Math.floor(x);
+  const y0 = Math.floor(y);
   if (!(x0 >= 0 && y0 >= 0 && x0 + 1 < width && y0 + 1 < height)) return 255;
-  const [fx, fy] = [x - x0, y - y0];
+  const fx = x - x0;
+  const fy = y - y0;
   const i = y0 * width + x0;
   const top = gray[i] + (gray[i + 1] - gray[i]) * fx;
   const bottom = gray[i + width] + (gray[i + width + 1] - gray[i + width]) * fx;

@@ -12,20 +12,33 @@ const MAX_TURN = 5;
 const NEGLIGIBLE_TURN = 0.05;
 /** A pixel counts as part of a line when it is this much darker than both neighbours a few pixels away. */
 const LINE_CONTRAST = 12;
+/**
+ * How many line pixels an axis's score counts in the coarse and the fine
+ * search. A busy photo gives millions; an even sample of them stacks just
+ * as sharply at the true angle and keeps the search quick.
+ */
+const COARSE_PIXELS = 40_000;
+const FINE_PIXELS = 160_000;
+
+interface LinePixels {
+  readonly along: Int32Array;
+  readonly across: Int32Array;
+}
 
 /** Pixels darker than both neighbours along one axis, sampled every few rows (or columns) across the other. */
-function linePixels(picture: GrayPicture, axis: "v" | "h"): { along: Int32Array; across: Int32Array } {
+function linePixels(picture: GrayPicture, axis: "v" | "h"): LinePixels {
   const { width, height, gray } = picture;
   const d = Math.max(2, Math.round(Math.min(width, height) / 800));
   const stride = Math.max(1, Math.round(Math.max(width, height) / 1000));
   const along: number[] = [];
   const across: number[] = [];
-  const [outer, inner] = axis === "v" ? [height, width] : [width, height];
+  // Pixel (o, i) of the scan is gray[o * outerStep + i * innerStep].
+  const [outer, inner, outerStep, innerStep] = axis === "v" ? [height, width, width, 1] : [width, height, 1, width];
+  const reach = d * innerStep;
   for (let o = 0; o < outer; o += stride) {
-    for (let i = d; i < inner - d; i++) {
-      const at = (i: number) => (axis === "v" ? gray[o * width + i] : gray[i * width + o]);
-      const p = at(i);
-      if (at(i - d) - p > LINE_CONTRAST && at(i + d) - p > LINE_CONTRAST) {
+    for (let i = d, at = o * outerStep + d * innerStep; i < inner - d; i++, at += innerStep) {
+      const p = gray[at];
+      if (gray[at - reach] - p > LINE_CONTRAST && gray[at + reach] - p > LINE_CONTRAST) {
         across.push(i);
         along.push(o);
       }
@@ -34,13 +47,17 @@ function linePixels(picture: GrayPicture, axis: "v" | "h"): { along: Int32Array;
   return { along: Int32Array.from(along), across: Int32Array.from(across) };
 }
 
+/** Every k-th of the pixels, so that at most `cap` are left. */
+function thinned(pixels: LinePixels, cap: number): LinePixels {
+  const k = Math.ceil(pixels.across.length / cap);
+  if (k <= 1) return pixels;
+  const pick = (values: Int32Array) =>
+    Int32Array.from({ length: Math.ceil(values.length / k) }, (_, j) => values[j * k]);
+  return { along: pick(pixels.along), across: pick(pixels.across) };
+}
+
 /** How sharply the pixels stack into lines when sheared by `slope`: the sum of squared bin counts. */
-function sharpness(
-  pixels: { along: Int32Array; across: Int32Array },
-  slope: number,
-  bins: Float64Array,
-  side: number,
-): number {
+function sharpness(pixels: LinePixels, slope: number, bins: Float64Array, side: number): number {
   bins.fill(0);
   const offset = Math.ceil(Math.abs(slope) * side);
   for (let k = 0; k < pixels.across.length; k++) {
@@ -65,20 +82,18 @@ export function gridTurn(picture: GrayPicture): number {
   if (v.across.length + h.across.length === 0) return 0;
   const side = Math.max(picture.width, picture.height);
   const bins = new Float64Array(Math.ceil(side * (1 + 2 * Math.tan((MAX_TURN * Math.PI) / 180))) + 2);
-  const score = (degrees: number) => {
-    const t = Math.tan((degrees * Math.PI) / 180);
-    return sharpness(v, t, bins, side) + sharpness(h, -t, bins, side);
-  };
-  const best = (from: number, to: number, step: number) => {
+  const best = (from: number, to: number, step: number, cap: number) => {
+    const [sv, sh] = [thinned(v, cap), thinned(h, cap)];
     let [top, topScore] = [0, -1];
     for (let a = from; a <= to + step / 2; a += step) {
-      const s = score(a);
+      const t = Math.tan((a * Math.PI) / 180);
+      const s = sharpness(sv, t, bins, side) + sharpness(sh, -t, bins, side);
       if (s > topScore) [top, topScore] = [a, s];
     }
     return top;
   };
-  const coarse = best(-MAX_TURN, MAX_TURN, 0.25);
-  return (best(coarse - 0.25, coarse + 0.25, 0.01) * Math.PI) / 180;
+  const coarse = best(-MAX_TURN, MAX_TURN, 0.25, COARSE_PIXELS);
+  return (best(coarse - 0.25, coarse + 0.25, 0.01, FINE_PIXELS) * Math.PI) / 180;
 }
 
 /** The map from the picture turned back by `turn` (clockwise radians) about its centre to the picture as it is. */
