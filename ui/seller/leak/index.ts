@@ -7,7 +7,7 @@ export {
   type PictureDecoder,
 } from "./check";
 export { LEAK_CHECK_DEADLINE_MS, runLeakCheck, type LeakCheckWorker } from "./client";
-export { decodePdfString, findPdfStreams, makeInflater } from "./pdf-streams";
+export { decodePdfString, scanPdf, makeInflater } from "./pdf-streams";
 export {
   combineBuyerMarkFindings,
   readBuyerMark,

@@ -22,39 +22,70 @@ export interface PdfStream {
   readonly data: Uint8Array;
 }
 
-const STREAM = /stream(?:\r\n|\n)/g;
 const DIRECT_LENGTH = /\/Length\s+(\d+)(?!\s+\d+\s+R)/;
+const ascii = (word: string) => Uint8Array.from(word, (c) => c.charCodeAt(0));
+const STREAM_WORD = ascii("stream");
+const ENDSTREAM_WORD = ascii("endstream");
 
-/** Every stream object's dictionary and data, in file order. */
-export function findPdfStreams(bytes: Uint8Array, text: string): PdfStream[] {
+/** Where `word` next starts in `bytes` at or after `from`, or -1. */
+function indexOfWord(bytes: Uint8Array, word: Uint8Array, from: number): number {
+  for (let at = bytes.indexOf(word[0], from); at >= 0; at = bytes.indexOf(word[0], at + 1)) {
+    if (at + word.length > bytes.length) return -1;
+    let k = 1;
+    while (k < word.length && bytes[at + k] === word[k]) k++;
+    if (k === word.length) return at;
+  }
+  return -1;
+}
+
+/** A PDF file read for its streams: each stream's dictionary and data, and the file's text around the data. */
+export interface ScannedPdf {
+  /** Every stream object's dictionary and data, in file order. */
+  readonly streams: readonly PdfStream[];
+  /** The file as text, one character per byte, without the streams' data: a large picture is never made a string. */
+  readonly text: string;
+}
+
+/** Finds the file's streams by their keywords. */
+export function scanPdf(bytes: Uint8Array): ScannedPdf {
   const streams: PdfStream[] = [];
-  STREAM.lastIndex = 0;
-  for (let match = STREAM.exec(text); match; match = STREAM.exec(text)) {
-    const at = match.index;
-    const start = at + match[0].length;
-    if (text.startsWith("end", at - 3)) continue;
-    const obj = text.lastIndexOf(" obj", at);
+  const parts: string[] = [];
+  // The text since the last stream's data, converted as far as `convertedTo`.
+  let pending = "";
+  let convertedTo = 0;
+  for (let at = indexOfWord(bytes, STREAM_WORD, 0); at >= 0; at = indexOfWord(bytes, STREAM_WORD, at + 1)) {
+    const eol = bytes[at + 6] === 13 && bytes[at + 7] === 10 ? 2 : bytes[at + 6] === 10 ? 1 : 0;
+    // "endstream", or the word without its line end, is not a stream's start
+    if (eol === 0 || (at >= 3 && bytes[at - 3] === 101 && bytes[at - 2] === 110 && bytes[at - 1] === 100)) continue;
+    pending += byteText(bytes.subarray(convertedTo, at));
+    convertedTo = at;
+    const obj = pending.lastIndexOf(" obj");
     if (obj < 0) continue;
-    const dict = text.slice(obj + 4, at);
+    const dict = pending.slice(obj + 4);
     if (!dict.includes("<<")) continue;
+    const start = at + 6 + eol;
     let end = -1;
     const length = DIRECT_LENGTH.exec(dict);
     if (length) {
       const after = start + Number(length[1]);
-      if (after <= bytes.length && /^\s*endstream/.test(text.slice(after, after + 64))) end = after;
+      if (after <= bytes.length && /^\s*endstream/.test(byteText(bytes.subarray(after, after + 64)))) end = after;
     }
     if (end < 0) {
-      const next = text.indexOf("endstream", start);
+      const next = indexOfWord(bytes, ENDSTREAM_WORD, start);
       if (next < 0) continue;
       end = next;
-      if (text[end - 1] === "\n") end--;
-      if (text[end - 1] === "\r") end--;
+      if (bytes[end - 1] === 10) end--;
+      if (bytes[end - 1] === 13) end--;
       end = Math.max(start, end);
     }
     streams.push({ dict, data: bytes.subarray(start, end) });
-    STREAM.lastIndex = end;
+    parts.push(pending, byteText(bytes.subarray(at, start)));
+    pending = "";
+    convertedTo = end;
+    at = end - 1;
   }
-  return streams;
+  parts.push(pending, byteText(bytes.subarray(convertedTo)));
+  return { streams, text: parts.join("") };
 }
 
 /** Inflates zlib data; what came out before an error is kept, and no output at all is nothing. */

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { run, runBinary, writeTemp } from "../../print/testing/tools";
 import { encodeBuyerMarkPayload } from "../buyer-mark/index";
 import { combineBuyerMarkFindings, readBuyerMark, type BuyerMarkFinding } from "./read-mark";
-import { byteText, decodePdfString, findPdfStreams, makeInflater } from "./pdf-streams";
+import { byteText, decodePdfString, scanPdf, makeInflater } from "./pdf-streams";
 import { chartCopy, testMark } from "./testing";
 
 const ascii = (text: string) => new Uint8Array([...text].map((c) => c.charCodeAt(0) & 0xff));
@@ -104,10 +104,17 @@ describe("reading a copy's places", () => {
     expect(reading.copyId).toBe(other.copyId);
   });
 
-  it("ends a stream whose length is an indirect reference at the next endstream", () => {
-    const text = "%PDF-1.7\n4 0 obj\n<< /Length 9 0 R >>\nstream\nhello\r\nendstream\nendobj\n";
-    const streams = findPdfStreams(ascii(text), text);
-    expect(streams.map((s) => [s.dict.trim(), byteText(s.data)])).toEqual([["<< /Length 9 0 R >>", "hello"]]);
+  it("takes a stream's data by its length, or up to the next endstream, and leaves the data out of the text", () => {
+    const data = "xx stream\nyyyy endstream";
+    const text =
+      `%PDF-1.7\n3 0 obj\n<< /Length ${data.length} >>\nstream\n${data}\nendstream\nendobj\n` +
+      "4 0 obj\n<< /Length 9 0 R >>\nstream\nhello\r\nendstream\nendobj\n";
+    const scanned = scanPdf(ascii(text));
+    expect(scanned.streams.map((s) => [s.dict.trim(), byteText(s.data)])).toEqual([
+      [`<< /Length ${data.length} >>`, data],
+      ["<< /Length 9 0 R >>", "hello"],
+    ]);
+    expect(scanned.text).toBe(text.replace(data, "").replace("hello", ""));
   });
 
   it("keeps what a deflate stream cut short inflated before the cut, and stops at the limit", async () => {

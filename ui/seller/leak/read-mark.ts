@@ -4,7 +4,7 @@
 import type { BuyerMarkChannel } from "../../print";
 import { decodeBuyerMarkPayload, type DecodedBuyerMark } from "../buyer-mark/index";
 import { decodeGridMark, groupPageGrid, readPageLines, type GridMarkResult, type PageGrid } from "../grid-mark/index";
-import { byteText, decodePdfString, findPdfStreams, makeInflater, type Inflater } from "./pdf-streams";
+import { byteText, decodePdfString, makeInflater, scanPdf, type Inflater } from "./pdf-streams";
 
 /** The mark's words as a place gives them. */
 export type FoundMark = Omit<DecodedBuyerMark, "carriers">;
@@ -119,9 +119,8 @@ export async function readBuyerMark(
 ): Promise<BuyerMarkReading> {
   if (!(bytes instanceof Uint8Array) || bytes.length < 16) return failed("notPdf");
   if (!byteText(bytes.subarray(0, 1024)).includes("%PDF-")) return failed("notPdf");
-  const text = byteText(bytes);
+  const { text, streams } = scanPdf(bytes);
   if (ENCRYPT.test(text)) return failed("encrypted");
-  const streams = findPdfStreams(bytes, text);
   if (streams.length === 0 && !PAGE.test(text)) return failed("unreadable");
 
   const decoded: string[] = [];

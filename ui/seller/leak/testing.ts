@@ -7,7 +7,7 @@ import { patternSettings, ringChart } from "../../print/testing/pattern-document
 import { loadTestPrintFonts } from "../../print/testing/print-font-files";
 import { writeTemp } from "../../print/testing/tools";
 import { groupPageGrid, readPageLines, type GrayPicture, type PageGrid } from "../grid-mark/index";
-import { byteText, findPdfStreams, makeInflater } from "./pdf-streams";
+import { byteText, scanPdf, makeInflater } from "./pdf-streams";
 
 export const testMark: BuyerMark = {
   name: "Ann Reader",
@@ -55,7 +55,7 @@ export async function chartCopy(options: CopyOptions = {}): Promise<Uint8Array> 
 export async function pdfDrawingStreams(bytes: Uint8Array): Promise<Uint8Array[]> {
   const inflate = makeInflater()!;
   const out: Uint8Array[] = [];
-  for (const stream of findPdfStreams(bytes, byteText(bytes))) {
+  for (const stream of scanPdf(bytes).streams) {
     if (/\/Subtype\s*\/Image|\/Length1|\/Metadata/.test(stream.dict)) continue;
     const data = stream.dict.includes("/FlateDecode") ? await inflate(stream.data) : stream.data;
     if (data) out.push(data);
