@@ -3,9 +3,9 @@
 // kept) and decoded by ImageMagick into raw RGBA files, plus the picture
 // made in code. Pictures made in code flatter the engine: real photographs
 // have sensor noise, soft focus and fine texture in every cell.
-import { spawnSync } from "node:child_process";
 import { closeSync, existsSync, openSync, readSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { debianPackage, runTool } from "../../bench-support/debian-files";
 import type { RgbaPicture } from "../types";
 import { photographLike } from "./picture";
 
@@ -38,12 +38,6 @@ const SOURCES: readonly { pkg: string; files: readonly string[] }[] = [
   { pkg: "lomiri-wallpapers-20.04", files: ["usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg"] },
 ];
 
-function run(command: string, args: readonly string[], cwd?: string): string {
-  const done = spawnSync(command, args, { cwd, encoding: "utf8", maxBuffer: 1 << 20 });
-  if (done.status !== 0) throw new Error(`${command} ${args.join(" ")} failed: ${done.stderr || done.error}`);
-  return done.stdout;
-}
-
 /**
  * Downloads and unpacks the packages into `folder`, decodes every photograph
  * and adds the picture made in code. What the folder already holds from an
@@ -52,23 +46,16 @@ function run(command: string, args: readonly string[], cwd?: string): string {
 export function benchPhotos(folder: string, generated: { width: number; height: number }): BenchPhoto[] {
   const photos: BenchPhoto[] = [];
   for (const { pkg, files } of SOURCES) {
-    const unpacked = join(folder, pkg);
-    if (!existsSync(unpacked)) {
-      run("apt-get", ["download", "-q", pkg], folder);
-      const deb = run("sh", ["-c", `ls ${pkg}_*.deb`], folder)
-        .trim()
-        .split("\n")[0];
-      run("dpkg-deb", ["-x", join(folder, deb), unpacked]);
-    }
+    const unpacked = debianPackage(folder, pkg);
     for (const file of files) {
       const name = file
         .split("/")
         .at(-1)!
         .replace(/\.[a-z]+$/, "");
       const source = join(unpacked, file);
-      const [width, height] = run("identify", ["-format", "%w %h", source]).split(" ").map(Number);
+      const [width, height] = runTool("identify", ["-format", "%w %h", source]).split(" ").map(Number);
       const raw = join(folder, `${name}.rgba`);
-      if (!existsSync(raw)) run("convert", [source, "-depth", "8", `rgba:${raw}`]);
+      if (!existsSync(raw)) runTool("convert", [source, "-depth", "8", `rgba:${raw}`]);
       photos.push({ name, source: pkg, width, height, raw });
     }
   }

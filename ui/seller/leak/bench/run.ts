@@ -1,19 +1,22 @@
 // Times the leak check on a 50 MB buyer copy beside pdftotext reading the
 // same file (started as a process, so its start is counted), with the peak
-// memory over the file's size, and the picture grid decoder on a 4,200-pixel
-// photo. The copy is a whole pattern written by the print export with a mark,
-// grown to 50 MB by an incompressible picture appended after its end (the
-// reader still finds and skips that stream; pdftotext never reaches it). Run
-// through bench/leak-check.
+// memory over the file's size measured in a process of its own, and the
+// picture grid decoder on two 4,200-pixel photos: the copy's chart page drawn
+// by pdftoppm and turned 2° (it must name the copy), and a real photograph
+// from a Debian package (it must name nothing). The copy is a whole pattern
+// written by the print export with a mark, grown to 50 MB by an
+// incompressible picture appended after its end (the reader still finds and
+// skips that stream; pdftotext never reaches it). Run through bench/leak-check.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { randomBytes } from "node:crypto";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { summary } from "../../../bench-support/summary";
+import { debianPackage, runTool } from "../../../bench-support/debian-files";
+import { summary, vsYardstick } from "../../../bench-support/summary";
 import { readPictureGrid, toGrayPicture } from "../../grid-mark/index";
 import { checkLeakedCopy } from "../check";
-import { chartCopy } from "../testing";
+import { chartCopy, drawPage, testMark } from "../testing";
 
 const RUNS = Number(process.env.LEAK_BENCH_RUNS ?? 5);
 const SIZE = 50 * 1024 * 1024;
@@ -47,16 +50,43 @@ for (let i = 0; i < RUNS; i++) {
 const mb = (file.length / 1024 / 1024).toFixed(0);
 const check = summary(`leak-check ${mb} MB copy`, "ms", ours);
 const yardstick = summary(`pdftotext ${mb} MB copy`, "ms", theirs);
-console.log(`leak-check ${mb} MB copy vs yardstick: ${(check / yardstick).toFixed(2)}`);
-console.log(`leak-check peak memory / file: ${((process.resourceUsage().maxRSS * 1024) / file.length).toFixed(2)}`);
+vsYardstick(`leak-check ${mb} MB copy`, check, yardstick);
+const memory = runTool(process.execPath, ["--import", "tsx", join(import.meta.dirname, "memory.ts"), path]).trim();
+console.log(`leak-check peak memory / file: ${memory}`);
 
-const side = 4200;
-const rgba = new Uint8Array(
-  execFileSync("convert", ["-size", `${side}x${(side * 3) / 4}`, "-seed", "7", "plasma:", "-depth", "8", "rgba:-"], {
-    maxBuffer: 256 << 20,
-  }),
-);
-const photo: number[] = [];
-for (let i = 0; i < RUNS; i++)
-  photo.push(await time(() => readPictureGrid([toGrayPicture(rgba, side, (side * 3) / 4)])));
-summary(`leak-check ${side}-px photo grid`, "ms", photo);
+const SIDE = 4200;
+/** The picture file, changed by the given ImageMagick options, as RGBA pixels with its long side made SIDE pixels. */
+function rgbaOf(source: string, args: readonly string[] = []) {
+  const sized = `${source}.png`;
+  runTool("convert", [source, ...args, "-resize", `${SIDE}x${SIDE}`, sized]);
+  const [width, height] = runTool("identify", ["-format", "%w %h", sized]).split(" ").map(Number);
+  const raw = `${source}.rgba`;
+  runTool("convert", [sized, "-depth", "8", `rgba:${raw}`]);
+  return { rgba: new Uint8Array(readFileSync(raw)), width, height };
+}
+
+// The chart page of a copy that holds only the chart, drawn a little over SIDE pixels tall.
+const chartOnly = await chartCopy();
+const chartPath = join(folder, "chart.pdf");
+writeFileSync(chartPath, chartOnly);
+const points = /Page size:\s+([\d.]+) x ([\d.]+)/.exec(runTool("pdfinfo", [chartPath]))!;
+const dpi = Math.ceil((SIDE * 72) / Math.max(Number(points[1]), Number(points[2])));
+const page = join(folder, "chart-page.pgm");
+writeFileSync(page, drawPage(chartOnly, 1, dpi, "pdftoppm"));
+const photos = [
+  { name: "chart page turned 2°", ...rgbaOf(page, ["-background", "white", "-rotate", "2"]), copyId: testMark.copyId },
+  {
+    name: "photograph",
+    ...rgbaOf(join(debianPackage(folder, "mate-backgrounds"), "usr/share/backgrounds/mate/nature/LadyBird.jpg")),
+    copyId: undefined,
+  },
+];
+for (const { name, rgba, width, height, copyId } of photos) {
+  const times: number[] = [];
+  for (let i = 0; i < RUNS; i++) {
+    let found: string | undefined;
+    times.push(await time(() => (found = readPictureGrid([toGrayPicture(rgba, width, height)])?.copyId)));
+    if (found !== copyId) throw new Error(`the ${name} read ${found ?? "nothing"}, not ${copyId ?? "nothing"}`);
+  }
+  summary(`leak-check ${width} × ${height} ${name}`, "ms", times);
+}
