@@ -8,7 +8,7 @@
 // incompressible picture appended after its end (the reader still finds and
 // skips that stream; pdftotext never reaches it). Run through bench/leak-check.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { randomBytes } from "node:crypto";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -90,3 +90,4 @@ for (const { name, rgba, width, height, copyId } of photos) {
   }
   summary(`leak-check ${width} × ${height} ${name}`, "ms", times);
 }
+rmSync(folder, { recursive: true, force: true });
