@@ -41,10 +41,11 @@ export function adaptiveThreshold(plane: Plane, window: number, offset: number):
   return adaptiveThresholds(plane, window, [offset])[0];
 }
 
-/** The adaptive threshold at several offsets from one integral image. */
-export function adaptiveThresholds(plane: Plane, window: number, offsets: readonly number[]): BitPlane[] {
-  const { width: w, height: h, data } = plane;
-  const r = Math.max(1, Math.floor(window / 2));
+/**
+ * The integral image of a plane: entry (x, y) of the (w + 1) × (h + 1) table
+ * is the sum of the values above and left of pixel (x, y).
+ */
+export function summedAreaTable({ width: w, height: h, data }: Plane | BitPlane): Float64Array {
   const sat = new Float64Array((w + 1) * (h + 1));
   for (let y = 0; y < h; y++) {
     let row = 0;
@@ -53,6 +54,14 @@ export function adaptiveThresholds(plane: Plane, window: number, offsets: readon
       sat[(y + 1) * (w + 1) + x + 1] = sat[y * (w + 1) + x + 1] + row;
     }
   }
+  return sat;
+}
+
+/** The adaptive threshold at several offsets from one integral image. */
+export function adaptiveThresholds(plane: Plane, window: number, offsets: readonly number[]): BitPlane[] {
+  const { width: w, height: h, data } = plane;
+  const r = Math.max(1, Math.floor(window / 2));
+  const sat = summedAreaTable(plane);
   const outs = offsets.map(() => new Uint8Array(w * h));
   for (let y = 0; y < h; y++) {
     const y0 = Math.max(0, y - r);

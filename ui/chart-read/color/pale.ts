@@ -1,19 +1,12 @@
 import type { Plane } from "../types";
 import { median } from "../geometry/select";
-import { adaptiveThresholds, type BitPlane } from "../../base/page-geometry/threshold";
+import { adaptiveThresholds, summedAreaTable, type BitPlane } from "../../base/page-geometry/threshold";
 import type { Swatch } from "./swatches";
 
 /** Sums of set pixels over rectangles, by pixel centres. */
 function integral(bits: BitPlane) {
-  const { width: w, height: h, data } = bits;
-  const sat = new Float64Array((w + 1) * (h + 1));
-  for (let y = 0; y < h; y++) {
-    let row = 0;
-    for (let x = 0; x < w; x++) {
-      row += data[y * w + x];
-      sat[(y + 1) * (w + 1) + x + 1] = sat[y * (w + 1) + x + 1] + row;
-    }
-  }
+  const { width: w, height: h } = bits;
+  const sat = summedAreaTable(bits);
   /** Set pixels and all pixels whose centres lie in [x0, x1] x [y0, y1]. */
   return (x0: number, y0: number, x1: number, y1: number): { ink: number; area: number } => {
     const xa = Math.max(0, Math.ceil(x0 - 0.5));

@@ -4,6 +4,7 @@ import { buildEditorCommands } from "../commands/table";
 import { runEditorCommand } from "../commands/register";
 import { pointerDriver } from "../pointer/testing/pointer-driver";
 import { editorHarness } from "../testing/harness";
+import { boxAtOrigin } from "../testing/jsdom";
 import { ensureVisible } from "./cursor";
 
 function setup(options: Parameters<typeof editorHarness>[0] = {}) {
@@ -59,18 +60,7 @@ describe("the keyboard cursor", () => {
 
   it("pans just enough to keep a cell 24 pixels inside the canvas", () => {
     const h = setup();
-    h.core.hooks.getCanvasRect = () =>
-      ({
-        left: 0,
-        top: 0,
-        width: 100,
-        height: 100,
-        right: 100,
-        bottom: 100,
-        x: 0,
-        y: 0,
-        toJSON: () => null,
-      }) as DOMRect;
+    h.core.hooks.getCanvasRect = () => boxAtOrigin(100, 100);
     h.renderer.setViewport({ ...h.renderer.getViewport(), zoom: 10, originX: 0, originY: 0 });
     ensureVisible(h.core, { col: 9, row: 0 });
     expect(h.renderer.clientRectForCell(9, 0)).toMatchObject({ x: 66, y: 24 });

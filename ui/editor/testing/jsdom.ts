@@ -1,3 +1,5 @@
+import { vi } from "vitest";
+
 /** jsdom measures nothing and draws nothing: the editor keeps its assumed size and its canvas no context. */
 export function stubMeasuring(): void {
   globalThis.ResizeObserver ??= class {
@@ -21,4 +23,13 @@ export function stubPointerEvents(): void {
     }
   }
   Object.assign(window, { PointerEvent: TestPointerEvent });
+}
+
+/** A rectangle at the page's origin, as `getBoundingClientRect` answers it. */
+export const boxAtOrigin = (width: number, height: number): DOMRect =>
+  ({ left: 0, top: 0, width, height, right: width, bottom: height, x: 0, y: 0, toJSON: () => ({}) }) as DOMRect;
+
+/** Every element measures as a square of `side` pixels at the page's origin (vi.restoreAllMocks undoes it). */
+export function stubElementBoxes(side: number): void {
+  vi.spyOn(Element.prototype, "getBoundingClientRect").mockReturnValue(boxAtOrigin(side, side));
 }

@@ -1,23 +1,13 @@
 // @vitest-environment jsdom
 import { cleanup, createEvent, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
-import { stubPointerEvents } from "../../editor/testing/jsdom";
+import { stubElementBoxes, stubPointerEvents } from "../../editor/testing/jsdom";
 import { BrushSurface } from "./BrushSurface";
 
 beforeEach(() => {
   stubPointerEvents();
   vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null);
-  vi.spyOn(Element.prototype, "getBoundingClientRect").mockReturnValue({
-    left: 0,
-    top: 0,
-    width: 100,
-    height: 100,
-    right: 100,
-    bottom: 100,
-    x: 0,
-    y: 0,
-    toJSON: () => ({}),
-  });
+  stubElementBoxes(100);
 });
 afterEach(() => {
   cleanup();

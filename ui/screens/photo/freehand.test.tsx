@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ranSettings, type Point } from "../../photo";
-import { stubPointerEvents } from "../../editor/testing/jsdom";
+import { stubElementBoxes, stubPointerEvents } from "../../editor/testing/jsdom";
 import { testCore } from "../../shell/tabs/testing/core";
 import { WHOLE_CROP } from "./crop";
 import { backToRectangle, closeOutline, moveCross, runCrop, startFreehand } from "./freehand";
@@ -114,17 +114,7 @@ describe("drawing the outline", () => {
   let announced: string[];
   beforeEach(() => {
     stubPointerEvents();
-    vi.spyOn(Element.prototype, "getBoundingClientRect").mockReturnValue({
-      left: 0,
-      top: 0,
-      width: 100,
-      height: 100,
-      right: 100,
-      bottom: 100,
-      x: 0,
-      y: 0,
-      toJSON: () => ({}),
-    });
+    stubElementBoxes(100);
   });
   afterEach(() => {
     cleanup();
