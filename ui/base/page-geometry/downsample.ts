@@ -5,8 +5,11 @@ export interface ScaledPlane extends Plane {
   readonly scale: number;
 }
 
-/** The grey plane averaged in blocks so that the longer side is at most `maxSide`. */
-export function blockDownsample(picture: Plane, maxSide: number): ScaledPlane {
+/** The grey plane (floats, or the bytes of a grey picture) averaged in blocks so that the longer side is at most `maxSide`. */
+export function blockDownsample(
+  picture: Omit<Plane, "data"> & { readonly data: ArrayLike<number> },
+  maxSide: number,
+): ScaledPlane {
   const { width: w, height: h, data } = picture;
   const f = Math.max(1, Math.max(w, h) / maxSide);
   const W = Math.max(1, Math.round(w / f));

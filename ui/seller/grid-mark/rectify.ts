@@ -3,6 +3,7 @@
 // straight. When the chart's border (the grid box) is found, the picture is
 // mapped through the homography that makes that border a rectangle again.
 import {
+  applyHomography,
   blockDownsample,
   findGridBox,
   homographyFromRect,
@@ -71,12 +72,13 @@ const distance = (line: Line, q: Point) => Math.abs((q.x - line.p.x) * line.d.y 
 
 /**
  * The border line near the box's edge from `a` to `b`, measured in the
- * picture: every two pixels along the edge's middle 80 %, the centre of the
+ * picture as `map` shows it (the picture's point at `map` of each point):
+ * every two pixels along the edge's middle 80 %, the centre of the
  * darkness across it within `reach` pixels (the heavy border line outweighs
  * a minor line ending on it), and a line fitted through those centres, then
  * again without the ones more than a pixel off it.
  */
-function borderLine(picture: GrayPicture, a: Point, b: Point, reach: number): Line | undefined {
+function borderLine(picture: GrayPicture, map: Homography, a: Point, b: Point, reach: number): Line | undefined {
   const length = Math.hypot(b.x - a.x, b.y - a.y);
   if (!(length > 1)) return undefined;
   const [ux, uy] = [(b.x - a.x) / length, (b.y - a.y) / length];
@@ -86,7 +88,8 @@ function borderLine(picture: GrayPicture, a: Point, b: Point, reach: number): Li
     const [x, y] = [a.x + ux * t, a.y + uy * t];
     let paper = 0;
     for (let s = -reach; s <= reach; s++) {
-      values[s + reach] = grayAt(picture, x - uy * s, y + ux * s);
+      const at = applyHomography(map, x - uy * s, y + ux * s);
+      values[s + reach] = grayAt(picture, at.x, at.y);
       paper = Math.max(paper, values[s + reach]);
     }
     let [weight, moment] = [0, 0];
@@ -107,22 +110,41 @@ function crossing(l: Line, m: Line): Point | undefined {
   return { x: l.p.x + t * l.d.x, y: l.p.y + t * l.d.y };
 }
 
+/** The small copy the grid box is looked for in, shown as `map` shows the picture. */
+function searchCopy(picture: GrayPicture, map: Homography) {
+  const small = blockDownsample({ width: picture.width, height: picture.height, data: picture.gray }, SEARCH_SIDE);
+  if (map === IDENTITY) return small;
+  // A block's corner pixel covers `scale` source pixels: its centre is half a block in.
+  const s = small.scale;
+  const toPicture: Homography = [s, 0, 0.5 * s - 0.5, 0, s, 0.5 * s - 0.5, 0, 0, 1];
+  const toSmall: Homography = [1 / s, 0, 0.5 / s - 0.5, 0, 1 / s, 0.5 / s - 0.5, 0, 0, 1];
+  const fromPicture = multiplyHomographies(map, toPicture);
+  const inSmall = fromPicture && multiplyHomographies(toSmall, fromPicture);
+  if (!inSmall) return small;
+  const gray = new Uint8Array(small.data.length);
+  for (let i = 0; i < gray.length; i++) gray[i] = Math.round(small.data[i]);
+  const shown = resample({ width: small.width, height: small.height, gray }, inSmall);
+  return { ...small, data: Float32Array.from(shown.gray) };
+}
+
+const IDENTITY: Homography = [1, 0, 0, 0, 1, 0, 0, 0, 1];
+
 /**
- * The grid box of a picture: found in a copy at most `SEARCH_SIDE` pixels a
- * side, where it is the outside of the thickened lines and only good to a
- * couple of pixels, then each side moved onto the middle of the border line
- * it stands for. The rough box when a side cannot be measured.
+ * The grid box of a picture as `map` shows it (the picture turned straight,
+ * without resampling the whole picture for it): found in a copy at most
+ * `SEARCH_SIDE` pixels a side, where it is the outside of the thickened
+ * lines and only good to a couple of pixels, then each side moved onto the
+ * middle of the border line it stands for. The rough box when a side cannot
+ * be measured.
  */
-export function findPictureGridBox(picture: GrayPicture): Quad | undefined {
-  const plane = { width: picture.width, height: picture.height, data: Float32Array.from(picture.gray) };
-  const small = blockDownsample(plane, SEARCH_SIDE);
+export function findPictureGridBox(picture: GrayPicture, map: Homography = IDENTITY): Quad | undefined {
+  const small = searchCopy(picture, map);
   const box = findGridBox(small);
   if (!box) return undefined;
-  // A block's corner pixel covers `scale` source pixels: its centre is half a block in.
   const back = (v: number) => (v + 0.5) * small.scale - 0.5;
   const rough = box.quad.map((p) => ({ x: back(p.x), y: back(p.y) })) as unknown as Quad;
   const reach = Math.ceil(4 * small.scale) + 2;
-  const sides = rough.map((a, i) => borderLine(picture, a, rough[(i + 1) % 4], reach));
+  const sides = rough.map((a, i) => borderLine(picture, map, a, rough[(i + 1) % 4], reach));
   const corners = sides.map((side, i) => {
     const before = sides[(i + 3) % 4];
     return side && before && crossing(before, side);
@@ -138,9 +160,8 @@ export function findPictureGridBox(picture: GrayPicture): Quad | undefined {
  */
 export function upright(picture: GrayPicture): GrayPicture {
   const turn = straightening(picture);
-  const straight = turn ? resample(picture, turn) : picture;
-  const quad = findPictureGridBox(straight);
+  const quad = findPictureGridBox(picture, turn);
   const box = quad && rectifyingMap(quad);
-  const map = box && (turn ? multiplyHomographies(turn, box) : box);
-  return map ? resample(picture, map) : straight;
+  const map = (box && (turn ? multiplyHomographies(turn, box) : box)) || turn;
+  return map ? resample(picture, map) : picture;
 }
