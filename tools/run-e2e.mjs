@@ -6,8 +6,9 @@
 // processors run at once (two at least), fewer where the free memory cannot
 // hold that many (MARROWLACE_E2E_JOBS sets the number). The files start longest first, by
 // the time each took in the last run on this machine (kept in the cache
-// folder), so that no long file starts last and runs alone; a file without a
-// time yet starts first.
+// folder; a machine without one, such as a fresh CI machine, takes the times
+// kept in tools/e2e-times.json), so that no long file starts last and runs
+// alone; a file without a time yet starts first.
 import { run } from "node:test";
 import { spec, tap } from "node:test/reporters";
 import { createWriteStream, mkdirSync, readFileSync, readdirSync, renameSync, writeFileSync } from "node:fs";
@@ -66,7 +67,7 @@ function concurrency(env = process.env, processors = availableParallelism(), mem
   );
 }
 
-const lastTimes = readJson(timesFile, {});
+const lastTimes = readJson(timesFile, null) ?? readJson(join(ROOT, "tools", "e2e-times.json"), {});
 const ordered = [...files].sort(
   (a, b) => (lastTimes[key(b)] ?? Infinity) - (lastTimes[key(a)] ?? Infinity) || a.localeCompare(b),
 );
@@ -96,7 +97,8 @@ const outputs = [
 ];
 await Promise.all(outputs.map((output) => finished(output)));
 
-const times = { ...lastTimes };
+// Read again: another run may have written its times meanwhile.
+const times = { ...(readJson(timesFile, null) ?? lastTimes) };
 for (const [file, ms] of spent) {
   if (!failedFiles.has(file)) times[key(file)] = Math.round(ms);
 }
