@@ -3,7 +3,9 @@
 // memory over the file's size measured in a process of its own, and the
 // picture grid decoder on two 4,200-pixel photos: the copy's chart page drawn
 // by pdftoppm and turned 2° (it must name the copy), and a real photograph
-// from a Debian package (it must name nothing). The copy is a whole pattern
+// from a Debian package (it must name nothing); then the whole check of each
+// as a JPEG in Debian's chromium, in the leak check's worker, with the
+// interface thread's longest task meanwhile. The copy is a whole pattern
 // written by the print export with a mark, grown to 50 MB by an
 // incompressible picture appended after its end (the reader still finds and
 // skips that stream; pdftotext never reaches it). Run through bench/leak-check.
@@ -17,6 +19,10 @@ import { summary, vsYardstick } from "../../../bench-support/summary";
 import { readPictureGrid, toGrayPicture } from "../../grid-mark/index";
 import { checkLeakedCopy } from "../check";
 import { chartCopy, drawPage, testMark } from "../testing";
+// @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
+import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
+
+const UI = join(import.meta.dirname, "../../..");
 
 const RUNS = Number(process.env.LEAK_BENCH_RUNS ?? 5);
 const SIZE = 50 * 1024 * 1024;
@@ -57,12 +63,14 @@ console.log(`leak-check peak memory / file: ${memory}`);
 const SIDE = 4200;
 /** The picture file, changed by the given ImageMagick options, as RGBA pixels with its long side made SIDE pixels. */
 function rgbaOf(source: string, args: readonly string[] = []) {
+  // Kept as JPEG too, as a phone or a scanner gives it, for the check in the browser below.
   const sized = `${source}.png`;
   runTool("convert", [source, ...args, "-resize", `${SIDE}x${SIDE}`, sized]);
+  runTool("convert", [sized, "-quality", "90", `${source}.jpg`]);
   const [width, height] = runTool("identify", ["-format", "%w %h", sized]).split(" ").map(Number);
   const raw = `${source}.rgba`;
   runTool("convert", [sized, "-depth", "8", `rgba:${raw}`]);
-  return { rgba: new Uint8Array(readFileSync(raw)), width, height };
+  return { rgba: new Uint8Array(readFileSync(raw)), width, height, jpeg: readFileSync(`${source}.jpg`) };
 }
 
 // The chart page of a copy that holds only the chart, drawn a little over SIDE pixels tall.
@@ -89,5 +97,46 @@ for (const { name, rgba, width, height, copyId } of photos) {
     if (found !== copyId) throw new Error(`the ${name} read ${found ?? "nothing"}, not ${copyId ?? "nothing"}`);
   }
   summary(`leak-check ${width} × ${height} ${name}`, "ms", times);
+}
+
+// The whole check of each picture's JPEG in Debian's chromium, as the dialog
+// runs it: decoded and read in the leak check's worker, while the interface
+// thread's longest task is watched.
+const PAGE_SCRIPT = `
+import { runLeakCheck } from ${JSON.stringify(join(UI, "seller/leak/client.ts"))};
+import { watchThread } from ${JSON.stringify(join(UI, "bench-support/thread-probe.ts"))};
+window.check = async (base64) => {
+  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const stop = watchThread();
+  const started = performance.now();
+  const checked = await runLeakCheck(bytes, []);
+  return { ms: performance.now() - started, longest: stop(), copyId: checked.copyId ?? null };
+};
+`;
+const server = await serveScratchPage(PAGE_SCRIPT);
+const chrome = await startBrowser();
+try {
+  const tab = await chrome.browser.newPage();
+  await tab.goto(`${server.url}/`);
+  await tab.waitForFunction(() => typeof (window as unknown as { check?: unknown }).check === "function");
+  for (const { name, jpeg, copyId } of photos) {
+    const times: number[] = [];
+    const longest: number[] = [];
+    for (let i = 0; i < RUNS; i++) {
+      const answer = (await tab.evaluate(
+        (base64: string) => (window as unknown as { check: (b: string) => Promise<unknown> }).check(base64),
+        jpeg.toString("base64"),
+      )) as { ms: number; longest: number; copyId: string | null };
+      if ((answer.copyId ?? undefined) !== copyId)
+        throw new Error(`the ${name} read ${answer.copyId ?? "nothing"} in the browser, not ${copyId ?? "nothing"}`);
+      times.push(answer.ms);
+      longest.push(answer.longest);
+    }
+    summary(`leak-check ${name} JPEG in chromium's worker`, "ms", times);
+    summary(`leak-check ${name} JPEG: the interface's longest task`, "ms", longest);
+  }
+} finally {
+  await chrome.close();
+  await server.close();
 }
 rmSync(folder, { recursive: true, force: true });
