@@ -1,27 +1,25 @@
 // @vitest-environment jsdom
+import { readFileSync } from "node:fs";
 import type { Craft } from "../../base/vocabulary";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { ChartDocument } from "../../document";
 import { chart } from "../../document/testing/fixtures";
 import { instructionsForPrint, printFontSetFromBytes, type WrittenInstructions } from "../../print";
+import { normalizeBrand } from "../../shell/settings";
 import { PrintDialog } from "./PrintDialog";
 import type { SystemPrint } from "./print-job";
 import type { WritePrintRows } from "./rows";
 
-vi.mock("./fonts", async () => {
-  // The makers' files among the installed packages (jsdom cannot resolve them beside the test helpers).
-  const { readFileSync } = await import("node:fs");
-  const read = (file: string) =>
-    new Uint8Array(readFileSync(`${process.cwd()}/node_modules/@expo-google-fonts/${file}`));
-  const bytes = {
-    sans: read("schibsted-grotesk/400Regular/SchibstedGrotesk_400Regular.ttf"),
-    sansBold: read("schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf"),
-    mono: read("ibm-plex-mono/400Regular/IBMPlexMono_400Regular.ttf"),
-    monoBold: read("ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf"),
-  };
-  return { loadPrintFonts: async () => ({ bytes, fonts: printFontSetFromBytes(bytes) }) };
-});
+// The makers' files among the installed packages (jsdom cannot resolve them beside the test helpers).
+const read = (file: string) => new Uint8Array(readFileSync(`${process.cwd()}/node_modules/@expo-google-fonts/${file}`));
+const fontBytes = {
+  sans: read("schibsted-grotesk/400Regular/SchibstedGrotesk_400Regular.ttf"),
+  sansBold: read("schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf"),
+  mono: read("ibm-plex-mono/400Regular/IBMPlexMono_400Regular.ttf"),
+  monoBold: read("ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf"),
+};
+const loadFonts = async () => ({ bytes: fontBytes, fonts: printFontSetFromBytes(fontBytes) });
 
 beforeAll(() => {
   // The preview's stage is measured; jsdom lays nothing out, so it stays unmeasured and draws nothing.
@@ -62,7 +60,10 @@ function open(craft: Craft, cells?: string, writeRows?: WritePrintRows, systemPr
       onBuyerCopies={onBuyerCopies}
       systemPrint={systemPrint}
       onClose={onClose}
-      brandKit={null}
+      brandKit={normalizeBrand(null)}
+      onBrandKit={vi.fn()}
+      onOpenSettings={vi.fn()}
+      loadFonts={loadFonts}
       {...(writeRows ? { writeRows } : {})}
     />,
   );

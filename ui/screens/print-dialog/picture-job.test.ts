@@ -4,7 +4,15 @@ import { JobCancelled, type PrintDocumentRequest } from "../../print";
 import { exportPicture } from "./picture-job";
 
 // The picture itself is drawn on a canvas (checked in the real program); here the outcome and its note.
-const drawn = vi.hoisted(() => ({ downscaled: false, fail: null as Error | null, finished: [] as unknown[] }));
+const drawn = vi.hoisted(() => ({
+  downscaled: false,
+  fail: null as Error | null,
+  finished: [] as unknown[],
+  chart: [] as unknown[],
+}));
+/** The mark the exports report: the one the watermark asks for, as if it fit. */
+const markOf = (options: { watermark?: { use: string } | { settings: { use: string } } | null }) =>
+  options.watermark ? ("settings" in options.watermark ? options.watermark.settings : options.watermark).use : null;
 vi.mock("../../print", async (original) => {
   const print = await original<typeof import("../../print")>();
   return {
@@ -15,24 +23,39 @@ vi.mock("../../print", async (original) => {
         if (!path) return null;
         if (drawn.fail) throw drawn.fail;
         drawn.finished.push(options);
-        return { path, format: options.format, width: 100, height: 80, downscaled: drawn.downscaled };
+        return {
+          path,
+          format: options.format,
+          width: 100,
+          height: 80,
+          downscaled: drawn.downscaled,
+          mark: markOf(options),
+        };
       },
     ),
     exportChartPicture: vi.fn(
       async (
         _request: unknown,
         save: { files: { pickExportLocation: (o: unknown) => Promise<string | null> } },
-        options: { format: string },
+        options: { format: string; watermark?: { use: string } | null },
       ) => {
         const path = await save.files.pickExportLocation({});
         if (!path) return null;
         if (drawn.fail) throw drawn.fail;
-        return { path, format: options.format, width: 100, height: 80, downscaled: drawn.downscaled };
+        drawn.chart.push(options);
+        return {
+          path,
+          format: options.format,
+          width: 100,
+          height: 80,
+          downscaled: drawn.downscaled,
+          mark: markOf(options),
+        };
       },
     ),
   };
 });
-afterEach(() => Object.assign(drawn, { downscaled: false, fail: null, finished: [] }));
+afterEach(() => Object.assign(drawn, { downscaled: false, fail: null, finished: [], chart: [] }));
 
 const t = (key: string, values?: Readonly<Record<string, string | number>>) =>
   values ? `${key} ${JSON.stringify(values)}` : key;
@@ -71,8 +94,38 @@ describe("saving the chart picture from the print dialog", () => {
       rows: 40,
       downscaled,
       watermarked: false,
+      mark: null,
     });
   });
+
+  it.each(["chart", "finished"] as const)(
+    "hands the brand's watermark to the %s picture and logs the mark",
+    async (look) => {
+      const watermark = {
+        businessName: "Moss & Co",
+        logo: null,
+        use: "name",
+        position: "bottomRight",
+        opacity: 35,
+        size: 20,
+      } as const;
+      const { ctx, log } = context("/out/Owl.png");
+      await exportPicture(
+        { ...ctx },
+        { ...request, fonts: "fonts" } as unknown as PrintDocumentRequest,
+        { look, size: "medium", format: "png" },
+        { watermark },
+      );
+      const [options] = look === "chart" ? drawn.chart : drawn.finished;
+      expect(options).toMatchObject({
+        watermark: look === "chart" ? watermark : { settings: watermark, fonts: "fonts" },
+      });
+      expect(log.info).toHaveBeenCalledWith(
+        "print.picture.saved",
+        expect.objectContaining({ watermarked: true, mark: "name" }),
+      );
+    },
+  );
 
   it.each([
     ["a dismissed picker ends quietly", null, null, { kind: "dismissed" }],
