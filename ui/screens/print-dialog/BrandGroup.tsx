@@ -65,76 +65,86 @@ export function BrandGroup({ kit, logo, coverOn, onKit, onOpenSettings, t }: Bra
         </p>
       ) : null}
       {hasBrand ? (
-        <>
-          <div role="radiogroup" aria-label={t("brand.print.where")} className="vq-print-brand__places">
-            <span className="vq-print-brand__label">{t("brand.print.where")}</span>
-            {PLACEMENTS.map((placement) => (
-              <label key={placement} className="vq-print-brand__place">
-                <input
-                  type="radio"
-                  name="vq-print-brand-placement"
-                  value={placement}
-                  checked={kit.print.placement === placement}
-                  onChange={() => onKit({ ...kit, print: { placement } })}
-                />
-                <span>
-                  <strong>{t(`brand.print.${placement}`)}</strong>
-                  <span className="vq-print-controls__note">{t(`brand.print.${placement}.desc`)}</span>
-                </span>
-              </label>
-            ))}
+        <div className="vq-print-brand__columns">
+          <div className="vq-print-brand__column">
+            <div role="radiogroup" aria-label={t("brand.print.where")} className="vq-print-brand__places">
+              <span className="vq-print-brand__label">{t("brand.print.where")}</span>
+              {PLACEMENTS.map((placement) => (
+                <label key={placement} className="vq-print-brand__place">
+                  <input
+                    type="radio"
+                    name="vq-print-brand-placement"
+                    value={placement}
+                    checked={kit.print.placement === placement}
+                    onChange={() => onKit({ ...kit, print: { placement } })}
+                  />
+                  <span>
+                    <strong>{t(`brand.print.${placement}`)}</strong>
+                    <span className="vq-print-controls__note">{t(`brand.print.${placement}.desc`)}</span>
+                  </span>
+                </label>
+              ))}
+            </div>
+            {kit.print.placement === "cover" && !coverOn ? (
+              <p className="vq-print-controls__note">{t("brand.print.where.noCover")}</p>
+            ) : null}
           </div>
-          {kit.print.placement === "cover" && !coverOn ? (
-            <p className="vq-print-controls__note">{t("brand.print.where.noCover")}</p>
-          ) : null}
-          <Switch label={t("brand.watermark.on")} checked={watermark.on} onChange={(on) => setWatermark({ on })} />
-          {watermark.on ? (
-            <Disclosure title={t("brand.watermark.settings")} defaultOpen>
-              <div className="vq-print-brand__watermark">
-                <SegmentedControl
-                  label={t("brand.watermark.use")}
-                  value={watermark.use}
-                  onChange={(use) => setWatermark({ use })}
-                  options={WATERMARK_USES.map((value) => ({ value, label: t(`brand.watermark.use.${value}`) }))}
-                />
-                <div className="vq-print-controls__row">
-                  <label htmlFor="vq-print-brand-position">{t("brand.watermark.position")}</label>
-                  <select
-                    id="vq-print-brand-position"
-                    value={watermark.position}
-                    onChange={(e) => setWatermark({ position: e.target.value as WatermarkPosition })}
-                  >
-                    {WATERMARK_POSITIONS.map((position) => (
-                      <option key={position} value={position}>
-                        {t(`brand.watermark.position.${position}`)}
-                      </option>
-                    ))}
-                  </select>
+          <div className="vq-print-brand__column">
+            <Switch label={t("brand.watermark.on")} checked={watermark.on} onChange={(on) => setWatermark({ on })} />
+            {watermark.on ? (
+              <Disclosure title={t("brand.watermark.settings")} defaultOpen>
+                <div className="vq-print-brand__watermark">
+                  <SegmentedControl
+                    label={t("brand.watermark.use")}
+                    value={watermark.use}
+                    onChange={(use) => setWatermark({ use })}
+                    options={WATERMARK_USES.map((value) => ({ value, label: t(`brand.watermark.use.${value}`) }))}
+                  />
+                  <div className="vq-print-controls__row">
+                    <label htmlFor="vq-print-brand-position">{t("brand.watermark.position")}</label>
+                    <select
+                      id="vq-print-brand-position"
+                      value={watermark.position}
+                      onChange={(e) => setWatermark({ position: e.target.value as WatermarkPosition })}
+                    >
+                      {WATERMARK_POSITIONS.map((position) => (
+                        <option key={position} value={position}>
+                          {t(`brand.watermark.position.${position}`)}
+                        </option>
+                      ))}
+                    </select>
+                  </div>
+                  <span className="vq-print-brand__label" aria-hidden="true">
+                    {t("brand.watermark.opacity")}
+                  </span>
+                  <Slider
+                    label={t("brand.watermark.opacity")}
+                    min={WATERMARK_OPACITY_LIMITS.min}
+                    max={WATERMARK_OPACITY_LIMITS.max}
+                    value={watermark.opacity}
+                    field
+                    unit="%"
+                    onChange={(value) => setWatermark({ opacity: stepped(value, WATERMARK_OPACITY_LIMITS) })}
+                  />
+                  <span className="vq-print-brand__label" aria-hidden="true">
+                    {t("brand.watermark.size")}
+                  </span>
+                  <Slider
+                    label={t("brand.watermark.size")}
+                    min={WATERMARK_SIZE_LIMITS.min}
+                    max={WATERMARK_SIZE_LIMITS.max}
+                    value={watermark.size}
+                    field
+                    unit="%"
+                    onChange={(value) => setWatermark({ size: stepped(value, WATERMARK_SIZE_LIMITS) })}
+                  />
+                  <p className="vq-print-controls__note">{t("brand.watermark.note")}</p>
                 </div>
-                <Slider
-                  label={t("brand.watermark.opacity")}
-                  min={WATERMARK_OPACITY_LIMITS.min}
-                  max={WATERMARK_OPACITY_LIMITS.max}
-                  value={watermark.opacity}
-                  field
-                  unit="%"
-                  onChange={(value) => setWatermark({ opacity: stepped(value, WATERMARK_OPACITY_LIMITS) })}
-                />
-                <Slider
-                  label={t("brand.watermark.size")}
-                  min={WATERMARK_SIZE_LIMITS.min}
-                  max={WATERMARK_SIZE_LIMITS.max}
-                  value={watermark.size}
-                  field
-                  unit="%"
-                  onChange={(value) => setWatermark({ size: stepped(value, WATERMARK_SIZE_LIMITS) })}
-                />
-                <p className="vq-print-controls__note">{t("brand.watermark.note")}</p>
-              </div>
-            </Disclosure>
-          ) : null}
-          {fallback ? <p className="vq-print-controls__note">{fallback}</p> : null}
-        </>
+              </Disclosure>
+            ) : null}
+            {fallback ? <p className="vq-print-controls__note">{fallback}</p> : null}
+          </div>
+        </div>
       ) : (
         <p className="vq-print-controls__note">{t("brand.empty")}</p>
       )}

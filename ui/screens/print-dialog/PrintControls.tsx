@@ -230,6 +230,14 @@ export function PrintControls({
           </Row>
         </div>
       ) : null}
+      <div className="vq-print-controls__more">
+        <Button icon="sliders-horizontal" aria-describedby="vq-print-more-description" onClick={onMore}>
+          {t("print.more.open")}
+        </Button>
+        <p id="vq-print-more-description" className="vq-print-controls__note">
+          {t("print.more.description")}
+        </p>
+      </div>
       <SegmentedControl<ChartMode>
         label={t("print.style")}
         value={settings.mode}
@@ -329,14 +337,6 @@ export function PrintControls({
           onChange={(format) => onPicture({ ...picture, format })}
         />
       </fieldset>
-      <div className="vq-print-controls__more">
-        <Button icon="sliders-horizontal" aria-describedby="vq-print-more-description" onClick={onMore}>
-          {t("print.more.open")}
-        </Button>
-        <p id="vq-print-more-description" className="vq-print-controls__note">
-          {t("print.more.description")}
-        </p>
-      </div>
     </div>
   );
 }
