@@ -29,8 +29,43 @@ export interface BrandGroupProps {
 
 const PLACEMENTS = ["off", "cover", "everyPage"] as const;
 
-const stepped = (value: number, limits: { min: number; max: number; step: number }) =>
-  Math.min(limits.max, Math.max(limits.min, Math.round(value / limits.step) * limits.step));
+interface Limits {
+  readonly min: number;
+  readonly max: number;
+  readonly step: number;
+}
+
+/** A labelled percent slider with its number field; values land on the limits' steps. */
+function PercentSlider({
+  label,
+  limits,
+  value,
+  onChange,
+}: {
+  readonly label: string;
+  readonly limits: Limits;
+  readonly value: number;
+  readonly onChange: (value: number) => void;
+}) {
+  return (
+    <>
+      <span className="vq-print-brand__label" aria-hidden="true">
+        {label}
+      </span>
+      <Slider
+        label={label}
+        min={limits.min}
+        max={limits.max}
+        value={value}
+        field
+        unit="%"
+        onChange={(next) =>
+          onChange(Math.min(limits.max, Math.max(limits.min, Math.round(next / limits.step) * limits.step)))
+        }
+      />
+    </>
+  );
+}
 
 /**
  * Where the seller's brand goes on this pattern's pages and on the pictures
@@ -114,29 +149,17 @@ export function BrandGroup({ kit, logo, coverOn, onKit, onOpenSettings, t }: Bra
                       ))}
                     </select>
                   </div>
-                  <span className="vq-print-brand__label" aria-hidden="true">
-                    {t("brand.watermark.opacity")}
-                  </span>
-                  <Slider
+                  <PercentSlider
                     label={t("brand.watermark.opacity")}
-                    min={WATERMARK_OPACITY_LIMITS.min}
-                    max={WATERMARK_OPACITY_LIMITS.max}
+                    limits={WATERMARK_OPACITY_LIMITS}
                     value={watermark.opacity}
-                    field
-                    unit="%"
-                    onChange={(value) => setWatermark({ opacity: stepped(value, WATERMARK_OPACITY_LIMITS) })}
+                    onChange={(opacity) => setWatermark({ opacity })}
                   />
-                  <span className="vq-print-brand__label" aria-hidden="true">
-                    {t("brand.watermark.size")}
-                  </span>
-                  <Slider
+                  <PercentSlider
                     label={t("brand.watermark.size")}
-                    min={WATERMARK_SIZE_LIMITS.min}
-                    max={WATERMARK_SIZE_LIMITS.max}
+                    limits={WATERMARK_SIZE_LIMITS}
                     value={watermark.size}
-                    field
-                    unit="%"
-                    onChange={(value) => setWatermark({ size: stepped(value, WATERMARK_SIZE_LIMITS) })}
+                    onChange={(size) => setWatermark({ size })}
                   />
                   <p className="vq-print-controls__note">{t("brand.watermark.note")}</p>
                 </div>

@@ -38,6 +38,8 @@ function open(craft: Craft, cells?: string, writeRows?: WritePrintRows, systemPr
   const onClose = vi.fn();
   const showToast = vi.fn();
   const onBuyerCopies = vi.fn();
+  const onBrandKit = vi.fn();
+  const onOpenSettings = vi.fn();
   const log = { info: vi.fn(), warn: vi.fn() };
   const files = {
     inMemory: true,
@@ -60,14 +62,14 @@ function open(craft: Craft, cells?: string, writeRows?: WritePrintRows, systemPr
       onBuyerCopies={onBuyerCopies}
       systemPrint={systemPrint}
       onClose={onClose}
-      brandKit={normalizeBrand(null)}
-      onBrandKit={vi.fn()}
-      onOpenSettings={vi.fn()}
+      brandKit={normalizeBrand({ businessName: "Moss" })}
+      onBrandKit={onBrandKit}
+      onOpenSettings={onOpenSettings}
       loadFonts={loadFonts}
       {...(writeRows ? { writeRows } : {})}
     />,
   );
-  return { doc, onClose, log, showToast, onBuyerCopies };
+  return { doc, onClose, log, showToast, onBuyerCopies, onBrandKit, onOpenSettings };
 }
 
 /** A rows writer the test answers for, recording the signal it was given. */
@@ -331,5 +333,33 @@ describe("printing from the print dialog", () => {
     fireEvent.click(await screen.findByRole("button", { name: "print.retry" }));
     await waitFor(() => expect(showToast).toHaveBeenCalledWith({ message: 'print.done.sent {"count":3}' }));
     expect(screen.queryByRole("alert")).toBeNull();
+  });
+});
+
+describe("the print dialog's More options", () => {
+  it("covers the essentials, which turn inert, writes the brand at once and closes with Done", async () => {
+    const { onBrandKit } = open("graphghan");
+    fireEvent.click(await screen.findByRole("button", { name: "print.more.open" }));
+    const more = screen.getByRole("dialog", { name: "print.more.title" });
+    const body = document.querySelector(".vq-print-dialog__body");
+    expect(body?.hasAttribute("inert")).toBe(true);
+    expect(body?.getAttribute("aria-hidden")).toBe("true");
+    fireEvent.click(screen.getByRole("switch", { name: "brand.watermark.on" }));
+    expect(onBrandKit).toHaveBeenLastCalledWith(
+      expect.objectContaining({ watermark: expect.objectContaining({ on: true }) }),
+    );
+    expect(screen.getByText("brand.watermark.settings")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "print.more.done" }));
+    expect(more.isConnected).toBe(false);
+    expect(body?.hasAttribute("inert")).toBe(false);
+  });
+
+  it("Open Settings closes the dialog first", async () => {
+    const { onClose, onOpenSettings } = open("graphghan");
+    fireEvent.click(await screen.findByRole("button", { name: "print.more.open" }));
+    fireEvent.click(screen.getByRole("button", { name: "print.more.settings" }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(onOpenSettings).toHaveBeenCalledTimes(1);
+    expect(onClose.mock.invocationCallOrder[0]).toBeLessThan(onOpenSettings.mock.invocationCallOrder[0]);
   });
 });

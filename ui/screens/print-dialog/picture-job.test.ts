@@ -10,48 +10,27 @@ const drawn = vi.hoisted(() => ({
   finished: [] as unknown[],
   chart: [] as unknown[],
 }));
-/** The mark the exports report: the one the watermark asks for, as if it fit. */
-const markOf = (options: { watermark?: { use: string } | { settings: { use: string } } | null }) =>
-  options.watermark ? ("settings" in options.watermark ? options.watermark.settings : options.watermark).use : null;
+type SaveOptions = { files: { pickExportLocation: (o: unknown) => Promise<string | null> } };
+type PictureOptions = { format: string; watermark?: { use: string } | { settings: { use: string } } | null };
 vi.mock("../../print", async (original) => {
   const print = await original<typeof import("../../print")>();
+  /** Picks the place, then records the options and answers as if the picture were written with its mark. */
+  const save = async (into: unknown[], files: SaveOptions["files"], options: PictureOptions) => {
+    const path = await files.pickExportLocation({});
+    if (!path) return null;
+    if (drawn.fail) throw drawn.fail;
+    into.push(options);
+    const { watermark } = options;
+    const mark = watermark ? ("settings" in watermark ? watermark.settings : watermark).use : null;
+    return { path, format: options.format, width: 100, height: 80, downscaled: drawn.downscaled, mark };
+  };
   return {
     ...print,
-    saveFinishedLookPicture: vi.fn(
-      async (save: { files: { pickExportLocation: (o: unknown) => Promise<string | null> } }, _p, options) => {
-        const path = await save.files.pickExportLocation({});
-        if (!path) return null;
-        if (drawn.fail) throw drawn.fail;
-        drawn.finished.push(options);
-        return {
-          path,
-          format: options.format,
-          width: 100,
-          height: 80,
-          downscaled: drawn.downscaled,
-          mark: markOf(options),
-        };
-      },
+    saveFinishedLookPicture: vi.fn((options: SaveOptions, _pattern: unknown, picture: PictureOptions) =>
+      save(drawn.finished, options.files, picture),
     ),
-    exportChartPicture: vi.fn(
-      async (
-        _request: unknown,
-        save: { files: { pickExportLocation: (o: unknown) => Promise<string | null> } },
-        options: { format: string; watermark?: { use: string } | null },
-      ) => {
-        const path = await save.files.pickExportLocation({});
-        if (!path) return null;
-        if (drawn.fail) throw drawn.fail;
-        drawn.chart.push(options);
-        return {
-          path,
-          format: options.format,
-          width: 100,
-          height: 80,
-          downscaled: drawn.downscaled,
-          mark: markOf(options),
-        };
-      },
+    exportChartPicture: vi.fn((_request: unknown, options: SaveOptions, picture: PictureOptions) =>
+      save(drawn.chart, options.files, picture),
     ),
   };
 });
