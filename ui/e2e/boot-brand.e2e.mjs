@@ -4,11 +4,12 @@
 // on; the saved PDF carries the brand header on every page; File > Save as
 // picture (PNG)… writes the chart with the mark, and, with the watermark
 // turned off again, without it: the two pictures differ only where the mark
-// sits. Screenshots in build/screenshots.
+// sits. An SVG without a size of its own, chosen next, is drawn by the web
+// view at 512 × 512 into the PDF. Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, realpathSync } from "node:fs";
+import { existsSync, mkdtempSync, realpathSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
@@ -183,6 +184,34 @@ test("a brand chosen in Settings heads the printed pages and marks a saved pictu
     // The mark is a fifth of the width, in the bottom-right corner: nothing else differs.
     assert.ok(count > 1000, `${count} pixels carry the mark`);
     assert.ok(box[0] > 0.7 && box[1] > 0.5 && box[2] <= 1 && box[3] <= 1, `the mark sits bottom right: ${box}`);
+
+    // An SVG without a size of its own, drawn by the web view, becomes a logo of 512 × 512.
+    const svg = join(folder, "mark.svg");
+    writeFileSync(
+      svg,
+      '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><circle cx="5" cy="5" r="4" fill="#2a7a4a"/></svg>',
+    );
+    await form.press(id, /push button/, /^Settings…$/);
+    await form.press(id, /tab/, /^Your brand$/);
+    await form.press(id, /push button/, /^Change picture…$/);
+    await answerFileDialog("Choose your logo", svg, "boot-brand-svg-dialog", true);
+    assert.ok(
+      await until(() => form.nodes().some((n) => /^mark\.svg · /.test(n.name || n.text || "")), 20000),
+      "the SVG is the logo now",
+    );
+    await painted(id);
+    screenshot(id, "boot-brand-settings-svg");
+    await form.press(id, /push button/, /^Done$/);
+    await openPrint();
+    await form.press(id, /push button/, /^Done$/);
+    const svgPdf = join(folder, "Owl svg.pdf");
+    await form.press(id, /push button/, /^Save PDF…$/);
+    await answerFileDialog("Save PDF", svgPdf, "boot-brand-save-svg-pdf");
+    assert.ok(await until(() => existsSync(svgPdf), 30000), "the PDF with the SVG logo is written");
+    const sides = run("pdfimages", ["-list", svgPdf])
+      .split("\n")
+      .flatMap((line) => /^\s*\d+\s+\d+\s+image\s+(\d+)\s+(\d+)\s/.exec(line)?.slice(1, 3).join("x") ?? []);
+    assert.ok(sides.includes("512x512"), `the SVG logo is drawn at 512 × 512 among ${sides}`);
   } finally {
     await program?.stop();
     session.close();
