@@ -85,7 +85,7 @@ export const boundaryTable: BoundaryTable = {
     {
       folder: "seller",
       level: 2,
-      mayImport: ["document", "print"],
+      mayImport: ["document", "print", "render"],
       surface: ["index.ts", "leak/protocol.ts", "png/index.ts"],
     },
     // Sharing builds its snapshots from the chart and its written rows.

@@ -8,6 +8,7 @@ import {
   type AnyCanvas,
   type CanvasFactory,
   type PictureFormat,
+  type WatermarkUse,
 } from "../../render";
 import { buildPrintDocument, type PrintDocumentRequest } from "../builder/build-document";
 import { PrintCanvasTarget } from "../canvas/canvas-target";
@@ -18,6 +19,7 @@ import { paginateChart } from "../pages/chart/pagination";
 import { renderPrintPage } from "../painter/paint";
 import { drawTextRun, measureText, wrapText } from "../text/print-text";
 import { saveExportFile, type SaveExportOptions } from "./save";
+import { paintPictureWatermark, type PictureWatermark } from "./watermark";
 
 /** Page units per cell row; a cell is 10 × its aspect wide. */
 const CELL = 10;
@@ -175,27 +177,36 @@ export interface ChartPictureResult {
   readonly width: number;
   readonly height: number;
   readonly downscaled: boolean;
+  /** The watermark drawn on it, or null. */
+  readonly mark: WatermarkUse | null;
 }
 
 /**
  * Saves the chart's poster picture: the place is picked first, then the
- * picture is drawn and encoded (PNG, or JPEG at the quality) and written.
- * Null when the place picker was dismissed.
+ * picture is drawn, watermarked when a watermark is given, encoded (PNG, or
+ * JPEG at the quality) and written. Null when the place picker was dismissed.
  */
 export async function exportChartPicture(
   request: PrintDocumentRequest,
   save: SaveExportOptions,
-  options: { readonly format?: PictureFormat; readonly quality?: number } & PosterOptions = {},
+  options: {
+    readonly format?: PictureFormat;
+    readonly quality?: number;
+    readonly watermark?: PictureWatermark | null;
+  } & PosterOptions = {},
 ): Promise<ChartPictureResult | null> {
   const format = options.format ?? "png";
-  let made: { width: number; height: number; downscaled: boolean } | null = null;
+  let made: Omit<ChartPictureResult, "path" | "format"> | null = null;
   const path = await saveExportFile(save, PICTURE_EXTENSIONS[format], async () => {
     const poster = renderPosterPicture(request, options);
     if (!poster) throw new Error("The chart has no cells to draw.");
-    made = poster;
-    return new Uint8Array(await (await encodePicture(poster.canvas, format, options.quality)).arrayBuffer());
+    const { canvas, width, height, downscaled } = poster;
+    const mark = options.watermark
+      ? paintPictureWatermark(canvas, width, height, request.fonts, options.watermark)
+      : null;
+    made = { width, height, downscaled, mark };
+    return new Uint8Array(await (await encodePicture(canvas, format, options.quality)).arrayBuffer());
   });
   if (!path || !made) return null;
-  const { width, height, downscaled } = made;
-  return { path, format, width, height, downscaled };
+  return { path, format, ...(made as Omit<ChartPictureResult, "path" | "format">) };
 }

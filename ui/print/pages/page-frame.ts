@@ -116,7 +116,7 @@ function drawBrandFooter(target: PrintTarget, document: PrintDocument, pageIndex
 const byteViews = new WeakMap<Uint8ClampedArray, Uint8Array>();
 
 /** The picture's bytes as the targets take them: one view per array, since targets convert each array once. */
-function pictureBytes(data: Uint8Array | Uint8ClampedArray): Uint8Array {
+export function pictureBytes(data: Uint8Array | Uint8ClampedArray): Uint8Array {
   if (data instanceof Uint8Array) return data;
   let view = byteViews.get(data);
   if (!view) {

@@ -17,6 +17,7 @@ import { throwIfCancelled, yieldToInterface } from "../core/cancel";
 import { instructionsForPrint } from "../pages/written/for-print";
 import type { WrittenInstructions } from "../pages/written/types";
 import type { BuyerMark } from "../buyer-mark/mark";
+import type { PrintBrand } from "../settings/brand";
 import { prepareBuyerCopyPdfs, type BuyerCopyPdfs } from "../export/buyer-copies";
 
 export type PrintFontBytes = Readonly<Record<FontKey, Uint8Array>>;
@@ -41,6 +42,8 @@ export interface PrintPrepareRequest {
   readonly written?: WrittenInstructions;
   /** A buyer copy's plan: the pages carry its mark and, unless hidden, its visible line. */
   readonly buyerMark?: BuyerMark;
+  /** The seller's brand header, with the logo already decoded. */
+  readonly brand?: PrintBrand | null;
 }
 
 /** The chart whose instruction rows the dialog needs, written with the instructions section on. */
@@ -137,6 +140,7 @@ function requestDocument(request: PrintPrepareRequest) {
     ...(request.includeMakingEssentials ? { includeMakingEssentials: true } : {}),
     ...(request.written ? { written: request.written } : {}),
     ...(request.buyerMark ? { buyerMark: request.buyerMark } : {}),
+    ...(request.brand ? { brand: request.brand } : {}),
   });
   if (doc.pages.length === 0) throw new PrintPrepareError("Nothing to print: every section is switched off.");
   return { fonts, doc };

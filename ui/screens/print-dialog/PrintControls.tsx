@@ -8,7 +8,7 @@ import {
   type PrintSettings,
 } from "../../print";
 import type { Craft } from "../../base/vocabulary";
-import { SCROLL_COLUMN, SegmentedControl, Switch, cx } from "../../shell/components";
+import { Button, SCROLL_COLUMN, SegmentedControl, Switch, cx } from "../../shell/components";
 import type { Translate } from "../../shell/text";
 import type { PictureChoice, PictureSize } from "./picture-job";
 import { WrittenInChoice, type WrittenInChoiceProps } from "./WrittenInChoice";
@@ -43,6 +43,8 @@ export interface PrintControlsProps {
   readonly onPicture: (picture: PictureChoice) => void;
   /** The document's language. */
   readonly writtenIn: Omit<WrittenInChoiceProps, "t">;
+  /** Opens More options. */
+  readonly onMore: () => void;
   readonly t: Translate;
 }
 
@@ -115,6 +117,7 @@ export function PrintControls({
   picture,
   onPicture,
   writtenIn,
+  onMore,
   t,
 }: PrintControlsProps) {
   const choice = printSizeChoice(settings);
@@ -227,6 +230,14 @@ export function PrintControls({
           </Row>
         </div>
       ) : null}
+      <div className="vq-print-controls__more">
+        <Button icon="sliders-horizontal" aria-describedby="vq-print-more-description" onClick={onMore}>
+          {t("print.more.open")}
+        </Button>
+        <p id="vq-print-more-description" className="vq-print-controls__note">
+          {t("print.more.description")}
+        </p>
+      </div>
       <SegmentedControl<ChartMode>
         label={t("print.style")}
         value={settings.mode}

@@ -1,27 +1,25 @@
 // @vitest-environment jsdom
+import { readFileSync } from "node:fs";
 import type { Craft } from "../../base/vocabulary";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { ChartDocument } from "../../document";
 import { chart } from "../../document/testing/fixtures";
 import { instructionsForPrint, printFontSetFromBytes, type WrittenInstructions } from "../../print";
+import { normalizeBrand } from "../../shell/settings";
 import { PrintDialog } from "./PrintDialog";
 import type { SystemPrint } from "./print-job";
 import type { WritePrintRows } from "./rows";
 
-vi.mock("./fonts", async () => {
-  // The makers' files among the installed packages (jsdom cannot resolve them beside the test helpers).
-  const { readFileSync } = await import("node:fs");
-  const read = (file: string) =>
-    new Uint8Array(readFileSync(`${process.cwd()}/node_modules/@expo-google-fonts/${file}`));
-  const bytes = {
-    sans: read("schibsted-grotesk/400Regular/SchibstedGrotesk_400Regular.ttf"),
-    sansBold: read("schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf"),
-    mono: read("ibm-plex-mono/400Regular/IBMPlexMono_400Regular.ttf"),
-    monoBold: read("ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf"),
-  };
-  return { loadPrintFonts: async () => ({ bytes, fonts: printFontSetFromBytes(bytes) }) };
-});
+// The makers' files among the installed packages (jsdom cannot resolve them beside the test helpers).
+const read = (file: string) => new Uint8Array(readFileSync(`${process.cwd()}/node_modules/@expo-google-fonts/${file}`));
+const fontBytes = {
+  sans: read("schibsted-grotesk/400Regular/SchibstedGrotesk_400Regular.ttf"),
+  sansBold: read("schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf"),
+  mono: read("ibm-plex-mono/400Regular/IBMPlexMono_400Regular.ttf"),
+  monoBold: read("ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf"),
+};
+const loadFonts = async () => ({ bytes: fontBytes, fonts: printFontSetFromBytes(fontBytes) });
 
 beforeAll(() => {
   // The preview's stage is measured; jsdom lays nothing out, so it stays unmeasured and draws nothing.
@@ -40,6 +38,8 @@ function open(craft: Craft, cells?: string, writeRows?: WritePrintRows, systemPr
   const onClose = vi.fn();
   const showToast = vi.fn();
   const onBuyerCopies = vi.fn();
+  const onBrandKit = vi.fn();
+  const onOpenSettings = vi.fn();
   const log = { info: vi.fn(), warn: vi.fn() };
   const files = {
     inMemory: true,
@@ -62,11 +62,14 @@ function open(craft: Craft, cells?: string, writeRows?: WritePrintRows, systemPr
       onBuyerCopies={onBuyerCopies}
       systemPrint={systemPrint}
       onClose={onClose}
-      brandKit={null}
+      brandKit={normalizeBrand({ businessName: "Moss" })}
+      onBrandKit={onBrandKit}
+      onOpenSettings={onOpenSettings}
+      loadFonts={loadFonts}
       {...(writeRows ? { writeRows } : {})}
     />,
   );
-  return { doc, onClose, log, showToast, onBuyerCopies };
+  return { doc, onClose, log, showToast, onBuyerCopies, onBrandKit, onOpenSettings };
 }
 
 /** A rows writer the test answers for, recording the signal it was given. */
@@ -330,5 +333,33 @@ describe("printing from the print dialog", () => {
     fireEvent.click(await screen.findByRole("button", { name: "print.retry" }));
     await waitFor(() => expect(showToast).toHaveBeenCalledWith({ message: 'print.done.sent {"count":3}' }));
     expect(screen.queryByRole("alert")).toBeNull();
+  });
+});
+
+describe("the print dialog's More options", () => {
+  it("covers the essentials, which turn inert, writes the brand at once and closes with Done", async () => {
+    const { onBrandKit } = open("graphghan");
+    fireEvent.click(await screen.findByRole("button", { name: "print.more.open" }));
+    const more = screen.getByRole("dialog", { name: "print.more.title" });
+    const body = document.querySelector(".vq-print-dialog__body");
+    expect(body?.hasAttribute("inert")).toBe(true);
+    expect(body?.getAttribute("aria-hidden")).toBe("true");
+    fireEvent.click(screen.getByRole("switch", { name: "brand.watermark.on" }));
+    expect(onBrandKit).toHaveBeenLastCalledWith(
+      expect.objectContaining({ watermark: expect.objectContaining({ on: true }) }),
+    );
+    expect(screen.getByText("brand.watermark.settings")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "print.more.done" }));
+    expect(more.isConnected).toBe(false);
+    expect(body?.hasAttribute("inert")).toBe(false);
+  });
+
+  it("Open Settings closes the dialog first", async () => {
+    const { onClose, onOpenSettings } = open("graphghan");
+    fireEvent.click(await screen.findByRole("button", { name: "print.more.open" }));
+    fireEvent.click(screen.getByRole("button", { name: "print.more.settings" }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(onOpenSettings).toHaveBeenCalledTimes(1);
+    expect(onClose.mock.invocationCallOrder[0]).toBeLessThan(onOpenSettings.mock.invocationCallOrder[0]);
   });
 });

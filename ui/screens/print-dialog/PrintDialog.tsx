@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import {
   brandTermsInfo,
   deepEqual,
+  loadPrintFonts,
   exportChoiceProblem,
   pagesToPrint,
   printLanguagePack,
@@ -10,8 +11,8 @@ import {
   savePrintSettings,
   translatePrintEnglish,
   writtenPackageReason,
+  type LoadedPrintFonts,
   type PrintPrepareRequest,
-  type BrandTermsSource,
   type PrintLanguageChoice,
   type PrintSettings,
   type RunPrepareOptions,
@@ -23,7 +24,10 @@ import { DialogFrame } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
 import { exportPdf, type ExportOutcome, type PdfExportContext } from "./export-job";
 import { exportPicture, type PictureChoice } from "./picture-job";
-import { loadPrintFonts, type LoadedPrintFonts } from "./fonts";
+import { brandWatermark, loadBrandLogo, printBrandOf, type BrandKit, type BrandLogoMeta } from "../../seller";
+import { BrandGroup, type LoadedLogo } from "./BrandGroup";
+import { inertWhile, MoreOptions } from "./MoreOptions";
+
 import { PagePreview } from "./PagePreview";
 import { PicturePreview } from "./PicturePreview";
 import { usePreviewDocument } from "./preview-document";
@@ -52,8 +56,18 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   /** Closes this dialog and opens the chart's time-lapse video dialog. */
   readonly onTimelapse?: () => void;
   readonly t: Translate;
-  /** The user's brand kit: its terms, pattern number, version and shop go on the pages. */
-  readonly brandKit: BrandTermsSource | null;
+  /**
+   * The user's brand kit as the dialog opens: its name and logo head the
+   * pages, its terms, pattern number, version and shop go on the terms page,
+   * and its watermark marks saved pictures.
+   */
+  readonly brandKit: BrandKit;
+  /** Writes the brand kit edited here to the settings. */
+  readonly onBrandKit: (kit: BrandKit) => void;
+  /** Opens the settings dialog; this dialog has closed by then. */
+  readonly onOpenSettings: () => void;
+  /** Loads the print fonts; the program's own files unless a test says otherwise. */
+  readonly loadFonts?: () => Promise<LoadedPrintFonts>;
   /** Opens the buyer copies dialog with this dialog's request for the pages. */
   readonly onBuyerCopies: (input: PrintPrepareRequest) => void;
   /** Writes the chart's instruction rows; the preparation worker unless a test says otherwise. */
@@ -85,6 +99,20 @@ function openingSettings(
   return { ...stored, sections: { ...stored.sections, chart, instructions } };
 }
 
+/** The stored logo, loaded again whenever the brand kit names another one. */
+function useBrandLogo(meta: BrandLogoMeta | null): LoadedLogo {
+  const key = meta ? `${meta.name}\0${meta.type}\0${meta.bytes}` : "";
+  const [loaded, setLoaded] = useState<{ readonly key: string; readonly picture: LoadedLogo } | null>(null);
+  useEffect(() => {
+    let live = true;
+    void loadBrandLogo(meta).then((picture) => live && setLoaded({ key, picture: { state: "done", picture } }));
+    return () => {
+      live = false;
+    };
+  }, [key]); // eslint-disable-line react-hooks/exhaustive-deps
+  return loaded?.key === key ? loaded.picture : { state: "loading" };
+}
+
 /**
  * The print dialog of the active chart: settings beside a live preview of
  * the pages, Save PDF and Print. Settings are stored in the chart as one
@@ -92,7 +120,16 @@ function openingSettings(
  * they changed; closing cancels a running export.
  */
 export function PrintDialog(props: PrintDialogProps) {
-  const { doc, t, locale, onClose, log, tabName, brandKit } = props;
+  const { doc, t, locale, onClose, log, tabName } = props;
+  // The brand kit is the application's: edits here are written to the settings at once and drawn from this copy.
+  const [brandKit, setBrandKit] = useState(props.brandKit);
+  const editBrandKit = (kit: BrandKit) => {
+    setBrandKit(kit);
+    props.onBrandKit(kit);
+  };
+  const logo = useBrandLogo(brandKit.logo);
+  const logoPicture = logo.state === "done" ? logo.picture : null;
+  const brand = useMemo(() => printBrandOf(brandKit, logoPicture), [brandKit, logoPicture]);
   const info = useMemo(() => ({ ...brandTermsInfo(brandKit), title: tabName }), [brandKit, tabName]);
   // The chart's rows are written once for the dialog, in the preparation worker (the chart cannot change under it),
   // and shared by every preview build and export. Until they come the dialog says it is preparing.
@@ -117,6 +154,7 @@ export function PrintDialog(props: PrintDialogProps) {
   const [error, setError] = useState<{ readonly message: string; readonly retry: boolean } | null>(null);
   const [picture, setPicture] = useState<PictureChoice>({ look: "chart", size: "medium", format: "png" });
   const [tab, setTab] = useState<PreviewTab>("pages");
+  const [more, setMore] = useState(false);
   // The document's language opens as the chart's instruction language when this build can print in it; it is the
   // dialog's own choice and is never written to the chart.
   const [opensIn] = useState(() => openingLanguage(doc.pattern));
@@ -132,7 +170,7 @@ export function PrintDialog(props: PrintDialogProps) {
 
   useEffect(() => {
     let live = true;
-    loadPrintFonts().then(
+    (props.loadFonts ?? loadPrintFonts)().then(
       (loaded) => live && setFonts(loaded),
       (reason: unknown) => {
         log.warn("print.fonts.failed", { error: String(reason) });
@@ -142,11 +180,11 @@ export function PrintDialog(props: PrintDialogProps) {
     return () => {
       live = false;
     };
-  }, [log]);
+  }, [log, props.loadFonts]);
 
   const previewRequest = useMemo(
     () =>
-      fonts && fonts !== "failed" && settings && written
+      fonts && fonts !== "failed" && settings && written && logo.state === "done"
         ? {
             pattern: doc.pattern,
             settings,
@@ -156,9 +194,10 @@ export function PrintDialog(props: PrintDialogProps) {
             written,
             includeGraphGeometry,
             includeMakingEssentials,
+            brand,
           }
         : null,
-    [doc, settings, fonts, info, words, written, includeGraphGeometry, includeMakingEssentials],
+    [doc, settings, fonts, info, words, written, includeGraphGeometry, includeMakingEssentials, brand, logo.state],
   );
   const preview = usePreviewDocument(previewRequest, log);
   const printDoc = preview.doc;
@@ -226,6 +265,7 @@ export function PrintDialog(props: PrintDialogProps) {
     includeGraphGeometry,
     includeMakingEssentials,
     written: rows,
+    ...(brand ? { brand } : {}),
   });
 
   const buyerCopies = () => {
@@ -264,7 +304,7 @@ export function PrintDialog(props: PrintDialogProps) {
             props,
             { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words },
             picture,
-            controller.signal,
+            { watermark: await brandWatermark(brandKit), signal: controller.signal },
           ),
           kind,
         );
@@ -291,17 +331,43 @@ export function PrintDialog(props: PrintDialogProps) {
     ? `${t(job.kind === "print" ? "print.status.printing" : "print.status.saving")}${job.total > 1 ? ` ${job.done} of ${job.total}` : ""}`
     : null;
   const blocked = job !== null || !ready;
+  const jobStatus = job ? (
+    <span className="vq-print-dialog__status" role="status">
+      <Spinner /> {status}
+      {/* A picture is drawn in one step: there is no point between pages to stop at. */}
+      {job.kind === "picture" ? null : (
+        <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>
+      )}
+    </span>
+  ) : null;
+  const errorNotice = error ? (
+    <p className="vq-print-dialog__error" role="alert">
+      {error.message}
+      {error.retry ? (
+        <Button disabled={blocked} onClick={() => void start("print")}>
+          {t("print.retry")}
+        </Button>
+      ) : null}
+      <Button size="sm" onClick={() => setError(null)}>
+        {t("print.error.dismiss")}
+      </Button>
+    </p>
+  ) : null;
+  const openSettings = () => {
+    close();
+    props.onOpenSettings();
+  };
+  const moreFooter = (
+    <>
+      <Button icon="arrow-left" onClick={() => setMore(false)}>
+        {t("print.more.back")}
+      </Button>
+      <PrimaryButton onClick={() => setMore(false)}>{t("print.more.done")}</PrimaryButton>
+    </>
+  );
   const footer = (
     <>
-      {job ? (
-        <span className="vq-print-dialog__status" role="status">
-          <Spinner /> {status}
-          {/* A picture is drawn in one step: there is no point between pages to stop at. */}
-          {job.kind === "picture" ? null : (
-            <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>
-          )}
-        </span>
-      ) : null}
+      {jobStatus}
       {props.onTimelapse ? (
         <Button
           icon="film"
@@ -337,10 +403,22 @@ export function PrintDialog(props: PrintDialogProps) {
       body="fit"
       onClose={close}
       closeLabel={t("action.close")}
-      footer={footer}
+      footer={more ? moreFooter : footer}
       className="vq-print-dialog"
     >
-      <div className="vq-print-dialog__body">
+      {more ? (
+        <MoreOptions title={t("print.more.title")} notice={errorNotice} status={jobStatus}>
+          <BrandGroup
+            kit={brandKit}
+            logo={logo}
+            coverOn={settings?.sections.cover ?? false}
+            onKit={editBrandKit}
+            onOpenSettings={openSettings}
+            t={t}
+          />
+        </MoreOptions>
+      ) : null}
+      <div className="vq-print-dialog__body" aria-hidden={more || undefined} ref={inertWhile(more)}>
         <section className="vq-print-dialog__preview" aria-label={t("print.preview.label")}>
           <div className="vq-print-dialog__tabs" role="tablist" aria-label={t("print.preview.label")}>
             {PREVIEW_TABS.map((name) => (
@@ -349,16 +427,7 @@ export function PrintDialog(props: PrintDialogProps) {
               </button>
             ))}
           </div>
-          {error ? (
-            <p className="vq-print-dialog__error" role="alert">
-              {error.message}
-              {error.retry ? (
-                <Button disabled={blocked} onClick={() => void start("print")}>
-                  {t("print.retry")}
-                </Button>
-              ) : null}
-            </p>
-          ) : null}
+          {more ? null : errorNotice}
           {tab === "picture" && previewRequest ? (
             <PicturePreview request={previewRequest} choice={picture} t={t} log={log} />
           ) : fonts === "failed" ? (
@@ -404,6 +473,7 @@ export function PrintDialog(props: PrintDialogProps) {
             picture={picture}
             onPicture={setPicture}
             writtenIn={writtenIn}
+            onMore={() => setMore(true)}
             t={t}
           />
         ) : null}

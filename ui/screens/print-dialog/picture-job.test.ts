@@ -4,35 +4,37 @@ import { JobCancelled, type PrintDocumentRequest } from "../../print";
 import { exportPicture } from "./picture-job";
 
 // The picture itself is drawn on a canvas (checked in the real program); here the outcome and its note.
-const drawn = vi.hoisted(() => ({ downscaled: false, fail: null as Error | null, finished: [] as unknown[] }));
+const drawn = vi.hoisted(() => ({
+  downscaled: false,
+  fail: null as Error | null,
+  finished: [] as unknown[],
+  chart: [] as unknown[],
+}));
+type SaveOptions = { files: { pickExportLocation: (o: unknown) => Promise<string | null> } };
+type PictureOptions = { format: string; watermark?: { use: string } | { settings: { use: string } } | null };
 vi.mock("../../print", async (original) => {
   const print = await original<typeof import("../../print")>();
+  /** Picks the place, then records the options and answers as if the picture were written with its mark. */
+  const save = async (into: unknown[], files: SaveOptions["files"], options: PictureOptions) => {
+    const path = await files.pickExportLocation({});
+    if (!path) return null;
+    if (drawn.fail) throw drawn.fail;
+    into.push(options);
+    const { watermark } = options;
+    const mark = watermark ? ("settings" in watermark ? watermark.settings : watermark).use : null;
+    return { path, format: options.format, width: 100, height: 80, downscaled: drawn.downscaled, mark };
+  };
   return {
     ...print,
-    saveFinishedLookPicture: vi.fn(
-      async (save: { files: { pickExportLocation: (o: unknown) => Promise<string | null> } }, _p, options) => {
-        const path = await save.files.pickExportLocation({});
-        if (!path) return null;
-        if (drawn.fail) throw drawn.fail;
-        drawn.finished.push(options);
-        return { path, format: options.format, width: 100, height: 80, downscaled: drawn.downscaled };
-      },
+    saveFinishedLookPicture: vi.fn((options: SaveOptions, _pattern: unknown, picture: PictureOptions) =>
+      save(drawn.finished, options.files, picture),
     ),
-    exportChartPicture: vi.fn(
-      async (
-        _request: unknown,
-        save: { files: { pickExportLocation: (o: unknown) => Promise<string | null> } },
-        options: { format: string },
-      ) => {
-        const path = await save.files.pickExportLocation({});
-        if (!path) return null;
-        if (drawn.fail) throw drawn.fail;
-        return { path, format: options.format, width: 100, height: 80, downscaled: drawn.downscaled };
-      },
+    exportChartPicture: vi.fn((_request: unknown, options: SaveOptions, picture: PictureOptions) =>
+      save(drawn.chart, options.files, picture),
     ),
   };
 });
-afterEach(() => Object.assign(drawn, { downscaled: false, fail: null, finished: [] }));
+afterEach(() => Object.assign(drawn, { downscaled: false, fail: null, finished: [], chart: [] }));
 
 const t = (key: string, values?: Readonly<Record<string, string | number>>) =>
   values ? `${key} ${JSON.stringify(values)}` : key;
@@ -71,8 +73,38 @@ describe("saving the chart picture from the print dialog", () => {
       rows: 40,
       downscaled,
       watermarked: false,
+      mark: null,
     });
   });
+
+  it.each(["chart", "finished"] as const)(
+    "hands the brand's watermark to the %s picture and logs the mark",
+    async (look) => {
+      const watermark = {
+        businessName: "Moss & Co",
+        logo: null,
+        use: "name",
+        position: "bottomRight",
+        opacity: 35,
+        size: 20,
+      } as const;
+      const { ctx, log } = context("/out/Owl.png");
+      await exportPicture(
+        { ...ctx },
+        { ...request, fonts: "fonts" } as unknown as PrintDocumentRequest,
+        { look, size: "medium", format: "png" },
+        { watermark },
+      );
+      const [options] = look === "chart" ? drawn.chart : drawn.finished;
+      expect(options).toMatchObject({
+        watermark: look === "chart" ? watermark : { settings: watermark, fonts: "fonts" },
+      });
+      expect(log.info).toHaveBeenCalledWith(
+        "print.picture.saved",
+        expect.objectContaining({ watermarked: true, mark: "name" }),
+      );
+    },
+  );
 
   it.each([
     ["a dismissed picker ends quietly", null, null, { kind: "dismissed" }],

@@ -7,6 +7,7 @@ import {
   finishedPictureOptions,
   JobCancelled,
   saveFinishedLookPicture,
+  type PictureWatermark,
   type PrintDocumentRequest,
 } from "../../print";
 import { pictureSizes, PICTURE_EXTENSIONS, type PictureFormat } from "../../render";
@@ -27,6 +28,12 @@ export type PictureOutcome =
   | { readonly kind: "cancelled" }
   | { readonly kind: "failed"; readonly message: string };
 
+export interface PictureJobOptions {
+  /** The brand's watermark, none when it is off. */
+  readonly watermark?: PictureWatermark | null;
+  readonly signal?: AbortSignal;
+}
+
 /**
  * Saves the chart picture and says how it ended: the saved path with the
  * note the toast adds (a JPEG is lossy, a picture too large for one canvas
@@ -36,7 +43,7 @@ export async function exportPicture(
   ctx: PdfExportContext,
   request: PrintDocumentRequest,
   choice: PictureChoice,
-  signal?: AbortSignal,
+  { watermark = null, signal }: PictureJobOptions = {},
 ): Promise<PictureOutcome> {
   const { files, t } = ctx;
   const jpeg = choice.format === "jpeg";
@@ -53,17 +60,26 @@ export async function exportPicture(
       ? await saveFinishedLookPicture(
           save,
           request.pattern,
-          { format: choice.format, ...finishedPictureOptions(FINISHED_REDESIGN_DEFAULT) },
+          {
+            format: choice.format,
+            ...finishedPictureOptions(FINISHED_REDESIGN_DEFAULT),
+            ...(watermark ? { watermark: { settings: watermark, fonts: request.fonts } } : {}),
+          },
           signal ? { signal } : {},
         )
-      : await exportChartPicture(request, save, { format: choice.format, cellPx: pictureSizes[choice.size] });
+      : await exportChartPicture(request, save, {
+          format: choice.format,
+          cellPx: pictureSizes[choice.size],
+          watermark,
+        });
     if (!result) return { kind: "dismissed" };
     ctx.log.info("print.picture.saved", {
       format: choice.format,
       columns: request.pattern.grid.cols,
       rows: request.pattern.grid.rows,
       downscaled: result.downscaled,
-      watermarked: false,
+      watermarked: result.mark !== null,
+      mark: result.mark,
     });
     const note = jpeg
       ? t(result.downscaled ? "print.done.jpegDownscaled.note" : "print.done.jpeg.note")

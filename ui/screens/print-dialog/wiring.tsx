@@ -2,7 +2,8 @@ import type { DocumentsManager } from "../../app/manager";
 import type { Services, ShellGroup } from "../../base/services/types";
 import type { DialogTable, OverlayStore } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
-import { interfacePrintPage, printWithSystem, type BrandTermsSource } from "../../print";
+import { interfacePrintPage, printWithSystem } from "../../print";
+import type { BrandKit } from "../../seller";
 import { PrintDialog } from "./PrintDialog";
 import type { SystemPrint } from "./print-job";
 import "./system-print.css";
@@ -18,7 +19,9 @@ export interface PrintDialogWiring {
   readonly t: Translate;
   readonly systemPrint: SystemPrint | null;
   /** The brand kit as the settings hold it when the dialog opens. */
-  readonly brandKit: () => BrandTermsSource;
+  readonly brandKit: () => BrandKit;
+  /** Writes the brand kit to the settings. */
+  readonly saveBrandKit: (kit: BrandKit) => void;
 }
 
 /** The print dialog of the active chart tab; nothing while no chart is open. */
@@ -47,6 +50,8 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
             w.overlays.openDialog({ kind: "timelapse" });
           }}
           brandKit={w.brandKit()}
+          onBrandKit={w.saveBrandKit}
+          onOpenSettings={() => w.overlays.openDialog({ kind: "settings" })}
         />
       );
     },

@@ -3,7 +3,8 @@ import { Banner } from "../../shell/banners";
 import { Button, Disclosure, Field } from "../../shell/components";
 import { APP_NAME } from "../../shell/text";
 import { BRAND_TERMS_COUNTER_FROM, BRAND_TERMS_LIMIT, type BrandKit } from "../../shell/settings";
-import { BRAND_LOGO_MAX_BYTES, BrandLogoError, megabytes, type BrandLogoLoader } from "./brand-logo";
+import { BRAND_LOGO_MAX_BYTES, BrandLogoError, megabytes } from "../../seller";
+import type { BrandLogoLoader } from "./brand-logo";
 import type { SectionProps } from "./rows";
 
 const SHORT_FIELD = 80;

@@ -4,13 +4,5 @@ export { ColorValueField, type ColorValueFieldProps } from "./ColorValueField";
 export { ThemeCardGrid, type ThemeCardGridProps } from "./ThemeCardGrid";
 export { SettingsSectionNav, type SettingsSectionNavProps } from "./SettingsSectionNav";
 export { parseHexColor, parseRgbChannels, hexOf } from "./color-value";
-export {
-  createBrandLogoLoader,
-  BrandLogoError,
-  BRAND_LOGO_FILE,
-  BRAND_LOGO_MAX_BYTES,
-  megabytes,
-  logoMediaType,
-  type BrandLogoLoader,
-} from "./brand-logo";
+export { createBrandLogoLoader, type BrandLogoLoader } from "./brand-logo";
 export { SETTINGS_DIALOG_TEXT_EN } from "./text.en";

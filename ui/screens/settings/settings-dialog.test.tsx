@@ -3,7 +3,9 @@ import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { TranslatorContext } from "../../shell/components";
 import { createTranslator } from "../../shell/text";
-import { BrandLogoError, createBrandLogoLoader, megabytes } from "./brand-logo";
+import { BrandLogoError, loadBrandLogo, megabytes, setBrandLogoSource } from "../../seller";
+import { fakeDrawer, pngHeader } from "../../seller/brand/testing";
+import { createBrandLogoLoader } from "./brand-logo";
 import { ColorValueField } from "./ColorValueField";
 import { parseHexColor, parseRgbChannels } from "./color-value";
 import { SETTINGS_DIALOG_TEXT_EN } from "./text.en";
@@ -78,7 +80,8 @@ describe("choosing a logo", () => {
     stat: () => Promise.resolve({ size, mtimeMs: null }),
     read: vi.fn(() => Promise.resolve(bytes)),
   });
-  const PNG = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0]);
+  const PNG = pngHeader(2, 1);
+  const drawer = (decodes: boolean) => fakeDrawer(decodes ? { width: 2, height: 1 } : null);
 
   it("refuses 3,500,000 bytes as 3.3 MB over 2 MB, without reading or storing it", async () => {
     const store = storage();
@@ -93,20 +96,28 @@ describe("choosing a logo", () => {
     expect(store.writeBytes).not.toHaveBeenCalled();
   });
 
-  it("refuses bytes that are no picture", async () => {
-    const failure = await createBrandLogoLoader(files(4, new Uint8Array([1, 2, 3, 4])), storage(), "", "", "")
+  it.each([
+    ["bytes that are no picture", new Uint8Array([1, 2, 3, 4]), true],
+    ["a PNG the web view cannot draw", PNG, false],
+  ])("refuses %s and keeps the logo it has", async (_case, bytes, decodes) => {
+    const store = storage();
+    const failure = await createBrandLogoLoader(files(bytes.length, bytes), store, "", "", "", drawer(decodes))
       .choose()
       .catch((e: unknown) => e);
     expect(failure).toMatchObject({ kind: "unreadable" });
+    expect(store.writeBytes).not.toHaveBeenCalled();
   });
 
-  it("keeps a PNG in the configuration scope and answers its record", async () => {
+  it("keeps a PNG that decodes in the configuration scope, answers its record and caches its picture", async () => {
     const store = storage();
-    expect(await createBrandLogoLoader(files(PNG.length, PNG), store, "", "", "").choose()).toEqual({
-      name: "logo.png",
-      type: "image/png",
-      bytes: PNG.length,
-    });
+    const draw = drawer(true);
+    setBrandLogoSource({ storage: store, log: { warn: vi.fn() }, draw });
+    const meta = await createBrandLogoLoader(files(PNG.length, PNG), store, "", "", "", draw).choose();
+    expect(meta).toEqual({ name: "logo.png", type: "image/png", bytes: PNG.length });
     expect(store.writeBytes).toHaveBeenCalledWith("config", "brand-logo.bin", PNG);
+    expect(await loadBrandLogo(meta)).toMatchObject({ width: 2, height: 1 });
+    expect(store.readBytes).not.toHaveBeenCalled();
+    expect(draw).toHaveBeenCalledTimes(1);
+    setBrandLogoSource(null);
   });
 });

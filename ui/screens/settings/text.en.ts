@@ -68,7 +68,7 @@ export const SETTINGS_DIALOG_TEXT_EN: TextTable = {
   "brand.logo.file": "{name} · {size} MB",
   "brand.logo.hint": "A transparent PNG or an SVG looks best. Up to {max} MB.",
   "brand.logo.pickTitle": "Choose your logo",
-  "brand.logo.filter": "Pictures",
+  "brand.logo.filter": "Logo pictures (PNG, SVG)",
   "brand.logo.allFiles": "All files",
   "brand.logo.error.tooBig":
     "That picture is {size} MB. The largest {appName} can use is {max} MB — save a smaller copy and choose it again.",

@@ -6,8 +6,11 @@ import {
   FINISHED_REDESIGN_DEFAULT,
   finishedLookPng,
   finishedPictureOptions,
+  loadPrintFonts,
+  watermarkPngFile,
   type FinishedLookDrawOptions,
 } from "../../print";
+import { brandWatermark } from "../../seller";
 import { encodePicture, renderChartPicture, type PictureOptions, type RenderSource } from "../../render";
 import type { AppCommandsCore } from "./types";
 
@@ -46,7 +49,7 @@ export const showsFinishedLook = (core: Pick<AppCommandsCore, "status" | "docume
   return id !== undefined && core.status.getSnapshot().get(id)?.finishedLook === true;
 };
 
-type PictureCore = Pick<AppCommandsCore, "services" | "t" | "documents" | "overlays" | "log" | "status">;
+type PictureCore = Pick<AppCommandsCore, "services" | "t" | "documents" | "overlays" | "log" | "status" | "settings">;
 
 export interface PictureDrawers {
   readonly draw?: DrawPicture | undefined;
@@ -66,13 +69,14 @@ export async function saveChartPicture(core: PictureCore, drawers: PictureDrawer
   const { cols, rows, cellAspect } = pattern.grid;
   const cellPx = pictureCellPx(cols, rows, cellAspect);
   const finished = showsFinishedLook(core);
-  const bytes = finished
+  const drawn = finished
     ? await (drawers.drawFinished ?? drawFinishedLookPicture)(
         pattern,
         cellPx,
         finishedPictureOptions(FINISHED_REDESIGN_DEFAULT),
       )
     : await (drawers.draw ?? drawBlocksPicture)(pattern, { cellPx, mode: "blocks", showGrid: cellPx >= GRID_FROM_PX });
+  const { bytes, mark } = await addBrandWatermark(core, drawn);
 
   const path = await pickTarget(core, chart.name, chart.path);
   if (!path) return;
@@ -86,7 +90,26 @@ export async function saveChartPicture(core: PictureCore, drawers: PictureDrawer
     kind: "success",
     ...(reveal ? { action: { label: core.t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}),
   });
-  core.log.info("chart.picture.saved", { cols, rows, mark: false, finished });
+  core.log.info("chart.picture.saved", { cols, rows, mark: mark !== null, finished });
+}
+
+/**
+ * The picture with the brand's watermark when the brand kit has it on and
+ * something to show. A watermark that fails is logged and left off: the
+ * picture is still saved.
+ */
+async function addBrandWatermark(
+  core: PictureCore,
+  png: Uint8Array,
+): Promise<Awaited<ReturnType<typeof watermarkPngFile>>> {
+  try {
+    const watermark = await brandWatermark(core.settings.get().brand);
+    if (!watermark) return { bytes: png, mark: null };
+    return await watermarkPngFile(png, (await loadPrintFonts()).fonts, watermark);
+  } catch (error) {
+    core.log.warn("chart.picture.watermark.skipped", { error: String(error) });
+    return { bytes: png, mark: null };
+  }
 }
 
 async function pickTarget(core: PictureCore, tabName: string, chartPath: string | null): Promise<string | null> {

@@ -16,6 +16,7 @@ import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
 import { renderChartThumbnail } from "../../render";
+import { setBrandLogoSource } from "../../seller";
 import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
 import { AccountStore } from "../account";
@@ -68,6 +69,8 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   await log.attach(services.storage, scrub).catch(() => undefined);
   const appVersion = await services.appVersion().catch(() => "");
   log.info("app.start", { version: appVersion, os: platform, runtime: services.platform.runtime });
+  // The brand logo is read from the configuration scope by print, picture exports and shop pictures alike.
+  setBrandLogoSource({ storage: services.storage, log });
 
   // One call client over the service channel, shared by what calls the service.
   const serviceClient = new ServiceCallClient(services.api);

@@ -75,6 +75,7 @@ const PrintDialogOfTab = lazy(() =>
         t: core.t,
         systemPrint: systemPrintThrough(core.services.shell),
         brandKit: () => core.settings.get().brand,
+        saveBrandKit: (brand) => core.settings.update((settings) => ({ ...settings, brand })),
       });
       return table.print?.(request, close) ?? null;
     },

@@ -1,6 +1,6 @@
 import { isRecord, oneOf, flag, percent, recordOf, text } from "./read";
 import { WATERMARK_POSITIONS, WATERMARK_USES } from "../../render";
-import type { BrandKit, BrandLogo } from "./types";
+import type { BrandKit, BrandLogoMeta } from "./types";
 
 /** The longest brand terms text; the settings dialog counts from 90 % of it. */
 export const BRAND_TERMS_LIMIT = 4000;
@@ -10,7 +10,7 @@ const LOGO_NAME = 200;
 
 const PLACEMENTS = ["off", "cover", "everyPage"] as const;
 
-function readLogo(value: unknown): BrandLogo | null {
+function readLogo(value: unknown): BrandLogoMeta | null {
   if (!isRecord(value)) return null;
   const { name, type, bytes } = value;
   if (typeof name !== "string" || typeof type !== "string") return null;

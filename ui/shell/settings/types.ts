@@ -3,6 +3,7 @@ import type { PrintSections } from "../../print";
 import type { GradientFill, Units } from "../../document";
 import type { InstructionFormatSetting } from "../../instructions";
 import type { WatermarkPosition, WatermarkUse } from "../../render";
+import type { BrandKit, BrandLogoMeta } from "../../seller";
 import type { Theme } from "../theme";
 
 export type UiScale = 1 | 1.25 | 1.5 | 1.75 | 2;
@@ -60,31 +61,7 @@ export interface CommandPaletteSettings {
 }
 
 export type { WatermarkPosition, WatermarkUse };
-
-export interface BrandLogo {
-  readonly name: string;
-  readonly type: string;
-  readonly bytes: number;
-}
-
-export interface BrandKit {
-  readonly businessName: string;
-  readonly logo: BrandLogo | null;
-  readonly terms: string;
-  readonly patternNumber: string;
-  readonly version: string;
-  readonly shop: string;
-  readonly print: { readonly placement: "off" | "cover" | "everyPage" };
-  readonly watermark: {
-    readonly on: boolean;
-    readonly use: WatermarkUse;
-    readonly position: WatermarkPosition;
-    /** Integer percent, 5 to 100. */
-    readonly opacity: number;
-    /** Integer percent of the picture width, 5 to 60. */
-    readonly size: number;
-  };
-}
+export type { BrandKit, BrandLogoMeta };
 
 export interface ReadAloudSettings {
   readonly voice: string | null;

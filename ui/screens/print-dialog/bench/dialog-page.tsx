@@ -11,13 +11,14 @@ import {
   buildPrintDocument,
   printDocumentSteps,
   instructionsForPrint,
+  loadPrintFonts,
   printSettingsFor,
   runStepsInSlices,
   type PrintDocumentRequest,
 } from "../../../print";
 import { ringChart } from "../../../print/testing/pattern-document";
-import { loadPrintFonts } from "../fonts";
 import { PrintDialog } from "../PrintDialog";
+import { normalizeBrand } from "../../../shell/settings";
 import { writeRowsInWorker, type WritePrintRows } from "../rows";
 
 export type RowsWriter = "worker" | "thread";
@@ -56,7 +57,9 @@ async function showDialog(doc: ChartDocument, writeRows: WritePrintRows): Promis
         dirname: (p) => p,
       }}
       reveal={null}
-      brandKit={null}
+      brandKit={normalizeBrand(null)}
+      onBrandKit={() => undefined}
+      onOpenSettings={() => undefined}
       log={{ info: () => undefined, warn: (event, fields) => console.warn(event, fields) }}
       t={(key) => key}
       showToast={() => undefined}
