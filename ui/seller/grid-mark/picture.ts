@@ -2,7 +2,7 @@
 // pixels stand out from their neighbours a few pixels away; the evenly
 // spaced peaks of that profile are the grid, and the peaks that differ in
 // every tenth place are the heavier lines.
-import { decodeGridMark, median, PICTURE_ACCEPTANCE, wholeCellPitch } from "./decode";
+import { decodeGridMark, lineResiduals, median, PICTURE_ACCEPTANCE, wholeCellPitch } from "./decode";
 import { upright } from "./rectify";
 import { NO_LINES, type AxisLines, type GrayPicture, type GridMarkResult, type PageGrid } from "./types";
 
@@ -137,13 +137,14 @@ export function peakPitch(peaks: readonly ProfilePeak[]): number | undefined {
   return Math.max(...fits.filter((f) => f.gaps >= 0.9 * best).map((f) => f.pitch));
 }
 
-/** The longest run of peaks whole spacings apart, split into its heavier (every tenth, and the ends) and minor lines. */
-export function classifyPeaks(peaks: readonly ProfilePeak[], sums?: Float64Array): AxisLines {
-  if (peaks.length < MIN_CHAIN) return NO_LINES;
-  const pitch = peakPitch(peaks);
-  if (!(pitch !== undefined && pitch > 2)) return NO_LINES;
+/** How much farther the heavier lines stand apart on twice the spacing when the spacing found is half the true one. */
+const HALF_SPACING_SEPARATION = 1.5;
 
-  let chain: { peak: ProfilePeak; index: number }[] = [];
+type ChainMember = { readonly peak: ProfilePeak; readonly index: number };
+
+/** The longest run of peaks whole spacings of `pitch` apart (the first longest), each with its line index. */
+function longestChain(peaks: readonly ProfilePeak[], pitch: number): ChainMember[] {
+  let chain: ChainMember[] = [];
   for (let start = 0; start < peaks.length && chain.length <= peaks.length - start; start++) {
     const members = [{ peak: peaks[start], index: 0 }];
     for (let j = start + 1; j < peaks.length; j++) {
@@ -155,9 +156,15 @@ export function classifyPeaks(peaks: readonly ProfilePeak[], sums?: Float64Array
     }
     if (members.length > chain.length) chain = members;
   }
-  if (chain.length < MIN_CHAIN) return NO_LINES;
+  return chain;
+}
 
-  const inner = chain.slice(1, -1).map((m) => ({ ...m, x: Math.log(Math.max(1, m.peak.height)), y: m.peak.width }));
+/**
+ * The class of line indices (mod 10) that holds the heavier lines: the one
+ * whose mean (log height, width) stands farthest from the other classes',
+ * each measure in units of its spread over the inner members; with how far.
+ */
+function tenthClass(inner: readonly (ChainMember & { x: number; y: number })[]): { tenth?: number; distance: number } {
   const deviation = (values: number[]) => {
     const mean = values.reduce((a, b) => a + b, 0) / values.length;
     return Math.sqrt(values.reduce((a, b) => a + (b - mean) ** 2, 0) / values.length) || 1;
@@ -170,16 +177,42 @@ export function classifyPeaks(peaks: readonly ProfilePeak[], sums?: Float64Array
   }
   const means = [...classes].map(([key, c]) => ({ key, x: c.x / c.n, y: c.y / c.n }));
   let tenth: number | undefined;
-  let farthest = 0;
+  let distance = 0;
   for (const c of means) {
     const others = means.filter((o) => o !== c);
     if (others.length === 0) continue;
     const ox = others.reduce((a, o) => a + o.x, 0) / others.length;
     const oy = others.reduce((a, o) => a + o.y, 0) / others.length;
-    const distance = Math.hypot((c.x - ox) / sx, (c.y - oy) / sy);
-    if (distance > farthest) [tenth, farthest] = [c.key, distance];
+    const d = Math.hypot((c.x - ox) / sx, (c.y - oy) / sy);
+    if (d > distance) [tenth, distance] = [c.key, d];
   }
-  if (tenth === undefined) return NO_LINES;
+  return { tenth, distance };
+}
+
+/** A chain of peaks on one spacing, its inner members described for the class search, and its heavier class. */
+function classifiedChain(peaks: readonly ProfilePeak[], pitch: number) {
+  const chain = longestChain(peaks, pitch);
+  const inner = chain.slice(1, -1).map((m) => ({ ...m, x: Math.log(Math.max(1, m.peak.height)), y: m.peak.width }));
+  return { chain, inner, ...tenthClass(inner) };
+}
+
+/** The longest run of peaks whole spacings apart, split into its heavier (every tenth, and the ends) and minor lines. */
+export function classifyPeaks(peaks: readonly ProfilePeak[], sums?: Float64Array): AxisLines {
+  if (peaks.length < MIN_CHAIN) return NO_LINES;
+  const pitch = peakPitch(peaks);
+  if (!(pitch !== undefined && pitch > 2)) return NO_LINES;
+
+  // A blurred picture's symbols stand out in the middle of their cells as
+  // much as the faded lines around them, and then half the spacing fits the
+  // most peaks. Its chain mixes symbols into every class of ten, while on
+  // the true spacing the heavier lines stand clearly apart from the rest.
+  // Measured on blurred pages: 1.5 to 1.9 times as far on twice a half
+  // spacing, at most 1.4 times on twice a right one.
+  let best = classifiedChain(peaks, pitch);
+  const double = classifiedChain(peaks, 2 * pitch);
+  if (double.chain.length >= MIN_CHAIN && double.distance > HALF_SPACING_SEPARATION * best.distance) best = double;
+  const { chain, inner, tenth } = best;
+  if (chain.length < MIN_CHAIN || tenth === undefined) return NO_LINES;
   const strong = [chain[0].peak.pos, chain[chain.length - 1].peak.pos];
   const minor: number[] = [];
   for (const m of inner) (m.index % 10 === tenth ? strong : minor).push(m.peak.pos);
@@ -203,7 +236,7 @@ export function classifyPeaks(peaks: readonly ProfilePeak[], sums?: Float64Array
  * lines' median.
  */
 function fainterLines(
-  chain: readonly { peak: ProfilePeak; index: number }[],
+  chain: readonly ChainMember[],
   tenth: number,
   sums: Float64Array,
   found: readonly { peak: ProfilePeak }[],
@@ -232,7 +265,8 @@ export function pictureGrid(picture: GrayPicture): PageGrid {
   const read = (axis: "v" | "h") => {
     const clear = lineProfile(picture, axis);
     const lines = classifyPeaks(profilePeaks(clear), clear.sums);
-    if (lines.strong.length > 0) return lines;
+    // Heavier lines with no minor line measured between them are no grid yet.
+    if ((lineResiduals(lines)?.offsets.length ?? 0) > 0) return lines;
     const faint = lineProfile(picture, axis, FAINT);
     return classifyPeaks(profilePeaks(faint), faint.sums);
   };

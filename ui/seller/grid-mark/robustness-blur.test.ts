@@ -2,7 +2,7 @@ import { robustnessTable } from "./testing/robustness";
 
 robustnessTable("blurred, and a phone's picture", [
   ["blurred σ 1 px", ["-gaussian-blur", "0x1"], "pgm", "read"],
-  ["blurred σ 2 px", ["-gaussian-blur", "0x2"], "pgm", "report"],
+  ["blurred σ 2 px", ["-gaussian-blur", "0x2"], "pgm", "read"],
   ["blurred σ 3 px", ["-gaussian-blur", "0x3"], "pgm", "report"],
   [
     "a phone's 2° turn, 3 % keystone, σ 1.5 blur and JPEG 70",
