@@ -18,16 +18,16 @@ import {
   accessibleSession,
   answerFileDialog,
   clickNode as click,
+  keys,
   makeCharts,
   painted,
+  run,
   screenshot,
   shownNode as shown,
   until,
   windowTitled,
 } from "./boot-support.mjs";
 
-const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 const NAME = "Moss and Co";
 let charts;
 

@@ -7,13 +7,13 @@ import { x } from "./support/program.mjs";
 import {
   answerFileDialog,
   clickNode as click,
+  keys,
   painted,
   screenshot,
   shownNode as shown,
   until,
 } from "./boot-support.mjs";
 
-export const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 export const button = (session, name) => shown(session, (n) => n.role === "push button" && n.name === name);
 export const saying = (session, pattern) => shown(session, (n) => [n.name, n.text].some((w) => pattern.test(w ?? "")));
 export const pdfsIn = (folder) => readdirSync(folder).filter((f) => f.endsWith(".pdf"));

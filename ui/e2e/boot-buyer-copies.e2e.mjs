@@ -7,7 +7,6 @@
 // copy leaves what it says it made in the folder and the log. Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -15,17 +14,18 @@ import { x } from "./support/program.mjs";
 import {
   accessibleSession,
   clickNode as click,
+  keys,
   localData,
   makeCharts,
   painted,
+  run,
   screenshot,
   shownNode as shown,
   until,
   windowTitled,
 } from "./boot-support.mjs";
-import { button, keys, makeCopies, pdfsIn, saying } from "./boot-buyer-copies-flow.mjs";
+import { button, makeCopies, pdfsIn, saying } from "./boot-buyer-copies-flow.mjs";
 
-const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
 let charts;
 
 before(() => {

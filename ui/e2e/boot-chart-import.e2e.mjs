@@ -10,12 +10,11 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startSession, x } from "./support/program.mjs";
-import { mainColours, painted, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { keys, mainColours, painted, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
 
 const UI = join(import.meta.dirname, "..");
 const RED = "#C81E23";
 const BLUE = "#285AC8";
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** A visible window whose title matches, of any program (the file dialog is the system's). */
 async function dialogTitled(pattern) {

@@ -8,12 +8,13 @@ import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
 import {
   accessibleNodes,
+  clickNode as click,
+  keys,
   makeCharts,
   screenshot,
+  shown,
   until,
   withChartWindow,
-  clickNode as click,
-  shown,
 } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -25,8 +26,6 @@ let charts;
 before(() => {
   charts = makeCharts(`Sideways:${COLS}x${ROWS}:sideways`);
 });
-
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** Waits for the shown node that `match` picks, and answers it. */
 

@@ -12,6 +12,7 @@ import { x } from "./support/program.mjs";
 import {
   accessibleNodes,
   accessibleSession,
+  keys,
   makeCharts,
   pause,
   screenshot,
@@ -36,8 +37,6 @@ console.log(JSON.stringify(${JSON.stringify(BANDS)}.map((hex) => rgbToHex(simula
   if (made.status !== 0) throw new Error(made.stderr);
   protan = JSON.parse(made.stdout);
 });
-
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** The open menus and their items, with names and boxes. */
 const openItems = (session) =>

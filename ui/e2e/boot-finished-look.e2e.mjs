@@ -5,7 +5,7 @@
 // fills in while the window answers. Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -14,9 +14,11 @@ import {
   accessibleNodes,
   accessibleSession,
   clickNode as click,
+  keys,
   makeCharts,
   painted,
   pause,
+  run,
   screenshot,
   shownNode as shown,
   until,
@@ -24,8 +26,6 @@ import {
 } from "./boot-support.mjs";
 import { cellColours, settledChartBox } from "./boot-chart-cells.mjs";
 
-const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 const CAPTION = "How the piece looks when it is made";
 let charts;
 

@@ -15,16 +15,17 @@ import {
   accessibleSession,
   answerFileDialog,
   clickNode as click,
+  keys,
   logLines,
   makeCharts,
   painted,
+  run,
   screenshot,
   until,
   windowTitled,
 } from "./boot-support.mjs";
-import { button, keys, makeCopies, pdfsIn, saying } from "./boot-buyer-copies-flow.mjs";
+import { button, makeCopies, pdfsIn, saying } from "./boot-buyer-copies-flow.mjs";
 
-const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
 let charts;
 
 before(() => {

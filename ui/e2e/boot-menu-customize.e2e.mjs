@@ -14,6 +14,7 @@ import {
   accessibleSession,
   clickNode as click,
   configFolder,
+  keys,
   makeCharts,
   painted,
   pause,
@@ -29,7 +30,6 @@ before(() => {
   charts = makeCharts("Roses:40x30");
 });
 
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 const centre = ({ box: [left, top, width, height] }) => [Math.round(left + width / 2), Math.round(top + height / 2)];
 
 async function nodeWhen(session, role, name) {

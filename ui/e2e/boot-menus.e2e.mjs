@@ -9,7 +9,7 @@ import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { spawnSync } from "node:child_process";
 import { PATIENCE, startSession, x } from "./support/program.mjs";
-import { makeCharts, painted, pause, screenshot, windowTitled } from "./boot-support.mjs";
+import { keys, makeCharts, painted, pause, screenshot, windowTitled } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -20,8 +20,6 @@ let charts;
 before(() => {
   charts = makeCharts(`Roses:${COLS}x${ROWS}`);
 });
-
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** A visible window whose title matches, of any program (the save dialog is the system's). */
 async function dialogTitled(pattern, ms = 15000) {

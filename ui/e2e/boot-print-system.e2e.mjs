@@ -16,6 +16,7 @@ import { SCREENSHOTS, x } from "./support/program.mjs";
 import {
   accessibleSession,
   clickNode as click,
+  keys,
   logLines,
   makeCharts,
   painted,
@@ -27,7 +28,6 @@ import {
   windowTitled,
 } from "./boot-support.mjs";
 
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 let charts;
 
 before(() => {

@@ -5,7 +5,6 @@
 // written rows. Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -14,17 +13,17 @@ import {
   accessibleSession,
   answerFileDialog,
   clickNode as click,
+  keys,
   makeCharts,
   painted,
   pause,
+  run,
   screenshot,
   shownNode as shown,
   until,
   windowTitled,
 } from "./boot-support.mjs";
 
-const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 let charts;
 
 before(() => {

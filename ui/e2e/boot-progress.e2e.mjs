@@ -16,12 +16,13 @@ import { x } from "./support/program.mjs";
 import {
   accessibleNodes,
   accessibleSession,
+  clickNode as click,
+  keys,
   makeCharts,
   pixel,
   screenshot,
   until,
   windowTitled,
-  clickNode as click,
 } from "./boot-support.mjs";
 import { BANDS, bandAt, inCell, settledChartBox, middle } from "./boot-chart-cells.mjs";
 
@@ -35,8 +36,6 @@ let charts;
 before(() => {
   charts = makeCharts(`Tiles:${COLS}x${ROWS}:c2c`);
 });
-
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 const find = (session, check) => accessibleNodes(session).find(check);
 

@@ -2,11 +2,9 @@
 // finding and waiting for controls by name, the View menu, and waiting for
 // the program's speech in the sound server's sink to end.
 import assert from "node:assert/strict";
-import { x } from "./support/program.mjs";
 import { spokenAndQuiet } from "./support/sound-server.mjs";
-import { accessibleNodes, clickNode, shown, until } from "./boot-support.mjs";
+import { accessibleNodes, clickNode, keys, shown, until } from "./boot-support.mjs";
 
-export const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 export const find = (session, check) => accessibleNodes(session).find((n) => check(n) && n.box?.[2] > 0);
 /** Waits for a node named or reading `text`; answers it, or undefined after 15 s. */
 export const titled = (session, text) => until(() => find(session, (n) => n.name === text || n.text === text), 15000);

@@ -18,13 +18,14 @@ import {
   chartWindow,
   clickNode as click,
   configFolder,
+  keys,
   makeCharts,
   screenshot,
   shown,
   until,
   windowTitled,
 } from "./boot-support.mjs";
-import { button, find, fromViewMenu, keys, speechIn, startReading, titled } from "./boot-read-aloud-flow.mjs";
+import { button, find, fromViewMenu, speechIn, startReading, titled } from "./boot-read-aloud-flow.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 12;

@@ -10,7 +10,9 @@ import {
   accessibleNodes,
   accessibleSession,
   askToClose,
+  clickNode as click,
   configFolder,
+  keys,
   mainColours,
   makeCharts,
   place,
@@ -18,7 +20,6 @@ import {
   shotWhen,
   until,
   windowTitled,
-  clickNode as click,
 } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -31,8 +32,6 @@ let charts;
 before(() => {
   charts = makeCharts(`Roses:${COLS}x${ROWS}`);
 });
-
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** Waits for an accessible node matching `match` (role and name patterns) and answers it. */
 async function nodeWhen(session, role, name) {

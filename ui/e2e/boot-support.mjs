@@ -2,7 +2,7 @@
 // core, the program's data folders inside a test session, its log lines,
 // its window, screenshots and pixels, its accessibility tree.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import {
   existsSync,
   mkdirSync,
@@ -32,6 +32,11 @@ export function makeCharts(...specs) {
     specs.map((spec) => [spec.split(":")[0], join(folder, `${spec.split(":")[0]}.marrowlace`)]),
   );
 }
+
+/** Presses keys in the focused window, as a person would, one at a time. */
+export const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
+/** Runs a tool to its end and answers what it printed. */
+export const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
 
 export const localData = (session) => join(session.home, ".local/share", IDENTIFIER);
 export const configFolder = (session) => join(session.home, ".config", IDENTIFIER);

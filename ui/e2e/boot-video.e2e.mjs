@@ -16,6 +16,7 @@ import {
   accessibleNodes,
   accessibleSession,
   clickNode as click,
+  keys,
   logLines,
   makeCharts,
   painted,
@@ -29,7 +30,6 @@ import { drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
 const ROWS = 30;
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-video-")));
 
 let session;

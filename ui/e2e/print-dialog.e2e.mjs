@@ -6,15 +6,13 @@
 // pdffonts, pdftotext and pdfinfo accept. Screenshots in build/screenshots.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { SCREENSHOTS } from "./support/program.mjs";
-import { chromiumForTests } from "./boot-support.mjs";
+import { chromiumForTests, run } from "./boot-support.mjs";
 
 const chrome = chromiumForTests();
-const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
 
 test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the PDF tools accept", async () => {
   const page = await chrome.browser.newPage({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
