@@ -43,7 +43,7 @@ export const boundaryTable: BoundaryTable = {
       folder: "print",
       level: 2,
       mayImport: ["document", "render", "instructions"],
-      surface: ["index.ts", "prepare/protocol.ts", "finished-look/protocol.ts"],
+      surface: ["index.ts", "prepare/protocol.ts", "finished-look/protocol.ts", "fonts/load.ts"],
       inside: {
         order: [
           ["core"],

@@ -24,7 +24,7 @@ import { ROOT, x } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
 import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
 import { configRoute, configSigner } from "./support/signed-config.mjs";
-import { keys, isButton, textLayers } from "./boot-text-flow.mjs";
+import { keys, isButton, openText, textLayers } from "./boot-text-flow.mjs";
 import {
   accessibleNodes,
   accessibleSession,
@@ -38,7 +38,7 @@ import {
   clickNode as click,
   until,
 } from "./boot-support.mjs";
-import { middle, settledChartBox } from "./boot-chart-cells.mjs";
+import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 60;
 const ROWS = 40;
@@ -161,11 +161,6 @@ async function open(t, shot, chart = file, title = "Lettered") {
   return { program, id, box: await settledChartBox(id, shot, COLS, ROWS) };
 }
 
-function openText(id, box, col, row) {
-  const [px, py] = middle(box, col, row);
-  x("xdotool", ["mousemove", "--window", id, String(px), String(py), "click", "--repeat", "2", "--delay", "80", "1"]);
-}
-
 async function closed(program, id) {
   askToClose(id);
   assert.deepEqual(await program.exited, { code: 0, signal: null });
@@ -178,7 +173,7 @@ test("with the signed settings kept, the catalogue's family is got with its size
   await closed(first.program, first.id);
 
   const { program, id, box } = await open(t, "boot-font-catalogue-opened");
-  openText(id, box, 5, 5);
+  await openText(session, id, box, 5, 5, NAME);
   await shown("the missing font's note", says("Blocky isn’t on this computer."));
   const get = await shown("Get Blocky with its size", (n) => isButton(n) && n.name === `Get Blocky · ${SIZE}`);
   assert.equal(await until(cached), GOOD, "the checked catalogue is kept");
@@ -201,7 +196,7 @@ test("with the signed settings kept, the catalogue's family is got with its size
 test("a tampered catalogue is refused and the cached one stays", async (t) => {
   await service.control("PUT", "/__routes", JSON.stringify(routes(TAMPERED)));
   const { program, id, box } = await open(t, "boot-font-catalogue-tampered");
-  openText(id, box, 5, 5);
+  await openText(session, id, box, 5, 5, NAME);
   // The refusal is logged once the tampered text was checked.
   assert.ok(
     await until(() =>
@@ -218,7 +213,7 @@ test("a tampered catalogue is refused and the cached one stays", async (t) => {
 
 test("Browse Fonts finds a pixel family under Blocky, stitches its letters, gets it into the opened words, and Undo removes it", async (t) => {
   const { program, id, box } = await open(t, "boot-font-catalogue-browse-opened");
-  openText(id, box, 5, 5);
+  await openText(session, id, box, 5, 5, NAME);
   click(id, await shown("the font field", (n) => isButton(n) && n.name === "Blocky"));
   const row = await shown(
     "the Browse Fonts row with its count",
@@ -282,7 +277,7 @@ test("with the service stopped and no catalogue kept, Browse Fonts says it needs
   const copy = join(dirname(file), "Offline.marrowlace");
   copyFileSync(file, copy);
   const { program, id, box } = await open(t, "boot-font-catalogue-offline-opened", copy, "Offline");
-  openText(id, box, 5, 5);
+  await openText(session, id, box, 5, 5, NAME);
   click(id, await shown("the font field", (n) => isButton(n) && n.name === "Blocky"));
   click(id, await shown("the Browse Fonts row", (n) => isButton(n) && n.name === "Browse Fonts"));
   const offline = "Browse Fonts needs the internet. Every font in your list still works offline.";

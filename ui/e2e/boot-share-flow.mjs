@@ -32,11 +32,14 @@ export function sharingSession(email, password) {
     return existsSync(file) ? JSON.parse(readFileSync(file, "utf8")) : null;
   };
 
-  /** Waits for a text in the window; fails showing what it holds. */
+  /**
+   * Waits for a text in the window; fails showing what it held. The read that
+   * found the text is the answer: a toast may be gone by another read.
+   */
   share.sees = async (text, ms) => {
-    const { form } = share;
-    await until(() => form.texts().includes(text), ms);
-    assert.ok(form.texts().includes(text), `"${text}" shows; the window shows: ${form.texts()}`);
+    let texts = [];
+    const seen = await until(() => (texts = share.form.texts()).includes(text), ms);
+    assert.ok(seen, `"${text}" shows; the window shows: ${texts}`);
   };
 
   /** Signs in through Account › Sign in…, unless an earlier run's sign-in was kept. */

@@ -8,6 +8,7 @@ import { x } from "./support/program.mjs";
 import {
   accessibleNodes,
   accessibleSession,
+  painted,
   pause,
   screenshot,
   until,
@@ -48,17 +49,14 @@ export function drag(id, box, points) {
   x("xdotool", [...moves, "sleep", "0.2", "mouseup", "1"]);
 }
 
-/** The chart's part of a screenshot, with the mouse over the canvas below the chart (no cell hovered). */
-function chartShot(id, name, box) {
-  x("xdotool", [
-    "mousemove",
-    "--window",
-    id,
-    String(Math.round(box.left + 10)),
-    String(Math.round(box.bottom + 40)),
-    "sleep",
-    "0.3",
-  ]);
+/**
+ * The chart's part of a screenshot once the window holds still, with the
+ * mouse over the canvas below the chart (no cell hovered): a stroke's last
+ * tiles may still be drawing when the mouse is let go.
+ */
+async function chartShot(id, name, box) {
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(box.left + 10)), String(Math.round(box.bottom + 40))]);
+  await painted(id);
   const file = screenshot(id, name);
   const crop = file.replace(/\.png$/, "-chart.png");
   x("convert", [
@@ -158,7 +156,7 @@ export async function stopsShown(session, count) {
 export function editAndSave(file, title, name, act) {
   return withChart(file, title, name, async ({ session, id, box }) => {
     await act({ session, id, box });
-    const picture = chartShot(id, `${name}-drawn`, box);
+    const picture = await chartShot(id, `${name}-drawn`, box);
     const before = saved(file);
     keys("ctrl+s");
     const after = await until(() => {
@@ -178,8 +176,8 @@ export function editAndSave(file, title, name, act) {
 export function reopenedDifference(file, title, name, { box, picture }) {
   return withChart(file, title, `${name}-reopened`, async ({ id }) => {
     let diff = Infinity;
-    await until(() => {
-      diff = differing(picture, chartShot(id, `${name}-reopened`, box));
+    await until(async () => {
+      diff = differing(picture, await chartShot(id, `${name}-reopened`, box));
       return diff === 0;
     }, 10000);
     return diff;

@@ -12,7 +12,7 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
-import { keys, typeText, isButton, isWords, textLayers } from "./boot-text-flow.mjs";
+import { keys, typeText, isButton, isWords, openText, textLayers } from "./boot-text-flow.mjs";
 import { makeCharts, screenshot, settled, until, withChartWindow, clickNode as click, shown } from "./boot-support.mjs";
 import { bandAt, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
 import { menu, named } from "./boot-chart-tools-flow.mjs";
@@ -24,12 +24,6 @@ let charts;
 before(() => {
   charts = makeCharts(`Words:${COLS}x${ROWS}`, `Long:${COLS}x${ROWS}`);
 });
-
-/** Two clicks in the middle of a cell, as one double click. */
-function doubleClick(id, box, col, row) {
-  const [px, py] = middle(box, col, row);
-  x("xdotool", ["mousemove", "--window", id, String(px), String(py), "click", "--repeat", "2", "--delay", "80", "1"]);
-}
 
 test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undoes, saves and opens again", async () => {
   const file = charts.Words;
@@ -74,8 +68,7 @@ test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undo
     keys("Escape");
 
     // A double click opens the placed text; new words, then Undo and Redo.
-    doubleClick(id, box, 5, 5);
-    const field = await shown(session, "the opened words", isWords);
+    const field = await openText(session, id, box, 5, 5);
     click(id, field);
     keys("ctrl+a");
     typeText("Hi");
@@ -113,7 +106,7 @@ test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undo
   await withChartWindow(file, "Words", async (session, id) => {
     const box = await settledChartBox(id, "boot-text-reopened", COLS, ROWS);
     assert.equal(textLayers(file).find((l) => l.name === "Hello")?.cells.length, 29 * 6);
-    doubleClick(id, box, 5, 5);
+    await openText(session, id, box, 5, 5);
     await shown(session, "the reopened text's panel", (n) => n.name === "Remove these words");
     screenshot(id, "boot-text-reopened-open");
 

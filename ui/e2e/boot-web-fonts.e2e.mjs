@@ -12,10 +12,10 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { once } from "node:events";
 import { join } from "node:path";
-import { ROOT, x } from "./support/program.mjs";
+import { ROOT } from "./support/program.mjs";
 import { startService, withServiceOverrides } from "./support/maker-service.mjs";
 import { PROGRAM, PROGRAM_NAME as NAME } from "./support/update-session.mjs";
-import { keys, isButton, textLayers, typeText } from "./boot-text-flow.mjs";
+import { keys, isButton, openText, textLayers, typeText } from "./boot-text-flow.mjs";
 import {
   accessibleNodes,
   accessibleSession,
@@ -28,7 +28,7 @@ import {
   shown as shownIn,
   until,
 } from "./boot-support.mjs";
-import { middle, settledChartBox } from "./boot-chart-cells.mjs";
+import { settledChartBox } from "./boot-chart-cells.mjs";
 import { spawnSync } from "node:child_process";
 
 const COLS = 60;
@@ -96,12 +96,6 @@ async function open(t, shot) {
   return { program, id, box: await settledChartBox(id, shot, COLS, ROWS) };
 }
 
-/** Opens the text whose stamp covers the cell with a double click. */
-function openText(id, box, col, row) {
-  const [px, py] = middle(box, col, row);
-  x("xdotool", ["mousemove", "--window", id, String(px), String(py), "click", "--repeat", "2", "--delay", "80", "1"]);
-}
-
 /** The saved text layer of the words once `test` accepts it. */
 async function savedLayer(words, test) {
   keys("ctrl+s");
@@ -113,7 +107,7 @@ const downloadedIndex = () => JSON.parse(readFileSync(join(localData(session), "
 
 test("Get downloads a web font that is not here and the words are drawn in it; italic is fetched on", async (t) => {
   const { program, id, box } = await open(t, "boot-web-fonts-opened");
-  openText(id, box, 5, 5);
+  await openText(session, id, box, 5, 5, NAME);
   await shown("the missing font's note", says("Loomwork Serif isn’t on this computer."));
   const get = await shown("Get Loomwork Serif", (n) => isButton(n) && n.name === "Get Loomwork Serif");
   screenshot(id, "boot-web-fonts-missing");
@@ -128,7 +122,7 @@ test("Get downloads a web font that is not here and the words are drawn in it; i
   screenshot(id, "boot-web-fonts-got");
 
   // Italic on: the family's italic file is fetched and recorded, and the words are drawn in it.
-  openText(id, box, 5, 5);
+  await openText(session, id, box, 5, 5, NAME);
   click(id, await shown("the Style tab", (n) => /tab/.test(n.role) && n.name === "Style"));
   click(id, await shown("the Italic switch", (n) => /toggle|check/.test(n.role) && n.name === "Italic"));
   const record = await until(() => downloadedIndex().find((r) => r.familyId === "loomworkserif" && r.files.italic));
@@ -152,7 +146,7 @@ test("started again without the service, the font is listed as downloaded and an
   service.child.stdin.end();
   await once(service.child, "exit");
   const { id, box } = await open(t, "boot-web-fonts-reopened");
-  openText(id, box, 5, 5);
+  await openText(session, id, box, 5, 5, NAME);
   const field = await shown("the font field", (n) => isButton(n) && n.name?.startsWith("Loomwork Serif"));
   click(id, field);
   click(id, await shown("the font filter", (n) => n.name === "Filter by name (optional)"));
@@ -164,7 +158,7 @@ test("started again without the service, the font is listed as downloaded and an
   click(id, field);
   await until(() => !accessibleNodes(session, NAME).some((n) => n.name === "Downloaded"));
 
-  openText(id, box, 5, 21);
+  await openText(session, id, box, 5, 21, NAME);
   click(id, await shown("Get Stitchbook Sans", (n) => isButton(n) && n.name === "Get Stitchbook Sans"));
   await shown("the failure text", says("Couldn’t get Stitchbook Sans. Check your internet and try again."));
   screenshot(id, "boot-web-fonts-failed");

@@ -11,7 +11,6 @@ export * from "./core/ink";
 export * from "./core/cancel";
 export { TrueTypeFont } from "./fonts/true-type";
 export { printFonts, printFontSetFromBytes, type PrintFontSet } from "./fonts/print-fonts";
-export { loadPrintFonts, type LoadedPrintFonts } from "./fonts/load";
 export * from "./text/print-text";
 export * from "./symbols/parse-path";
 export * from "./symbols/symbol-paths";

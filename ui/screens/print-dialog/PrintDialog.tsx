@@ -2,7 +2,6 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import {
   brandTermsInfo,
   deepEqual,
-  loadPrintFonts,
   exportChoiceProblem,
   pagesToPrint,
   printLanguagePack,
@@ -11,13 +10,13 @@ import {
   savePrintSettings,
   translatePrintEnglish,
   writtenPackageReason,
-  type LoadedPrintFonts,
   type PrintPrepareRequest,
   type PrintLanguageChoice,
   type PrintSettings,
   type RunPrepareOptions,
   type WrittenPackageReason,
 } from "../../print";
+import { loadPrintFonts, type LoadedPrintFonts } from "../../print/fonts/load";
 import type { ChartDocument } from "../../document";
 import { Button, PrimaryButton, Spinner } from "../../shell/components";
 import { DialogFrame } from "../../shell/overlays";

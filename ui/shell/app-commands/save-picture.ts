@@ -6,10 +6,10 @@ import {
   FINISHED_REDESIGN_DEFAULT,
   finishedLookPng,
   finishedPictureOptions,
-  loadPrintFonts,
   watermarkPngFile,
   type FinishedLookDrawOptions,
 } from "../../print";
+import { loadPrintFonts } from "../../print/fonts/load";
 import { brandWatermark } from "../../seller";
 import { encodePicture, renderChartPicture, type PictureOptions, type RenderSource } from "../../render";
 import type { AppCommandsCore } from "./types";

@@ -11,11 +11,11 @@ import {
   buildPrintDocument,
   printDocumentSteps,
   instructionsForPrint,
-  loadPrintFonts,
   printSettingsFor,
   runStepsInSlices,
   type PrintDocumentRequest,
 } from "../../../print";
+import { loadPrintFonts } from "../../../print/fonts/load";
 import { ringChart } from "../../../print/testing/pattern-document";
 import { PrintDialog } from "../PrintDialog";
 import { normalizeBrand } from "../../../shell/settings";
