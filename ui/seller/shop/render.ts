@@ -406,6 +406,26 @@ export function peekWindow(
   };
 }
 
+/**
+ * The peek's centre after the pointer moved (dx, dy) over a preview shown
+ * w × h: the chart moves with the pointer, so the centre moves against it,
+ * by the share of the shown part the pointer crossed; held to the cells.
+ */
+export function movedPeekCenter(
+  center: { readonly col: number; readonly row: number },
+  dx: number,
+  dy: number,
+  shown: { readonly width: number; readonly height: number },
+  grid: { readonly cols: number; readonly rows: number },
+  percent: number,
+): { col: number; row: number } {
+  const q = Math.sqrt(percent / 100);
+  return {
+    col: clamp(center.col - (dx / shown.width) * grid.cols * q, 0, grid.cols - 1),
+    row: clamp(center.row - (dy / shown.height) * grid.rows * q, 0, grid.rows - 1),
+  };
+}
+
 const symbolPolygons = new Map<string, readonly Polygon[] | null>();
 
 /** A symbol's outline in its 100-unit box, parsed once; null when the path data does not parse. */
@@ -568,6 +588,13 @@ export interface ColourListLayout {
   readonly more: number;
 }
 
+/** Where the colour list runs on a picture H tall with shorter side S: under the heading, above the note. */
+export function colourListBox(H: number, S: number): { top: number; height: number } {
+  const m = Math.round(S * 0.07);
+  const top = m + 1.9 * Math.round(S * 0.048);
+  return { top, height: H - m - 2.2 * Math.round(S * 0.02) - top };
+}
+
 export function colourListLayout(count: number, listHeight: number, S: number): ColourListLayout {
   const perColumn = Math.max(1, Math.floor(listHeight / (S * 0.075)));
   const columns = count > perColumn ? 2 : 1;
@@ -600,8 +627,7 @@ function drawColors(frame: Frame, listing: ShopListing): void {
   const ns = Math.round(S * 0.02);
   fillFontText(picture, fonts.sansBold, wording.colorsHeading, m, m + 0.8 * hs, hs, look.ink);
   fillFontText(picture, fonts.sans, wording.colorsApproximate, m, H - m + 0.2 * ns, ns, look.muted);
-  const listTop = m + 1.9 * hs;
-  const listHeight = H - m - 2.2 * ns - listTop;
+  const { top: listTop, height: listHeight } = colourListBox(H, S);
   const colours = usedColours(listing.source);
   if (colours.length === 0) return;
   const layout = colourListLayout(colours.length, listHeight, S);
