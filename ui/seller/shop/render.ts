@@ -3,6 +3,7 @@
 // the stitches, each on one of three backgrounds and marked with the seller's
 // brand. Pixel buffers only, so the preview, the saved files and a worker
 // draw them alike.
+import type { RgbaPicture as LogoPicture } from "../../base/services/types";
 import type { Rgb } from "../../base/vocabulary";
 import type { Pattern, PaletteEntry } from "../../document";
 import {
@@ -83,7 +84,7 @@ const WATERMARK_INK: Rgb = { r: 28, g: 25, b: 22 };
 
 export interface ShopBrand {
   readonly businessName: string;
-  readonly logo: RgbaPicture | null;
+  readonly logo: LogoPicture | null;
 }
 
 /** Everything the pictures of one chart are drawn from. */
@@ -131,8 +132,15 @@ interface Frame {
   readonly look: ShopBackdrop;
 }
 
-/** A picture as the scaled drawing reads it. */
-const asSource = (p: RgbaPicture) => ({ width: p.width, height: p.height, rgba: p.data });
+/** A logo as the scaled drawing reads it. */
+const asSource = (p: LogoPicture) => ({
+  width: p.width,
+  height: p.height,
+  rgba:
+    p.data instanceof Uint8ClampedArray
+      ? p.data
+      : new Uint8ClampedArray(p.data.buffer, p.data.byteOffset, p.data.length),
+});
 const clamp = (v: number, min: number, max: number) => Math.min(max, Math.max(min, v));
 const smoothstep = (d: number) => d * d * (3 - 2 * d);
 
