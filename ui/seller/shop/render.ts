@@ -502,11 +502,22 @@ function drawChartPeek(frame: Frame, listing: ShopListing, options: ShopPictureO
     }
   }
   if (offset === "none") {
+    // every tenth line of the chart, held to the paper
     const bar = Math.max(2, 2 * g);
+    const across = (from: number, to: number, at: number) => {
+      const a = Math.max(from, Math.round(at - bar / 2));
+      return [a, Math.min(to, Math.round(at - bar / 2) + bar) - a] as const;
+    };
     for (let c = 0; c <= view.cols; c++)
-      if ((view.col + c) % 10 === 0) fillRectRgba(picture, xAt(c) - bar / 2, top, bar, bottom - top, GRID_MAJOR);
+      if ((view.col + c) % 10 === 0) {
+        const [x, w] = across(left, right, xAt(c));
+        fillRectRgba(picture, x, top, w, bottom - top, GRID_MAJOR);
+      }
     for (let r = 0; r <= view.rows; r++)
-      if ((view.row + r) % 10 === 0) fillRectRgba(picture, left, yAt(r) - bar / 2, right - left, bar, GRID_MAJOR);
+      if ((view.row + r) % 10 === 0) {
+        const [y, h] = across(top, bottom, yAt(r));
+        fillRectRgba(picture, left, y, right - left, h, GRID_MAJOR);
+      }
   }
 
   const whole = view.cols === grid.cols && view.rows === grid.rows;
