@@ -18,6 +18,7 @@ import {
   accessibleSession,
   answerFileDialog,
   clickNode as click,
+  logLines,
   makeCharts,
   painted,
   screenshot,
@@ -100,7 +101,10 @@ test("shop pictures are previewed, dragged and saved into a folder, and saving a
 
     const preview = (name) => until(() => shown(session, (n) => n.role === "image" && n.name === name), 60000);
     const ready = () => until(() => !shown(session, (n) => /^Preparing pages…/.test(n.name ?? n.text ?? "")), 60000);
-    assert.ok(await preview("Cover, Square"), "the cover is previewed");
+    assert.ok(
+      await preview("Cover, Square"),
+      `the cover is previewed: ${logLines(session).filter((line) => /shop|worker/.test(line))}; ${form.texts()}`,
+    );
     await ready();
     await painted(id);
     screenshot(id, "boot-shop-cover");
