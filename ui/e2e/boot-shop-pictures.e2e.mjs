@@ -100,7 +100,8 @@ test("shop pictures are previewed, dragged and saved into a folder, and saving a
     click(id, item());
 
     const preview = (name) => until(() => shown(session, (n) => n.role === "image" && n.name === name), 60000);
-    const ready = () => until(() => !shown(session, (n) => /^Preparing pages…/.test(n.name ?? n.text ?? "")), 60000);
+    const ready = () =>
+      until(() => !shown(session, (n) => [n.name, n.text].some((w) => /Preparing pages…/.test(w ?? ""))), 60000);
     assert.ok(
       await preview("Cover, Square"),
       `the cover is previewed: ${logLines(session).filter((line) => /shop|worker/.test(line))}; ${form.texts()}`,
@@ -109,7 +110,9 @@ test("shop pictures are previewed, dragged and saved into a folder, and saving a
     await painted(id);
     screenshot(id, "boot-shop-cover");
     assert.ok(
-      shown(session, (n) => /Your logo or business name marks these pictures/.test(n.name ?? n.text ?? "")),
+      shown(session, (n) =>
+        [n.name, n.text].some((w) => /Your logo or business name marks these pictures/.test(w ?? "")),
+      ),
       "the brand group says the watermark marks the pictures",
     );
 
@@ -164,7 +167,10 @@ test("shop pictures are previewed, dragged and saved into a folder, and saving a
     const written = Object.fromEntries(NAMES.map((name) => [name, statSync(join(out, name)).mtimeMs]));
     await save("boot-shop-folder-dialog-again");
     const question = await until(
-      () => shown(session, (n) => /^Replace the 9 pictures already in this folder\?$/.test(n.name ?? n.text ?? "")),
+      () =>
+        shown(session, (n) =>
+          [n.name, n.text].some((w) => /^Replace the 9 pictures already in this folder\?$/.test(w ?? "")),
+        ),
       30000,
     );
     assert.ok(question, "the dialog asks before replacing the nine pictures");

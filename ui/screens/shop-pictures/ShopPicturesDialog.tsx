@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import { loadPrintFonts } from "../../print";
 import { brandWatermark, loadBrandLogo, shopJpegQuality, shopPictureConfig } from "../../seller";
 import { useCore, useDocuments, useSettings } from "../../shell/core";
@@ -15,12 +16,14 @@ export function ShopPicturesDialog({ onClose }: { readonly onClose: () => void }
   const tab = core.documents.activeChart;
   const { flags } = core.remoteConfig.config;
   const { files } = core.services;
+  // one configuration while the remote settings stay the same: the preview redraws when it changes
+  const config = useMemo(() => shopPictureConfig(flags.shopPictures), [flags.shopPictures]);
   return (
     <ShopPicturesView
       key={tab?.id ?? "none"}
       source={tab?.doc?.pattern ?? null}
       {...(tab?.path ? { defaultFolder: files.dirname(tab.path) } : {})}
-      config={shopPictureConfig(flags.shopPictures)}
+      config={config}
       jpegQuality={shopJpegQuality(flags.pictureExport)}
       brand={{
         businessName: brand.businessName,

@@ -489,6 +489,9 @@ export function ShopPicturesView(props: ShopPicturesViewProps) {
           </fieldset>
           <fieldset className="vq-shop__group" disabled={saving}>
             <legend>{t("shop.group.look")}</legend>
+            <span className="vq-shop__label" aria-hidden="true">
+              {t("shop.background")}
+            </span>
             <SegmentedControl
               label={t("shop.background")}
               value={background}
@@ -501,6 +504,12 @@ export function ShopPicturesView(props: ShopPicturesViewProps) {
             ) : null}
             <Switch label={t("shop.previewLabel")} checked={previewLabel} onChange={setPreviewLabel} />
             {kinds.includes("chart") ? (
+              <span className="vq-shop__label vq-shop__label--value" aria-hidden="true">
+                {t("shop.peek")}
+                <span>{t("shop.peek.value", { percent: peekPercent })}</span>
+              </span>
+            ) : null}
+            {kinds.includes("chart") ? (
               <Slider
                 label={t("shop.peek")}
                 min={config.peek.min}
@@ -510,6 +519,9 @@ export function ShopPicturesView(props: ShopPicturesViewProps) {
                 onChange={setPeekPercent}
               />
             ) : null}
+            <span className="vq-shop__label" aria-hidden="true">
+              {t("shop.format")}
+            </span>
             <SegmentedControl
               label={t("shop.format")}
               value={format}

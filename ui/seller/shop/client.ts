@@ -42,6 +42,7 @@ export class ShopPictureClient {
   private readonly here = new ShopPictureAnswerer();
   private readonly pending = new Map<number, { resolve: (r: Answered) => void; reject: (e: Error) => void }>();
   private nextId = 1;
+  private listingError: Error | null = null;
 
   /** `createWorker` undefined draws on this thread; `encoders` encode what is made here. */
   constructor(
@@ -63,8 +64,17 @@ export class ShopPictureClient {
   /** The listing every later picture is drawn from. */
   setListing(listing: ShopListingData): void {
     const request: ShopWorkerRequest = { type: "listing", listing };
-    if (this.worker) this.worker.postMessage(request);
-    else void this.here.answer(request);
+    this.listingError = null;
+    if (!this.worker) {
+      void this.here.answer(request);
+      return;
+    }
+    try {
+      this.worker.postMessage(request);
+    } catch (error) {
+      // a listing that cannot be copied to the worker fails every picture asked for until the next one
+      this.listingError = new Error(`shop pictures: the listing could not be sent: ${String(error)}`);
+    }
   }
 
   private ask(kind: ShopPictureKind, size: ShopPictureSize, options: ShopPictureOptions, encode?: ShopEncoding) {
@@ -75,6 +85,7 @@ export class ShopPictureClient {
         if (!reply?.ok) throw new Error(reply ? reply.message : "shop pictures: no answer");
         return reply;
       });
+    if (this.listingError) return Promise.reject(this.listingError);
     return new Promise<Answered>((resolve, reject) => {
       this.pending.set(id, { resolve, reject });
       this.worker!.postMessage(request);

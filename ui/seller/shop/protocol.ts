@@ -57,9 +57,18 @@ export type ShopWorkerReply =
     }
   | { readonly id: number; readonly ok: false; readonly message: string };
 
+/** Numbers as the locale writes them; a locale the engine does not know writes them as en-US does. */
+function numberFormat(locale: string): Intl.NumberFormat {
+  try {
+    return new Intl.NumberFormat(locale || "en-US");
+  } catch {
+    return new Intl.NumberFormat("en-US");
+  }
+}
+
 /** A listing to draw with, from its plain data. */
 export function listingOf(data: ShopListingData): ShopListing {
-  const format = new Intl.NumberFormat(data.wording.locale || "en-US");
+  const format = numberFormat(data.wording.locale);
   return {
     source: data.source,
     title: data.title,
@@ -112,16 +121,22 @@ export const WORKER_ENCODERS: ShopEncoders = {
 
 /** Keeps the listing between messages and answers each picture. */
 export class ShopPictureAnswerer {
-  private listing: ShopListing | null = null;
+  private listing: ShopListing | Error | null = null;
 
   async answer(request: ShopWorkerRequest, encoders = WORKER_ENCODERS): Promise<ShopWorkerReply | null> {
     if (request.type === "listing") {
-      this.listing = listingOf(request.listing);
+      try {
+        this.listing = listingOf(request.listing);
+      } catch (error) {
+        // told with the next picture asked for
+        this.listing = new Error(`shop pictures: the listing could not be read: ${String(error)}`);
+      }
       return null;
     }
     const { id } = request;
     try {
       if (!this.listing) throw new Error("shop pictures: no listing to draw");
+      if (this.listing instanceof Error) throw this.listing;
       const drawn = renderShopPicture(this.listing, request.kind, request.size, request.options);
       const base = { id, ok: true as const, width: drawn.width, height: drawn.height, downscaled: drawn.downscaled };
       const { encode } = request;
