@@ -4,7 +4,8 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import type { Pattern } from "../../document";
 import { loadTestPrintFonts, printFontBytes } from "../../print/testing/print-font-files";
 import { DEFAULT_SHOP_PICTURE_CONFIG, ShopPictureClient, type ShopPictureConfig } from "../../seller";
-import { fakeFolder, ringChart } from "../../seller/shop/testing";
+import { ringChart } from "../../seller/shop/testing";
+import { fakeFolder } from "../../seller/shop/testing-folder";
 import { SHOP_PICTURES_TEXT_EN } from "./text.en";
 import { previewSize, ShopPicturesView } from "./ShopPicturesView";
 

@@ -17,7 +17,8 @@ import {
   type ShopPicturePlan,
   type ShopPictureSize,
 } from "./index";
-import { fakeFolder, NAME_ONLY_BRAND, ringChart, testListing } from "./testing";
+import { NAME_ONLY_BRAND, ringChart, testListing } from "./testing";
+import { fakeFolder } from "./testing-folder";
 
 const size = (id: string, width: number, height: number): ShopPictureSize => ({ id, width, height });
 const SQUARE = DEFAULT_SHOP_SIZES[0];

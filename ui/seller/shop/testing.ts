@@ -1,12 +1,10 @@
-// Test fixtures of shop pictures: a chart of rings of colour, its listing
-// with the print fonts, and a stand-in for the folder export.
-import { vi } from "vitest";
+// Test and benchmark fixtures of shop pictures: a chart of rings of colour
+// and its listing with the print fonts.
 import { createPattern, type Pattern, type PaletteEntry, type PaletteKey } from "../../document";
 import { loadTestPrintFonts } from "../../print/testing/print-font-files";
 import { CHART_SYMBOLS } from "../../render";
 import { BUILT_IN_SYMBOL_PATHS, type ShopBrand, type ShopListing } from "./render";
 import { englishShopWording } from "./wording";
-import type { SaveShopPicturesOptions } from "./save";
 
 /** `n` colours of distinct hues, each with a built-in symbol; every third has yarn details, every fifth a thread. */
 export function ringPalette(n: number): PaletteEntry[] {
@@ -50,22 +48,4 @@ export function testListing(source: Pattern, brand: ShopBrand | null = null, wat
     symbols: BUILT_IN_SYMBOL_PATHS,
     wording: englishShopWording(source.craft),
   };
-}
-
-/** A folder export over a map of names to bytes, holding `existing` names already. */
-export function fakeFolder(existing: readonly string[] = [], folder: string | null = "/shop") {
-  const written = new Map<string, { bytes: Uint8Array; replace: boolean }>();
-  const files = {
-    pickExportFolder: vi.fn(async () => folder),
-    existingInExportFolder: vi.fn(async (_folder: string, names: readonly string[]) =>
-      names.filter((name) => existing.includes(name)),
-    ),
-    writeExportInFolder: vi.fn(
-      async (_folder: string, name: string, bytes: Uint8Array, options?: { readonly replace?: boolean }) => {
-        written.set(name, { bytes, replace: options?.replace ?? false });
-      },
-    ),
-    releaseExportFolder: vi.fn(async () => undefined),
-  } satisfies SaveShopPicturesOptions["files"];
-  return { files, written };
 }
