@@ -116,6 +116,11 @@ test("shop pictures are previewed, dragged and saved into a folder, and saving a
       "the brand group says the watermark marks the pictures",
     );
 
+    // The pictures run kind by kind, each at every size: the chart peek at the square size is the fourth.
+    for (const next of ["Cover, Wide 4:3", "Cover, Tall 4:5"]) {
+      await form.press(id, /push button/, /^Next picture$/);
+      assert.ok(await preview(next), `the pager shows ${next}`);
+    }
     await form.press(id, /push button/, /^Next picture$/);
     const peek = await preview("Chart peek, Square");
     assert.ok(peek, "the pager shows the chart peek");

@@ -5,7 +5,7 @@ import type { Pattern } from "../../document";
 import { loadTestPrintFonts, printFontBytes } from "../../print/testing/print-font-files";
 import { DEFAULT_SHOP_PICTURE_CONFIG, ShopPictureClient, type ShopPictureConfig } from "../../seller";
 import { ringChart } from "../../seller/shop/testing";
-import { fakeFolder } from "../../seller/shop/testing-folder";
+import { fakeFolder } from "../../seller/shop/testing/folder";
 import { SHOP_PICTURES_TEXT_EN } from "./text.en";
 import { previewSize, ShopPicturesView } from "./ShopPicturesView";
 

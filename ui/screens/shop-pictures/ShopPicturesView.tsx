@@ -489,15 +489,17 @@ export function ShopPicturesView(props: ShopPicturesViewProps) {
           </fieldset>
           <fieldset className="vq-shop__group" disabled={saving}>
             <legend>{t("shop.group.look")}</legend>
-            <span className="vq-shop__label" aria-hidden="true">
-              {t("shop.background")}
-            </span>
-            <SegmentedControl
-              label={t("shop.background")}
-              value={background}
-              options={SHOP_BACKGROUNDS.map((value) => ({ value, label: t(`shop.background.${value}`) }))}
-              onChange={setBackground}
-            />
+            <div className="vq-shop__field">
+              <span className="vq-shop__label" aria-hidden="true">
+                {t("shop.background")}
+              </span>
+              <SegmentedControl
+                label={t("shop.background")}
+                value={background}
+                options={SHOP_BACKGROUNDS.map((value) => ({ value, label: t(`shop.background.${value}`) }))}
+                onChange={setBackground}
+              />
+            </div>
             <Switch label={t("shop.titleOnCover")} checked={showTitle} onChange={setShowTitle} />
             {showTitle && source && !source.meta.title.trim() ? (
               <p className="vq-shop__note">{t("shop.noTitle")}</p>
@@ -519,15 +521,17 @@ export function ShopPicturesView(props: ShopPicturesViewProps) {
                 onChange={setPeekPercent}
               />
             ) : null}
-            <span className="vq-shop__label" aria-hidden="true">
-              {t("shop.format")}
-            </span>
-            <SegmentedControl
-              label={t("shop.format")}
-              value={format}
-              options={(["jpeg", "png"] as const).map((value) => ({ value, label: t(`print.picture.${value}`) }))}
-              onChange={setFormat}
-            />
+            <div className="vq-shop__field">
+              <span className="vq-shop__label" aria-hidden="true">
+                {t("shop.format")}
+              </span>
+              <SegmentedControl
+                label={t("shop.format")}
+                value={format}
+                options={(["jpeg", "png"] as const).map((value) => ({ value, label: t(`print.picture.${value}`) }))}
+                onChange={setFormat}
+              />
+            </div>
           </fieldset>
           <fieldset className="vq-shop__group">
             <legend>{t("shop.group.brand")}</legend>

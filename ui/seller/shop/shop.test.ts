@@ -18,7 +18,7 @@ import {
   type ShopPictureSize,
 } from "./index";
 import { NAME_ONLY_BRAND, ringChart, testListing } from "./testing";
-import { fakeFolder } from "./testing-folder";
+import { fakeFolder } from "./testing/folder";
 
 const size = (id: string, width: number, height: number): ShopPictureSize => ({ id, width, height });
 const SQUARE = DEFAULT_SHOP_SIZES[0];

@@ -1,6 +1,6 @@
 // A stand-in for the folder export, for the shop pictures' tests.
 import { vi } from "vitest";
-import type { SaveShopPicturesOptions } from "./save";
+import type { SaveShopPicturesOptions } from "../save";
 
 /** A folder export over a map of names to bytes, holding `existing` names already. */
 export function fakeFolder(existing: readonly string[] = [], folder: string | null = "/shop") {
