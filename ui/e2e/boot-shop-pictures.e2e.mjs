@@ -187,6 +187,10 @@ test("shop pictures are previewed, dragged and saved into a folder, and saving a
       "every picture is written again",
     );
     assert.deepEqual(readdirSync(out).sort(), [...NAMES].sort(), "nothing else is written");
+    // Where the JPEG files were encoded and how long saving took, for the record.
+    const saved = await until(() => logLines(session).filter((line) => / shop\.saved /.test(line)).length >= 2, 20000);
+    assert.ok(saved, "both saves are logged");
+    for (const line of logLines(session).filter((l) => / shop\.saved /.test(l))) console.log(line);
   } finally {
     await program?.stop();
     session.close();

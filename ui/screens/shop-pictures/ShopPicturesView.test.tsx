@@ -140,6 +140,14 @@ describe("the shop pictures dialog", () => {
     expect(showToast.mock.calls[0][0].message).toBe(
       "Saved 9 pictures 9 were saved at lower quality to stay under 0 KB.",
     );
-    expect(log.info).toHaveBeenCalledWith("shop.saved", { count: 9, format: "jpeg", lowered: 9, downscaled: false });
+    expect(log.info).toHaveBeenCalledWith(
+      "shop.saved",
+      expect.objectContaining({
+        count: 9,
+        format: "jpeg",
+        lowered: 9,
+        downscaled: false,
+      }),
+    );
   }, 30_000);
 });

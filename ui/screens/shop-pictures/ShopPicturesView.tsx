@@ -271,6 +271,7 @@ export function ShopPicturesView(props: ShopPicturesViewProps) {
     if (!canSave || !source || !fonts || fonts === "failed" || !listingData) return;
     setError(null);
     setProgress({ done: 0, total: count });
+    const started = performance.now();
     try {
       const watermark = listingData.brand ? await brand.watermark() : null;
       const data = { ...listingData, watermark };
@@ -315,7 +316,15 @@ export function ShopPicturesView(props: ShopPicturesViewProps) {
           ? { action: { label: t("shop.showInFolder"), run: () => void reveal(result.folder).catch(() => undefined) } }
           : {}),
       });
-      log.info("shop.saved", { count: result.count, format, lowered: result.lowered, downscaled: result.downscaled });
+      log.info("shop.saved", {
+        count: result.count,
+        format,
+        lowered: result.lowered,
+        downscaled: result.downscaled,
+        // files the worker could not encode and this thread did
+        encodedHere: client.current?.encodedHere ?? 0,
+        ms: Math.round(performance.now() - started),
+      });
     } catch (failure) {
       log.warn("shop.save.failed", { error: String((failure as { message?: unknown })?.message ?? failure) });
       setError(t("print.error.save"));

@@ -43,6 +43,8 @@ export class ShopPictureClient {
   private readonly pending = new Map<number, { resolve: (r: Answered) => void; reject: (e: Error) => void }>();
   private nextId = 1;
   private listingError: Error | null = null;
+  /** Files encoded on this thread because the worker could not write their format. */
+  encodedHere = 0;
 
   /** `createWorker` undefined draws on this thread; `encoders` encode what is made here. */
   constructor(
@@ -102,6 +104,7 @@ export class ShopPictureClient {
   async make(plan: ShopPicturePlan, options: ShopPictureOptions, encode: ShopEncoding): Promise<MadeShopPicture> {
     const reply = await this.ask(plan.kind, plan.size, options, encode);
     if (reply.bytes) return { bytes: reply.bytes, lowered: reply.lowered, downscaled: reply.downscaled };
+    this.encodedHere++;
     const file = await encodeShopPicture(reply.picture!, encode.format, encode.quality, encode.cap, this.encoders);
     return { ...file, downscaled: reply.downscaled };
   }
