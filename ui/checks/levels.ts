@@ -80,13 +80,13 @@ export const boundaryTable: BoundaryTable = {
       mayImport: ["document", "photo", "close-lines"],
       surface: ["index.ts", "protocol.ts"],
     },
-    // The workers load the leak check's protocol and the PNG encoder directly: the index
-    // also holds the leak check's client, which starts a worker of its own.
+    // The workers load the leak check's and the shop pictures' protocols and the PNG encoder
+    // directly: the index also holds their clients, which start workers of their own.
     {
       folder: "seller",
       level: 2,
       mayImport: ["document", "print", "render"],
-      surface: ["index.ts", "leak/protocol.ts", "png/index.ts"],
+      surface: ["index.ts", "leak/protocol.ts", "png/index.ts", "shop/protocol.ts"],
     },
     // Sharing builds its snapshots from the chart and its written rows.
     { folder: "sharing", level: 2, mayImport: ["document", "instructions", "seller"], surface: ["index.ts"] },

@@ -26,6 +26,8 @@ export interface FinishedLookDrawOptions {
   readonly edge?: FinishedEdgeKind;
   readonly drape?: boolean;
   readonly behind?: FinishedBehind;
+  /** The colour behind the piece, in place of the one `behind` names. */
+  readonly ground?: Rgb;
 }
 
 /** Pixels a cell of a saved finished-look picture. */
@@ -68,7 +70,7 @@ export function finishedLookRenderer(
 ): FinishedLookRenderer {
   const edge = resolveFinishedLookEdge(chart.pattern as Pattern, chart.record, options.edge);
   return new FinishedLookRenderer(chart.source, {
-    backdrop: (options.behind ?? "table") === "table" ? TABLE : WHITE,
+    backdrop: options.ground ?? ((options.behind ?? "table") === "table" ? TABLE : WHITE),
     minStitchPx: 3,
     stitch: chart.source.instructions?.rowStitch ?? "sc",
     edge: renderEdgeOf(edge),

@@ -54,6 +54,8 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   readonly onClose: () => void;
   /** Closes this dialog and opens the chart's time-lapse video dialog. */
   readonly onTimelapse?: () => void;
+  /** Opens the shop pictures dialog; the print dialog closes first. */
+  readonly onShopPictures?: () => void;
   readonly t: Translate;
   /**
    * The user's brand kit as the dialog opens: its name and logo head the
@@ -377,6 +379,18 @@ export function PrintDialog(props: PrintDialogProps) {
           }}
         >
           {t("print.action.timelapse")}
+        </Button>
+      ) : null}
+      {props.onShopPictures ? (
+        <Button
+          icon="images"
+          disabled={job !== null}
+          onClick={() => {
+            storeSettings();
+            props.onShopPictures?.();
+          }}
+        >
+          {t("print.action.shopPictures")}
         </Button>
       ) : null}
       <Button disabled={blocked} onClick={() => void start("picture")}>

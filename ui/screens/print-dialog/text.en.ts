@@ -22,6 +22,7 @@ export const PRINT_DIALOG_TEXT_EN: TextTable = {
   "print.action.pdf": "Save PDF…",
   "print.action.buyerCopies": "Buyer copies…",
   "print.action.timelapse": "Time-lapse video…",
+  "print.action.shopPictures": "Shop pictures…",
   "print.action.print": "Print…",
   "print.action.cancel": "Cancel",
   "print.action.print.unavailable": "This window can't reach the system's print window: save a PDF and print that.",

@@ -49,6 +49,10 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
             close();
             w.overlays.openDialog({ kind: "timelapse" });
           }}
+          onShopPictures={() => {
+            close();
+            w.overlays.openDialog({ kind: "shopPictures" });
+          }}
           brandKit={w.brandKit()}
           onBrandKit={w.saveBrandKit}
           onOpenSettings={() => w.overlays.openDialog({ kind: "settings" })}

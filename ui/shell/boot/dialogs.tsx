@@ -12,8 +12,9 @@ import { FollowPhoneDialog, SendToTestersDialog } from "../../screens/share";
 import type { AppCore } from "../core";
 import { buyerCopiesConfig } from "../../seller";
 
-// The settings, menu, print and time-lapse dialogs (print with the whole print
-// pipeline under it, the time-lapse with the video) load when first opened, not with the start screen.
+// The settings, menu, print, shop pictures and time-lapse dialogs (print and shop
+// pictures with the print pipeline under them, the time-lapse with the video) load
+// when first opened, not with the start screen.
 const SettingsDialog = lazy(() => import("../../screens/settings").then((m) => ({ default: m.SettingsDialog })));
 const MenuCustomizeDialog = lazy(() =>
   import("../../screens/menu-customize").then((m) => ({ default: m.MenuCustomizeDialog })),
@@ -82,6 +83,10 @@ const PrintDialogOfTab = lazy(() =>
   })),
 );
 
+const ShopPicturesDialog = lazy(() =>
+  import("../../screens/shop-pictures").then((m) => ({ default: m.ShopPicturesDialog })),
+);
+
 const TimelapseDialogOfTab = lazy(() =>
   import("../../screens/timelapse-dialog").then(({ timelapseDialogs }) => ({
     default: function TimelapseDialogOfTab({
@@ -147,6 +152,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       buyerCopies: (request, close) => loading(<BuyerCopiesOfTab core={core} request={request} close={close} />),
       checkLeak: (request, close) => loading(<LeakCheck core={core} request={request} close={close} />),
       timelapse: (request, close) => loading(<TimelapseDialogOfTab request={request} close={close} />),
+      shopPictures: (_request, close) => loading(<ShopPicturesDialog onClose={close} />),
     };
     tables.set(core, table);
   }

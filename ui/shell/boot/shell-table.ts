@@ -30,6 +30,7 @@ import { BUYER_COPIES_TEXT_EN } from "../../screens/buyer-copies/text.en";
 import { LEAK_CHECK_TEXT_EN } from "../../screens/leak-check/text.en";
 import { PDF_TAB_TEXT_EN } from "../../screens/pdf-tab";
 import { TIMELAPSE_DIALOG_TEXT_EN } from "../../screens/timelapse-dialog/text.en";
+import { SHOP_PICTURES_TEXT_EN } from "../../screens/shop-pictures/text.en";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -64,4 +65,5 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   LEAK_CHECK_TEXT_EN,
   PDF_TAB_TEXT_EN,
   TIMELAPSE_DIALOG_TEXT_EN,
+  SHOP_PICTURES_TEXT_EN,
 );
