@@ -1,5 +1,5 @@
 import { useMemo } from "react";
-import { loadPrintFonts } from "../../print";
+import { loadPrintFonts } from "../../print/fonts/load";
 import { brandWatermark, loadBrandLogo, shopJpegQuality, shopPictureConfig } from "../../seller";
 import { useCore, useDocuments, useSettings } from "../../shell/core";
 import { ShopPicturesView } from "./ShopPicturesView";

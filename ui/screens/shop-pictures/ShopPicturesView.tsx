@@ -1,7 +1,8 @@
 import { useEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent } from "react";
 import type { RgbaPicture } from "../../base/services/types";
 import type { Pattern } from "../../document";
-import type { LoadedPrintFonts, PictureWatermark } from "../../print";
+import type { PictureWatermark } from "../../print";
+import type { LoadedPrintFonts } from "../../print/fonts/load";
 import {
   BUILT_IN_SYMBOL_PATHS,
   hasStitches,

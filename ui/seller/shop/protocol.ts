@@ -3,7 +3,8 @@
 // for by id and comes back as pixels (the preview) or as a file's bytes. The
 // same answer runs on the interface thread where there are no workers.
 import { deflateBytes, type Pattern } from "../../document";
-import { printFontSetFromBytes, type LoadedPrintFonts, type PictureWatermark } from "../../print";
+import { printFontSetFromBytes, type PictureWatermark } from "../../print";
+import type { LoadedPrintFonts } from "../../print/fonts/load";
 import type { PictureFormat, RgbaPicture } from "../../render";
 import { encodePng } from "../png/encode";
 import type { ShopPictureKind, ShopPictureSize } from "./config";
