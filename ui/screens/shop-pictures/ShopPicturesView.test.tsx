@@ -138,7 +138,7 @@ describe("the shop pictures dialog", () => {
     expect(written.get("owl-cover-square.jpg")?.replace).toBe(true);
     expect(written.get("owl-chart-square.jpg")?.replace).toBe(false);
     expect(showToast.mock.calls[0][0].message).toBe(
-      "Saved 9 pictures 9 were saved at lower quality to stay under 0 KB.",
+      "Saved 9 pictures. 9 were saved at lower quality to stay under 0 KB.",
     );
     expect(log.info).toHaveBeenCalledWith(
       "shop.saved",

@@ -306,8 +306,9 @@ export function ShopPicturesView(props: ShopPicturesViewProps) {
         make: (plan) => client.current!.make(plan, pictureOptions, encode),
       });
       if (!result) return;
+      // "Saved 9 pictures" ends no sentence of its own: the note after it needs the stop.
       const lowered = result.lowered
-        ? ` ${t("shop.done.lowered", { count: result.lowered, kb: Math.round(config.jpegMaxBytes / 1024) })}`
+        ? `. ${t("shop.done.lowered", { count: result.lowered, kb: Math.round(config.jpegMaxBytes / 1024) })}`
         : "";
       const { reveal } = props;
       props.showToast({
