@@ -10,13 +10,13 @@ export type CallPage = <T>(name: string, ...args: unknown[]) => Promise<T>;
 
 /**
  * Builds and serves the page, opens it once its `window[ready]` function is
- * set, runs `run` with a caller of its functions, then closes the browser
- * and the server whatever happens.
+ * set, runs `run` with a caller of its functions and the tab (to trace
+ * it), then closes the browser and the server whatever happens.
  */
 export async function withBenchPage<T>(
   pageScript: string,
   ready: string,
-  run: (call: CallPage) => Promise<T>,
+  run: (call: CallPage, tab: Page) => Promise<T>,
 ): Promise<T> {
   const server = await serveScratchPage(pageScript);
   try {
@@ -28,13 +28,12 @@ export async function withBenchPage<T>(
         (name) => typeof (window as unknown as Record<string, unknown>)[name] === "function",
         ready,
       );
-      return await run(
-        <R>(name: string, ...args: unknown[]) =>
-          tab.evaluate(([n, a]) => (window as unknown as Record<string, (...v: unknown[]) => unknown>)[n](...a), [
-            name,
-            args,
-          ] as const) as Promise<R>,
-      );
+      const call = <R>(name: string, ...args: unknown[]) =>
+        tab.evaluate(([n, a]) => (window as unknown as Record<string, (...v: unknown[]) => unknown>)[n](...a), [
+          name,
+          args,
+        ] as const) as Promise<R>;
+      return await run(call, tab);
     } finally {
       await chrome.close();
     }

@@ -6,7 +6,8 @@
 // and cap) as the dialog saves them: drawn and encoded in the shop pictures
 // worker through its client, into a stand-in folder, with the time per
 // picture, the batch and the interface thread's longest task meanwhile
-// (target: under 50 ms); and each square picture's JPEG encoded by the
+// (target: under 50 ms; as the gaps of a timer and, from a trace, as thread
+// time, which a loaded machine does not stretch); and each square picture's JPEG encoded by the
 // engine's offscreen canvas beside ImageMagick's on the same pixels (checked
 // equal to node's) at the same quality, at ImageMagick's own chroma sampling
 // and at the engine's 4:2:0, once the files are seen to decode to the same
@@ -18,6 +19,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { deflateSync } from "node:zlib";
 import { withBenchPage } from "../../../bench-support/bench-page";
+// @ts-expect-error: the trace reader is a plain JavaScript module.
+import { longestTaskThreadMs, TASK_TRACE_CATEGORIES } from "../../../bench-support/trace-tasks.mjs";
 import { runTool } from "../../../bench-support/debian-files";
 import { summary, timeMs, vsYardstick } from "../../../bench-support/summary";
 import { encodePng } from "../../png/encode";
@@ -114,12 +117,14 @@ window.saveAll = async (plans, options, encode) => {
   };
   const before = client.encodedHere;
   const stop = watchThread();
+  performance.mark("shop-save-start");
   const started = performance.now();
   const saved = await saveShopPictures(listing, plans, {
     files, folderTitle: "bench", format: encode.format, quality: encode.quality, jpegMaxBytes: encode.cap,
     background: options.background, pictureOptions: options, confirmReplace: async () => true, make,
   });
   const ms = performance.now() - started;
+  performance.mark("shop-save-end");
   const longest = stop();
   return { ms, longest, perPicture, count: saved.count, lowered: saved.lowered, encodedHere: client.encodedHere - before };
 };
@@ -152,15 +157,19 @@ const listingData: Omit<ShopListingData, "fontBytes"> = {
 type Saved = { ms: number; longest: number; perPicture: number[]; count: number; lowered: number; encodedHere: number };
 type EngineJpeg = { times: number[]; pixels: string; jpeg: string };
 const engineJpegs = new Map<ShopPictureKind, EngineJpeg>();
-await withBenchPage(PAGE_SCRIPT, "setUp", async (call) => {
+await withBenchPage(PAGE_SCRIPT, "setUp", async (call, tab) => {
+  const browser = tab.context().browser()!;
   await call("setUp", listingData, Array.from(listing.source.cells), options);
   const perPicture: number[] = [];
   const batch: number[] = [];
   const longest: number[] = [];
+  const longestThread: number[] = [];
   let lowered = 0;
   let encodedHere = 0;
   for (let run = 0; run < RUNS; run++) {
+    await browser.startTracing(tab, { categories: TASK_TRACE_CATEGORIES });
     const saved = await call<Saved>("saveAll", plans, options, encode);
+    longestThread.push(longestTaskThreadMs(await browser.stopTracing(), "shop-save-start", "shop-save-end"));
     if (saved.count !== plans.length) throw new Error(`the browser saved ${saved.count} of ${plans.length} pictures`);
     perPicture.push(...saved.perPicture);
     batch.push(saved.ms / 1000);
@@ -174,6 +183,7 @@ await withBenchPage(PAGE_SCRIPT, "setUp", async (call) => {
   summary(`shop pictures ${plans.length} saved as JPEG in chromium's worker`, "s", batch, 2);
   summary("shop picture saved as JPEG in chromium's worker", "ms", perPicture, 0);
   summary(`shop pictures ${plans.length} saved: the interface's longest task`, "ms", longest, 0);
+  summary(`shop pictures ${plans.length} saved: the interface's longest task, thread time`, "ms", longestThread, 0);
   for (const kind of SHOP_PICTURE_KINDS)
     engineJpegs.set(kind, await call<EngineJpeg>("encodeJpeg", kind, SQUARE, options, encode.quality, RUNS));
 });
@@ -223,7 +233,9 @@ for (const kind of SHOP_PICTURE_KINDS) {
   const engineFile = join(folder, `${kind}.chromium.jpg`);
   writeFileSync(engineFile, Buffer.from(engine.jpeg, "base64"));
   // ImageMagick at its own sampling, which keeps the colour at full resolution
-  // at this quality, and at the engine's 4:2:0, which writes the engine's file
+  // at this quality, and at the engine's 4:2:0, which writes the engine's file;
+  // the engine's halved colour alone puts about 0.07 RMSE between its file and
+  // the first on the chart's small coloured symbols
   const magickFile = join(folder, `${kind}.magick.jpg`);
   const magick420File = join(folder, `${kind}.magick420.jpg`);
   const magick = { default: [] as number[], subsampled: [] as number[] };
@@ -238,7 +250,7 @@ for (const kind of SHOP_PICTURE_KINDS) {
   if (sizes.some((line) => !line.startsWith("2000x2000 ")))
     throw new Error(`the ${kind} JPEGs decode to ${sizes.join(", ")}, not all 2000x2000`);
   const [fromDefault, from420] = [rmse(engineFile, magickFile), rmse(engineFile, magick420File)];
-  if (!(fromDefault < 0.05 && from420 < 0.01))
+  if (!(fromDefault < 0.1 && from420 < 0.01))
     throw new Error(`the ${kind} JPEGs differ: RMSE ${fromDefault} and, at 4:2:0, ${from420}`);
   const bytes = sizes.map((line) => line.split(" ")[1]);
   console.log(
