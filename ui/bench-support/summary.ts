@@ -1,4 +1,5 @@
-// The benchmarks' one line per figure: "name: median unit (min–max, N runs)".
+// The benchmarks' one line per figure: "name: median unit (min–max, N runs)",
+// and the time of one run.
 
 /** Prints the figure's line and answers its median. */
 export function summary(name: string, unit: string, values: readonly number[], digits = 1): number {
@@ -13,4 +14,11 @@ export function summary(name: string, unit: string, values: readonly number[], d
 /** Prints "name vs yardstick: ratio" of two medians from the same run. */
 export function vsYardstick(name: string, ours: number, yardstick: number): void {
   console.log(`${name} vs yardstick: ${(ours / yardstick).toFixed(2)}`);
+}
+
+/** How long `run` takes (awaited), in ms. */
+export async function timeMs(run: () => unknown): Promise<number> {
+  const start = performance.now();
+  await run();
+  return performance.now() - start;
 }

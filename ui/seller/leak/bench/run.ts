@@ -15,22 +15,16 @@ import { randomBytes } from "node:crypto";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { debianPackage, runTool } from "../../../bench-support/debian-files";
-import { summary, vsYardstick } from "../../../bench-support/summary";
+import { summary, timeMs, vsYardstick } from "../../../bench-support/summary";
 import { readPictureGrid, toGrayPicture } from "../../grid-mark/index";
 import { checkLeakedCopy } from "../check";
 import { chartCopy, drawPage, testMark } from "../testing";
-// @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
-import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
+import { withBenchPage } from "../../../bench-support/bench-page";
 
 const UI = join(import.meta.dirname, "../../..");
 
 const RUNS = Number(process.env.LEAK_BENCH_RUNS ?? 5);
 const SIZE = 50 * 1024 * 1024;
-const time = async (run: () => unknown) => {
-  const start = performance.now();
-  await run();
-  return performance.now() - start;
-};
 
 const folder = mkdtempSync(join(tmpdir(), "leak-bench-"));
 const copy = await chartCopy({ cols: 200, rows: 200, wholePattern: true });
@@ -50,8 +44,8 @@ writeFileSync(path, file);
 const ours: number[] = [];
 const theirs: number[] = [];
 for (let i = 0; i < RUNS; i++) {
-  ours.push(await time(() => checkLeakedCopy(file, [])));
-  theirs.push(await time(() => execFileSync("pdftotext", [path, "-"], { maxBuffer: 256 << 20 })));
+  ours.push(await timeMs(() => checkLeakedCopy(file, [])));
+  theirs.push(await timeMs(() => execFileSync("pdftotext", [path, "-"], { maxBuffer: 256 << 20 })));
 }
 const mb = (file.length / 1024 / 1024).toFixed(0);
 const check = summary(`leak-check ${mb} MB copy`, "ms", ours);
@@ -93,7 +87,7 @@ for (const { name, rgba, width, height, copyId } of photos) {
   const times: number[] = [];
   for (let i = 0; i < RUNS; i++) {
     let found: string | undefined;
-    times.push(await time(() => (found = readPictureGrid([toGrayPicture(rgba, width, height)])?.copyId)));
+    times.push(await timeMs(() => (found = readPictureGrid([toGrayPicture(rgba, width, height)])?.copyId)));
     if (found !== copyId) throw new Error(`the ${name} read ${found ?? "nothing"}, not ${copyId ?? "nothing"}`);
   }
   summary(`leak-check ${width} × ${height} ${name}`, "ms", times);
@@ -113,20 +107,15 @@ window.check = async (base64) => {
   return { ms: performance.now() - started, longest: stop(), copyId: checked.copyId ?? null };
 };
 `;
-const server = await serveScratchPage(PAGE_SCRIPT);
-const chrome = await startBrowser();
-try {
-  const tab = await chrome.browser.newPage();
-  await tab.goto(`${server.url}/`);
-  await tab.waitForFunction(() => typeof (window as unknown as { check?: unknown }).check === "function");
+await withBenchPage(PAGE_SCRIPT, "check", async (call) => {
   for (const { name, jpeg, copyId } of photos) {
     const times: number[] = [];
     const longest: number[] = [];
     for (let i = 0; i < RUNS; i++) {
-      const answer = (await tab.evaluate(
-        (base64: string) => (window as unknown as { check: (b: string) => Promise<unknown> }).check(base64),
+      const answer = await call<{ ms: number; longest: number; copyId: string | null }>(
+        "check",
         jpeg.toString("base64"),
-      )) as { ms: number; longest: number; copyId: string | null };
+      );
       if ((answer.copyId ?? undefined) !== copyId)
         throw new Error(`the ${name} read ${answer.copyId ?? "nothing"} in the browser, not ${copyId ?? "nothing"}`);
       times.push(answer.ms);
@@ -135,8 +124,5 @@ try {
     summary(`leak-check ${name} JPEG in chromium's worker`, "ms", times);
     summary(`leak-check ${name} JPEG: the interface's longest task`, "ms", longest);
   }
-} finally {
-  await chrome.close();
-  await server.close();
-}
+});
 rmSync(folder, { recursive: true, force: true });
