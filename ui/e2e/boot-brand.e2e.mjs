@@ -17,6 +17,8 @@ import { accessibleForm } from "./support/accessible-form.mjs";
 import {
   accessibleSession,
   answerFileDialog,
+  chartWindow,
+  chooseBrand,
   clickNode as click,
   keys,
   makeCharts,
@@ -25,7 +27,6 @@ import {
   screenshot,
   shownNode as shown,
   until,
-  windowTitled,
 } from "./boot-support.mjs";
 
 const NAME = "Moss and Co";
@@ -67,19 +68,10 @@ test("a brand chosen in Settings heads the printed pages and marks a saved pictu
   let program;
   try {
     program = session.launch([charts.Owl]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(/^Owl — Marrowlace$/);
-    await program.waitFor(/\[shell\] chart painted/);
-    x("xdotool", ["windowsize", "--sync", id, "1280", "860"]);
-    x("xdotool", ["windowfocus", "--sync", id]);
+    const id = await chartWindow(program, "Owl", [1280, 860]);
 
     // File > Settings… > Your brand: the name, then the logo through the system's file dialog.
-    keys("alt+f", "g");
-    await form.press(id, /tab/, /^Your brand$/);
-    await form.fill(id, /^Business name/, NAME);
-    await form.press(id, /push button/, /^Choose a picture…$/);
-    await answerFileDialog("Choose your logo", logo, "boot-brand-logo-dialog", true);
-    await form.node(/image/, /^Your logo$/, 20000);
+    await chooseBrand(form, id, NAME, logo, "boot-brand-logo-dialog");
     await painted(id);
     screenshot(id, "boot-brand-settings");
     await form.press(id, /push button/, /^Done$/);

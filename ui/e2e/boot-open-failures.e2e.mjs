@@ -6,8 +6,8 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
-import { startSession } from "./support/program.mjs";
-import { askToClose, logLines, mainColours, makeCharts, shotWhen, windowTitled } from "./boot-support.mjs";
+import { PATIENCE, startSession } from "./support/program.mjs";
+import { askToClose, logLines, mainColours, makeCharts, pause, shotWhen, windowTitled } from "./boot-support.mjs";
 
 // The linen theme's notice colours, sampled in the bar right of its text.
 const WARNING_BG = "#F8E9CC";
@@ -31,7 +31,13 @@ async function run(t, args, title, look) {
   const { id } = await windowTitled(title);
   await look(id, session);
   askToClose(id);
-  assert.deepEqual(await program.exited, { code: 0, signal: null });
+  // Bounded, so that a program that stays open fails here with its log, not at the file's timeout.
+  const ended = await Promise.race([program.exited, pause(60_000 * PATIENCE).then(() => null)]);
+  assert.deepEqual(
+    ended,
+    { code: 0, signal: null },
+    `the program ends once its window is asked to close; its log ends:\n${logLines(session).slice(-20).join("\n")}`,
+  );
   return logLines(session);
 }
 

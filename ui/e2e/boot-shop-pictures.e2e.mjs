@@ -17,18 +17,19 @@ import { accessibleForm } from "./support/accessible-form.mjs";
 import {
   accessibleSession,
   answerFileDialog,
+  chartWindow,
+  chooseBrand,
   clickNode as click,
+  keys,
   logLines,
   makeCharts,
   painted,
+  run,
   screenshot,
   shownNode as shown,
   until,
-  windowTitled,
 } from "./boot-support.mjs";
 
-const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
-const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 const CAP = 1_048_576;
 const NAMES = ["cover", "chart", "colors"].flatMap((kind) =>
   ["square", "wide", "tall"].map((size) => `owl-${kind}-${size}.jpg`),
@@ -51,19 +52,10 @@ test("shop pictures are previewed, dragged and saved into a folder, and saving a
   let program;
   try {
     program = session.launch([charts.Owl]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(/^Owl — Marrowlace$/);
-    await program.waitFor(/\[shell\] chart painted/);
-    x("xdotool", ["windowsize", "--sync", id, "1280", "860"]);
-    x("xdotool", ["windowfocus", "--sync", id]);
+    const id = await chartWindow(program, "Owl", [1280, 860]);
 
     // Settings > Your brand: the name and the logo.
-    keys("alt+f", "g");
-    await form.press(id, /tab/, /^Your brand$/);
-    await form.fill(id, /^Business name/, "Owl and Co");
-    await form.press(id, /push button/, /^Choose a picture…$/);
-    await answerFileDialog("Choose your logo", logo, "boot-shop-logo-dialog", true);
-    await form.node(/image/, /^Your logo$/, 20000);
+    await chooseBrand(form, id, "Owl and Co", logo, "boot-shop-logo-dialog");
     await form.press(id, /push button/, /^Done$/);
 
     // The print dialog: the watermark on in More options; its footer offers Shop pictures….

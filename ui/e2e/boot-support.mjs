@@ -281,6 +281,20 @@ export async function answerFileDialog(title, path, shot, folder = false) {
   assert.fail(`the system's dialog "${title}" took ${path}`);
 }
 
+/**
+ * File > Settings… > Your brand: the business name, then the logo chosen
+ * through the system's file dialog; answers once the logo shows, with
+ * Settings still open. `form` is the program's accessible form.
+ */
+export async function chooseBrand(form, id, name, logo, shot) {
+  keys("alt+f", "g");
+  await form.press(id, /tab/, /^Your brand$/);
+  await form.fill(id, /^Business name/, name);
+  await form.press(id, /push button/, /^Choose a picture…$/);
+  await answerFileDialog("Choose your logo", logo, shot, true);
+  await form.node(/image/, /^Your logo$/, 20000);
+}
+
 /** Polls `check` (which may answer a promise) until it answers something truthy or `ms` pass; answers its last answer. */
 export async function until(check, ms = 20000) {
   const end = Date.now() + ms * PATIENCE;

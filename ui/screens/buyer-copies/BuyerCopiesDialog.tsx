@@ -4,7 +4,7 @@ import type { FilesGroup, StorageGroup } from "../../base/services/types";
 import { printableBuyerText, printFontSetFromBytes, type BuyerCopiesRun, type PrintPrepareRequest } from "../../print";
 import { makeBuyerCopies, readBuyerCopyLog, type BuyerCopiesConfig, type BuyerMarkPlacement } from "../../seller";
 import { Button, PrimaryButton, SegmentedControl, Spinner } from "../../shell/components";
-import { DialogFrame } from "../../shell/overlays";
+import { DialogFrame, type ToastInput } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
 import { BuyerEntry, emptyRow } from "./BuyerEntry";
 import { entryList, type EntryState } from "./entry";
@@ -44,11 +44,7 @@ export interface BuyerCopiesDialogProps {
   /** The interface's advanced mode offers every placement. */
   readonly advanced: boolean;
   readonly log: { info(event: string, fields?: Readonly<Record<string, unknown>>): void };
-  readonly showToast: (toast: {
-    readonly message: string;
-    readonly kind?: "success" | "info";
-    readonly action?: { readonly label: string; readonly run: () => void };
-  }) => void;
+  readonly showToast: (toast: ToastInput) => void;
   readonly openPrint: () => void;
   readonly onClose: () => void;
   readonly t: Translate;

@@ -19,7 +19,7 @@ import {
 import { loadPrintFonts, type LoadedPrintFonts } from "../../print/fonts/load";
 import type { ChartDocument } from "../../document";
 import { Button, PrimaryButton, Spinner } from "../../shell/components";
-import { DialogFrame } from "../../shell/overlays";
+import { DialogFrame, type ToastInput } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
 import { exportPdf, type ExportOutcome, type PdfExportContext } from "./export-job";
 import { exportPicture, type PictureChoice } from "./picture-job";
@@ -43,11 +43,7 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   readonly tabName: string;
   readonly tabPath: string | null;
   readonly locale: string;
-  readonly showToast: (toast: {
-    readonly message: string;
-    readonly kind?: "success" | "info";
-    readonly action?: { readonly label: string; readonly run: () => void };
-  }) => void;
+  readonly showToast: (toast: ToastInput) => void;
   readonly reveal: ((path: string) => Promise<void>) | null;
   /** The system print path; on a host without one Print stays disabled and says why. */
   readonly systemPrint: SystemPrint | null;

@@ -29,7 +29,7 @@ import {
   Switch,
   useTooltipAnchor,
 } from "../../shell/components";
-import { DialogFrame } from "../../shell/overlays";
+import { DialogFrame, type ToastInput } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
 import "./shop-pictures.css";
 
@@ -52,11 +52,7 @@ export interface ShopPicturesViewProps {
   readonly brand: ShopBrandSource;
   readonly files: SaveShopPicturesOptions["files"];
   readonly reveal: ((path: string) => Promise<void>) | null;
-  readonly showToast: (toast: {
-    readonly message: string;
-    readonly kind?: "success" | "info";
-    readonly action?: { readonly label: string; readonly run: () => void };
-  }) => void;
+  readonly showToast: (toast: ToastInput) => void;
   readonly log: {
     info(event: string, fields?: Readonly<Record<string, unknown>>): void;
     warn(event: string, fields?: Readonly<Record<string, unknown>>): void;

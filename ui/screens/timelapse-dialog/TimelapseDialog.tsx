@@ -2,7 +2,7 @@ import { useEffect, useMemo, useReducer, useRef, useState } from "react";
 import type { FilesGroup } from "../../base/services/types";
 import { EMPTY_TIMELAPSE_JOURNAL, type TimelapseJournal } from "../../document";
 import { Button, PrimaryButton, Spinner, useTooltipAnchor } from "../../shell/components";
-import { DialogFrame } from "../../shell/overlays";
+import { DialogFrame, type ToastInput } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
 import type { VideoJob } from "../../video/jobs";
 import {
@@ -41,11 +41,7 @@ export interface TimelapseDialogProps {
   readonly settings: TimelapseSettings;
   readonly files: Pick<FilesGroup, "inMemory" | "pickExportLocation" | "writeExport">;
   readonly reveal: ((path: string) => Promise<void>) | null;
-  readonly showToast: (toast: {
-    readonly message: string;
-    readonly kind?: "success" | "info";
-    readonly action?: { readonly label: string; readonly run: () => void };
-  }) => void;
+  readonly showToast: (toast: ToastInput) => void;
   readonly log: {
     info(event: string, fields?: Readonly<Record<string, unknown>>): void;
     warn(event: string, fields?: Readonly<Record<string, unknown>>): void;
