@@ -7,6 +7,7 @@
 // its start, and restoring it gives the painted cells. A lease is taken over
 // once 30 s old. A crash of the web engine alone loads the page again and
 // offers the work the same way.
+import { processTree } from "./support/processes.mjs";
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -177,15 +178,13 @@ test("work of a killed run is offered once its session counts as stopped, again 
 
 /** The program's web processes (the engine may keep a spare beside the one serving the page). */
 function webProcessesOf(program) {
-  const parentOf = (pid) => Number(/^PPid:\s*(\d+)/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"))?.[1] ?? 0);
-  const found = spawnSync("pgrep", ["-x", "WebKitWebProces"], { encoding: "utf8" })
+  // The tree is read once, passing over processes that end meanwhile.
+  const tree = new Set(processTree(program.child.pid));
+  return spawnSync("pgrep", ["-x", "WebKitWebProces"], { encoding: "utf8" })
     .stdout.split("\n")
     .filter(Boolean)
-    .map(Number);
-  return found.filter((pid) => {
-    for (let at = pid; at > 1; at = parentOf(at)) if (at === program.child.pid) return true;
-    return false;
-  });
+    .map(Number)
+    .filter((pid) => tree.has(pid));
 }
 
 test("a crash of the web engine loads the program's page again, and the unsaved stroke is offered and restored", async () => {
