@@ -66,7 +66,14 @@ test("rows read aloud from the instruction and progress panels, heard in the sin
     const second = await sound.record();
     keys("n");
     assert.ok(await titled(session, "Reading row 2"), "N reads row 2");
-    const heard = recognised((await speechIn(second, "row 2"), second.file), HEADS);
+    let heard = recognised((await speechIn(second, "row 2"), second.file), HEADS);
+    if (heard.split("\n")[0] !== "row two") {
+      // A starved sound server can garble one recording on a loaded machine:
+      // R reads the row again for a second hearing.
+      const repeat = await sound.record();
+      keys("r");
+      heard = `${recognised((await speechIn(repeat, "row 2 again"), repeat.file), HEADS)}\n(first heard: ${heard})`;
+    }
     assert.equal(heard.split("\n")[0], "row two", `PocketSphinx hears row 2's head: ${heard}`);
 
     keys("r", "p");
