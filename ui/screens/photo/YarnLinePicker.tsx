@@ -1,4 +1,13 @@
-import { useEffect, useId, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from "react";
+import {
+  useEffect,
+  useId,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type KeyboardEvent,
+  type ReactNode,
+} from "react";
 import type { YarnLibrary } from "../../document/yarn-library";
 import { IconButton, PrimaryButton, cx } from "../../shell/components";
 import type { Translate } from "../../shell/text";
@@ -39,7 +48,6 @@ export function YarnLinePicker({
   const [query, setQuery] = useState("");
   const [active, setActive] = useState<string | null>(null);
   const search = useRef<HTMLInputElement>(null);
-  const list = useRef<HTMLDivElement>(null);
   const ids = useId();
   const groups = useMemo(() => pickerGroups(library, projectWeight, query), [library, projectWeight, query]);
   const rows = useMemo(() => groups.flatMap((g) => g.rows), [groups]);
@@ -48,7 +56,7 @@ export function YarnLinePicker({
 
   useEffect(() => search.current?.focus(), []);
   useEffect(() => {
-    if (activeRow) list.current?.querySelector(`[id="${CSS.escape(rowId(activeRow))}"]`)?.scrollIntoView({ block: "nearest" });
+    if (activeRow) document.getElementById(rowId(activeRow))?.scrollIntoView?.({ block: "nearest" });
     // The row's element id follows from the row.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [activeRow]);
@@ -126,7 +134,7 @@ export function YarnLinePicker({
           />
         )}
       </div>
-      <div className="vq-yarnpick__body" ref={list}>
+      <div className="vq-yarnpick__body">
         {query.trim() === "" && top}
         <div id={`${ids}-list`} role="listbox" aria-multiselectable="true" aria-label={t("yarnPicker.title")}>
           {groups.map((group) => (

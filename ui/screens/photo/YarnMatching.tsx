@@ -61,12 +61,7 @@ export function YarnMatching({ settings, onSettings, lines, catalog, chart, aske
           ) : (
             lines.map((line) => (
               <div key={line.id} className="vq-yarnmatch__row">
-                <button
-                  type="button"
-                  className="vq-yarnmatch__field"
-                  title={fieldTitle(line)}
-                  onClick={open}
-                >
+                <button type="button" className="vq-yarnmatch__field" title={fieldTitle(line)} onClick={open}>
                   <span className="vq-yarnmatch__name">{line.fullName}</span>
                   <span className="vq-yarnmatch__count">{shades(line)}</span>
                 </button>
@@ -75,7 +70,10 @@ export function YarnMatching({ settings, onSettings, lines, catalog, chart, aske
                   size="sm"
                   label={t("photo.yarn.remove", { line: line.fullName })}
                   onClick={() =>
-                    onSettings((s) => ({ ...s, yarn: { ...s.yarn, lineIds: s.yarn.lineIds.filter((id) => id !== line.id) } }))
+                    onSettings((s) => ({
+                      ...s,
+                      yarn: { ...s.yarn, lineIds: s.yarn.lineIds.filter((id) => id !== line.id) },
+                    }))
                   }
                 />
               </div>

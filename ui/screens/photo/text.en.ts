@@ -269,7 +269,8 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "yarnPicker.shadeIn": "in {line}",
   "yarnPicker.noLongerMade": "no longer made",
   "yarnPicker.none": "Nothing matches “{query}”. Try a shade name, or its shade or item number.",
-  "yarnPicker.noneHint": "Not in the list? Make the chart with Any color, then type your yarn into each color in the Color panel.",
+  "yarnPicker.noneHint":
+    "Not in the list? Make the chart with Any color, then type your yarn into each color in the Color panel.",
   "yarnPicker.foot": "Pick one line, or a few to mix.",
   "yarnPicker.done": "Done",
   "yarnPicker.legal":

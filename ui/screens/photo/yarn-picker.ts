@@ -1,11 +1,6 @@
 // The yarn-line picker's list: the lines grouped by weight without a query,
 // the lines and shades that match one with it.
-import {
-  shadeMatchesQuery,
-  type YarnLibrary,
-  type YarnLine,
-  type YarnShade,
-} from "../../document/yarn-library";
+import { shadeMatchesQuery, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
 
 /** The most shade rows a query shows. */
 export const MAX_SHADE_ROWS = 40;

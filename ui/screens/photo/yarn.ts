@@ -126,7 +126,11 @@ export function pickerPlacement(
 }
 
 /** The picker's place beside the panel while it is shown, measured again whenever the window is resized. */
-export function usePickerPlace(panel: RefObject<HTMLElement | null>, shown: boolean, regular: boolean): PickerPlace | null {
+export function usePickerPlace(
+  panel: RefObject<HTMLElement | null>,
+  shown: boolean,
+  regular: boolean,
+): PickerPlace | null {
   const [place, setPlace] = useState<PickerPlace | null>(null);
   useLayoutEffect(() => {
     if (!shown) return;
