@@ -107,7 +107,7 @@ export function YarnLinePicker({
       <div className="vq-yarnpick__search">
         <input
           ref={search}
-          type="search"
+          type="text"
           role="combobox"
           aria-expanded="true"
           aria-controls={`${ids}-list`}

@@ -32,7 +32,10 @@ export function YarnMatching({ settings, onSettings, lines, catalog, chart, aske
   const wasOpen = useRef(yarn.pickerOpen);
   useEffect(() => {
     if (wasOpen.current && !yarn.pickerOpen)
-      box.current?.querySelector<HTMLElement>(".vq-yarnmatch__field, [role=switch]")?.focus();
+      (
+        box.current?.querySelector<HTMLElement>(".vq-yarnmatch__field") ??
+        box.current?.querySelector<HTMLElement>("[role=switch]")
+      )?.focus();
     wasOpen.current = yarn.pickerOpen;
   }, [yarn.pickerOpen]);
   const open = () => onSettings((s) => ({ ...s, yarn: { ...s.yarn, on: true, pickerOpen: true } }));
