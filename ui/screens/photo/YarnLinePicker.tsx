@@ -12,6 +12,7 @@ import type { YarnLibrary } from "../../document/yarn-library";
 import { IconButton, PrimaryButton, cx } from "../../shell/components";
 import type { Translate } from "../../shell/text";
 import { moveActive, pickerGroups, type PickerRow } from "./yarn-picker";
+import "./colors-step.css";
 import "./yarn.css";
 
 export interface YarnLinePickerProps {
@@ -198,7 +199,7 @@ function ShadeRow({ t, row }: { readonly t: Translate; readonly row: Extract<Pic
   return (
     <>
       <span
-        className={cx("vq-yarnpick__chip", !shade.rgb && "vq-yarnpick__chip--none")}
+        className={cx("vq-photo__chip", !shade.rgb && "vq-yarnpick__chip--none")}
         style={shade.rgb && { background: css(shade.rgb) }}
         title={shade.rgb ? undefined : t("yarnPicker.noColor")}
       />
