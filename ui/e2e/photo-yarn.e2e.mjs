@@ -97,6 +97,8 @@ test("two yarn lines chosen by keys snap the photo's colours to their shades, re
     "Baby Bee Sweet DelightLight (3)3 shades",
   ]);
 
+  await shot(page, "picker-lines");
+
   // A shade number, written with "#", finds its shade in a chosen line.
   await search.fill("#13");
   const shade = picker.getByRole("group", { name: "Shades" }).getByRole("option", { name: /^Soft Licorice/ });
