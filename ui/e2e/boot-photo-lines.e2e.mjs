@@ -3,7 +3,9 @@
 // (ai/): its edge map is the picture's colour gradient, so the pond photo's
 // lines are the yellow block's sides and the blue disc's rim. The product
 // program has no outlining model: choosing a line drawing goes back to full
-// colour and says so.
+// colour and says so; its yarn library has no lines, so the colours step
+// offers no "Match to real yarn" (ui/e2e/photo-yarn.e2e.mjs matches to the
+// library's test table in chromium).
 // Screenshots in build/screenshots/photo-lines-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -69,10 +71,12 @@ test("a two-colour line drawing of the pond's edges, in rust on cream, two cells
     assert.ok(lineCells > cols && lineCells < (cols * rows) / 3, `${lineCells} line cells of ${cols} × ${rows}`);
   }));
 
-test("the product program, without an outlining model, goes back to full colour and says so", () =>
+test("the product program, without an outlining model, goes back to full colour and says so; its yarn library has no lines, so Match to real yarn is not offered", () =>
   drawingLines(PRODUCT, "photo-lines-product", async ({ session, id }) => {
     assert.ok(await until(() => texts(session).includes(UNAVAILABLE), 30000), "the note says why");
     await nodeNamed(session, "slider", (n) => /colors/i.test(n), 30000);
+    assert.ok(await until(() => texts(session).includes("Tidy up stray"), 30000), "the colours step is shown");
+    assert.ok(!texts(session).includes("Match to real yarn"), "a graphghan's colours step offers no yarn matching");
     await painted(id);
     screenshot(id, "photo-lines-unavailable");
   }));

@@ -7,21 +7,10 @@ import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { chromiumForTests } from "./boot-support.mjs";
-import { serveScratchPage } from "./support/browser.mjs";
+import { serveScratchPage, yarnFixtureTable } from "./support/browser.mjs";
 import { SCREENSHOTS } from "./support/program.mjs";
 
 const PAGE = resolve(import.meta.dirname, "../editor/testing/shade-picker-page.tsx");
-const FIXTURE = resolve(import.meta.dirname, "../document/yarn-library/testing/fixture-table.ts");
-
-/** Puts the yarn library's test table in place of the built-in table. */
-const fixtureTable = {
-  name: "fixture-yarn-table",
-  enforce: "pre",
-  resolveId: (source, importer) =>
-    source === "./table" && importer?.endsWith("yarn-library/built-in.ts") ? "\0fixture-yarn-table" : null,
-  load: (id) =>
-    id === "\0fixture-yarn-table" ? `export { FIXTURE_TABLE as YARN_TABLE } from ${JSON.stringify(FIXTURE)};` : null,
-};
 
 /** The palette strip's swatch of a colour (or its first swatch). */
 const swatchOf = (page, color = "") =>
@@ -70,7 +59,7 @@ test("on the built interface the picker says the library has no lines yet and of
 // The editor's page is served beside the built interface and opened in the same chromium.
 let server;
 before(async () => {
-  server = await serveScratchPage(`import ${JSON.stringify(PAGE)};\n`, { plugins: [fixtureTable] });
+  server = await serveScratchPage(`import ${JSON.stringify(PAGE)};\n`, { plugins: [yarnFixtureTable] });
 });
 after(() => server?.close());
 

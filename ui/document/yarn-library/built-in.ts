@@ -10,3 +10,10 @@ export const defaultLibrary = builtIn.defaultLibrary;
 export const libraryWithout = builtIn.libraryWithout;
 export const findYarnLine = builtIn.findYarnLine;
 export const findYarnShade = builtIn.findYarnShade;
+
+/** The `hiddenLineIds` texts of the yarn-library settings group; anything else hides nothing. */
+export function hiddenLineIds(group: unknown): string[] {
+  const ids =
+    group !== null && typeof group === "object" ? (group as { hiddenLineIds?: unknown }).hiddenLineIds : undefined;
+  return Array.isArray(ids) ? ids.filter((id): id is string => typeof id === "string") : [];
+}

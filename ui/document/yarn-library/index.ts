@@ -4,4 +4,4 @@ export * from "./types";
 export * from "./codes";
 export { readYarnTable } from "./read-table";
 export { createYarnLibrary, createYarnCatalog, type YarnCatalog } from "./library";
-export { defaultLibrary, libraryWithout, findYarnLine, findYarnShade } from "./built-in";
+export { defaultLibrary, libraryWithout, findYarnLine, findYarnShade, hiddenLineIds } from "./built-in";

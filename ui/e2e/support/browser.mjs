@@ -66,6 +66,23 @@ export async function startBrowser() {
   };
 }
 
+const YARN_FIXTURE = resolve(import.meta.dirname, "../../document/yarn-library/testing/fixture-table.ts");
+
+/**
+ * A plugin for `serveScratchPage` that puts the yarn library's test table in
+ * place of the built-in table (which has no lines yet).
+ */
+export const yarnFixtureTable = {
+  name: "fixture-yarn-table",
+  enforce: "pre",
+  resolveId: (source, importer) =>
+    source === "./table" && importer?.endsWith("yarn-library/built-in.ts") ? "\0fixture-yarn-table" : null,
+  load: (id) =>
+    id === "\0fixture-yarn-table"
+      ? `export { FIXTURE_TABLE as YARN_TABLE } from ${JSON.stringify(YARN_FIXTURE)};`
+      : null,
+};
+
 /**
  * Builds a scratch page around one module script (with Vite, so workers and
  * TypeScript imports are bundled as the interface bundles them) and serves

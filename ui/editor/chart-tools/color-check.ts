@@ -33,7 +33,7 @@ import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { PANEL_RESET } from "../tools/tools";
 import { printSettingsFor } from "../../print";
-import { libraryWithout, type YarnCatalog, type YarnLibrary } from "../../document/yarn-library";
+import { hiddenLineIds, libraryWithout, type YarnCatalog, type YarnLibrary } from "../../document/yarn-library";
 import { openColor } from "../tools/colors";
 import { pickPairSymbols } from "./pair-symbols";
 
@@ -60,13 +60,6 @@ const CLOSED: ColorCheckState = {
   dismissedOpen: false,
   change: null,
 };
-
-/** The `hiddenLineIds` texts of the yarn-library settings group; anything else hides nothing. */
-export function hiddenLineIds(group: unknown): string[] {
-  const ids =
-    group !== null && typeof group === "object" ? (group as { hiddenLineIds?: unknown }).hiddenLineIds : undefined;
-  return Array.isArray(ids) ? ids.filter((id): id is string => typeof id === "string") : [];
-}
 
 export class ColorCheckController {
   readonly store = new StateStore<ColorCheckState>(CLOSED);

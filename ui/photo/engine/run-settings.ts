@@ -7,6 +7,7 @@
  */
 import type { Rgb } from "../../base/vocabulary";
 import { ditherStrengthOf } from "../convert/assign";
+import type { ColorCatalog } from "../convert/catalog";
 import {
   defaultConversionSettings,
   type ConversionMode,
@@ -74,6 +75,10 @@ export interface PhotoImportSettings {
   readonly backgroundTolerance: number;
   /** Largest stray patch merged away; 0 outside photo mode, where no patch is merged. */
   readonly cleanup: number;
+  /** The catalogue the colours were snapped to, when there was one. */
+  readonly catalogId?: string;
+  /** The yarn lines whose shades that catalogue held, when it was a yarn catalogue. */
+  readonly yarnLineIds?: readonly string[];
   /** Present (true) when the user picked the one thing the chart shows. */
   readonly picked?: true;
   /** Lines mode: how the lines were drawn, the detail 0..1 and the line colour as drawn. */
@@ -102,6 +107,13 @@ function linesRecord(lines: LineSettings): NonNullable<PhotoImportSettings["line
     subjectEdge: lines.subjectEdge ?? false,
     color: { r, g, b },
   };
+}
+
+/** The catalogue's id and, for yarn, its lines in the order their shades come. */
+function catalogRecord(catalog: ColorCatalog): Pick<PhotoImportSettings, "catalogId" | "yarnLineIds"> {
+  if (catalog.kind !== "yarn") return { catalogId: catalog.id };
+  const lines = [...new Set(catalog.colors.map((shade) => shade.source?.catalogId ?? catalog.id))];
+  return { catalogId: catalog.id, yarnLineIds: lines };
 }
 
 const r4 = (v: number): number => Math.round(v * 10_000) / 10_000;
@@ -141,6 +153,7 @@ export function ranSettings(run: EngineRunSettings): PhotoImportSettings {
     removeBackground,
     backgroundTolerance: run.backgroundTolerance ?? d.backgroundTolerance,
     cleanup: photo ? (run.cleanup ?? d.cleanup) : 0,
+    ...(run.catalog && mode !== "lines" && catalogRecord(run.catalog)),
     ...(run.picked && removeBackground && { picked: true as const }),
     ...(mode === "lines" && run.lines && { lines: linesRecord(run.lines) }),
     ...(fill && { backgroundFill: { r: fill.r, g: fill.g, b: fill.b } }),

@@ -8,6 +8,7 @@ import { MatchPixelsSwitch } from "./PixelArt";
 import { MAX_COLORS } from "./state";
 import type { StepProps } from "./StepControls";
 import { Swatches } from "./Swatches";
+import { YarnMatching, type YarnMatchingProps } from "./YarnMatching";
 
 interface ColorsStepProps extends StepProps {
   /** The latest preview, whose colours the swatches show. */
@@ -16,30 +17,40 @@ interface ColorsStepProps extends StepProps {
   readonly designColors?: number;
   /** Line drawing is offered: the chart kind is asked, and in lines mode the line options replace the colours. */
   readonly lines: LinesProgress | null;
+  /** Matching to real yarn, where it is offered. */
+  readonly yarn?: YarnMatchingProps | null;
 }
 
 /**
  * Where line drawing is offered, "What kind of chart?" first and, for a line
- * drawing, its options. Otherwise "How many colors?": the count, the preview's colours as swatches, tidying,
+ * drawing, its options. Otherwise "How many colors?": the count, matching to real yarn (where offered),
+ * the preview's colours as swatches, tidying,
  * and blending under More options. The slider's marker is the count an
  * embroidery design is sewn in (`designColors`) when the source is one, else
  * the preview's recommendation.
  */
-export function ColorsStep({ settings, onSettings, chart, recommended, designColors, lines }: ColorsStepProps) {
-  if (!lines) return <FullColorOptions {...{ settings, onSettings, chart, recommended, designColors }} />;
+export function ColorsStep({ settings, onSettings, chart, recommended, designColors, lines, yarn }: ColorsStepProps) {
+  if (!lines) return <FullColorOptions {...{ settings, onSettings, chart, recommended, designColors, yarn }} />;
   return (
     <>
       <ChartKindChoice settings={settings} onSettings={onSettings} />
       {settings.chartKind === "lines" ? (
         <LineOptionsPanel settings={settings} onSettings={onSettings} chart={chart} progress={lines} />
       ) : (
-        <FullColorOptions {...{ settings, onSettings, chart, recommended, designColors }} />
+        <FullColorOptions {...{ settings, onSettings, chart, recommended, designColors, yarn }} />
       )}
     </>
   );
 }
 
-function FullColorOptions({ settings, onSettings, chart, recommended, designColors }: Omit<ColorsStepProps, "lines">) {
+function FullColorOptions({
+  settings,
+  onSettings,
+  chart,
+  recommended,
+  designColors,
+  yarn,
+}: Omit<ColorsStepProps, "lines">) {
   const { t } = useCore();
   const cellsPlural = t(`noun.cellsPlural.${projectCraft(settings.project)}`);
   const marker =
@@ -52,6 +63,7 @@ function FullColorOptions({ settings, onSettings, chart, recommended, designColo
     <fieldset className="vq-photo__group">
       <legend className="vq-photo__question">{t("photo.colors.question")}</legend>
       <ColorCountSlider settings={settings} onSettings={onSettings} marker={marker} />
+      {yarn && <YarnMatching {...yarn} />}
       {chart && <Swatches chart={chart} project={settings.project} />}
       <Switch
         label={t("photo.colors.tidyShort", { cellsPlural })}

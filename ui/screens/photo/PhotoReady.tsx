@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, useState, type MutableRefObject } from "rea
 import { suggestedColorCount } from "../../document";
 import { isSmallGraphic, projectCellAspect } from "../../photo";
 import { Button, PrimaryButton, SCROLL_COLUMN, cx } from "../../shell/components";
-import { useCore, useSettings } from "../../shell/core";
+import { useCore, useLayout, useSettings } from "../../shell/core";
 import type { ReadFile } from "../../shell/intake";
 import { ChartPreview } from "./ChartPreview";
 import { CropView } from "./CropView";
@@ -56,6 +56,18 @@ import {
   withRecommendation,
 } from "./state";
 import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
+import {
+  chosenLines,
+  lineToggled,
+  linesMatching,
+  pickerClosed,
+  usePickerPlace,
+  useYarnLibrary,
+  yarnCatalog,
+  yarnOffered,
+} from "./yarn";
+import type { YarnMatchingProps } from "./YarnMatching";
+import { YarnLinePicker } from "./YarnLinePicker";
 
 /**
  * The screen once its source is open: the steps' controls, the photo and
@@ -212,13 +224,27 @@ export function PhotoReady({
     !thing?.open &&
     (sharpen.state !== "idle" || (!sharpenDismissed && smallGraphic));
   const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId, pick?.maskId);
+  // Matching to real yarn: the catalogue is made again only when the chosen lines change.
+  const library = useYarnLibrary();
+  const yarnOffer = yarnOffered(library, settings.project) && !linesOn;
+  const lines = useMemo(() => chosenLines(library, settings.yarn.lineIds), [library, settings.yarn.lineIds]);
+  const linesCatalog = useMemo(() => yarnCatalog(lines), [lines]);
+  const catalog = yarnOffer && linesMatching(lines, settings.yarn) ? linesCatalog : null;
+  const panel = useRef<HTMLElement>(null);
+  const { layout } = useLayout();
+  const pickerShown = settings.step === "colors" && yarnOffer && settings.yarn.on && settings.yarn.pickerOpen;
+  const pickerPlace = usePickerPlace(panel, pickerShown, layout === "regular");
   const run = runSettings(settings, plan, {
     place,
     preEnlarge,
     distinctColors: analysis.distinctColors,
     background,
     lines: linesOn ? { edgeMaskId: outline.edgeMaskId } : null,
+    catalog,
   });
+  const yarn: YarnMatchingProps | null = yarnOffer
+    ? { settings, onSettings: setSettings, lines, catalog, chart: preview.chart, asked: run.maxColors ?? MAX_COLORS }
+    : null;
   // A run waits while the pictures are being combined; a new combined picture, a picture of another
   // size (sharpened) and every removal ask for a run.
   const key = `${previewKey(run)}#${pictureKey}|e${edits}`;
@@ -303,7 +329,7 @@ export function PhotoReady({
         />
       </PhotoHead>
       <div className="vq-photo__body">
-        <section className="vq-photo__panel" data-frame-panel="">
+        <section className="vq-photo__panel" data-frame-panel="" ref={panel}>
           <div className={cx("vq-photo__controls", SCROLL_COLUMN)}>
             {analysis.looksLikePixelArt && !settings.pixelArt && !settings.pixelArtDismissed && (
               <PixelArtSuggestion settings={settings} onSettings={setSettings} />
@@ -337,6 +363,7 @@ export function PhotoReady({
                 onSettings={setSettings}
                 distinctColors={analysis.distinctColors}
                 colors={chart?.colors.length}
+                yarn={yarn}
               />
             )}
             {settings.step === "size" && !settings.pixelArt && (
@@ -356,6 +383,7 @@ export function PhotoReady({
                 chart={chart}
                 recommended={preview.recommended}
                 designColors={designColors}
+                yarn={yarn}
                 lines={
                   linesOffered
                     ? {
@@ -399,6 +427,19 @@ export function PhotoReady({
               </p>
             )}
           </div>
+          {pickerShown && pickerPlace && (
+            <YarnLinePicker
+              t={t}
+              library={library}
+              projectWeight={settings.project.weight}
+              selected={settings.yarn.lineIds}
+              onToggle={(id) => setSettings((s) => ({ ...s, yarn: lineToggled(s.yarn, id) }))}
+              onClose={() =>
+                setSettings((s) => ({ ...s, yarn: pickerClosed(s.yarn, chosenLines(library, s.yarn.lineIds).length) }))
+              }
+              style={pickerPlace}
+            />
+          )}
           <SizeReadout plan={plan} project={settings.project} units={editor.units} />
           <div className="vq-photo__actions">
             {next && (

@@ -3,6 +3,7 @@ import { Button, IconButton, Switch } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { ColorCountSlider } from "./ColorCountSlider";
 import { matchesExactly, withPixelArt } from "./state";
+import { YarnMatching, type YarnMatchingProps } from "./YarnMatching";
 import type { StepProps } from "./StepControls";
 
 /** "This looks like pixel art": an offer to match every pixel, until taken or closed. */
@@ -61,16 +62,24 @@ export function PixelArtColors({
   onSettings,
   distinctColors,
   colors,
-}: StepProps & { readonly distinctColors: number; readonly colors?: number }) {
+  yarn,
+}: StepProps & {
+  readonly distinctColors: number;
+  readonly colors?: number;
+  /** Matching to real yarn, where it is offered. */
+  readonly yarn?: YarnMatchingProps | null;
+}) {
   const { t } = useCore();
+  const exactKey = yarn?.catalog ? "photo.yarn.exact" : "photo.colors.exact";
   return (
     <fieldset className="vq-photo__group">
       <legend className="vq-photo__question">{t("photo.colors.question")}</legend>
       {matchesExactly(settings, distinctColors) ? (
-        <p className="vq-photo__note">{t("photo.colors.exact", { count: colors ?? distinctColors })}</p>
+        <p className="vq-photo__note">{t(exactKey, { count: colors ?? distinctColors })}</p>
       ) : (
         <ColorCountSlider settings={settings} onSettings={onSettings} />
       )}
+      {yarn && <YarnMatching {...yarn} />}
       <MatchPixelsSwitch settings={settings} onSettings={onSettings} />
     </fieldset>
   );

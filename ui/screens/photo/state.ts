@@ -20,9 +20,11 @@ import {
   type PhotoProject,
   type Place,
   type Point,
+  type ColorCatalog,
 } from "../../photo";
 import type { SizeUnit } from "../chart-size";
 import { WHOLE_CROP, cropPixels, isWholeCrop, PART_CROP } from "./crop";
+import { YARN_OFF, type YarnState } from "./yarn";
 import {
   DEFAULT_LINE_OPTIONS,
   detailSent,
@@ -89,6 +91,8 @@ export interface PhotoSettings {
   readonly moreLineColors: boolean;
   /** Line drawing was chosen but could not find lines here; shown until a kind is chosen again. */
   readonly linesUnavailable: boolean;
+  /** "Match to real yarn" and the chosen yarn lines. */
+  readonly yarn: YarnState;
 }
 
 /**
@@ -133,6 +137,7 @@ export function initialSettings(
     lines: DEFAULT_LINE_OPTIONS,
     moreLineColors: false,
     linesUnavailable: false,
+    yarn: YARN_OFF,
   };
 }
 
@@ -242,6 +247,8 @@ export interface RunPicture {
   readonly background?: { readonly subjectMaskId: number | null; readonly picked?: boolean } | null;
   /** Lines mode is in effect, with the engine's id of the picture's edge map (0 while there is none). */
   readonly lines?: { readonly edgeMaskId: number } | null;
+  /** The yarn shades the colours snap to, when matching to yarn lines. */
+  readonly catalog?: ColorCatalog | null;
 }
 
 /** Choosing a chart kind clears the note that line drawing was not available. */
@@ -310,6 +317,7 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
     preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
     ...(picture.place && { fit: s.fit, ...(s.fit === "keep" && { place: picture.place }) }),
+    ...(picture.catalog && { catalog: picture.catalog }),
   };
 }
 
@@ -351,8 +359,15 @@ function linesRunSettings(
   };
 }
 
-/** The preview's key: a run is due whenever it changes. */
-export const previewKey = (settings: EngineRunSettings): string => JSON.stringify(settings);
+/**
+ * The preview's key: a run is due whenever it changes. A catalogue stands
+ * in it by its id (it is made afresh only when its lines change), so a
+ * key costs the same with thousands of shades.
+ */
+export const previewKey = (settings: EngineRunSettings): string =>
+  JSON.stringify(settings, (key, value: unknown) =>
+    key === "catalog" && value !== null && typeof value === "object" ? (value as ColorCatalog).id : value,
+  );
 
 /** A preview that has at least one colour other than a background fill can become a chart. */
 export const hasStitches = (chart: ConversionResult): boolean => chart.colors.some((c) => !c.background);

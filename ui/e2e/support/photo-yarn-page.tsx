@@ -1,0 +1,26 @@
+// The whole interface on a page of its own for the photo screen's yarn test
+// (ui/e2e/photo-yarn.e2e.mjs), which bundles it with the yarn library's test
+// table in place of the built-in one, whose table has no lines yet. The test
+// reads the made chart's palette and import record through `photoYarnTest`.
+import { createRoot } from "react-dom/client";
+import { AppRoot, bootApp } from "../../shell/boot";
+
+const container = document.createElement("div");
+container.id = "root";
+document.body.append(container);
+const { core, menuApi, appVersion } = await bootApp();
+createRoot(container).render(<AppRoot core={core} menuApi={menuApi} appVersion={appVersion} />);
+
+Object.assign(window, {
+  photoYarnTest: {
+    /** The active chart's palette (name and yarn record) and its photo import record; null without a chart. */
+    chart() {
+      const pattern = core.documents.activeChart?.doc?.pattern;
+      if (!pattern) return null;
+      return {
+        palette: pattern.palette.map((entry) => ({ name: entry.name, yarn: entry.yarn ?? null })),
+        settings: pattern.extensions["marrowlace.import.settings"] ?? null,
+      };
+    },
+  },
+});
