@@ -214,9 +214,9 @@ TEST(DetectorInput, PadsToMultiplesOf32WithWhite) {
   EXPECT_FLOAT_EQ(input[0], black_red);
   EXPECT_FLOAT_EQ(input[9 * 32 + 9], black_red);
   for (std::size_t c = 0; c < 3; ++c) {
-    EXPECT_NEAR(input[c * 1024 + 10], white[c], 1e-5F) << c;            // right of the picture
-    EXPECT_NEAR(input[c * 1024 + 10 * 32], white[c], 1e-5F) << c;       // below it
-    EXPECT_NEAR(input[c * 1024 + 31 * 32 + 31], white[c], 1e-5F) << c;  // the far corner
+    EXPECT_NEAR(input[c * 1024 + 10], white[c], 1e-5F) << c;    // right of the picture
+    EXPECT_NEAR(input[c * 1024 + 320], white[c], 1e-5F) << c;   // below it
+    EXPECT_NEAR(input[c * 1024 + 1023], white[c], 1e-5F) << c;  // the far corner
   }
 }
 
@@ -236,13 +236,13 @@ TEST(TextArea, WidensTheMarkedCoreAndCutsToThePicture) {
       {"a core wholly in the padding", 60, 25, 63, 31, 50, 20, {49, 19, 1, 1}},
   };
   for (const auto& c : cases) {
-    std::vector<float> map(64 * 32, 0.29F);
+    std::vector<float> map(std::size_t{64} * 32, 0.29F);
     for (std::uint32_t y = c.top; y <= c.bottom && c.left <= c.right; ++y)
       for (std::uint32_t x = c.left; x <= c.right; ++x) map[y * 64 + x] = 0.3F;
     EXPECT_EQ(text_area(map, 64, 32, c.width, c.height), c.area) << c.name;
   }
   // A value that is not a number marks nothing.
-  std::vector<float> unknown(64 * 32, kNaN);
+  std::vector<float> unknown(std::size_t{64} * 32, kNaN);
   EXPECT_EQ(text_area(unknown, 64, 32, 50, 20), (TextArea{0, 0, 50, 20}));
 }
 
@@ -266,8 +266,8 @@ TEST(RecogniserInput, SamplesTheAreaAtTheNearestPixel) {
   EXPECT_FLOAT_EQ(input[0], red(20));            // row 0, column 0
   EXPECT_FLOAT_EQ(input[7], red(30));            // row 0, column 7
   EXPECT_FLOAT_EQ(input[47 * 8 + 7], red(130));  // row 47, column 7
-  EXPECT_FLOAT_EQ(input[48 * 8], -1.0F);         // green
-  EXPECT_FLOAT_EQ(input[2 * 48 * 8], 1.0F);      // blue
+  EXPECT_FLOAT_EQ(input[384], -1.0F);            // green
+  EXPECT_FLOAT_EQ(input[768], 1.0F);             // blue
 }
 
 TEST(DecodeText, GreedyCtcOverRowsOfScores) {
