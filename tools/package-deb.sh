@@ -6,7 +6,8 @@
 # own (`marrowlace --version`) with a SemVer pre-release written after "~",
 # so that 1.1.0-beta.1 sorts before 1.1.0 for dpkg as it does for the updater.
 #
-# The program, its notices, the ONNX Runtime library and the face detectors lie in
+# The program, its notices, the ONNX Runtime library and the models that ship
+# (face detectors, upscaler, text recognition) lie in
 # /usr/lib/marrowlace (the program finds its resources beside its own file);
 # /usr/bin/marrowlace links to it. The desktop entry, the chart file type,
 # the icons and the AppStream metadata come from packaging/linux. Depends
@@ -52,7 +53,8 @@ strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/ma
 install -m 0644 "$BUILD/onnxruntime/lib/libonnxruntime.so.1" "$lib/subject/libonnxruntime.so.1"
 install -m 0644 "$ROOT/src/models/runtime/onnxruntime.pins" "$lib/subject/onnxruntime.pins"
 install -m 0644 "$BUILD/face/blazeface-full-192.onnx" "$BUILD/face/blazeface-short-128.onnx" "$lib/face/"
-install -m 0644 "$BUILD/ai/esrgan-slim-x4.onnx" "$lib/ai/"
+install -m 0644 "$BUILD/ai/esrgan-slim-x4.onnx" "$BUILD/ai/ch_PP-OCRv4_det_infer.onnx" \
+  "$BUILD/ai/ch_PP-OCRv4_rec_infer.onnx" "$lib/ai/"
 cp -r "$ROOT/legal/." "$lib/legal/"
 find "$lib/legal" -type d -exec chmod 0755 {} + && find "$lib/legal" -type f -exec chmod 0644 {} +
 ln -s ../lib/marrowlace/marrowlace "$stage/usr/bin/marrowlace"

@@ -24,11 +24,7 @@ class AiCommands : public ::testing::Test {
   }
 
   Answer send(std::string name, Payload payload, Headers headers = {}) {
-    Answer answer;
-    CommandRequest request{std::move(name), std::move(payload), std::move(headers)};
-    EXPECT_TRUE(invoke_handler(t_.env, request, answer.sink()));
-    t_.tasks->run_all();
-    return answer;
+    return testing::send(t_, std::move(name), std::move(payload), std::move(headers));
   }
 
   // A picture the state holds as prepared by job 1, 300 × 200, without any

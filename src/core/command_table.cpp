@@ -9,6 +9,7 @@
 #include "core/face_commands.h"
 #include "core/file_commands.h"
 #include "core/listen_commands.h"
+#include "core/ocr_commands.h"
 #include "core/service_commands.h"
 #include "core/shell_commands.h"
 #include "core/speech_commands.h"
@@ -48,7 +49,6 @@ Reply release_export_folder(const CommandCall& call) {
   return Reply::json(nullptr);
 }
 
-constexpr std::string_view kOcr = "text recognition";
 constexpr std::string_view kVoiceModel = "the offline voice model";
 
 constexpr auto M = Runs::main;
@@ -77,8 +77,8 @@ constexpr std::array<CommandSpec, 55> kTable = {{
     {"listen_open_settings", M, listen_open_settings},
     {"listen_start", T, listen_start},
     {"listen_stop", T, listen_stop},
-    {"ocr_read_text_crop", T, not_built, kOcr},
-    {"ocr_release", M, not_built, kOcr},
+    {"ocr_read_text_crop", T, ocr_read_text_crop},
+    {"ocr_release", T, ocr_release},
     {"open_source_notices", M, open_source_notices},
     {"pick_charts_folder", T, pick_charts_folder},
     {"pick_export_folder", T, pick_export_folder},

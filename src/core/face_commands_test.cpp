@@ -16,11 +16,7 @@ using testing::TestEnv;
 class FaceCommands : public ::testing::Test {
  protected:
   Answer send(std::string name, Payload payload, Headers headers = {}) {
-    Answer answer;
-    CommandRequest request{std::move(name), std::move(payload), std::move(headers)};
-    EXPECT_TRUE(invoke_handler(t_.env, request, answer.sink()));
-    t_.tasks->run_all();
-    return answer;
+    return testing::send(t_, std::move(name), std::move(payload), std::move(headers));
   }
 
   TestEnv t_;

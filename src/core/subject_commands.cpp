@@ -1,8 +1,6 @@
 #include "core/subject_commands.h"
 
-#include <charconv>
-#include <string>
-
+#include "core/json_fraction.h"
 #include "core/resource_folder.h"
 #include "subject/installed_model.h"
 #include "subject/subject_job.h"
@@ -12,14 +10,6 @@ namespace marrowlace::core {
 namespace {
 
 CommandError rejection(const models::ModelError& error) { return {error.code, error.message}; }
-
-// A 32-bit fraction as the JSON number of its shortest text (0.05, not
-// 0.05000000074505806).
-double json_fraction(float fraction) {
-  char text[32];
-  auto* const end = std::to_chars(std::begin(text), std::end(text), fraction).ptr;
-  return std::stod(std::string(text, end));
-}
 
 subject::SubjectSetup program_setup(const CommandEnv& env) {
   return {

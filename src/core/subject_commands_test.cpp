@@ -27,11 +27,7 @@ class SubjectCommands : public ::testing::Test {
   }
 
   Answer send(std::string name, Payload payload, Headers headers = {}) {
-    Answer answer;
-    CommandRequest request{std::move(name), std::move(payload), std::move(headers)};
-    EXPECT_TRUE(invoke_handler(t_.env, request, answer.sink()));
-    t_.tasks->run_all();
-    return answer;
+    return testing::send(t_, std::move(name), std::move(payload), std::move(headers));
   }
 
   // A white 2 × 1 picture as job `job`.

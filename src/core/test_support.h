@@ -2,11 +2,14 @@
 // Test helpers: an environment with every application state, a system shell
 // whose answers a test sets, and a pool that runs its work only when asked.
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <optional>
 
 #include "ai/ai_state.h"
 #include "core/command.h"
+#include "core/dispatcher.h"
 #include "face/face_state.h"
 #include "files/export_grants.h"
 #include "fonts/system_fonts.h"
@@ -95,5 +98,15 @@ struct Answer {
   }
   std::string text() const { return reply->value.is_string() ? reply->value.get<std::string>() : reply->value.dump(); }
 };
+
+// Sends one request through the dispatcher, runs the pool's work and
+// answers what came back.
+inline Answer send(TestEnv& t, std::string name, Payload payload, Headers headers = {}) {
+  Answer answer;
+  CommandRequest request{std::move(name), std::move(payload), std::move(headers)};
+  EXPECT_TRUE(invoke_handler(t.env, request, answer.sink()));
+  t.tasks->run_all();
+  return answer;
+}
 
 }  // namespace marrowlace::core::testing

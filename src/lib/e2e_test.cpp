@@ -106,13 +106,13 @@ TEST(EndToEnd, CommandsFromThePageOfTheRealProgram) {
             "command quit_reply expected a value for key approved but the IPC call used a bytes payload");
 
   // A rejected command arrives as the CommandError object, kind first.
-  const auto& error = r["not_built"];
+  const auto& error = r["refused_picture"];
   EXPECT_EQ(error["status"], 400);
   EXPECT_EQ(error["type"], "application/json");
   ASSERT_TRUE(error["value"].is_object());
   EXPECT_EQ(error["value"].size(), 2u);
-  EXPECT_EQ(error["value"]["kind"], "unavailable");
-  EXPECT_TRUE(error["value"]["message"].get<std::string>().starts_with("ocr_read_text_crop is not available yet: "));
+  EXPECT_EQ(error["value"]["kind"], "invalid");
+  EXPECT_EQ(error["value"]["message"], "missing or bad x-vq-job header");
 
   // Speech: the system's voices through the channel, and a refusal whole.
   const auto& speech = r["speech"];

@@ -1,5 +1,5 @@
 #pragma once
-// The texts of resources/*/MANIFEST.json and resources/ocr/en_dict.txt,
+// The texts of resources/*/MANIFEST.json and resources/ocr/characters.txt,
 // compiled into the program when it is built; never read from disk.
 
 #include <string_view>

@@ -131,7 +131,8 @@ TEST(BuiltInManifests, ReadWithTheNamesTheModelCodeBindsTo) {
   EXPECT_EQ(ai.entry(4).inputs, (std::vector<std::string>{"image", "mask"}));
   EXPECT_THROW((void)ai.entry(5), std::logic_error);
 
-  EXPECT_EQ(OCR_MANIFEST().models.ocr_recognition_en.file, "rapidocr-rec-en-mobile.onnx");
+  EXPECT_EQ(OCR_MANIFEST().models.ocr_detection.file, "ch_PP-OCRv4_det_infer.onnx");
+  EXPECT_EQ(OCR_MANIFEST().models.ocr_recognition_en.file, "ch_PP-OCRv4_rec_infer.onnx");
   EXPECT_EQ(FACE_MANIFEST().models.full_range.input_size, 192U);
   EXPECT_EQ(FACE_MANIFEST().models.short_range.anchors, 896U);
   EXPECT_EQ(FACE_MANIFEST().outputs.scores, "scores");
@@ -209,22 +210,23 @@ INSTANTIATE_TEST_SUITE_P(
         RuntimeCase{"an_array", R"([{"file": "lib.so", "sha256": "ab"}])", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CharacterList, HoldsNinetyFiveSingleCharactersEndingWithASpace) {
+// The recogniser's own list of 6,623 characters and the space class: 6,625
+// classes with the blank.
+TEST(CharacterList, HoldsTheRecognisersCharactersAndTheSpaceClass) {
   const auto& characters = OCR_CHARACTERS();
-  ASSERT_EQ(characters.size(), 95U);
-  for (const auto& c : characters) EXPECT_EQ(c.size(), 1U);
+  ASSERT_EQ(characters.size(), 6624U);
+  for (const auto& c : characters) EXPECT_FALSE(c.empty());
   EXPECT_EQ(characters.back(), " ");
 }
 
 TEST(CharacterList, MapsRecogniserClassesPastTheBlank) {
   EXPECT_EQ(ocr_character(0), std::nullopt);
-  EXPECT_EQ(ocr_character(1), "0");
-  EXPECT_EQ(ocr_character(18), "A");
-  EXPECT_EQ(ocr_character(50), "a");
-  EXPECT_EQ(ocr_character(79), "~");
-  EXPECT_EQ(ocr_character(80), "!");
-  EXPECT_EQ(ocr_character(95), " ");
-  EXPECT_EQ(ocr_character(96), std::nullopt);
+  EXPECT_EQ(ocr_character(1), "'");
+  EXPECT_EQ(ocr_character(26), "0");
+  EXPECT_EQ(ocr_character(1221), "A");
+  EXPECT_EQ(ocr_character(4544), "a");
+  EXPECT_EQ(ocr_character(6624), " ");
+  EXPECT_EQ(ocr_character(6625), std::nullopt);
 }
 
 TEST(CharacterList, SplitsAtLineFeedsOnly) {

@@ -32,7 +32,7 @@ async function run() {
     job_max: () => json("ai_cancel", { job: 4294967295 }),
     job_too_big: () => json("ai_cancel", { job: 4294967296 }),
     bytes_for_json: () => raw("quit_reply", new Uint8Array([1, 2, 3]), {}),
-    not_built: () => raw("ocr_read_text_crop", new Uint8Array([1]), {}),
+    refused_picture: () => raw("ocr_read_text_crop", new Uint8Array([1]), {}),
     chart_save: async () => {
       const folder = (await json("charts_folder_info", { probe: true })).value;
       const path = encodeURIComponent(`${folder.path}/E2E.marrowlace`);

@@ -15,5 +15,6 @@ export * from "../base/page-geometry/components";
 export { templateSimilarity, type Template } from "./symbol/match";
 export { PATCH } from "./symbol/patches";
 export * from "./join/join-reads";
+export * from "./labels/key-labels";
 export * from "./worker/client";
 export type { ChartReadRequestOptions } from "./worker/protocol";

@@ -79,6 +79,8 @@ export interface ChartKeyEntry {
   readonly empty?: boolean;
   readonly keyQuad?: Quad;
   readonly labelQuad?: Quad;
+  /** The printed label read beside the key square (text recognition), trimmed. */
+  readonly label?: string;
 }
 
 export interface ChartReadGrid {

@@ -320,8 +320,19 @@ export interface AiGroup {
   cancel(job: number): void;
 }
 
-/** Built by the text-recognition subsystem's own client over the command channel. */
-export type OcrGroup = object;
+/** One line of text read from a picture, with the mean probability of its characters (0 to 1). */
+export interface OcrText {
+  readonly text: string;
+  readonly confidence: number;
+}
+
+/** On-device text recognition of the native host. */
+export interface OcrGroup {
+  /** Reads one line of printed text; null on any failure (model missing, read failed, picture refused). */
+  readTextCrop(picture: RgbaPicture): Promise<OcrText | null>;
+  /** Frees the native models; never fails. */
+  release(): Promise<void>;
+}
 
 export interface ShellGroup {
   openUrl(url: string): Promise<void>;

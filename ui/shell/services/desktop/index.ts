@@ -1,6 +1,6 @@
 import { z } from "zod";
 import type { CommandTransport } from "../../../base/services/transport";
-import type { OcrGroup, Os, Services } from "../../../base/services/types";
+import type { Os, Services } from "../../../base/services/types";
 import { createAiService } from "./ai";
 import { createFaceService } from "./face";
 import { createDesktopFiles } from "./files";
@@ -8,18 +8,13 @@ import { createDesktopSpeech, createNativeListen } from "./media";
 import { textSchema, type BaseFolder } from "./native";
 import { createDesktopAccountKeyring } from "./keyring";
 import { createDesktopApi, createDesktopFonts, createDesktopSignatures, createDesktopSystemFonts } from "./net";
+import { createDesktopOcr } from "./ocr";
 import { createDesktopStorage } from "./storage";
 import { createDesktopSubject } from "./subject";
 import { createDesktopUpdater } from "./updater";
 import { createDesktopOpenRequests, createDesktopShell, createDesktopWindow } from "./window";
 
-/**
- * The text-recognition tools' client is built over the same command channel
- * by its own module and handed in at boot. Until it is handed in, its group
- * is null and the interface hides what needs it.
- */
 export interface DesktopServicesOptions {
-  readonly ocr?: (transport: CommandTransport) => OcrGroup;
   readonly now?: () => number;
 }
 
@@ -70,7 +65,7 @@ export async function createDesktopServices(
     subject: createDesktopSubject(transport),
     face: createFaceService(transport),
     ai: createAiService(transport),
-    ocr: options.ocr?.(transport) ?? null,
+    ocr: createDesktopOcr(transport),
     shell: createDesktopShell(transport),
     window: createDesktopWindow(transport),
     openRequests: createDesktopOpenRequests(transport),
