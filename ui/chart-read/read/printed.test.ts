@@ -112,8 +112,8 @@ describe("printed charts read back", () => {
             expect(quad[0].x > read.key[i - 1].keyQuad![0].x || quad[0].y > read.key[i - 1].keyQuad![2].y).toBe(true);
           if (colour) expect(rgbDeltaE(e.color!, chart.pattern.palette[i].rgb)).toBeLessThanOrEqual(3);
         });
-      } else if (colour) {
-        expect(right).toBeGreaterThanOrEqual(0.99);
+      } else {
+        expect(right).toBeGreaterThanOrEqual(colour ? 0.99 : 0.98);
         expect(flagged).toBeGreaterThanOrEqual(0.8);
       }
     },
