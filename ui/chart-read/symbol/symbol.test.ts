@@ -57,6 +57,27 @@ describe("symbol charts", () => {
     expect(Math.min(...r.confidence)).toBeGreaterThan(0.5);
   });
 
+  it("reads key symbols printed off the middle of their boxes as the chart's symbols", () => {
+    const chart: SymbolChart = {
+      cols: 15,
+      rows: 12,
+      cell: marked,
+      key: ["ring", "plus", "block"],
+      boxes: true,
+      keyShift: 4,
+    };
+    const r = read(chart);
+    expect(r.key.map((e) => e.fromKey)).toEqual([true, true, true]);
+    expect(readAs(chart, r.cells)).toEqual(
+      new Map<Shape | null, number>([
+        ["ring", 0],
+        ["plus", 1],
+        ["block", 2],
+      ]),
+    );
+    expect(Math.min(...r.confidence)).toBeGreaterThan(0.5);
+  });
+
   it("finds a key without boxes by the shapes of the chart's symbols", () => {
     const chart: SymbolChart = { cols: 15, rows: 12, cell: marked, key: ["block", "plus", "ring"] };
     const r = read(chart);
