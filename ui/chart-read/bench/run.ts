@@ -4,7 +4,10 @@
 // OpenCV doing warpPerspective to 1600 px, adaptiveThreshold and
 // connectedComponentsWithStats on the same pixels (their warped pages are
 // compared first), with the peak memory of one read in a fresh process, and
-// the cell, key and match stages; the same for a 100 x 120 symbol chart.
+// the cell, key and match stages and the share of cells read right; the
+// same for a 100 x 120 symbol chart (cells about 14 pixels), whose stages
+// are timed with its grid size and the symbol mode given; the count and the
+// mode it reads by itself are printed first.
 // Then 50 random photo-like warps of both printed charts at 150 dpi: how
 // many read the right count and how many read a wrong one with a size
 // confidence of 2/3 or more; and the slowest of three 3,000-pixel noise,
@@ -17,6 +20,7 @@ import { fileURLToPath } from "node:url";
 import { summary } from "../../bench-support/summary";
 import { ChartImportError, greyPlane, homographyFromRect, quadSize, readChartPicture, warpGrey } from "..";
 import {
+  cellsRight,
   photoCopy,
   printedCharts,
   printedSymbolChart,
@@ -69,7 +73,7 @@ for (let run = 0; run < RUNS; run++) {
 }
 const label = `${picture.width}x${picture.height} photo-like`;
 console.log(
-  `# ${label}: read ${read.grid.cols} x ${read.grid.rows} (printed 40 x 30), size confidence ${read.grid.sizeConfidence.toFixed(2)}`,
+  `# ${label}: read ${read.grid.cols} x ${read.grid.rows} (printed 40 x 30), size confidence ${read.grid.sizeConfidence.toFixed(2)}, ${(100 * cellsRight(read, blocks).right).toFixed(2)}% of cells right`,
 );
 
 // Our warped page beside OpenCV's, from the same page quad.
@@ -151,13 +155,21 @@ const symbols = await printedSymbolChart(100, 120);
 const symbolPicture = readPicture(await photoCopy(renderPage(symbols, 230), recipe).then((c) => c.path));
 const symbolLabel = `${symbolPicture.width}x${symbolPicture.height} photo-like 100 x 120 symbols`;
 const stages = { cells: [] as number[], key: [] as number[], match: [] as number[] };
-let symbolRead = readChartPicture(symbolPicture.data, symbolPicture.width, symbolPicture.height);
+const counted = readChartPicture(symbolPicture.data, symbolPicture.width, symbolPicture.height);
+const auto = readChartPicture(symbolPicture.data, symbolPicture.width, symbolPicture.height, {
+  grid: { cols: 100, rows: 120 },
+});
+const fixed = { grid: { cols: 100, rows: 120 }, mode: "symbol" } as const;
+let symbolRead = readChartPicture(symbolPicture.data, symbolPicture.width, symbolPicture.height, fixed);
 for (let run = 0; run < RUNS; run++) {
-  symbolRead = readChartPicture(symbolPicture.data, symbolPicture.width, symbolPicture.height);
+  symbolRead = readChartPicture(symbolPicture.data, symbolPicture.width, symbolPicture.height, fixed);
   for (const stage of ["cells", "key", "match"] as const) stages[stage].push(symbolRead.timings[stage]);
 }
 console.log(
-  `# ${symbolLabel}: read ${symbolRead.grid.cols} x ${symbolRead.grid.rows} in mode ${symbolRead.mode}, ${symbolRead.key.filter((e) => e.fromKey).length} key entries from the key`,
+  `# ${symbolLabel}: counts ${counted.grid.cols} x ${counted.grid.rows} by itself; with 100 x 120 given it reads mode ${auto.mode}; timed with both given`,
+);
+console.log(
+  `# ${symbolLabel}: ${symbolRead.key.filter((e) => e.fromKey).length} key entries from the key, ${(100 * cellsRight(symbolRead, symbols).right).toFixed(2)}% of cells right`,
 );
 for (const stage of ["cells", "key", "match"] as const)
   summary(`chart-read ${stage} stage ${symbolLabel}`, "ms", stages[stage], 0);
@@ -180,6 +192,9 @@ for (let run = 0; run < Math.min(RUNS, 3); run++) {
       symbolRaw,
       String(symbolPicture.width),
       String(symbolPicture.height),
+      "100",
+      "120",
+      "symbol",
     ],
     { encoding: "utf8" },
   );

@@ -4,7 +4,7 @@ import { splitTwo, cellColours } from "./split";
 import { matchColours } from "./matching";
 import { fitPaper, paperWhite, type ColourPage } from "./paper";
 import { swatchesByColour } from "./swatches";
-import { paleSwatches, MAX_ROW_EXTENSION } from "./pale";
+import { filledGaps, paleSwatches, MAX_ROW_EXTENSION } from "./pale";
 
 /** Cells of grey colours at the given OKLab lightness (x 100), a and b 0. */
 const greys = (...runs: [number, number][]) =>
@@ -158,5 +158,41 @@ describe("pale swatches beside labels", () => {
     expect(added.length).toBe(2 * MAX_ROW_EXTENSION);
     expect(Math.max(...added.map((s) => s.y))).toBe(100 + 22 * MAX_ROW_EXTENSION);
     expect(new Set(added.map((s) => s.x))).toEqual(new Set([100, 200]));
+  });
+
+  it.each([
+    ["a missed middle square", [100, 200, 500], [100, 200, 300, 400, 500]],
+    ["gaps of two and three steps", [0, 50, 150, 300], [0, 50, 100, 150, 200, 250, 300]],
+    ["a gap off the step", [100, 200, 350], [100, 200, 350]],
+  ])("fills %s on the key's step", (_, values, filled) => {
+    expect(filledGaps(values)).toEqual(filled);
+  });
+
+  it("takes squares between found ones on the key's step, and beyond them with three sides of an outline", () => {
+    const width = 800;
+    const height = 200;
+    const data = new Float32Array(width * height).fill(255);
+    const ink = (x0: number, y0: number, x1: number, y1: number) => {
+      for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) data[y * width + x] = 0;
+    };
+    const y = 100;
+    /** Columns 100 to 700: the sides each square's outline keeps (top, bottom, left, right). */
+    const sides = [4, 4, 0, 3, 4, 3, 2];
+    sides.forEach((kept, k) => {
+      const x = 100 + 100 * k;
+      if (kept > 0) ink(x - 10, y - 10, x + 10, y - 8);
+      if (kept > 1) ink(x - 10, y + 8, x + 10, y + 10);
+      if (kept > 2) ink(x - 10, y - 10, x - 8, y + 10);
+      if (kept > 3) ink(x + 8, y - 10, x + 10, y + 10);
+      ink(x - 3, y - 3, x + 3, y + 3);
+      for (let s = x + 20; s < x + 66; s += 6) ink(s, y - 6, s + 3, y + 6);
+    });
+    const found = [100, 200, 500].map((x) => ({ x, y, side: 20 }));
+    const added = paleSwatches(found, { width, height, data });
+    expect(added.map((s) => [s.x, s.y])).toEqual([
+      [300, y],
+      [400, y],
+      [600, y],
+    ]);
   });
 });

@@ -33,15 +33,35 @@ function positions(values: number[], gap: number): number[] {
 
 const spacings = (values: number[]) => values.slice(1).map((v, i) => v - values[i]);
 
+/**
+ * Sorted positions with the gaps between them filled where a gap is close
+ * to a whole number (two or more) of the smallest spacing: a key whose
+ * squares in the middle of a row were missed keeps its regular step.
+ */
+export function filledGaps(values: readonly number[]): number[] {
+  if (values.length < 2) return [...values];
+  const step = Math.min(...spacings([...values]));
+  const out = [values[0]];
+  for (let i = 1; i < values.length; i++) {
+    const gap = values[i] - values[i - 1];
+    const k = Math.round(gap / step);
+    if (k >= 2 && Math.abs(gap - k * step) <= 0.12 * step)
+      for (let j = 1; j < k; j++) out.push(values[i - 1] + (gap * j) / k);
+    out.push(values[i]);
+  }
+  return out;
+}
+
 /** The farthest a key's rows are followed beyond the rows its swatches show, in row pitches. */
 export const MAX_ROW_EXTENSION = 30;
 
 /**
  * Pale (near-white) key squares that colour finding misses, found on the
  * rows and columns of the found swatches where labels are printed beside
- * them: a square qualifies on a row and column of the found swatches with
- * an outline or label-like ink, and beyond them only with an outline. The
- * rows are followed at most 30 row pitches beyond the found ones.
+ * them: a square qualifies on a row and column of the found swatches (or
+ * whole steps between them) with an outline or label-like ink, and beyond
+ * them only with three sides of an outline. The rows are followed at most
+ * 30 row pitches beyond the found ones.
  */
 export function paleSwatches(found: readonly Swatch[], plane: Plane): Swatch[] {
   if (found.length < 2) return [];
@@ -89,20 +109,23 @@ export function paleSwatches(found: readonly Swatch[], plane: Plane): Swatch[] {
     for (let k = 0; k < points; k++) if (outline(...along(k)).ink > 0) hits++;
     return hits >= points / 2;
   };
+  /** Three of the square's four sides inked: light or shade on a photo can wash one side out. */
   const outlined = (x: number, y: number) => {
     if (!qualifies(x, y)) return false;
     const at = (k: number) => -h + ((k + 0.5) * s) / points;
-    return (
-      sideInked((k) => [x + at(k), y - h - t, x + at(k), y - h + t]) &&
-      sideInked((k) => [x + at(k), y + h - t, x + at(k), y + h + t]) &&
-      sideInked((k) => [x - h - t, y + at(k), x - h + t, y + at(k)]) &&
-      sideInked((k) => [x + h - t, y + at(k), x + h + t, y + at(k)])
-    );
+    const sides = [
+      sideInked((k) => [x + at(k) - 0.5, y - h - t, x + at(k) + 0.5, y - h + t]),
+      sideInked((k) => [x + at(k) - 0.5, y + h - t, x + at(k) + 0.5, y + h + t]),
+      sideInked((k) => [x - h - t, y + at(k) - 0.5, x - h + t, y + at(k) + 0.5]),
+      sideInked((k) => [x + h - t, y + at(k) - 0.5, x + h + t, y + at(k) + 0.5]),
+    ];
+    return sides.filter(Boolean).length >= 3;
   };
 
-  const allCols = [...cols];
+  const stepped = { cols: filledGaps(cols), rows: filledGaps(rows) };
+  const allCols = [...stepped.cols];
   if (cols.length >= 2) {
-    const step = median(spacings(cols));
+    const step = median(spacings(allCols));
     for (const dir of [-1, 1]) {
       let x = (dir < 0 ? allCols[0] : allCols[allCols.length - 1]) + dir * step;
       while (x > s && x < width - s && rows.some((y) => outlined(x, y))) {
@@ -112,7 +135,8 @@ export function paleSwatches(found: readonly Swatch[], plane: Plane): Swatch[] {
       }
     }
   }
-  let pitch = rows.length >= 2 ? median(spacings(rows)) : 0;
+  const allRows = [...stepped.rows];
+  let pitch = rows.length >= 2 ? median(spacings(allRows)) : 0;
   if (rows.length === 1) {
     let best = 1;
     for (let d = Math.round(1.1 * s); d <= 2.6 * s; d++)
@@ -124,7 +148,6 @@ export function paleSwatches(found: readonly Swatch[], plane: Plane): Swatch[] {
         }
       }
   }
-  const allRows = [...rows];
   if (pitch > 0) {
     for (const dir of [-1, 1]) {
       const outermost = dir < 0 ? rows[0] : rows[rows.length - 1];
@@ -146,7 +169,7 @@ export function paleSwatches(found: readonly Swatch[], plane: Plane): Swatch[] {
   for (const y of allRows)
     for (const x of allCols) {
       if (taken.some((o) => Math.abs(o.x - x) < s / 2 && Math.abs(o.y - y) < s / 2)) continue;
-      const seen = rows.includes(y) && cols.includes(x);
+      const seen = stepped.rows.includes(y) && stepped.cols.includes(x);
       if (seen ? qualifies(x, y) : outlined(x, y)) {
         const swatch = { x, y, side: s };
         taken.push(swatch);

@@ -3,6 +3,7 @@ import { rgbDeltaE } from "../../document";
 import { readChartPicture, type ChartRead } from "..";
 import type { Point } from "../types";
 import {
+  cellsRight,
   photoCopy,
   printedCharts,
   readPicture,
@@ -24,30 +25,6 @@ function worstMeshError(read: ChartRead, chart: PrintedChart, dpi: number, map: 
       worst = Math.max(worst, Math.hypot(mesh[i] - t.x, mesh[i + 1] - t.y));
     }
   return worst / cell;
-}
-
-/**
- * The read entries mapped to the printed palette (colour entries to the
- * nearest colour, symbol entries from the key in key order): the share of
- * cells read right and the share of wrong cells with confidence below 0.5.
- */
-function cellsRight(read: ChartRead, chart: PrintedChart): { right: number; flagged: number } {
-  const palette = chart.pattern.palette;
-  const keyOf = read.key.map((e, i) =>
-    e.color
-      ? palette.reduce((best, p) => (rgbDeltaE(p.rgb, e.color!) < rgbDeltaE(best.rgb, e.color!) ? p : best)).key
-      : e.fromKey
-        ? i + 1
-        : -1,
-  );
-  let right = 0;
-  let flagged = 0;
-  chart.pattern.cells.forEach((truth, i) => {
-    if (keyOf[read.cells[i]] === truth) right++;
-    else if (read.confidence[i] < 0.5) flagged++;
-  });
-  const wrong = read.cells.length - right;
-  return { right: right / read.cells.length, flagged: wrong ? flagged / wrong : 1 };
 }
 
 const readFile = (path: string, flat: boolean) => {
@@ -112,8 +89,8 @@ describe("printed charts read back", () => {
             expect(quad[0].x > read.key[i - 1].keyQuad![0].x || quad[0].y > read.key[i - 1].keyQuad![2].y).toBe(true);
           if (colour) expect(rgbDeltaE(e.color!, chart.pattern.palette[i].rgb)).toBeLessThanOrEqual(3);
         });
-      } else if (colour) {
-        expect(right).toBeGreaterThanOrEqual(0.99);
+      } else {
+        expect(right).toBeGreaterThanOrEqual(colour ? 0.99 : 0.98);
         expect(flagged).toBeGreaterThanOrEqual(0.8);
       }
     },

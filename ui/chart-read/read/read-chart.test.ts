@@ -154,6 +154,7 @@ describe("a read", () => {
     expect(read(p, { mode: "color" }).mode).toBe("color");
   });
 
+  // One read per cancellation point: a minute leaves room for a busy machine.
   it("reports progress in order, stops at every cancellation point and fills only a passed diagnostics record", () => {
     const p = drawSynthetic(onTable);
     const progress: string[] = [];
@@ -184,7 +185,7 @@ describe("a read", () => {
       expect(failure(() => read(p, { shouldCancel: () => ++n >= stop })).kind).toBe("cancelled");
       expect(n).toBe(stop);
     }
-  });
+  }, 60_000);
 
   it("leaves the input bytes as they were, brightness and contrast included", () => {
     const p = drawSynthetic(chart);

@@ -66,6 +66,32 @@ export const cropsFromBoxes = (source: CropSource, boxes: readonly Swatch[]): Ke
     crop: cropAt(source, b.x, b.y, 0.97 * b.side),
   }));
 
+/**
+ * A key crop from a box moved onto the chart symbol it shows: crops within
+ * 0.3 of the box's side of its centre, a tenth of a side apart, are matched
+ * against the symbol groups' templates; the best match from 0.5 up takes
+ * that group and is cut again where it matched (a key that bows or stretches
+ * in a photo sits a little off its rows and columns). Unmatched crops stay.
+ */
+export function alignedCrop(source: CropSource, k: KeyCrop, templates: readonly Template[]): KeyCrop {
+  if (templates.length === 0) return k;
+  const step = k.side / 10;
+  const offsets: { x: number; y: number }[] = [{ x: 0, y: 0 }];
+  for (let j = -3; j <= 3; j++) for (let i = -3; i <= 3; i++) if (i || j) offsets.push({ x: i * step, y: j * step });
+  const side = 0.97 * k.side;
+  const match = matchCrops(
+    offsets.map((o) => cropAt(source, k.x + o.x, k.y + o.y, side)),
+    templates,
+  );
+  let best = 0;
+  for (let i = 1; i < offsets.length; i++) if (match.best[i] > match.best[best]) best = i;
+  if (match.best[best] < 0.5) return k;
+  const { dx, dy } = shiftOf(match.shift[best]);
+  const x = k.x + offsets[best].x + (dx / PATCH.cell) * side;
+  const y = k.y + offsets[best].y + (dy / PATCH.cell) * side;
+  return { x, y, side: k.side, group: match.labels[best], score: match.best[best], crop: cropAt(source, x, y, side) };
+}
+
 interface Candidate {
   readonly x: number;
   readonly y: number;

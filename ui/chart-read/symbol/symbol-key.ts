@@ -7,7 +7,7 @@ import { PATCH } from "./patches";
 import { inkAndBlanks, inkOf } from "./patches";
 import { matchCells, symbolConfidence, templateFromCells, type Template } from "./match";
 import { symbolGroups } from "./groups";
-import { cropsFromBoxes, cropsBySearch, cropTemplate, type CropSource, type KeyCrop } from "./key-crops";
+import { alignedCrop, cropsFromBoxes, cropsBySearch, cropTemplate, type CropSource, type KeyCrop } from "./key-crops";
 
 export interface SymbolReadInput {
   readonly patches: Uint8Array;
@@ -54,18 +54,14 @@ export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, Sym
 
   const outlined = outlinedBoxes(input.page, input.gridQuad, input.pitch).map((b) => ({ ...b, filled: false }));
   const boxes = readingOrder([...outlined, ...paleSwatches(outlined, input.page)]);
-  const crops: KeyCrop[] =
-    boxes.length >= 2
-      ? cropsFromBoxes(input.source, boxes)
-      : cropsBySearch(
-          input.source,
-          input.page,
-          input.gridQuad,
-          input.pitch,
-          groups.map((g) => g.t),
-        );
+  const groupTemplates = groups.map((g) => g.t);
+  const fromBoxes = boxes.length >= 2;
+  let crops: KeyCrop[] = fromBoxes
+    ? cropsFromBoxes(input.source, boxes)
+    : cropsBySearch(input.source, input.page, input.gridQuad, input.pitch, groupTemplates);
   const emptyBelow = Math.max(5, 0.3 * median(marked.map((c) => ink[c])));
   const empty = crops.map((k) => inkOf(k.crop, 0) < emptyBelow);
+  if (fromBoxes) crops = crops.map((k, i) => (empty[i] ? k : alignedCrop(input.source, k, groupTemplates)));
 
   const templates: Template[] = [];
   const indexOf: number[] = [];

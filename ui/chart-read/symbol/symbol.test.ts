@@ -57,17 +57,18 @@ describe("symbol charts", () => {
     expect(Math.min(...r.confidence)).toBeGreaterThan(0.5);
   });
 
-  it("finds a key without boxes by the shapes of the chart's symbols", () => {
-    const chart: SymbolChart = { cols: 15, rows: 12, cell: marked, key: ["block", "plus", "ring"] };
+  it.each([
+    ["finds a key without boxes by the shapes of the chart's symbols", { key: ["block", "plus", "ring"] as Shape[] }],
+    [
+      "reads key symbols printed off the middle of their boxes as the chart's symbols",
+      { key: ["ring", "plus", "block"] as Shape[], boxes: true, keyShift: 4 },
+    ],
+  ])("%s", (_, key) => {
+    const chart: SymbolChart = { cols: 15, rows: 12, cell: marked, ...key };
     const r = read(chart);
     expect(r.key.map((e) => e.fromKey)).toEqual([true, true, true]);
-    expect(readAs(chart, r.cells)).toEqual(
-      new Map<Shape | null, number>([
-        ["block", 0],
-        ["plus", 1],
-        ["ring", 2],
-      ]),
-    );
+    expect(readAs(chart, r.cells)).toEqual(new Map<Shape | null, number>(key.key.map((shape, i) => [shape, i])));
+    expect(Math.min(...r.confidence)).toBeGreaterThan(0.5);
   });
 
   it("makes the symbols entries of their own without a key, and a mostly blank page a blank entry", () => {

@@ -4,7 +4,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { execFile, execFileSync } from "node:child_process";
 import { promisify } from "node:util";
-import { createPattern, type Pattern } from "../../document";
+import { createPattern, rgbDeltaE, type Pattern } from "../../document";
 import { entry } from "../../document/testing/fixtures";
 import { random as seededRandom } from "../../document/testing/random";
 import {
@@ -152,6 +152,30 @@ export function printedCharts(): Promise<PrintedChart[]> {
     printChart("symbols-50x60", chartPattern(50, 60, 5, "crossStitch", true), "symbols"),
   ]);
   return charts;
+}
+
+/**
+ * The read entries mapped to the printed palette (colour entries to the
+ * nearest colour, symbol entries from the key in key order): the share of
+ * cells read right and the share of wrong cells with confidence below 0.5.
+ */
+export function cellsRight(read: ChartRead, chart: PrintedChart): { right: number; flagged: number } {
+  const palette = chart.pattern.palette;
+  const keyOf = read.key.map((e, i) =>
+    e.color
+      ? palette.reduce((best, p) => (rgbDeltaE(p.rgb, e.color!) < rgbDeltaE(best.rgb, e.color!) ? p : best)).key
+      : e.fromKey
+        ? i + 1
+        : -1,
+  );
+  let right = 0;
+  let flagged = 0;
+  chart.pattern.cells.forEach((truth, i) => {
+    if (keyOf[read.cells[i]] === truth) right++;
+    else if (read.confidence[i] < 0.5) flagged++;
+  });
+  const wrong = read.cells.length - right;
+  return { right: right / read.cells.length, flagged: wrong ? flagged / wrong : 1 };
 }
 
 /** A picture file decoded to RGBA by ImageMagick. */

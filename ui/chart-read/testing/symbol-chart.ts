@@ -27,6 +27,8 @@ export interface SymbolChart {
   readonly key?: readonly (Shape | null)[];
   /** Whether the key's squares are outlined. */
   readonly boxes?: boolean;
+  /** How far right and down of its square's centre each key symbol is printed, in pixels. */
+  readonly keyShift?: number;
 }
 
 const CELL = 24;
@@ -49,7 +51,7 @@ export function drawSymbolChart(chart: SymbolChart): RgbaPicture {
   const y = syntheticRowLine(grid, chart.rows, 0) + 4 * CELL;
   (chart.key ?? []).forEach((shape, k) => {
     const x = syntheticColumnLine(grid, 0) + CELL + k * 5 * CELL;
-    if (shape) stamp(shape, x, y);
+    if (shape) stamp(shape, x + (chart.keyShift ?? 0), y + (chart.keyShift ?? 0));
     if (chart.boxes)
       for (let py = y - 13; py < y + 13; py++)
         for (let px = x - 13; px < x + 13; px++)

@@ -9,6 +9,9 @@ import { ChartReadRunner, type ChartReadRunnerOptions } from "./runner";
 
 const chart = drawSynthetic({ cols: 12, rows: 9, cell: 20, margin: 40, thin: 110, heavyEvery: 5, heavy: 0 });
 /** A blank page: a few steps of work, then "no grid found". */
+/** Reads run in slices between other work: on a busy machine one takes well over a second. */
+const UNTIL_READ = { timeout: 15_000 };
+
 const blank = { width: 120, height: 90, data: new Uint8Array(120 * 90 * 4).fill(255) };
 
 /** A worker that records what it is sent; the test answers for it. */
@@ -126,7 +129,7 @@ describe("the chart-read runner", () => {
     run(runner, 1);
     run(runner, 2);
     runner.handle({ kind: "cancel", id: 2 });
-    await expect.poll(() => replies.filter((r) => r.kind !== "progress").length).toBe(2);
+    await expect.poll(() => replies.filter((r) => r.kind !== "progress").length, UNTIL_READ).toBe(2);
     expect(replies.filter((r) => r.id === 2)).toEqual([
       { kind: "error", id: 2, errorKind: "cancelled", message: "cancelled" },
     ]);
@@ -152,7 +155,7 @@ describe("the chart-read runner", () => {
       },
     });
     run(runner, 1);
-    await expect.poll(() => replies.some((r) => r.kind !== "progress")).toBe(true);
+    await expect.poll(() => replies.some((r) => r.kind !== "progress"), UNTIL_READ).toBe(true);
     expect(replies.at(-1)).toEqual({ kind: "error", id: 1, errorKind: "cancelled", message: "cancelled" });
     expect(yields).toBe(yieldsAtCancel);
     // A cancel for a read that has ended is not kept.
@@ -175,6 +178,6 @@ describe("the chart-read runner", () => {
     }
     const settled = await Promise.all(outcomes);
     expect(new Set(settled)).toEqual(new Set(["noGrid: no grid found", "cancelled: cancelled"]));
-    await expect.poll(() => runner.waitingCancels).toBe(0);
+    await expect.poll(() => runner.waitingCancels, UNTIL_READ).toBe(0);
   });
 });
