@@ -15,6 +15,7 @@
 #include "core/store_commands.h"
 #include "core/subject_commands.h"
 #include "core/system_font_commands.h"
+#include "core/voice_model_commands.h"
 #include "files/export_grants.h"
 #include "files/folder_export.h"
 #include "open_files/pending_open_files.h"
@@ -49,7 +50,6 @@ Reply release_export_folder(const CommandCall& call) {
 }
 
 constexpr std::string_view kOcr = "text recognition";
-constexpr std::string_view kVoiceModel = "the offline voice model";
 
 constexpr auto M = Runs::main;
 constexpr auto T = Runs::task;
@@ -109,7 +109,7 @@ constexpr std::array<CommandSpec, 55> kTable = {{
     {"system_font_bytes", T, system_font_bytes},
     {"system_fonts_list", T, system_fonts_list},
     {"take_pending_open_files", M, take_pending_open_files},
-    {"voice_model_read", T, not_built, kVoiceModel},
+    {"voice_model_read", T, voice_model_read},
 }};
 
 constexpr std::size_t kShortestName = 8;
