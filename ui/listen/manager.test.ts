@@ -41,8 +41,10 @@ class FakeWorker implements RecogniserWorker {
   }
 }
 
-function fakeMic(): MicrophoneHandle & { close: ReturnType<typeof vi.fn> } {
-  return { sampleRate: 16000, onChunk: null, onEnded: null, close: vi.fn() };
+function fakeMic() {
+  const close = vi.fn<() => void>();
+  const mic: MicrophoneHandle & { close: typeof close } = { sampleRate: 16000, onChunk: null, onEnded: null, close };
+  return mic;
 }
 
 /** A manager over fakes; any dependency can be replaced, and workers made silent. */

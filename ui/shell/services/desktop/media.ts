@@ -88,7 +88,7 @@ export function createNativeListen(transport: CommandTransport): ListenGroup {
 }
 
 /** The offline voice model's archive, checked by the program; rejects with its bare refusal word. */
-async function readVoiceModel(transport: CommandTransport): Promise<ArrayBuffer> {
+export async function readVoiceModel(transport: CommandTransport): Promise<ArrayBuffer> {
   const bytes = asBytes(await transport.invoke("voice_model_read"), "voice_model_read");
   const whole = bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength;
   return (whole ? bytes : bytes.slice()).buffer as ArrayBuffer;
