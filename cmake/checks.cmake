@@ -33,7 +33,7 @@ set_tests_properties(eslint PROPERTIES LABELS checks TIMEOUT 1800)
 set(tidy_groups
   "files:src/files"
   "config:config"
-  "models:src/models src/subject src/ai src/face src/ocr src/speech src/fonts"
+  "models:src/models src/subject src/ai src/face src/ocr src/speech src/fonts src/voice_model"
   "core:src/core src/base"
   "shell:src/shell"
   "rest:src/lib src/open_files src/quit_guard tools updater")

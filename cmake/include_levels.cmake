@@ -10,7 +10,7 @@
 set(levels
   base=1
   config=2 models=2 http=2
-  tools=3 quit_guard=3 subject=3 face=3 speech=3 listen=3 ai=3 ocr=3 files=3 service=3 fonts=3
+  tools=3 quit_guard=3 subject=3 face=3 speech=3 listen=3 voice_model=3 ai=3 ocr=3 files=3 service=3 fonts=3
   core=4
   shell=5
   updater=6 open_files=6

@@ -16,6 +16,7 @@
 #include "core/store_commands.h"
 #include "core/subject_commands.h"
 #include "core/system_font_commands.h"
+#include "core/voice_model_commands.h"
 #include "files/export_grants.h"
 #include "files/folder_export.h"
 #include "open_files/pending_open_files.h"
@@ -24,12 +25,6 @@
 namespace marrowlace::core {
 
 namespace {
-
-Reply not_built(const CommandCall& call) {
-  return Reply::reject(CommandError{
-      CommandErrorKind::unavailable,
-      std::string(call.spec.name) + " is not available yet: this build lacks " + std::string(call.spec.missing)});
-}
 
 // Cancel with a job number: ends the family's running job when it carries
 // that number, else does nothing. The job itself answers "cancelled".
@@ -48,8 +43,6 @@ Reply release_export_folder(const CommandCall& call) {
   files::release_export_folder(state_of<ExportFolderGrant>(call));
   return Reply::json(nullptr);
 }
-
-constexpr std::string_view kVoiceModel = "the offline voice model";
 
 constexpr auto M = Runs::main;
 constexpr auto T = Runs::task;
@@ -109,7 +102,7 @@ constexpr std::array<CommandSpec, 55> kTable = {{
     {"system_font_bytes", T, system_font_bytes},
     {"system_fonts_list", T, system_fonts_list},
     {"take_pending_open_files", M, take_pending_open_files},
-    {"voice_model_read", T, not_built, kVoiceModel},
+    {"voice_model_read", T, voice_model_read},
 }};
 
 constexpr std::size_t kShortestName = 8;

@@ -26,9 +26,6 @@ struct CommandSpec {
   std::string_view name;
   Runs runs;
   CommandBody body;
-  // Set while the subsystem that owns the body is not built: what is
-  // missing. Such a command answers a clear rejection, never a pretend result.
-  std::string_view missing = {};
 };
 
 // Every command, sorted by name.

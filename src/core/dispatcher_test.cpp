@@ -148,21 +148,6 @@ TEST(Dispatcher, PlatformInfoAnswersLinuxWhateverThePayload) {
   }
 }
 
-TEST(Dispatcher, ACommandOfAMissingSubsystemIsRejectedAsUnavailable) {
-  TestEnv t;
-  for (const CommandSpec& spec : command_table()) {
-    if (spec.missing.empty()) continue;
-    Sent sent = invoke(t, std::string(spec.name), json::object());
-    ASSERT_EQ(sent.answer.reply->kind, Reply::Kind::rejection) << spec.name;
-    const auto& error = sent.answer.reply->value;
-    EXPECT_EQ(error.begin().key(), "kind");
-    EXPECT_EQ(error.size(), 2u);
-    EXPECT_EQ(error["kind"], "unavailable");
-    EXPECT_EQ(error["message"],
-              std::string(spec.name) + " is not available yet: this build lacks " + std::string(spec.missing));
-  }
-}
-
 TEST(Dispatcher, ATaskAnswersOnlyWhenItRuns) {
   TestEnv t;
   CommandRequest request{"save_file_atomic", Bytes{1, 2}, {{"path", "%2Ftmp%2Fa.marrowlace"}}};

@@ -114,6 +114,10 @@ TEST(EndToEnd, CommandsFromThePageOfTheRealProgram) {
   EXPECT_EQ(error["value"]["kind"], "invalid");
   EXPECT_EQ(error["value"]["message"], "missing or bad x-vq-job header");
 
+  // The offline voice model is not installed: a bare "missing", no CommandError.
+  EXPECT_EQ(r["voice_model"]["status"], 400);
+  EXPECT_EQ(r["voice_model"]["value"], "missing");
+
   // Speech: the system's voices through the channel, and a refusal whole.
   const auto& speech = r["speech"];
   EXPECT_EQ(speech["status"], 200) << speech.dump();

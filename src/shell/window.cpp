@@ -6,6 +6,7 @@
 #include "base/diagnostics.h"
 #include "core/page_event.h"
 #include "shell/app.h"
+#include "shell/capture_devices.h"
 #include "shell/print_handler.h"
 
 namespace marrowlace::shell {
@@ -154,6 +155,7 @@ Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const confi
   webkit_settings_set_enable_developer_extras(settings, s.devtools.value_or(false));
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   webkit_settings_set_enable_media_stream(settings, TRUE);
+  webkit_settings_set_enable_mock_capture_devices(settings, mock_capture_devices());
   // With tracing on, the page's console goes to standard output (test
   // pages report what they saw this way).
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, tracing());

@@ -62,6 +62,8 @@ async function run() {
       const list = voices.status === 200 ? voices.value : [];
       return { status: voices.status, count: list.length, us: list.find((v) => v.id === "gmw/en-US"), refused };
     },
+    // No voice model ships: the read answers the bare word the interface reads.
+    voice_model: () => json("voice_model_read"),
     app_version: () => json("app/version"),
     deep_links: () => json("deep-link/get_current"),
     not_granted: () => json("fs/size", { path: "/" }),

@@ -146,6 +146,9 @@ export const boundaryTable: BoundaryTable = {
         ],
       },
     },
+    // Offline listening: the phrase matcher, the recogniser's session manager and the microphone capture.
+    // The recogniser's worker loads its side directly.
+    { folder: "listen", level: 2, mayImport: [], surface: ["index.ts", "worker-side.ts"] },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.

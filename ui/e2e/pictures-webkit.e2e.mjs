@@ -9,23 +9,18 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { ROOT, startSession } from "./support/program.mjs";
+import { pageChecks, ROOT, startSession } from "./support/program.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
 
 let session;
 let program;
-const checks = {};
+let checks = {};
 
 before(async () => {
   session = await startSession();
   program = session.launch(["marrowlace:e2e-pictures"], { program: PROGRAM });
-  const done = await program.waitFor(/e2e pictures (done|failed) /, 0, 60000);
-  assert.match(done, /done \d+/, program.lines.join("\n"));
-  for (const line of program.lines) {
-    const found = /e2e pictures (\w+) (\{.*\})$/.exec(line);
-    if (found) checks[found[1]] = JSON.parse(found[2]);
-  }
+  checks = await pageChecks(program, "pictures");
 });
 
 after(async () => {

@@ -84,17 +84,19 @@ std::string sha256_hex(std::span<const std::uint8_t> bytes) {
 
 bool digest_matches(std::string_view digest, std::string_view pin) { return ascii_iequals(digest, pin); }
 
-ModelResult<Bytes> read_pinned_model(const std::filesystem::path& path, std::string_view pin, std::uint64_t cap) {
-  const std::string name = path.has_filename() ? path.filename().string() : std::string();
+int read_file_bounded(const std::filesystem::path& path, std::uint64_t limit, Bytes& out) {
+  out.clear();
   // O_NONBLOCK: a FIFO put in the model's place must not hold the worker at open.
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (file.get() < 0) {
-    const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return unavailable(name + " is missing");
-    return unavailable(name + " could not be read: " + io_reason(error));
-  }
+  if (file.get() < 0) return errno;
+  return read_bounded(file.get(), limit, out);
+}
+
+ModelResult<Bytes> read_pinned_model(const std::filesystem::path& path, std::string_view pin, std::uint64_t cap) {
+  const std::string name = path.has_filename() ? path.filename().string() : std::string();
   Bytes bytes;
-  if (const int error = read_bounded(file.get(), cap + 1, bytes); error != 0) {
+  if (const int error = read_file_bounded(path, cap + 1, bytes); error != 0) {
+    if (error == ENOENT || error == ENOTDIR) return unavailable(name + " is missing");
     return unavailable(name + " could not be read: " + io_reason(error));
   }
   if (bytes.size() > cap) return unavailable(name + " is larger than expected");

@@ -31,6 +31,11 @@ std::string sha256_hex(std::span<const std::uint8_t> bytes);
 // letter case.
 bool digest_matches(std::string_view digest, std::string_view pin);
 
+// Reads at most `limit` bytes of the file into `out`; answers 0, or the
+// errno of the open or of a read (ENOENT or ENOTDIR: nothing lies there).
+// A FIFO in the file's place never holds the caller at open.
+int read_file_bounded(const std::filesystem::path& path, std::uint64_t limit, Bytes& out);
+
 // The file's bytes, or an "unavailable" error whose message begins with the
 // file's name: "{name} is missing", "{name} is larger than expected",
 // "{name} could not be read: {reason}", "{name} failed its checksum".

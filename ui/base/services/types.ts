@@ -202,6 +202,20 @@ export type ListenFailure =
   | "reinstall"
   | "unavailable";
 
+export type HeardConfidence = "high" | "medium" | "low";
+
+/** One command an engine listens for, with its phrases. */
+export interface ListenCommand {
+  readonly id: string;
+  readonly phrases: readonly string[];
+}
+
+/** What an engine reports of one utterance, or the end of its session. */
+export type ListenOutcome =
+  | { readonly type: "heard"; readonly id: string; readonly phrase: string; readonly confidence: HeardConfidence }
+  | { readonly type: "missed" }
+  | { readonly type: "ended"; readonly reason: ListenFailure };
+
 export interface ListenSessionHandle {
   readonly engine: string;
   /** Finishes the utterance in progress; only engines that can offer it. */

@@ -1,38 +1,12 @@
-import type { ListenFailure } from "../../base/services/types";
+import { asListenFailure } from "../../base/services/listen";
+import type { HeardConfidence, ListenCommand, ListenFailure, ListenOutcome } from "../../base/services/types";
 
-export type { ListenFailure };
+export { asListenFailure, isListenFailure } from "../../base/services/listen";
+export type { HeardConfidence, ListenCommand, ListenFailure, ListenOutcome };
 
 /** The spoken commands, in the order they are offered to an engine. */
 export const VOICE_COMMAND_IDS = ["next", "back", "repeat", "pause", "resume", "stopListening"] as const;
 export type VoiceCommandId = (typeof VOICE_COMMAND_IDS)[number];
-
-const FAILURE_WORDS: readonly ListenFailure[] = [
-  "micDenied",
-  "noMic",
-  "speechDenied",
-  "languageMissing",
-  "notOffline",
-  "reinstall",
-  "unavailable",
-];
-
-/** Only these exact strings are failure words; anything else an engine throws counts as `unavailable`. */
-export const isListenFailure = (value: unknown): value is ListenFailure =>
-  typeof value === "string" && (FAILURE_WORDS as readonly string[]).includes(value);
-
-export const asListenFailure = (value: unknown): ListenFailure => (isListenFailure(value) ? value : "unavailable");
-
-export type HeardConfidence = "high" | "medium" | "low";
-
-export interface ListenCommand {
-  readonly id: string;
-  readonly phrases: readonly string[];
-}
-
-export type ListenOutcome =
-  | { readonly type: "heard"; readonly id: string; readonly phrase: string; readonly confidence: HeardConfidence }
-  | { readonly type: "missed" }
-  | { readonly type: "ended"; readonly reason: ListenFailure };
 
 const CONFIDENCES: readonly string[] = ["high", "medium", "low"];
 const isRecord = (value: unknown): value is Record<string, unknown> => typeof value === "object" && value !== null;

@@ -4,7 +4,7 @@ import type { Os, Services } from "../../../base/services/types";
 import { createAiService } from "./ai";
 import { createFaceService } from "./face";
 import { createDesktopFiles } from "./files";
-import { createDesktopSpeech, createNativeListen } from "./media";
+import { createDesktopSpeech, createNativeListen, createOfflineListen } from "./media";
 import { textSchema, type BaseFolder } from "./native";
 import { createDesktopAccountKeyring } from "./keyring";
 import { createDesktopApi, createDesktopFonts, createDesktopSignatures, createDesktopSystemFonts } from "./net";
@@ -60,8 +60,8 @@ export async function createDesktopServices(
     fonts: createDesktopFonts(transport),
     systemFonts: createDesktopSystemFonts(transport),
     speech: createDesktopSpeech(transport),
-    // This host always listens through the system recogniser.
-    listen: createNativeListen(transport),
+    // Windows recognises inside the interface; every other system through its native recogniser.
+    listen: os === "windows" ? createOfflineListen(transport) : createNativeListen(transport),
     subject: createDesktopSubject(transport),
     face: createFaceService(transport),
     ai: createAiService(transport),

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { desktopOver, fakeHost } from "../testing/desktop";
+import { readVoiceModel } from "./media";
 
 describe("native listening", () => {
   it("passes on only the events of its own session, and only after listen_start answered", async () => {
@@ -35,5 +36,24 @@ describe("native listening", () => {
     const { listen } = await desktopOver(host);
     await expect(listen!.start("en-US", [], () => {})).rejects.toBe(word);
     expect(host.listenerCount("listen-event")).toBe(0);
+  });
+});
+
+describe("offline listening", () => {
+  it("is what Windows gets: English only, and the privacy pages through the native opener", async () => {
+    const host = fakeHost().reply("platform_info", { os: "windows" }).reply("listen_open_settings", null);
+    const { listen } = await desktopOver(host);
+    expect(await listen!.available("en-US")).toBe("vosk");
+    await expect(listen!.start("de-DE", [{ id: "next", phrases: ["next"] }], () => {})).rejects.toBe("languageMissing");
+    await listen!.openSettings("microphone");
+    expect(host.callsOf("listen_open_settings").map((c) => c.args)).toEqual([{ pane: "microphone" }]);
+    expect(host.callsOf("listen_available")).toEqual([]);
+  });
+
+  it("reads the model as its own buffer and passes the program's refusal on bare", async () => {
+    const whole = new Uint8Array([1, 2, 3, 4, 5]);
+    const bytes = await readVoiceModel(fakeHost().reply("voice_model_read", whole.subarray(1, 4)));
+    expect(new Uint8Array(bytes)).toEqual(new Uint8Array([2, 3, 4]));
+    await expect(readVoiceModel(fakeHost().reject("voice_model_read", "missing"))).rejects.toBe("missing");
   });
 });

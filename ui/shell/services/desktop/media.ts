@@ -1,5 +1,6 @@
 import { z } from "zod";
-import type { CommandTransport } from "../../../base/services/transport";
+import { asBytes, type CommandTransport } from "../../../base/services/transport";
+import { createVoskListenService } from "../../../listen/index";
 import type { ListenGroup, SpeechGroup } from "../../../base/services/types";
 import { EVENTS } from "./native";
 
@@ -84,4 +85,23 @@ export function createNativeListen(transport: CommandTransport): ListenGroup {
       }
     },
   };
+}
+
+/** The offline voice model's archive, checked by the program; rejects with its bare refusal word. */
+export async function readVoiceModel(transport: CommandTransport): Promise<ArrayBuffer> {
+  const bytes = asBytes(await transport.invoke("voice_model_read"), "voice_model_read");
+  const whole = bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength;
+  return (whole ? bytes : bytes.slice()).buffer as ArrayBuffer;
+}
+
+/**
+ * Voice commands recognised inside the interface, offline, over the model
+ * archive that `voice_model_read` serves; the privacy pages open as the
+ * native client opens them.
+ */
+export function createOfflineListen(transport: CommandTransport): ListenGroup {
+  return createVoskListenService(
+    () => readVoiceModel(transport),
+    (pane) => createNativeListen(transport).openSettings(pane),
+  );
 }

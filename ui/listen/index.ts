@@ -1,0 +1,1 @@
+export { createVoskListenService } from "./service";
