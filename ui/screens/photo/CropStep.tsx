@@ -222,7 +222,6 @@ export function CropStep({
         />
       )}
       <Disclosure title={t("photo.moreOptions")} defaultOpen={advanced}>
-        <p className="vq-photo__note">{t("photo.later.reason", { what: t("photo.later.keepDetails") })}</p>
         {advanced && sharpen && (
           <Switch
             label={t("sharpen.switch")}

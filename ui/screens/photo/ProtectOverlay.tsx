@@ -25,7 +25,10 @@ export interface ProtectOverlayProps {
 const INNER_ALPHA = Math.round(0.38 * 255);
 
 /** RGBA pixels of the protected area in the accent colour, solid where a 4-neighbour inside the mask is clear. */
-export function protectTint(mask: PictureMask, accent: { r: number; g: number; b: number }): Uint8ClampedArray {
+export function protectTint(
+  mask: PictureMask,
+  accent: { r: number; g: number; b: number },
+): Uint8ClampedArray<ArrayBuffer> {
   const { width, height, data } = mask;
   const pixels = new Uint8ClampedArray(width * height * 4);
   for (let y = 0; y < height; y++) {
@@ -56,7 +59,8 @@ export function dabsBetween(from: Point, to: Point, radius: number): Point[] {
 function drawOutlines(context: CanvasRenderingContext2D, faces: readonly KeepFace[], width: number, height: number) {
   const line = Math.max(1.5, width / 300);
   context.save();
-  context.strokeStyle = getComputedStyle(document.documentElement).getPropertyValue("--color-accent").trim() || "#b23a26";
+  context.strokeStyle =
+    getComputedStyle(document.documentElement).getPropertyValue("--color-accent").trim() || "#b23a26";
   context.lineWidth = line;
   context.setLineDash([3 * line, 2 * line]);
   for (const { box } of faces) {
@@ -111,8 +115,7 @@ export function ProtectOverlay({
       context.putImageData(new ImageData(protectTint(drawMask, parseColor(accent)), width, height), 0, 0);
     }
     if (showOutlines) drawOutlines(context, faces, width, height);
-    // the mask is drawn again when its pixels change, which `version` counts
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // `version` counts the pixels painted into the mask during a stroke
   }, [version, drawMask, width, height, faces, showTint, showOutlines]);
 
   const at = (event: PointerEvent<HTMLCanvasElement>): Point | null => {

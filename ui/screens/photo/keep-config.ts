@@ -1,7 +1,9 @@
 // Keep details as the remote settings tune it: the conversion settings the
 // engine takes and the screen's own thresholds, each value outside its
 // range taking the built-in one.
+import { useMemo, useSyncExternalStore } from "react";
 import { normaliseKeepSettings, type KeepDetailsSettings } from "../../photo";
+import { useCore } from "../../shell/core";
 
 export interface KeepDetailsConfig {
   readonly settings: KeepDetailsSettings;
@@ -36,4 +38,12 @@ export function keepDetailsConfig(group: unknown): KeepDetailsConfig {
 }
 
 /** The levels "Simplify background" offers: 0 to the last stop, at least one step. */
-export const simplifyTop = (config: KeepDetailsConfig): number => Math.max(1, config.settings.simplifyCleanup.length - 1);
+export const simplifyTop = (config: KeepDetailsConfig): number =>
+  Math.max(1, config.settings.simplifyCleanup.length - 1);
+
+/** The configuration of the remote settings in force, following a newer document. */
+export function useKeepDetailsConfig(): KeepDetailsConfig {
+  const { remoteConfig } = useCore();
+  const group = useSyncExternalStore(remoteConfig.subscribe, () => remoteConfig.getSnapshot()).config.flags.keepDetails;
+  return useMemo(() => keepDetailsConfig(group), [group]);
+}

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, renderHook, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { DEFAULT_KEEP_SETTINGS, type FaceTensors } from "../../photo";
-import type { DetectedFace, FaceGroup } from "../../base/services/types";
+import { DEFAULT_KEEP_SETTINGS, keepDetailsRecord, protectedFingerprint } from "../../photo";
+import type { DetectedFace, FaceGroup, FaceTensors } from "../../base/services/types";
 import { keepDetailsConfig, simplifyTop } from "./keep-config";
 import {
   KEEP_UNDO_STEPS,
@@ -11,13 +11,18 @@ import {
   type KeepDetailsOptions,
   type KeepEvent,
 } from "./keep-details";
+import { initialSettings, runSettings } from "./state";
 import { deferred } from "./testing/deferred";
 
 afterEach(cleanup);
 
 describe("the keep-details configuration", () => {
   it.each([
-    ["nothing given", undefined, { faceDetection: true, defaultSimplify: 2, minFacePercent: 1.5, manyFaces: 6, mostlyProtectedPercent: 60 }],
+    [
+      "nothing given",
+      undefined,
+      { faceDetection: true, defaultSimplify: 2, minFacePercent: 1.5, manyFaces: 6, mostlyProtectedPercent: 60 },
+    ],
     [
       "values in range",
       { faceDetection: false, defaultSimplify: 3.4, minFacePercent: 0, manyFaces: 2.6, mostlyProtectedPercent: 100 },
@@ -38,7 +43,9 @@ describe("the keep-details configuration", () => {
   });
 
   it("keeps the stop lists only when they are as long as each other", () => {
-    expect(keepDetailsConfig({ simplifyCleanup: [0, 3], simplifySmooth: [0, 1] }).settings.simplifyCleanup).toEqual([0, 3]);
+    expect(keepDetailsConfig({ simplifyCleanup: [0, 3], simplifySmooth: [0, 1] }).settings.simplifyCleanup).toEqual([
+      0, 3,
+    ]);
     const unequal = keepDetailsConfig({ simplifyCleanup: [0, 3], simplifySmooth: [0, 1, 2] });
     expect(unequal.settings).toEqual(DEFAULT_KEEP_SETTINGS);
     expect(simplifyTop(keepDetailsConfig({ simplifyCleanup: [0, 3], simplifySmooth: [0, 1] }))).toBe(1);
@@ -98,7 +105,13 @@ function setUp(finder: FaceGroup | null, props: Partial<KeepDetailsOptions> = {}
 
 /** One stroke of `dabs` dabs in a row, `radius` mask pixels each. */
 function stroke(hook: ReturnType<typeof setUp>["hook"], dabs: number, mode: "protect" | "erase" = "protect", y = 20) {
-  act(() => hook.result.current.paint(Array.from({ length: dabs }, (_, i) => [10 + i, y] as const), 4, mode));
+  act(() =>
+    hook.result.current.paint(
+      Array.from({ length: dabs }, (_, i) => [10 + i, y] as const),
+      4,
+      mode,
+    ),
+  );
   act(() => hook.result.current.endStroke());
 }
 
@@ -114,7 +127,16 @@ describe("keeping details", () => {
 
     const state = hook.result.current;
     expect(state).toMatchObject({ status: "found", on: true, simplify: 2 });
-    expect(state.faces).toEqual([{ score: 0.9, box: [0.4, 0.3, 0.6, 0.7], eyes: [[0.45, 0.45], [0.55, 0.45]] }]);
+    expect(state.faces).toEqual([
+      {
+        score: 0.9,
+        box: [0.4, 0.3, 0.6, 0.7],
+        eyes: [
+          [0.45, 0.45],
+          [0.55, 0.45],
+        ],
+      },
+    ]);
     expect(events).toEqual([{ kind: "found", faces: 1, ms: expect.any(Number) }]);
     expect(state.protectedShare).toBeGreaterThan(0.02);
     const [id, mask, eyes] = engine.setProtect.mock.calls.at(-1)!;
@@ -240,5 +262,63 @@ describe("the protection mask's size", () => {
     [512, 512, 512, 512],
   ])("%i × %i gives %i × %i", (w, h, mw, mh) => {
     expect(protectMaskSize(w, h)).toEqual({ width: mw, height: mh });
+  });
+});
+
+describe("a run and a chart with keep details", () => {
+  const plan = { cols: 4, rows: 2 } as Parameters<typeof runSettings>[1];
+  const keep = { id: 3, simplify: 2, settings: DEFAULT_KEEP_SETTINGS };
+
+  it.each([
+    ["on its own", {}, { keepDetailsId: 3, keepSimplify: 2 }],
+    [
+      "with the background removed by colour",
+      { background: { subjectMaskId: null } },
+      { keepDetailsId: 3, keepSimplify: 0 },
+    ],
+    [
+      "with the background removed by subject",
+      { background: { subjectMaskId: 7 } },
+      { keepDetailsId: 3, keepSimplify: 0 },
+    ],
+  ])("sends the protection %s", (_, picture, expected) => {
+    const s = initialSettings({ kindId: "c2c", weight: 4 });
+    expect(runSettings(s, plan, { ...picture, keep })).toMatchObject({
+      ...expected,
+      keepSettings: DEFAULT_KEEP_SETTINGS,
+    });
+    expect(runSettings(s, plan, picture)).not.toHaveProperty("keepDetailsId");
+  });
+
+  it("fingerprints the protected cells where the picture landed in the chart", () => {
+    // The left half of the picture protected; the picture letterboxed into columns 1..2 of a 4 × 2 chart.
+    const protection = { width: 4, height: 2, data: Uint8Array.from([255, 255, 0, 0, 255, 255, 0, 0]) };
+    const cells = Uint16Array.from([0, 5, 6, 0, 0, 5, 6, 0]);
+    const strokes = Array.from({ length: 4001 }, (_, i) => ({
+      x: i / 12345.678,
+      y: 0.123456,
+      r: 0.02,
+      mode: "protect",
+    }));
+    const face = {
+      score: 1,
+      box: [0.123456, 0.2, 0.4, 0.6] as const,
+      eyes: [
+        [0.2, 0.3],
+        [0.3, 0.3],
+      ] as const,
+    };
+    const record = keepDetailsRecord(
+      { cells, cols: 4, rows: 2 },
+      { crop: { x: 0, y: 0, width: 1, height: 1 }, place: { col: 1, row: 0, cols: 2, rows: 2 } },
+      protection,
+      { faces: [face], strokes, simplify: 2, aspect: 2 / 3 },
+    );
+    expect(record.check).toBe(protectedFingerprint(cells, Uint8Array.from([0, 1, 0, 0, 0, 1, 0, 0])));
+    expect(record.check).not.toBe(protectedFingerprint(cells, Uint8Array.from([1, 1, 0, 0, 1, 1, 0, 0])));
+    expect(record).toMatchObject({ simplify: 2, aspect: 0.6667, faces: [{ box: [0.1235, 0.2, 0.4, 0.6] }] });
+    expect(record.faces[0]).not.toHaveProperty("score");
+    expect(record.strokes).toHaveLength(4000);
+    expect(record.strokes[0]).toEqual({ x: 0.0001, y: 0.1235, r: 0.02, mode: "protect" });
   });
 });

@@ -156,7 +156,6 @@ export function useKeepDetails({
   const [protectId, setProtectId] = useState(0);
   const [liveVersion, setLiveVersion] = useState(0);
   const searched = useRef<string | null>(null);
-  const generation = useRef(0);
   const lastId = useRef(0);
   const pending = useRef<ProtectStroke[]>([]);
   const event = useRef(onEvent);
@@ -175,13 +174,13 @@ export function useKeepDetails({
   useEffect(() => {
     if (!wanted || !sourceReady || searched.current === key) return;
     searched.current = key;
-    const run = ++generation.current;
     if (!finder || !faceDetection) {
       setSearch({ key, status: "unavailable", faces: NO_FACES });
       event.current({ kind: "unavailable" });
       return;
     }
     setSearch({ key, status: "looking", faces: NO_FACES });
+    let alive = true;
     let answered = false;
     const started = performance.now();
     engine
@@ -192,7 +191,7 @@ export function useKeepDetails({
       })
       .then(
         (faces) => {
-          if (run !== generation.current) return;
+          if (!alive) return;
           answered = true;
           const status = faces.length > 0 ? "found" : "none";
           setSearch({ key, status, faces });
@@ -200,7 +199,7 @@ export function useKeepDetails({
           event.current({ kind: status, faces: faces.length, ms: Math.round(performance.now() - started) });
         },
         () => {
-          if (run !== generation.current) return;
+          if (!alive) return;
           answered = true;
           setSearch({ key, status: "unavailable", faces: NO_FACES });
           event.current({ kind: "unavailable" });
@@ -208,8 +207,8 @@ export function useKeepDetails({
       );
     return () => {
       // A search left unanswered is dropped and asked again when wanted.
-      if (answered || run !== generation.current) return;
-      generation.current++;
+      alive = false;
+      if (answered) return;
       searched.current = null;
       setSearch((s) => (s?.key === key && s.status === "looking" ? null : s));
     };

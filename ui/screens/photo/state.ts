@@ -16,6 +16,7 @@ import {
   type ConversionResult,
   type Crop,
   type EngineRunSettings,
+  type KeepDetailsSettings,
   type PhotoFit,
   type PhotoProject,
   type Place,
@@ -242,6 +243,8 @@ export interface RunPicture {
   readonly background?: { readonly subjectMaskId: number | null; readonly picked?: boolean } | null;
   /** Lines mode is in effect, with the engine's id of the picture's edge map (0 while there is none). */
   readonly lines?: { readonly edgeMaskId: number } | null;
+  /** Keep details is on: the engine's id of the protection, the simplify level and the conversion settings. */
+  readonly keep?: { readonly id: number; readonly simplify: number; readonly settings: KeepDetailsSettings } | null;
 }
 
 /** Choosing a chart kind clears the note that line drawing was not available. */
@@ -308,6 +311,13 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
       ...(picture.background.picked && { picked: true }),
     }),
     cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
+    ...(picture.keep &&
+      !s.pixelArt && {
+        keepDetailsId: picture.keep.id,
+        // With the background gone there is nothing around the details to simplify.
+        keepSimplify: picture.background ? 0 : picture.keep.simplify,
+        keepSettings: picture.keep.settings,
+      }),
     preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
     ...(picture.place && { fit: s.fit, ...(s.fit === "keep" && { place: picture.place }) }),
   };

@@ -1,5 +1,8 @@
+import { KEEP_TEXT_EN } from "./keep.en";
+
 /** The photo screen's English texts. */
 export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
+  ...KEEP_TEXT_EN,
   "action.back": "Back",
   "photo.title": "Make a chart from a photo",
   "embroidery.title": "Make a chart from an embroidery design",
@@ -65,7 +68,6 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.preview.failed": "The preview could not be drawn. Try Fit or a smaller chart.",
   "photo.updating": "Updating…",
   "photo.later.reason": "Not in this build yet: {what}",
-  "photo.later.keepDetails": "keeping details",
   "photo.bg.toggle": "Remove the background",
   "photo.bg.toggleDesc": "Finds the subject of your photo and leaves out everything around it.",
   "photo.bg.toggleDescColor": "Leaves out the color around the edges of your photo.",
