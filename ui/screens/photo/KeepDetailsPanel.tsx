@@ -1,3 +1,4 @@
+import { useEffect, useRef } from "react";
 import { Button, SegmentedControl, Slider, Switch } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { simplifyTop, type KeepDetailsConfig } from "./keep-config";
@@ -165,8 +166,11 @@ function statusText(t: Translate, keep: KeepDetailsState, config: KeepDetailsCon
 /** The keep brush's toolbar: Protect or Erase, the size, Undo, Redo and Done. */
 function KeepBrushBar({ keep, view, onView }: Pick<KeepDetailsPanelProps, "keep" | "view" | "onView">) {
   const { t } = useCore();
+  const bar = useRef<HTMLDivElement>(null);
+  // The bar opens below the panel's other controls: it is brought into view.
+  useEffect(() => bar.current?.scrollIntoView?.({ block: "nearest" }), []);
   return (
-    <div role="toolbar" aria-label={t("keep.bar")} className="vq-photo__row vq-pick__bar">
+    <div ref={bar} role="toolbar" aria-label={t("keep.bar")} className="vq-photo__row vq-pick__bar">
       <SegmentedControl
         label={t("keep.brushMode")}
         value={view.mode}
