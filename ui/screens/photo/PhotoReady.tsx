@@ -377,7 +377,11 @@ export function PhotoReady({
                 onSettings={setSettings}
                 big={opened.big}
                 picture={picture}
-                background={{ seeThrough: analysis.hasTransparency, status: subject.status }}
+                background={{
+                  seeThrough: analysis.hasTransparency,
+                  status: subject.status,
+                  subjectOffered: design === null,
+                }}
                 thing={thing}
                 remove={removeTool}
                 sharpen={

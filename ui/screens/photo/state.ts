@@ -40,6 +40,8 @@ export const PHOTO_STEPS: readonly PhotoStep[] = ["crop", "size", "colors"];
 export const MAX_COLORS = 40;
 export const MIN_COLORS = 2;
 export const DEFAULT_COLORS = 12;
+/** "How similar" starts here and runs from 2 to 30. */
+export const DEFAULT_TOLERANCE = 10;
 
 export interface PhotoSettings {
   readonly step: PhotoStep;
@@ -77,6 +79,8 @@ export interface PhotoSettings {
   /** "Remove the background", by finding the subject or by the colour around the edges. */
   readonly removeBackground: boolean;
   readonly backgroundMethod: "subject" | "color";
+  /** "How similar": how far from the edges' colour still counts as background, 2..30. */
+  readonly backgroundTolerance: number;
   /** Subject finding failed, so removal went over to colour: the screen says so while removal is on. */
   readonly subjectFallback: boolean;
   /** "Just one thing": the picked thing alone becomes the chart. */
@@ -127,6 +131,7 @@ export function initialSettings(
     lasso: null,
     removeBackground: false,
     backgroundMethod: subjectOffered ? "subject" : "color",
+    backgroundTolerance: DEFAULT_TOLERANCE,
     subjectFallback: false,
     smartSelect: false,
     pickCrop: null,
@@ -304,7 +309,7 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     dither: s.dither && !s.pixelArt,
     ditherStrength: s.ditherStrength / 100,
     removeBackground: Boolean(picture.background),
-    backgroundTolerance: 10,
+    backgroundTolerance: s.backgroundTolerance,
     ...(picture.background && {
       backgroundMethod: picture.background.subjectMaskId === null ? "color" : "subject",
       subjectMaskId: picture.background.subjectMaskId,
