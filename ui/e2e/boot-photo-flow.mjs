@@ -183,17 +183,19 @@ export async function makeAndSave(session, id, { title, cols, rows, path, shot }
 }
 
 /**
- * Makes the pond chart at the size the photo screen's preview reads and saves
- * it as Pond.marrowlace in `folder`; answers its window, its size and the saved chart.
+ * Makes the chart of the picture named `title` (the pond's unless named) at
+ * the size the photo screen's preview reads and saves it as
+ * `${title}.marrowlace` in `folder`; answers its window, its size and the
+ * saved chart.
  */
-export async function makePondAtPreviewSize(session, id, folder, shot) {
+export async function makePondAtPreviewSize(session, id, folder, shot, title = "Pond") {
   const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
   const [cols, rows] = size.split(" × ").map(Number);
   const made = await makeAndSave(session, id, {
-    title: "Pond",
+    title,
     cols,
     rows,
-    path: join(folder, "Pond.marrowlace"),
+    path: join(folder, `${title}.marrowlace`),
     shot,
   });
   return { ...made, cols, rows };

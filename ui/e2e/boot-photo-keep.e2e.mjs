@@ -13,7 +13,7 @@ import { PROGRAM as PRODUCT, WITH_STAND_INS, x } from "./support/program.mjs";
 import { logLines, painted, screenshot, shotWhen, until } from "./boot-support.mjs";
 import {
   dragThrough,
-  makeAndSave,
+  makePondAtPreviewSize,
   nodeNamed,
   onPondPhoto,
   press,
@@ -97,15 +97,7 @@ test("the stand-ins find the square as a face; a protect stroke is undone, redon
     assert.ok(tinted(seen.colour), `Redo brings it back: ${seen.colour}`);
     await press(session, id, "push button", (n) => n === "Done");
 
-    const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
-    const [cols, rows] = size.split(" × ").map(Number);
-    const { chart } = await makeAndSave(session, id, {
-      title: "Face",
-      cols,
-      rows,
-      path: join(folder, "Face.marrowlace"),
-      shot: "photo-keep-chart",
-    });
+    const { chart } = await makePondAtPreviewSize(session, id, folder, "photo-keep-chart", "Face");
     const keep = chart.extensions["marrowlace.import.settings"].keepDetails;
     assert.ok(keep, "the chart records keep details");
     assert.equal(keep.faces.length, 1, JSON.stringify(keep.faces));
