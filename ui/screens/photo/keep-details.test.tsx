@@ -11,6 +11,7 @@ import {
   type KeepDetailsOptions,
   type KeepEvent,
 } from "./keep-details";
+import { eyeWarning, simplifyText } from "./KeepDetailsPanel";
 import { initialSettings, runSettings } from "./state";
 import { deferred } from "./testing/deferred";
 
@@ -320,5 +321,40 @@ describe("a run and a chart with keep details", () => {
     expect(record.faces[0]).not.toHaveProperty("score");
     expect(record.strokes).toHaveLength(4000);
     expect(record.strokes[0]).toEqual({ x: 0.0001, y: 0.1235, r: 0.02, mode: "protect" });
+  });
+});
+
+describe("the keep-details panel's words", () => {
+  it.each([
+    [2.6, null],
+    [2.4, { kind: "small", n: 2 }],
+    [1, { kind: "small", n: 1 }],
+    [0.9, { kind: "tiny" }],
+    [null, null],
+  ])("eyes %s cells across warn %j", (cells, warning) => {
+    expect(eyeWarning(cells)).toEqual(warning);
+  });
+
+  const t = (key: string, values?: Readonly<Record<string, string | number>>) =>
+    values ? `${key} ${JSON.stringify(values)}` : key;
+  it.each([
+    [
+      [0, 6],
+      ["keep.simplify.less", "keep.simplify.more"],
+    ],
+    [
+      [0, 1, 2, 4, 6],
+      [
+        "keep.simplify.less",
+        'keep.simplify.step {"n":2,"total":5}',
+        'keep.simplify.step {"n":3,"total":5}',
+        'keep.simplify.step {"n":4,"total":5}',
+        "keep.simplify.more",
+      ],
+    ],
+  ])("Simplify background over the stops %j", (stops, texts) => {
+    const config = keepDetailsConfig({ simplifyCleanup: stops, simplifySmooth: stops.map(() => 0) });
+    const top = simplifyTop(config);
+    expect(Array.from({ length: top + 1 }, (_, level) => simplifyText(t, level, top))).toEqual(texts);
   });
 });
