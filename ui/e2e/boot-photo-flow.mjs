@@ -36,6 +36,32 @@ export async function press(session, id, role, name) {
   clickNode(id, await nodeNamed(session, role, name));
 }
 
+/** The shown surface of that label; answers a mapper from photo pixels to window positions. */
+export async function surfaceNamed(session, name, [width, height] = [400, 300]) {
+  const surface = await until(() => accessibleNodes(session).find((n) => n.name === name && n.box?.[2] > 0), 30000);
+  assert.ok(surface, `the surface ${name} is shown`);
+  const [left, top, w, h] = surface.box;
+  return (px, py) => [Math.round(left + (px / width) * w), Math.round(top + (py / height) * h)];
+}
+
+/** One press-drag-release of the left button through `moves`, each a window position and the seconds held there. */
+export function dragThrough(id, moves) {
+  const [[first], ...rest] = moves;
+  x("xdotool", [
+    "mousemove",
+    "--window",
+    id,
+    ...first.map(String),
+    "sleep",
+    "0.1",
+    "mousedown",
+    "1",
+    ...rest.flatMap(([[mx, my], pause]) => ["mousemove", "--window", id, String(mx), String(my), "sleep", pause]),
+    "mouseup",
+    "1",
+  ]);
+}
+
 /** A visible window whose title matches, of any program (the file dialogs are the system's). */
 export async function dialogTitled(pattern) {
   const found = await until(
@@ -157,17 +183,19 @@ export async function makeAndSave(session, id, { title, cols, rows, path, shot }
 }
 
 /**
- * Makes the pond chart at the size the photo screen's preview reads and saves
- * it as Pond.marrowlace in `folder`; answers its window, its size and the saved chart.
+ * Makes the chart of the picture named `title` (the pond's unless named) at
+ * the size the photo screen's preview reads and saves it as
+ * `${title}.marrowlace` in `folder`; answers its window, its size and the
+ * saved chart.
  */
-export async function makePondAtPreviewSize(session, id, folder, shot) {
+export async function makePondAtPreviewSize(session, id, folder, shot, title = "Pond") {
   const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
   const [cols, rows] = size.split(" × ").map(Number);
   const made = await makeAndSave(session, id, {
-    title: "Pond",
+    title,
     cols,
     rows,
-    path: join(folder, "Pond.marrowlace"),
+    path: join(folder, `${title}.marrowlace`),
     shot,
   });
   return { ...made, cols, rows };

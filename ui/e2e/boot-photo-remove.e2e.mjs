@@ -17,24 +17,18 @@ import { PROGRAM as PRODUCT, WITH_STAND_INS, ROOT, x } from "./support/program.m
 import { accessibleNodes, logLines, painted, screenshot, shotWhen, until } from "./boot-support.mjs";
 import {
   colourDistance as distance,
+  dragThrough,
   nodeNamed,
   onPondPhoto,
   POND_YELLOW as YELLOW,
   press,
+  surfaceNamed,
   windowTexts as texts,
 } from "./boot-photo-flow.mjs";
 
 const FAILED = "That couldn't be filled in. Nothing was changed.";
 /** The pond's light yellow block, in pixels of the 400 × 300 photo. */
 const BLOCK = { left: 40, top: 100, right: 140, bottom: 200 };
-
-/** The shown surface of that label; answers a mapper from photo pixels to window positions. */
-async function surfaceNamed(session, name, [width, height] = [400, 300]) {
-  const surface = await until(() => accessibleNodes(session).find((n) => n.name === name && n.box?.[2] > 0), 30000);
-  assert.ok(surface, `the surface ${name} is shown`);
-  const [left, top, w, h] = surface.box;
-  return (px, py) => [Math.round(left + (px / width) * w), Math.round(top + (py / height) * h)];
-}
 
 /**
  * Paints over the block with the brush in one zigzag stroke. The web view
@@ -48,20 +42,7 @@ function brushOverBlock(id, at) {
     for (let k = 0; k <= 4; k++)
       moves.push([at(from + ((to - from) * k) / 4, y), k === 0 || k === 4 ? "0.08" : "0.03"]);
   }
-  const [[first], ...rest] = moves;
-  x("xdotool", [
-    "mousemove",
-    "--window",
-    id,
-    ...first.map(String),
-    "sleep",
-    "0.1",
-    "mousedown",
-    "1",
-    ...rest.flatMap(([[mx, my], pause]) => ["mousemove", "--window", id, String(mx), String(my), "sleep", pause]),
-    "mouseup",
-    "1",
-  ]);
+  dragThrough(id, moves);
 }
 
 const rgbOf = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));

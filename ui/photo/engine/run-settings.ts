@@ -15,7 +15,7 @@ import {
   type LineSettings,
 } from "../convert/settings";
 import { isValidLasso, roundLasso } from "../masks/lasso";
-import type { KeepDetailsSettings } from "../masks/keep-details";
+import type { KeepDetailsRecord, KeepDetailsSettings } from "../masks/keep-details";
 import { clockwiseTurns, normaliseCrop, placeApplies, WHOLE_PICTURE } from "../picture/geometry";
 import { toneLevel } from "../picture/tone";
 import type { Crop, Place, Point } from "../types";
@@ -94,6 +94,8 @@ export interface PhotoImportSettings {
   readonly backgroundFill?: Rgb;
   /** The outline the picture was cut out by. */
   readonly lasso?: readonly Point[];
+  /** Keep details was on: what was protected, and the fingerprint of the protected cells as made. */
+  readonly keepDetails?: KeepDetailsRecord;
 }
 
 /** The line settings as run, the conversion's own defaults filled in. */

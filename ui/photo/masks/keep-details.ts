@@ -4,9 +4,9 @@
  * from clean-up; the fingerprint lets the editor check later that those
  * cells are still as converted.
  */
-import { normaliseCrop } from "../picture/geometry";
-import type { Crop, PictureMask, Point } from "../types";
-import { paintDisc } from "./mask";
+import { normaliseCrop, placeApplies, placeMask } from "../picture/geometry";
+import type { Crop, PictureMask, Place, Point } from "../types";
+import { maskCells, paintDisc } from "./mask";
 
 export interface KeepDetailsSettings {
   /** How much more a protected cell weighs in the palette. */
@@ -194,4 +194,57 @@ export function protectedFingerprint(cells: ArrayLike<number>, mask: ArrayLike<n
     feed(rank);
   }
   return (hash >>> 0).toString(16).padStart(8, "0");
+}
+
+/** What a chart made with keep details keeps of it; fractions rounded to 4 decimals. */
+export interface KeepDetailsRecord {
+  readonly simplify: number;
+  /** The turned picture's width over its height. */
+  readonly aspect: number;
+  /** `protectedFingerprint` of the chart's cells under the protection's cells. */
+  readonly check: string;
+  readonly faces: readonly Face[];
+  readonly strokes: readonly ProtectStroke[];
+}
+
+/** The newest strokes a record keeps. */
+export const RECORD_STROKES = 4000;
+
+/** Cells whose protection covers at least this share count as protected. */
+export const PROTECTED_CELL_COVERAGE = 0.4;
+
+const r4 = (v: number): number => Math.round(v * 10_000) / 10_000;
+
+/**
+ * The record of a chart made with keep details: the faces and strokes, and
+ * the fingerprint of the cells under the protection (placed where the
+ * picture landed when it was letterboxed into the chart).
+ */
+export function keepDetailsRecord(
+  chart: { readonly cells: ArrayLike<number>; readonly cols: number; readonly rows: number },
+  run: { readonly crop: Crop; readonly place?: Place },
+  protection: PictureMask,
+  plan: ProtectPlan & { readonly simplify: number; readonly aspect: number },
+): KeepDetailsRecord {
+  const { cols, rows } = chart;
+  const place = placeApplies(run.place, cols, rows) ? run.place : null;
+  const cells = placeMask(
+    maskCells(protection, run.crop, place?.cols ?? cols, place?.rows ?? rows, PROTECTED_CELL_COVERAGE),
+    place,
+    cols,
+    rows,
+  );
+  return {
+    simplify: plan.simplify,
+    aspect: r4(plan.aspect),
+    check: protectedFingerprint(chart.cells, cells),
+    faces: plan.faces.map(({ box, eyes }) => ({
+      box: [r4(box[0]), r4(box[1]), r4(box[2]), r4(box[3])],
+      eyes: [
+        [r4(eyes[0][0]), r4(eyes[0][1])],
+        [r4(eyes[1][0]), r4(eyes[1][1])],
+      ],
+    })),
+    strokes: plan.strokes.slice(-RECORD_STROKES).map(({ x, y, r, mode }) => ({ x: r4(x), y: r4(y), r: r4(r), mode })),
+  };
 }

@@ -1,6 +1,7 @@
-import { Switch } from "../../shell/components";
+import { SegmentedControl, Slider, Switch } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import type { SubjectStatus } from "./subject-mask";
+import { NamedControl } from "./NamedControl";
 import type { StepProps } from "./StepControls";
 
 /**
@@ -40,5 +41,54 @@ export function BackgroundPanel({
       )}
       {on && bySubject && <p className="vq-photo__note">{t("photo.bg.private")}</p>}
     </fieldset>
+  );
+}
+
+/**
+ * The background's More options: "Remove the background by" while the
+ * subject can be found (choosing it again after a failure tries again), and
+ * "How similar" while removal goes by colour.
+ */
+export function BackgroundOptions({
+  settings,
+  onSettings,
+  seeThrough,
+  subjectOffered,
+}: StepProps & { readonly seeThrough: boolean; readonly subjectOffered: boolean }) {
+  const { t } = useCore();
+  if (seeThrough || settings.smartSelect || settings.pixelArt) return null;
+  return (
+    <>
+      {subjectOffered && (
+        <NamedControl label={t("photo.bg.method")}>
+          <SegmentedControl
+            label={t("photo.bg.method")}
+            options={[
+              { value: "subject", label: t("photo.bg.method.subject") },
+              { value: "color", label: t("photo.bg.method.color") },
+            ]}
+            value={settings.backgroundMethod}
+            onChange={(backgroundMethod) =>
+              onSettings((s) => ({
+                ...s,
+                backgroundMethod,
+                subjectFallback: backgroundMethod === "subject" ? false : s.subjectFallback,
+              }))
+            }
+          />
+        </NamedControl>
+      )}
+      {settings.removeBackground && settings.backgroundMethod === "color" && (
+        <NamedControl label={t("photo.opt.tolerance")}>
+          <Slider
+            label={t("photo.opt.tolerance")}
+            min={2}
+            max={30}
+            value={settings.backgroundTolerance}
+            onChange={(backgroundTolerance) => onSettings((s) => ({ ...s, backgroundTolerance }))}
+          />
+        </NamedControl>
+      )}
+    </>
   );
 }

@@ -1,14 +1,10 @@
 // @vitest-environment jsdom
 import { cleanup, createEvent, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
-import { stubElementBoxes, stubPointerEvents } from "../../editor/testing/jsdom";
+import { stubSurfaces } from "./testing/surfaces";
 import { BrushSurface } from "./BrushSurface";
 
-beforeEach(() => {
-  stubPointerEvents();
-  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null);
-  stubElementBoxes(100);
-});
+beforeEach(() => stubSurfaces());
 afterEach(() => {
   cleanup();
   vi.restoreAllMocks();

@@ -4,7 +4,7 @@ import { Button, Disclosure, Slider, Switch } from "../../shell/components";
 import { effectiveMode } from "../../shell/editing-mode";
 import { useCore, useSettings } from "../../shell/core";
 import { radioKeys, ChoiceOption } from "../chart-size";
-import { BackgroundPanel } from "./BackgroundPanel";
+import { BackgroundOptions, BackgroundPanel } from "./BackgroundPanel";
 import { NamedControl } from "./NamedControl";
 import { backToRectangle, startFreehand } from "./freehand";
 import { canMatchShape, withMatchShape } from "./shape";
@@ -73,7 +73,11 @@ export function CropStep({
 }: StepProps & {
   readonly big: boolean;
   readonly picture: PictureSize;
-  readonly background: { readonly seeThrough: boolean; readonly status: SubjectStatus };
+  readonly background: {
+    readonly seeThrough: boolean;
+    readonly status: SubjectStatus;
+    readonly subjectOffered: boolean;
+  };
   /** Absent when Smart Select is not offered. */
   readonly thing?: ThingChoice | null;
   /** Absent when "Remove something" is not offered. */
@@ -222,7 +226,12 @@ export function CropStep({
         />
       )}
       <Disclosure title={t("photo.moreOptions")} defaultOpen={advanced}>
-        <p className="vq-photo__note">{t("photo.later.reason", { what: t("photo.later.keepDetails") })}</p>
+        <BackgroundOptions
+          settings={settings}
+          onSettings={onSettings}
+          seeThrough={background.seeThrough}
+          subjectOffered={background.subjectOffered}
+        />
         {advanced && sharpen && (
           <Switch
             label={t("sharpen.switch")}

@@ -1,6 +1,13 @@
 import { useEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
 import { suggestedColorCount } from "../../document";
-import { isSmallGraphic, projectCellAspect } from "../../photo";
+import {
+  isSmallGraphic,
+  keepDetailsRecord,
+  projectCellAspect,
+  projectCraft,
+  smallestEyeCells,
+  type EngineRunResult,
+} from "../../photo";
 import { Button, PrimaryButton, SCROLL_COLUMN, cx } from "../../shell/components";
 import { useCore, useLayout, useSettings } from "../../shell/core";
 import type { ReadFile } from "../../shell/intake";
@@ -32,6 +39,10 @@ import { SizeStep } from "./SizeStep";
 import { ColorsStep } from "./ColorsStep";
 import { Stepper } from "./Stepper";
 import { useSubjectMask, type SubjectEvent } from "./subject-mask";
+import { useKeepDetailsConfig } from "./keep-config";
+import { KEEP_BRUSH_SIZES, useKeepDetails } from "./keep-details";
+import { KEEP_VIEW, KeepDetailsPanel, type KeepView } from "./KeepDetailsPanel";
+import { ProtectOverlay } from "./ProtectOverlay";
 import { useThingPicker } from "./thing-picker";
 import { useOutlineEdges } from "./outline-edges";
 import { aiOffers, useAiSwitches } from "./ai-offers";
@@ -207,6 +218,39 @@ export function PhotoReady({
   useEffect(() => () => void finder?.release(), [finder]);
   const plan = planFor(settings, photo.width, photo.height, analysis.pixelScale);
   const picture: PictureSize = { ...photo, turned: turnedSize(settings.rotation, photo.width, photo.height) };
+  // Keep details: faces are looked for on the colours step; strokes and the switch stay across steps.
+  const keepConfig = useKeepDetailsConfig();
+  const keepOffered = !settings.pixelArt && !design && !linesOn;
+  const faceFinder = core.services.face;
+  const keep = useKeepDetails({
+    engine: opened.engine,
+    finder: faceFinder,
+    config: keepConfig,
+    wanted: keepOffered && settings.step === "colors",
+    sourceReady: !stale,
+    rotation: settings.rotation,
+    sourceKey: `${pictureKey}|e${edits}`,
+    pictureWidth: picture.turned.width,
+    pictureHeight: picture.turned.height,
+    defaultOn: false,
+    onEvent: (event) =>
+      core.log.info(`photo.keep.${event.kind}`, {
+        faces: "faces" in event ? event.faces : 0,
+        ms: "ms" in event ? event.ms : 0,
+      }),
+  });
+  useEffect(() => () => void faceFinder?.release(), [faceFinder]);
+  const [keepView, setKeepView] = useState<KeepView>(KEEP_VIEW);
+  const keepOn = keepOffered && keep.on;
+  const keepBrush = keepOn && keepView.open && settings.step === "colors";
+  // Faces just found show their outlines for a moment.
+  const [facesShown, setFacesShown] = useState(false);
+  useEffect(() => {
+    if (keep.status !== "found") return;
+    setFacesShown(true);
+    const timer = setTimeout(() => setFacesShown(false), 2000);
+    return () => clearTimeout(timer);
+  }, [keep.status, keep.faces]);
   const place = fitPlaceFor(settings, plan.cols, plan.rows, picture.turned.width, picture.turned.height);
   const preEnlarge = useMemo(
     () => enlargesFirst({ analysis, small }, plan.cols, plan.rows),
@@ -241,6 +285,7 @@ export function PhotoReady({
     background,
     lines: linesOn ? { edgeMaskId: outline.edgeMaskId } : null,
     catalog,
+    keep: keepOn ? { id: keep.protectId, simplify: keep.simplify, settings: keepConfig.settings } : null,
   });
   const yarn: YarnMatchingProps | null = yarnOffer
     ? { settings, onSettings: setSettings, lines, catalog, chart: preview.chart, asked: run.maxColors ?? MAX_COLORS }
@@ -265,6 +310,18 @@ export function PhotoReady({
   const chart = preview.chart;
   const sharpenBefore = useSharpenComparison(sharpen?.state ?? "idle", chart);
   const empty = chart !== null && !hasStitches(chart);
+  // A chart is made from a current preview, so with the protection shown here.
+  const { keepDetailsId, keepSimplify } = run;
+  const { drawMask: protection, faces, strokes } = keep;
+  const aspect = picture.turned.width / picture.turned.height;
+  const keepRecord = useMemo(
+    () =>
+      keepDetailsId != null
+        ? (made: EngineRunResult) =>
+            keepDetailsRecord(made, made.ran, protection, { faces, strokes, simplify: keepSimplify ?? 0, aspect })
+        : undefined,
+    [keepDetailsId, keepSimplify, protection, faces, strokes, aspect],
+  );
   useEffect(() => {
     if (
       !requested ||
@@ -287,6 +344,7 @@ export function PhotoReady({
       project: settings.project,
       notes: design?.notes,
       sourcePhoto,
+      keepDetails: keepRecord,
     }).finally(() => setMaking(false));
   }, [
     requested,
@@ -304,6 +362,7 @@ export function PhotoReady({
     findingLines,
     keepsPhoto,
     opened.engine,
+    keepRecord,
   ]);
 
   const next = nextStep(settings.step);
@@ -344,7 +403,11 @@ export function PhotoReady({
                 onSettings={setSettings}
                 big={opened.big}
                 picture={picture}
-                background={{ seeThrough: analysis.hasTransparency, status: subject.status }}
+                background={{
+                  seeThrough: analysis.hasTransparency,
+                  status: subject.status,
+                  subjectOffered: design === null,
+                }}
                 thing={thing}
                 remove={removeTool}
                 sharpen={
@@ -409,6 +472,26 @@ export function PhotoReady({
                       }
                     : null
                 }
+              />
+            )}
+            {settings.step === "colors" && keepOffered && (
+              <KeepDetailsPanel
+                keep={keep}
+                config={keepConfig}
+                view={keepView}
+                onView={setKeepView}
+                backgroundRemoved={Boolean(background)}
+                eyeCells={smallestEyeCells(
+                  keep.faces,
+                  picture.turned.width,
+                  runCrop(settings),
+                  place?.cols ?? plan.cols,
+                )}
+                cell={{
+                  one: t(`noun.cell.${projectCraft(settings.project)}`),
+                  many: t(`noun.cellsPlural.${projectCraft(settings.project)}`),
+                }}
+                onBigger={() => setSettings((s) => goToStep(s, "size"))}
               />
             )}
             {preview.failed && (
@@ -543,6 +626,23 @@ export function PhotoReady({
                     dim={false}
                   />
                 )}
+                {settings.step === "colors" &&
+                  keepOn &&
+                  (keepBrush || keepView.show || keepView.outlines || facesShown) && (
+                    <ProtectOverlay
+                      drawMask={keep.drawMask}
+                      version={keep.liveVersion}
+                      faces={keep.faces}
+                      painting={keepBrush}
+                      mode={keepView.mode}
+                      brush={KEEP_BRUSH_SIZES[keepView.size]}
+                      showTint={keepBrush || keepView.show}
+                      showOutlines={keepView.outlines || facesShown}
+                      onPaint={keep.paint}
+                      onStrokeEnd={keep.endStroke}
+                      label={t("keep.surface")}
+                    />
+                  )}
                 {findingLines && outline.slow && (
                   <p className="vq-photo__working" role="status">
                     {t("lines.finding")}

@@ -19,7 +19,7 @@ afterEach(() => {
 
 const c2c = { kindId: "c2c", weight: 4 };
 const PICTURE = { width: 40, height: 20, turned: { width: 40, height: 20 } };
-const NO_BACKGROUND = { seeThrough: false, status: "off" } as const;
+const NO_BACKGROUND = { seeThrough: false, status: "off", subjectOffered: true } as const;
 const part = { x: 0.25, y: 0.1, width: 0.5, height: 0.6 };
 
 function picture(): HTMLCanvasElement {
@@ -210,7 +210,13 @@ describe("removing the background", () => {
     const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
     const { container } = render(
       wrap(
-        <CropStep settings={settings} onSettings={() => {}} big={false} picture={PICTURE} background={background} />,
+        <CropStep
+          settings={settings}
+          onSettings={() => {}}
+          big={false}
+          picture={PICTURE}
+          background={{ ...background, subjectOffered: true }}
+        />,
       ),
     );
     const toggle = screen.getByRole("switch", { name: "Remove the background" });
@@ -220,21 +226,44 @@ describe("removing the background", () => {
     if (!settings.subjectFallback) expect(container.textContent).not.toContain("removed by color instead");
   });
 
-  it("turns removal on through the settings", () => {
+  /** The step over settings that its changes update; answers them and a render of the step as they stand. */
+  function liveStep(start: PhotoSettings) {
     const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
-    let settings = initialSettings(c2c);
-    render(
+    const live = { settings: start };
+    const step = () =>
       wrap(
         <CropStep
-          settings={settings}
-          onSettings={(change) => (settings = change(settings))}
+          settings={live.settings}
+          onSettings={(change) => (live.settings = change(live.settings))}
           big={false}
           picture={PICTURE}
           background={NO_BACKGROUND}
         />,
-      ),
-    );
+      );
+    return { live, step };
+  }
+
+  it("turns removal on through the settings", () => {
+    const { live, step } = liveStep(initialSettings(c2c));
+    render(step());
     fireEvent.click(screen.getByRole("switch", { name: "Remove the background" }));
-    expect(settings.removeBackground).toBe(true);
+    expect(live.settings.removeBackground).toBe(true);
+  });
+
+  it("after subject finding failed, offers How similar, and choosing the subject again hides the note", () => {
+    const { live, step } = liveStep({
+      ...initialSettings(c2c),
+      removeBackground: true,
+      backgroundMethod: "color",
+      subjectFallback: true,
+    });
+    const { container, rerender } = render(step());
+    fireEvent.click(screen.getByText("More options"));
+    expect(screen.getByRole("slider", { name: "How similar" }).getAttribute("aria-valuenow")).toBe("10");
+    fireEvent.click(screen.getByRole("radio", { name: "Finding the subject" }));
+    expect(live.settings).toMatchObject({ backgroundMethod: "subject", subjectFallback: false });
+    rerender(step());
+    expect(container.textContent).not.toContain("removed by color instead");
+    expect(screen.queryByRole("slider", { name: "How similar" })).toBeNull();
   });
 });

@@ -1,7 +1,13 @@
 // Making the chart: a converted preview becomes a new chart tab whose first
 // history step is the photo import, so Undo leaves the blank chart.
 import { NOTES_LIMIT } from "../../document";
-import { newChartPattern, projectCraft, type EngineRunResult, type PhotoProject } from "../../photo";
+import {
+  newChartPattern,
+  projectCraft,
+  type EngineRunResult,
+  type KeepDetailsRecord,
+  type PhotoProject,
+} from "../../photo";
 import {
   SOURCE_PHOTO_KEY,
   importPhotoCommand,
@@ -19,6 +25,8 @@ export interface PhotoMakeRequest {
   readonly notes?: string;
   /** Makes the photo the chart keeps for Smart Select; given only while that switch is on. */
   readonly sourcePhoto?: () => Promise<SourcePhoto["image"]>;
+  /** Keep details was on: the chart records what it protected. */
+  readonly keepDetails?: (chart: EngineRunResult) => KeepDetailsRecord;
 }
 
 /** The members of `core` the making uses. */
@@ -92,7 +100,13 @@ async function makeChart(
     const pattern = photo ? { ...noted, extensions: { ...noted.extensions, [SOURCE_PHOTO_KEY]: photo } } : noted;
     const palette = paletteFromConversion(chart.colors, core.t, craft === "crossStitch" ? "thread" : "yarn");
     const initialCommand = importPhotoCommand(
-      { cols: chart.cols, rows: chart.rows, cells: chart.cells, palette, settings: chart.ran },
+      {
+        cols: chart.cols,
+        rows: chart.rows,
+        cells: chart.cells,
+        palette,
+        settings: request.keepDetails ? { ...chart.ran, keepDetails: request.keepDetails(chart) } : chart.ran,
+      },
       core.t("history.photo"),
     );
     core.settings.update((s) => (s.lastCraft === craft ? s : { ...s, lastCraft: craft }));

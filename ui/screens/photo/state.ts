@@ -16,6 +16,7 @@ import {
   type ConversionResult,
   type Crop,
   type EngineRunSettings,
+  type KeepDetailsSettings,
   type PhotoFit,
   type PhotoProject,
   type Place,
@@ -41,6 +42,8 @@ export const PHOTO_STEPS: readonly PhotoStep[] = ["crop", "size", "colors"];
 export const MAX_COLORS = 40;
 export const MIN_COLORS = 2;
 export const DEFAULT_COLORS = 12;
+/** "How similar" starts here and runs from 2 to 30. */
+export const DEFAULT_TOLERANCE = 10;
 
 export interface PhotoSettings {
   readonly step: PhotoStep;
@@ -78,6 +81,8 @@ export interface PhotoSettings {
   /** "Remove the background", by finding the subject or by the colour around the edges. */
   readonly removeBackground: boolean;
   readonly backgroundMethod: "subject" | "color";
+  /** "How similar": how far from the edges' colour still counts as background, 2..30. */
+  readonly backgroundTolerance: number;
   /** Subject finding failed, so removal went over to colour: the screen says so while removal is on. */
   readonly subjectFallback: boolean;
   /** "Just one thing": the picked thing alone becomes the chart. */
@@ -130,6 +135,7 @@ export function initialSettings(
     lasso: null,
     removeBackground: false,
     backgroundMethod: subjectOffered ? "subject" : "color",
+    backgroundTolerance: DEFAULT_TOLERANCE,
     subjectFallback: false,
     smartSelect: false,
     pickCrop: null,
@@ -249,6 +255,8 @@ export interface RunPicture {
   readonly lines?: { readonly edgeMaskId: number } | null;
   /** The yarn shades the colours snap to, when matching to yarn lines. */
   readonly catalog?: ColorCatalog | null;
+  /** Keep details is on: the engine's id of the protection, the simplify level and the conversion settings. */
+  readonly keep?: { readonly id: number; readonly simplify: number; readonly settings: KeepDetailsSettings } | null;
 }
 
 /** Choosing a chart kind clears the note that line drawing was not available. */
@@ -308,13 +316,20 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     dither: s.dither && !s.pixelArt,
     ditherStrength: s.ditherStrength / 100,
     removeBackground: Boolean(picture.background),
-    backgroundTolerance: 10,
+    backgroundTolerance: s.backgroundTolerance,
     ...(picture.background && {
       backgroundMethod: picture.background.subjectMaskId === null ? "color" : "subject",
       subjectMaskId: picture.background.subjectMaskId,
       ...(picture.background.picked && { picked: true }),
     }),
     cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
+    ...(picture.keep &&
+      !s.pixelArt && {
+        keepDetailsId: picture.keep.id,
+        // With the background gone there is nothing around the details to simplify.
+        keepSimplify: picture.background ? 0 : picture.keep.simplify,
+        keepSettings: picture.keep.settings,
+      }),
     preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
     ...(picture.place && { fit: s.fit, ...(s.fit === "keep" && { place: picture.place }) }),
     ...(picture.catalog && { catalog: picture.catalog }),

@@ -91,6 +91,12 @@ describe("the subject mask", () => {
     expect(hook.result.current).toEqual({ status: "fallback", maskId: null });
     expect(events).toEqual([{ kind: "fallback", reason: "birefnet-lite-512-w8.onnx is missing" }]);
     expect(engine.setSubjectMask).not.toHaveBeenCalled();
+
+    // Removal went over to colour; asking for the subject again looks again.
+    hook.rerender({ rotation: 2, wanted: false });
+    hook.rerender({ rotation: 2, wanted: true });
+    expect(hook.result.current.status).toBe("working");
+    await waitFor(() => expect(finder.find).toHaveBeenCalledTimes(3));
   });
 
   it("cancels the job of a picture no longer shown and drops its answer", async () => {

@@ -64,6 +64,11 @@ export function useSubjectMask({
   event.current = onEvent;
   const done = found !== null && found.rotation === rotation && found.picture === shown;
 
+  // A failure is not kept: asking for the subject again tries again.
+  useEffect(() => {
+    if (!wanted) setFound((f) => (f?.status === "fallback" ? null : f));
+  }, [wanted]);
+
   useEffect(() => {
     if (!wanted || done) return;
     if (!finder) {

@@ -1,5 +1,8 @@
+import { KEEP_TEXT_EN } from "./keep.en";
+
 /** The photo screen's English texts. */
 export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
+  ...KEEP_TEXT_EN,
   "action.back": "Back",
   "photo.title": "Make a chart from a photo",
   "embroidery.title": "Make a chart from an embroidery design",
@@ -65,7 +68,6 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.preview.failed": "The preview could not be drawn. Try Fit or a smaller chart.",
   "photo.updating": "Updating…",
   "photo.later.reason": "Not in this build yet: {what}",
-  "photo.later.keepDetails": "keeping details",
   "photo.bg.toggle": "Remove the background",
   "photo.bg.toggleDesc": "Finds the subject of your photo and leaves out everything around it.",
   "photo.bg.toggleDescColor": "Leaves out the color around the edges of your photo.",
@@ -74,6 +76,10 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.bg.private": "Runs on your computer. Your photo isn't sent anywhere.",
   "photo.bg.none": "Couldn't find one clear subject in this photo, so the whole picture is kept.",
   "photo.bg.finishing": "Finishing the background…",
+  "photo.bg.method": "Remove the background by",
+  "photo.bg.method.subject": "Finding the subject",
+  "photo.bg.method.color": "Color",
+  "photo.opt.tolerance": "How similar",
   "error.photoUnreadable.action": "Choose another picture",
   "history.photo": "Made chart from photo",
   "toast.chartReady": "Your chart is ready.",

@@ -1,0 +1,31 @@
+/** Keep details' English texts, part of the photo screen's table. */
+export const KEEP_TEXT_EN: Readonly<Record<string, string>> = {
+  "keep.toggle": "Keep details",
+  "keep.toggleDesc": "Keeps faces and what you paint sharp, and simplifies the rest.",
+  "keep.looking": "Looking for faces…",
+  "keep.found": "Keeping details on {count, plural, one {# face} other {# faces}}.",
+  "keep.manyFaces": "With this many faces, try more colors.",
+  "keep.none": "No faces found. Paint over what you want to keep sharp.",
+  "keep.unavailable": "Couldn't look for faces on this computer. Paint over what you want to keep sharp.",
+  "keep.switchedOff": "Looking for faces is switched off. Paint over what you want to keep sharp.",
+  "keep.paint": "Paint to protect",
+  "keep.erase": "Erase",
+  "keep.brushSize": "Brush size",
+  "keep.bgRemoved": "The background is removed, so only the details are adjusted.",
+  "keep.simplify": "Simplify background",
+  "keep.simplify.less": "Less",
+  "keep.simplify.more": "More",
+  "keep.simplify.step": "{n} of {total}",
+  "keep.eyes.tiny":
+    "At this size the eyes are smaller than one {cell}, so they may disappear. Make the chart bigger to keep them.",
+  "keep.eyes.small": "At this size the eyes are only {n} {cells} across, so they may lose their shape.",
+  "keep.eyes.bigger": "Make it bigger ›",
+  "keep.mostly": "Most of the picture is protected, so there's little to simplify.",
+  "keep.show": "Show what's protected",
+  "keep.limits":
+    "Keeping details helps faces and small parts stay clear; it can't add detail the chart is too small to hold.",
+  "keep.bar": "Keep details brush",
+  "keep.brushMode": "Brush",
+  "keep.brushMode.protect": "Protect",
+  "keep.surface": "Photo: paint over what to keep sharp",
+};
