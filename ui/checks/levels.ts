@@ -140,6 +140,7 @@ export const boundaryTable: BoundaryTable = {
           ["alphabets", "cells"],
           ["turn"],
           ["raster"],
+          ["library"],
           ["caret", "effects", "objects", "measure"],
           ["testing"],
           ["bench"],
