@@ -169,7 +169,7 @@ export const boundaryTable: BoundaryTable = {
           ["tools"],
           ["paint"],
           ["gradients", "layers"],
-          ["stitches", "selection", "chart", "lettering"],
+          ["stitches", "selection", "chart", "lettering", "objects"],
           ["chart-tools", "cursor", "pointer"],
           ["palette"],
           ["controller"],

@@ -15,7 +15,7 @@ export interface LibraryStoreLog {
  * so a save never replaces the user's items with fewer.
  */
 export class LibraryStore {
-  readonly persistent = true;
+  readonly persistent: boolean = true;
   private readonly file: KeptFile;
   private items: readonly LibraryItem[] = [];
   private loading: Promise<readonly LibraryItem[]> | undefined;
