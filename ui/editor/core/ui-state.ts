@@ -49,12 +49,7 @@ export interface EditorToast {
  * and the canvas area read. A chart tool's state (`regionShading`,
  * `closeLines`, `outline`) is null while that tool is not open.
  */
-export interface EditorUiState
-  extends ToolUiState,
-    StitchUiState,
-    GradientUiState,
-    TextUiState,
-    ObjectUiState {
+export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiState, TextUiState, ObjectUiState {
   readonly tool: ToolId;
   readonly toolBeforePick: ToolId;
   readonly lastPaintTool: ToolId;

@@ -1,12 +1,25 @@
 import { useEffect, useRef, useState } from "react";
 import type { Rgb } from "../../base/vocabulary";
-import { builtinAlphabets, libraryItemPicture, searchLibrary, type LibraryItem, type LibraryKind } from "../../lettering";
+import {
+  builtinAlphabets,
+  libraryItemPicture,
+  searchLibrary,
+  type LibraryItem,
+  type LibraryKind,
+} from "../../lettering";
 import { canEdit } from "../gateway/editability";
 import { missingKey } from "../gateway/missing";
 import { useEditor } from "../view-kit/context";
 import { Choice } from "../view-kit/option-rows";
 import { useDocumentRevision, useUiState } from "../view-kit/use-store";
-import { deleteLibraryItem, ensureLibrary, libraryList, saveSelectionAsMotif, useLibraryItem } from "./library";
+import {
+  deleteLibraryItem,
+  ensureLibrary,
+  libraryList,
+  saveSelectionAsMotif,
+  // an editor operation, not a React hook
+  useLibraryItem as applyLibraryItem,
+} from "./library";
 import { libraryService } from "./state";
 import "./objects.css";
 
@@ -39,7 +52,15 @@ function ItemPicture({ item, ink }: { readonly item: LibraryItem; readonly ink: 
   return <canvas ref={canvas} width={PICTURE_PX} height={PICTURE_PX} className="vqe-library-picture" aria-hidden />;
 }
 
-function LibraryCard({ item, ink, selected }: { readonly item: LibraryItem; readonly ink: Rgb; readonly selected: boolean }) {
+function LibraryCard({
+  item,
+  ink,
+  selected,
+}: {
+  readonly item: LibraryItem;
+  readonly ink: Rgb;
+  readonly selected: boolean;
+}) {
   const { core } = useEditor();
   const t = core.t;
   return (
@@ -48,7 +69,7 @@ function LibraryCard({ item, ink, selected }: { readonly item: LibraryItem; read
         type="button"
         className="vqe-library-use"
         aria-pressed={selected}
-        onClick={() => useLibraryItem(core, item.id)}
+        onClick={() => applyLibraryItem(core, item.id)}
       >
         <ItemPicture item={item} ink={ink} />
         <span className="vqe-library-name">{item.name}</span>

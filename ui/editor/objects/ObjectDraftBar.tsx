@@ -15,7 +15,9 @@ export function ObjectDraftBar() {
           {t(draft.warning.key, draft.warning.vars)}
         </p>
       ) : null}
-      {draft.cols > 0 ? <p className="vqe-opt-hint">{t("objects.draft.size", { cols: draft.cols, rows: draft.rows })}</p> : null}
+      {draft.cols > 0 ? (
+        <p className="vqe-opt-hint">{t("objects.draft.size", { cols: draft.cols, rows: draft.rows })}</p>
+      ) : null}
       <p className="vqe-opt-hint">{t("objects.draft.hint")}</p>
       <div className="vqe-object-actions">
         <button type="button" disabled={draft.cols === 0} onClick={() => placeObjectDraft(core)}>

@@ -8,7 +8,8 @@ import { objectsOf } from "./state";
 
 /** A border item's pattern from the library the editor shows (built-in borders are the rasterizer's own). */
 export function libraryBorder(core: EditorCore, id: string): BorderPattern | undefined {
-  for (const item of objectsOf(core).items ?? []) if (item.kind === "border" && item.border.id === id) return item.border;
+  for (const item of objectsOf(core).items ?? [])
+    if (item.kind === "border" && item.border.id === id) return item.border;
   return undefined;
 }
 

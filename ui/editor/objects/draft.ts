@@ -64,9 +64,7 @@ function showObjectDraft(core: EditorCore): void {
     core.queueFrame();
   }
   core.store.set({
-    objectDraft: d
-      ? { kind: d.spec.kind, cols: d.stamp.cols, rows: d.stamp.rows, warning: d.warning ?? null }
-      : null,
+    objectDraft: d ? { kind: d.spec.kind, cols: d.stamp.cols, rows: d.stamp.rows, warning: d.warning ?? null } : null,
   });
 }
 

@@ -80,7 +80,9 @@ export function currentFont(core: EditorCore): StitchAlphabet | undefined {
 export function motifSource(core: EditorCore): { col: number; row: number; cols: number; rows: number } {
   const sel = core.doc.selection;
   const { cols, rows } = core.pattern.grid;
-  return sel && sel.cols > 0 ? { col: sel.col, row: sel.row, cols: sel.cols, rows: sel.rows } : { col: 0, row: 0, cols, rows };
+  return sel && sel.cols > 0
+    ? { col: sel.col, row: sel.row, cols: sel.cols, rows: sel.rows }
+    : { col: 0, row: 0, cols, rows };
 }
 
 /** Saves the selection (or the whole chart) as a motif under a unique name; false when nothing was saved. */
@@ -123,7 +125,8 @@ export async function deleteLibraryItem(core: EditorCore, id: string): Promise<b
   }
   if (item.kind === "alphabet" && core.ui.textSpec.alphabetId === item.alphabet.id) {
     const fallback = currentFont(core);
-    if (fallback && fallback.id !== item.alphabet.id) updateTextSpec(core, { alphabetId: fallback.id }, { record: false });
+    if (fallback && fallback.id !== item.alphabet.id)
+      updateTextSpec(core, { alphabetId: fallback.id }, { record: false });
   }
   if (core.ui.librarySelected === id) core.store.set({ librarySelected: null });
   return true;

@@ -229,7 +229,8 @@ describe("the object library store", () => {
     const memory = memoryStorage(text === undefined ? {} : { [`config/${LIBRARY_FILE}`]: text });
     const warnings: string[] = [];
     const store = new LibraryStore(memory.storage, { warn: (what) => warnings.push(what) });
-    const saved = () => readLibraryFile(JSON.parse(memory.stored.get(`config/${LIBRARY_FILE}`)!))?.items.map((i) => i.name);
+    const saved = () =>
+      readLibraryFile(JSON.parse(memory.stored.get(`config/${LIBRARY_FILE}`)!))?.items.map((i) => i.name);
     return { ...memory, warnings, store, saved };
   };
 

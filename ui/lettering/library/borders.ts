@@ -112,7 +112,8 @@ export const DEFAULT_BORDER_ID = "vq.picot-rule";
 export const builtinBorder = (id: string): BorderPattern | undefined => BUILTIN_BORDERS.find((b) => b.id === id);
 
 /** A pattern character as 0 empty, 1 main, 2 accent. */
-const codeOf = (ch: string | undefined): number => (ch === undefined || ch === "." || ch === " " ? 0 : ch === "o" ? 2 : 1);
+const codeOf = (ch: string | undefined): number =>
+  ch === undefined || ch === "." || ch === " " ? 0 : ch === "o" ? 2 : 1;
 
 /** Where repeats of `period` start along an inner length: whole ones centred ("pad"), or from 0 while below the length ("crop"). */
 export function repeatStarts(length: number, period: number, fit: BorderFit): number[] {

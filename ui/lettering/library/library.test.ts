@@ -2,7 +2,14 @@ import { describe, expect, it } from "vitest";
 import { rasterizeObject } from "../objects/rasterize";
 import { libraryItemPicture } from "../objects/thumbnail";
 import { picture } from "../testing/pictures";
-import { BUILTIN_BORDERS, buildBorder, builtinBorder, repeatStarts, validateBorder, type BorderPattern } from "./borders";
+import {
+  BUILTIN_BORDERS,
+  buildBorder,
+  builtinBorder,
+  repeatStarts,
+  validateBorder,
+  type BorderPattern,
+} from "./borders";
 import { BUILTIN_LIBRARY, matchSwatches, motifFromBlock, motifStamp, type LibraryItem, type MotifItem } from "./items";
 import { mergeLibrary, newLibraryId, readLibraryFile, searchLibrary, uniqueName, writeLibraryFile } from "./library";
 import type { BorderSpec, MotifSpec, ObjectContext } from "./specs";
@@ -29,8 +36,16 @@ describe("borders", () => {
     ["no id", { id: "" }, ["border has no id"]],
     ["a zero period", { period: 0, side: ["", "", ""] }, ["x: period must be > 0"]],
     ["a short side", { side: ["..##..", ".####."] }, ["x: side has 2 rows, expected 3"]],
-    ["a side row of the wrong width", { side: ["..##..", ".####", "######"] }, ["x: side row 1 has 5 cells, expected 6"]],
-    ["a lopsided symmetric row", { side: ["..##..", "####..", "######"] }, ["x: side row 1 is marked symmetric but is not a mirror of itself"]],
+    [
+      "a side row of the wrong width",
+      { side: ["..##..", ".####", "######"] },
+      ["x: side row 1 has 5 cells, expected 6"],
+    ],
+    [
+      "a lopsided symmetric row",
+      { side: ["..##..", "####..", "######"] },
+      ["x: side row 1 is marked symmetric but is not a mirror of itself"],
+    ],
     ["a corner row of the wrong width", { corner: ["###", ".#", "..#"] }, ["x: corner row 1 has 2 cells, expected 3"]],
   ])("reports %s", (_, change, messages) => {
     expect(validateBorder({ ...sawtooth, id: "x", ...change } as BorderPattern)).toEqual(messages);
@@ -38,23 +53,26 @@ describe("borders", () => {
 
   it("takes two whole Sawtooth repeats each way from 0 around a 20 × 20 chart with margin 1", () => {
     const draft = rasterizeObject(borderSpec(), CHART);
-    expect([draft.col, draft.row, draft.stamp.cols, draft.stamp.rows, draft.warning]).toEqual([1, 1, 18, 18, undefined]);
+    expect([draft.col, draft.row, draft.stamp.cols, draft.stamp.rows, draft.warning]).toEqual([
+      1,
+      1,
+      18,
+      18,
+      undefined,
+    ]);
     const built = buildBorder(sawtooth, 18, 18, { key: 1, margin: 1, fit: "pad" });
     expect(built.repeats).toEqual({ horizontal: 2, vertical: 2 });
     expect(repeatStarts(12, 6, "pad")).toEqual([0, 6]);
-    expect(picture(built.stamp).slice(0, 3)).toEqual(["###..##....##....#", ".##.####..####..##", "..################"]);
+    expect(picture(built.stamp).slice(0, 3)).toEqual([
+      "###..##....##....#",
+      ".##.####..####..##",
+      "..################",
+    ]);
   });
 
   it("turns the sides and corners round the frame", () => {
     const built = buildBorder(builtinBorder("vq.picot-rule")!, 8, 6, { key: 1, accentKey: 2, margin: 0, fit: "crop" });
-    expect(picture(built.stamp)).toEqual([
-      "########",
-      "#.a....#",
-      "#.....a#",
-      "#a.....#",
-      "#....a.#",
-      "########",
-    ]);
+    expect(picture(built.stamp)).toEqual(["########", "#.a....#", "#.....a#", "#a.....#", "#....a.#", "########"]);
   });
 
   it.each([
@@ -75,7 +93,12 @@ describe("borders", () => {
   });
 
   it.each([
-    ["a chart of 7 × 7 with margin 1", { cols: 7, rows: 7 }, {}, { key: "objects.border.tooSmall", vars: { needed: 8 } }],
+    [
+      "a chart of 7 × 7 with margin 1",
+      { cols: 7, rows: 7 },
+      {},
+      { key: "objects.border.tooSmall", vars: { needed: 8 } },
+    ],
     ["no colour", {}, { key: 0 }, { key: "objects.needColor" }],
     ["an unknown pattern", {}, { borderId: "nope" }, { key: "objects.border.none" }],
     ["a repeat too long for either side", { cols: 11, rows: 11 }, { margin: 0 }, { key: "objects.border.cornersOnly" }],
@@ -187,7 +210,12 @@ describe("the library file and list", () => {
       ],
     })!;
     expect(read.items.map((i) => i.id)).toEqual(["m1", "b1"]);
-    expect(read.items[0]).toMatchObject({ name: "m1", category: "", tags: ["a", "b"], createdAt: "1970-01-01T00:00:00.000Z" });
+    expect(read.items[0]).toMatchObject({
+      name: "m1",
+      category: "",
+      tags: ["a", "b"],
+      createdAt: "1970-01-01T00:00:00.000Z",
+    });
   });
 
   it.each([
@@ -221,7 +249,10 @@ describe("the library file and list", () => {
 
   it("searches names, categories and tags; a kind shows only its items", () => {
     const items: LibraryItem[] = [...BUILTIN_LIBRARY, item("u", { name: "Winter Fox", category: "" })];
-    expect(searchLibrary(items, { kind: "all", query: " WINTER " }).map((i) => i.name)).toEqual(["Snowflake", "Winter Fox"]);
+    expect(searchLibrary(items, { kind: "all", query: " WINTER " }).map((i) => i.name)).toEqual([
+      "Snowflake",
+      "Winter Fox",
+    ]);
     expect(searchLibrary(items, { kind: "all", query: "nature" }).map((i) => i.name)).toEqual(["Leaf", "Tulip"]);
     const borders = searchLibrary(items, { kind: "border", query: "" });
     expect(borders.map((i) => i.kind)).toEqual(Array(6).fill("border"));
@@ -240,7 +271,9 @@ describe("the library file and list", () => {
   });
 
   it("makes ids from the prefix, the time and a random number in base 36", () => {
-    expect(newLibraryId("motif", 1_700_000_000_000, 0.5)).toBe(`motif.${(1_700_000_000_000).toString(36)}.${(500_000).toString(36)}`);
+    expect(newLibraryId("motif", 1_700_000_000_000, 0.5)).toBe(
+      `motif.${(1_700_000_000_000).toString(36)}.${(500_000).toString(36)}`,
+    );
     expect(newLibraryId("motif", 0, 0.9999999)).toBe(`motif.0.${(999_999).toString(36)}`);
   });
 });

@@ -27,7 +27,9 @@ function readSwatch(value: unknown): MotifSwatch | undefined {
   return { rgb: { r, g, b }, name: stringOr(value.name, "") };
 }
 
-function readMotif(v: Record<string, unknown>): Pick<LibraryItem & { kind: "motif" }, "cols" | "rows" | "swatches" | "cells"> | undefined {
+function readMotif(
+  v: Record<string, unknown>,
+): Pick<LibraryItem & { kind: "motif" }, "cols" | "rows" | "swatches" | "cells"> | undefined {
   // The sides are checked before anything the size of the picture is made.
   if (!isWhole(v.cols, 1, MAX_MOTIF_SIDE) || !isWhole(v.rows, 1, MAX_MOTIF_SIDE)) return undefined;
   const { cols, rows } = v;

@@ -110,7 +110,8 @@ function rasterizeMotif(spec: MotifSpec, ctx: ObjectContext): ObjectDraft<MotifS
   if (!motif || motif.id !== spec.itemId) return { ...empty, warning: { key: "objects.motif.missing" } };
   const palette = (ctx.palette ?? []).flatMap((e) => (e.rgb ? [{ key: e.key, rgb: e.rgb }] : []));
   const { keys, missing } = matchSwatches(motif, palette);
-  if (missing.length > 0) return { ...empty, warning: { key: "objects.motif.needColors", vars: { count: missing.length } } };
+  if (missing.length > 0)
+    return { ...empty, warning: { key: "objects.motif.needColors", vars: { count: missing.length } } };
   const col = Math.min(Math.max(0, anchor.col), Math.max(0, ctx.cols - motif.cols));
   const row = Math.min(Math.max(0, anchor.row), Math.max(0, ctx.rows - motif.rows));
   return { ...empty, col, row, stamp: motifStamp(motif, keys) };

@@ -58,7 +58,6 @@ export interface TextSpec extends TextSettings {
   readonly layerId: string | null;
 }
 
-
 export interface CellPoint {
   readonly col: number;
   readonly row: number;
