@@ -49,6 +49,15 @@ function clickCell(id, box, cell) {
   x("xdotool", ["mousemove", "--window", id, ...middle(box, ...cell).map(String), "sleep", "0.2", "click", "1"]);
 }
 
+/** Clicks a field until it holds the focus (the command palette hands the focus back a moment after it closes). */
+async function focusField(session, id, what, match) {
+  for (let tries = 0; tries < 3; tries++) {
+    click(id, await shown(session, what, match));
+    if (await until(() => accessibleNodes(session).some((n) => match(n) && n.focused), 3000)) return;
+  }
+  assert.fail(`${what} does not take the focus`);
+}
+
 /** Runs a command by its name from the command palette. */
 async function fromPalette(session, id, name) {
   x("xdotool", ["windowfocus", "--sync", id]);
@@ -86,12 +95,7 @@ test("a selection saved as Motif is used in another chart, a Sawtooth border is 
     click(id, await shown(session, "the rail's Select", (n) => isButton(n) && n.name === "Select"));
     drag(id, source, [3, 3], [7, 7]);
     await fromPalette(session, id, "Library");
-    const name = await shown(
-      session,
-      "the save field",
-      (n) => /text|entry/.test(n.role) && n.name === "Save selection",
-    );
-    click(id, name);
+    await focusField(session, id, "the save field", (n) => /text|entry/.test(n.role) && n.name?.startsWith("Save selection"));
     typeText("Motif");
     screenshot(id, "boot-library-save");
     click(id, await shown(session, "Save", (n) => isButton(n) && n.name === "Save"));
