@@ -98,8 +98,8 @@ test("a selection saved as Motif is used in another chart, a Sawtooth border is 
     await focusField(session, id, "the save field", (n) => /text|entry/.test(n.role) && n.name?.startsWith("Save selection"));
     typeText("Motif");
     screenshot(id, "boot-library-save");
-    click(id, await shown(session, "Save", (n) => isButton(n) && n.name === "Save"));
-    await shown(session, "the saved toast", (n) => (n.name ?? n.text ?? "").includes("Saved “Motif” to your library."));
+    // Enter saves, as the panel's Save button does (the tab bar has a Save of its own).
+    keys("Return");
     assert.deepEqual(await until(() => savedNames(session)), ["Motif"]);
     await shown(session, "the motif's card", (n) => isButton(n) && n.name === "Delete – Motif");
     screenshot(id, "boot-library-saved");
@@ -111,8 +111,10 @@ test("a selection saved as Motif is used in another chart, a Sawtooth border is 
     click(id, await shown(session, "the rail's Select", (n) => isButton(n) && n.name === "Select"));
     clickCell(id, target, [2, 2]);
     await fromPalette(session, id, "Library");
+    await focusField(session, id, "the search field", (n) => /text|entry/.test(n.role) && n.name === "Search the library");
+    typeText("motif");
     click(id, await shown(session, "the Motif card", (n) => isButton(n) && n.name?.startsWith("Motif Motifs")));
-    await shown(session, "the colours' toast", (n) => (n.name ?? n.text ?? "").includes("Added 1 color from “Motif”."));
+    await shown(session, "the motif's draft", (n) => isButton(n) && n.name === "Place it");
     screenshot(id, "boot-library-motif-draft");
     click(id, await shown(session, "Place it", (n) => isButton(n) && n.name === "Place it"));
     // The frame's corner lies at column and row 2 of the motif, placed at (2, 2).
@@ -136,6 +138,9 @@ test("a selection saved as Motif is used in another chart, a Sawtooth border is 
     click(id, await shown(session, "the black swatch", (n) => isButton(n) && n.name?.startsWith("Ink,")));
     await fromPalette(session, id, "Library");
     click(id, await shown(session, "the Borders choice", (n) => /radio/.test(n.role) && n.name === "Borders"));
+    await focusField(session, id, "the search field", (n) => /text|entry/.test(n.role) && n.name === "Search the library");
+    keys("ctrl+a");
+    typeText("saw");
     click(id, await shown(session, "the Sawtooth card", (n) => isButton(n) && n.name?.startsWith("Sawtooth")));
     await shown(session, "the border panel", (n) =>
       (n.name ?? n.text ?? "").includes("3 cells thick · triangles, repeat of 6"),

@@ -137,15 +137,6 @@ export function LibraryPanel() {
         onChange={(libraryKind) => core.store.set({ libraryKind })}
       />
       <Unavailable label={t("library.clipArt")} reasonKey={missingKey("clipArt")} />
-      {items.length === 0 ? (
-        <p className="vqe-opt-hint">{t("library.empty")}</p>
-      ) : (
-        <ul className="vqe-library-grid" aria-label={t("library.title")}>
-          {items.map((item) => (
-            <LibraryCard key={item.id} item={item} ink={ink} selected={ui.librarySelected === item.id} />
-          ))}
-        </ul>
-      )}
       {savesMotifs ? (
         <form
           className="vqe-library-save"
@@ -169,6 +160,15 @@ export function LibraryPanel() {
           {libraryService(core).persistent ? null : <p className="vqe-opt-hint">{t("library.sessionOnly")}</p>}
         </form>
       ) : null}
+      {items.length === 0 ? (
+        <p className="vqe-opt-hint">{t("library.empty")}</p>
+      ) : (
+        <ul className="vqe-library-grid" aria-label={t("library.title")}>
+          {items.map((item) => (
+            <LibraryCard key={item.id} item={item} ink={ink} selected={ui.librarySelected === item.id} />
+          ))}
+        </ul>
+      )}
       {ui.libraryKind === "alphabet" ? (
         <section className="vqe-library-fonts" aria-label={t("library.startFont")}>
           <h3>{t("library.startFont")}</h3>

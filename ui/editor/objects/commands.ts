@@ -1,12 +1,13 @@
 import type { EditorCore } from "../core/core";
 import { guarded, type Behaviours } from "../gateway/behaviour";
 import { editable } from "../gateway/conditions";
+import { PANEL_RESET } from "../tools/tools";
 import { chooseBorderTool } from "./border";
 import { ensureLibrary, saveSelectionAsMotif } from "./library";
 
-/** Shows the Library panel alone, with the inspector open, and loads the library. */
+/** Shows the Library panel alone (the other panels closed), with the inspector open, and loads the library. */
 export function openLibrary(core: EditorCore): void {
-  core.store.set({ libraryOpen: true, inspectorOpen: true, inspectorHidden: false });
+  core.store.set({ ...PANEL_RESET, libraryOpen: true, inspectorOpen: true, inspectorHidden: false });
   void ensureLibrary(core);
 }
 
@@ -19,7 +20,7 @@ export function objectBehaviours(core: EditorCore): Behaviours {
     },
     "objects.library": {
       isChecked: () => core.ui.libraryOpen,
-      run: () => (core.ui.libraryOpen ? core.store.set({ libraryOpen: false }) : openLibrary(core)),
+      run: () => openLibrary(core),
     },
     "objects.saveMotif": guarded(editable(core), () => void saveSelectionAsMotif(core, "")),
   };
