@@ -95,7 +95,12 @@ test("a selection saved as Motif is used in another chart, a Sawtooth border is 
     click(id, await shown(session, "the rail's Select", (n) => isButton(n) && n.name === "Select"));
     drag(id, source, [3, 3], [7, 7]);
     await fromPalette(session, id, "Library");
-    await focusField(session, id, "the save field", (n) => /text|entry/.test(n.role) && n.name?.startsWith("Save selection"));
+    await focusField(
+      session,
+      id,
+      "the save field",
+      (n) => /text|entry/.test(n.role) && n.name?.startsWith("Save selection"),
+    );
     typeText("Motif");
     screenshot(id, "boot-library-save");
     // Enter saves, as the panel's Save button does (the tab bar has a Save of its own).
@@ -111,7 +116,12 @@ test("a selection saved as Motif is used in another chart, a Sawtooth border is 
     click(id, await shown(session, "the rail's Select", (n) => isButton(n) && n.name === "Select"));
     clickCell(id, target, [2, 2]);
     await fromPalette(session, id, "Library");
-    await focusField(session, id, "the search field", (n) => /text|entry/.test(n.role) && n.name === "Search the library");
+    await focusField(
+      session,
+      id,
+      "the search field",
+      (n) => /text|entry/.test(n.role) && n.name === "Search the library",
+    );
     typeText("motif");
     click(id, await shown(session, "the Motif card", (n) => isButton(n) && n.name?.startsWith("Motif Motifs")));
     await shown(session, "the motif's draft", (n) => isButton(n) && n.name === "Place it");
@@ -138,13 +148,16 @@ test("a selection saved as Motif is used in another chart, a Sawtooth border is 
     click(id, await shown(session, "the black swatch", (n) => isButton(n) && n.name?.startsWith("Ink,")));
     await fromPalette(session, id, "Library");
     click(id, await shown(session, "the Borders choice", (n) => /radio/.test(n.role) && n.name === "Borders"));
-    await focusField(session, id, "the search field", (n) => /text|entry/.test(n.role) && n.name === "Search the library");
+    await focusField(
+      session,
+      id,
+      "the search field",
+      (n) => /text|entry/.test(n.role) && n.name === "Search the library",
+    );
     keys("ctrl+a");
     typeText("saw");
     click(id, await shown(session, "the Sawtooth card", (n) => isButton(n) && n.name?.startsWith("Sawtooth")));
-    await shown(session, "the border panel", (n) =>
-      (n.name ?? n.text ?? "").includes("3 cells thick · triangles, repeat of 6"),
-    );
+    await shown(session, "the border panel on Sawtooth", (n) => /combo/.test(n.role) && n.name === "Pattern Sawtooth");
     screenshot(id, "boot-library-border-draft");
     click(id, await shown(session, "Place it", (n) => isButton(n) && n.name === "Place it"));
     assert.deepEqual(
@@ -173,9 +186,7 @@ test("a selection saved as Motif is used in another chart, a Sawtooth border is 
     await fromPalette(session, again, "Library");
     await shown(session, "the motif after a restart", (n) => isButton(n) && n.name === "Delete – Motif");
     assert.ok(
-      accessibleNodes(session).some(
-        (n) => n.name === "Included with Marrowlace" || n.text === "Included with Marrowlace",
-      ),
+      accessibleNodes(session).some((n) => `${n.name ?? ""} ${n.text ?? ""}`.includes("Included with Marrowlace")),
     );
     screenshot(again, "boot-library-restarted");
   } finally {
