@@ -77,7 +77,7 @@ function LibraryCard({
       </button>
       {item.builtIn ? (
         <span className="vqe-library-badge" title={t("library.builtIn")}>
-          🔒 {t("library.builtIn")}
+          {t("library.builtIn")}
         </span>
       ) : (
         <button
