@@ -13,6 +13,8 @@ export { splitAngle, turnQuarter } from "./turn/quarter";
 export { shearTurn, turnPieces, type TurnedMask } from "./turn/pieces";
 export { turnedCellMap, type TurnedCellMap } from "./turn/caret-map";
 export { defaultTextSpec, rasterizeObject, textFont, textSize } from "./objects/rasterize";
+export * from "./library";
+export { libraryItemPicture, type LibraryPicture } from "./objects/thumbnail";
 export {
   createObjectRasterizer,
   objectCost,

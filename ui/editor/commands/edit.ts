@@ -1,5 +1,5 @@
 // Behaviours of the edit and selection groups: history, clipboard,
-// selection, transforms, no-stitch marks, the library and fonts, the
+// selection, transforms, no-stitch marks, the font maker, the
 // keyboard cursor and the cell commands of the context menu.
 import type { EditorCore } from "../core/core";
 import { openContextMenuAtCursor } from "../controller/menus";
@@ -20,8 +20,6 @@ const historyStep = (core: EditorCore, can: () => boolean, nothingKey: string, r
   disabledReasonKey: () => (canEdit(core) || core.ui.progressOpen ? nothingKey : editBlockedReasonKey(core)),
   run,
 });
-
-const LIBRARY_IDS = ["objects.library", "objects.saveMotif"];
 
 const FONT_MAKER_IDS = [
   "objects.newFont",
@@ -53,7 +51,6 @@ export function editBehaviours(core: EditorCore): Behaviours {
     "edit.commitFloat": { isEnabled: () => core.live.float !== null, run: () => core.commitFloat() },
     "edit.escape": { run: () => escape(core) },
     ...noStitchBehaviours(core),
-    ...missingAll("library", LIBRARY_IDS),
     ...missingAll("fontMaker", FONT_MAKER_IDS),
     "canvas.apply": {
       isEnabled: () => core.hooks.isCanvasFocused() && core.live.float === null,

@@ -12,6 +12,9 @@ import { selectionBehaviours } from "../selection/commands";
 import { letteringBehaviours } from "../lettering/commands";
 import { selectAllText } from "../lettering/typing";
 import { canCopyDraft, copyDraft } from "../lettering/copy";
+import { objectBehaviours } from "../objects/commands";
+import { objectsOf } from "../objects/state";
+import { closeObjectDraft, placeObjectDraft } from "../objects/draft";
 
 /** An editor command: a registration of the application's command registry. */
 export type EditorCommand = CommandDefinition;
@@ -32,6 +35,7 @@ export function buildEditorCommands(core: EditorCore): EditorCommand[] {
     inspectorBehaviours(core),
     selectionBehaviours(core),
     letteringBehaviours(core),
+    objectBehaviours(core),
   ];
   const behaviours = new Map<string, Behaviours[string]>();
   for (const part of parts) {
@@ -55,6 +59,22 @@ export function buildEditorCommands(core: EditorCore): EditorCommand[] {
       isEnabled: () => canCopyDraft(core) || cellsEnabled(),
       disabledReasonKey: () => (canCopyDraft(core) ? null : (cellsReason?.() ?? null)),
       run: (args) => (copyDraft(core) ? undefined : cells(args)),
+    });
+  }
+  // Placing and cancelling take an open border or motif draft before a text draft.
+  for (const [id, act] of [
+    ["objects.placeDraft", placeObjectDraft],
+    ["objects.cancelDraft", closeObjectDraft],
+  ] as const) {
+    const text = behaviours.get(id);
+    if (!text?.run) continue;
+    const { run: textRun, isEnabled: textEnabled, disabledReasonKey: textReason } = text;
+    const open = () => objectsOf(core).draft !== null;
+    behaviours.set(id, {
+      ...text,
+      isEnabled: () => open() || (textEnabled?.() ?? true),
+      disabledReasonKey: () => (open() ? null : (textReason?.() ?? null)),
+      run: (args) => (open() ? void act(core) : textRun(args)),
     });
   }
   const table = EDITOR_COMMANDS.map((descriptor) => {

@@ -1,6 +1,7 @@
 import type { ChartDocument, DocumentCommand, Pattern } from "../../document";
 import { disposeChartTools } from "../chart-tools";
 import { endRasterizing } from "../lettering/rasterizing";
+import { endObjects } from "../objects/state";
 import type { CellPoint, RenderSource, ZoomLimits } from "../../render";
 import { blockedEdit, canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { escape } from "../gateway/escape";
@@ -144,6 +145,7 @@ export class EditorController {
     core.closeChartTool("closeLines", "closeLines");
     disposeChartTools(core);
     endRasterizing(core);
+    endObjects(core);
     releaseThing(core);
     core.cancelSession();
     core.commitFloat();

@@ -6,6 +6,7 @@ import { initialToolState, type ToolId, type ToolUiState } from "./tool-state";
 import { initialStitchState, type StitchUiState } from "./stitch-state";
 import type { GradientUiState } from "./gradient-state";
 import { initialTextState, type TextUiState } from "./text-state";
+import { initialObjectState, type ObjectUiState } from "./object-state";
 
 import type { MirrorMode } from "../raster/mirror-mode";
 
@@ -48,7 +49,7 @@ export interface EditorToast {
  * and the canvas area read. A chart tool's state (`regionShading`,
  * `closeLines`, `outline`) is null while that tool is not open.
  */
-export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiState, TextUiState {
+export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiState, TextUiState, ObjectUiState {
   readonly tool: ToolId;
   readonly toolBeforePick: ToolId;
   readonly lastPaintTool: ToolId;
@@ -158,6 +159,7 @@ export function initialUiState(
     ...initialToolState(),
     ...initialStitchState(),
     ...initialTextState(),
+    ...initialObjectState(),
     ...gradient,
     tool: "draw",
     toolBeforePick: "draw",

@@ -12,6 +12,8 @@ export const VERY_CLOSE = 6;
 export interface MissingColor {
   readonly key: PaletteKey;
   readonly rgb: Rgb;
+  /** The colour's own name; without one (or with an empty one) it is named automatically. */
+  readonly name?: string;
 }
 
 /** The palette entry nearest a colour (the first in palette order among equals), with its distance. */
@@ -60,11 +62,11 @@ function abbreviation(n: number): string {
 
 /**
  * Adds the missing colours inside the caller's transaction: each with its
- * allocated key, an automatic name unique among the names so far, the next
+ * allocated key, its own name or an automatic one unique among the names so far, the next
  * free abbreviation, a symbol no entry uses and the next order.
  */
 export function addMissingGradientColors(core: EditorCore, missing: readonly MissingColor[]): void {
-  for (const { key, rgb } of missing) {
+  for (const { key, rgb, name } of missing) {
     const palette = core.pattern.palette;
     const names = palette.map((e) => e.name);
     const abbrevs = new Set(palette.map((e) => e.abbrev));
@@ -74,8 +76,8 @@ export function addMissingGradientColors(core: EditorCore, missing: readonly Mis
     core.doc.execute(
       addPaletteEntry({
         key,
-        name: nameColor(core.t, rgb, names),
-        nameAuto: true,
+        name: name || nameColor(core.t, rgb, names),
+        nameAuto: !name,
         abbrev: abbreviation(n),
         rgb,
         symbolId: CHART_SYMBOLS.find((s) => !symbols.has(s.id))?.id ?? "",

@@ -11,7 +11,7 @@ import type { DisplayMemory } from "../display/memory";
 import type { EditorStatus } from "./status";
 import type { InstructionFormatSetting } from "../../instructions";
 import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
-import type { FontMeasures, UserFontLibrary, WebFontStore } from "../../fonts/stores";
+import type { FontMeasures, LibraryStore, UserFontLibrary, WebFontStore } from "../../fonts/stores";
 import type { VoiceManager } from "../../app/voices";
 import type { ListenAdapter } from "../read-aloud/listener";
 import type { ReadAloudSettings } from "../../shell/settings";
@@ -186,9 +186,12 @@ export interface ReadAloudHost {
   readonly onListening: (stop: (() => void) | null) => void;
 }
 
+/** The user's object library, shared by every chart editor; without one an editor keeps a library for the session only. */
+export type LibraryService = Pick<LibraryStore, "persistent" | "load" | "list" | "subscribe" | "update">;
+
 /** Services the host hands over, each of its own subsystem. */
 export interface EditorServices {
-  readonly library?: SubsystemService;
+  readonly library?: LibraryService;
   readonly fonts?: SubsystemService;
   readonly lettering?: LetteringBundle;
   readonly clipArtPrefs?: SubsystemService;

@@ -25,6 +25,8 @@ import { ColorPanel } from "../palette/ColorPanel";
 import { isFinishedMode } from "../display";
 import { FinishedLookPanel } from "./FinishedLookPanel";
 import { TesterNotesPanel, TesterNotesPill } from "./TesterNotesPanel";
+import { LibraryPanel } from "../objects/LibraryPanel";
+import { ObjectDraftBar } from "../objects/ObjectDraftBar";
 import "../panels/panels.css";
 import { assertNever } from "../../base/never";
 
@@ -37,7 +39,6 @@ const ABSENT: Partial<Record<InspectorPanel, string>> = {
   closeLines: "inspector.absent.chartTools",
   enhance: "inspector.absent.chartTools",
   outline: "inspector.absent.chartTools",
-  library: "inspector.absent.library",
   materials: "inspector.absent.materials",
   colorcheck: "inspector.absent.colorCheck",
 };
@@ -124,13 +125,14 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
       return <SelectionPanel />;
     case "layers":
       return <LayersPanel />;
+    case "library":
+      return <LibraryPanel />;
     case "color":
       return <ColorPanel />;
     case "shading":
     case "closeLines":
     case "enhance":
     case "outline":
-    case "library":
     case "materials":
     case "colorcheck":
       return <p className="vqe-reason">{core.t(ABSENT[panel] ?? "inspector.absent.chartTools")}</p>;
@@ -191,6 +193,7 @@ export function Inspector({ placement }: { readonly placement: "docked" | "overl
       </div>
       <div ref={body} className="vqe-inspector-body" data-fill={fill || undefined}>
         <PanelBody panel={panel} />
+        <ObjectDraftBar />
       </div>
     </aside>
   );

@@ -1,4 +1,5 @@
 import type { ReactNode } from "react";
+import { BorderPanel } from "../objects/BorderPanel";
 import { assertNever } from "../../base/never";
 import type { CommandArgs } from "../../shell/commands";
 import { useEditor } from "../view-kit/context";
@@ -312,7 +313,7 @@ function optionsOf({ tool, ui, advanced, crossStitch, t, set, run }: OptionsInpu
     case "text":
       return <TextPanel />;
     case "border":
-      return null;
+      return <BorderPanel />;
     default:
       return assertNever(tool, "tool");
   }

@@ -24,7 +24,7 @@ import { awaitedNow, drawNow, drawThen, dropAwaited } from "./rasterizing";
 const MAX_STEPS = 500;
 
 /** The anchor a new draft takes: the last tapped cell, else the keyboard cursor, else the middle of the view. */
-function defaultAnchor(core: EditorCore): CellPoint {
+export function defaultAnchor(core: EditorCore): CellPoint {
   const tapped = core.pointer.lastTapped ?? core.ui.cursor;
   if (tapped) return tapped;
   const range = core.renderer?.visibleRange();

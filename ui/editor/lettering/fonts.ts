@@ -14,8 +14,12 @@ export type SpecFont =
 /** The stitch alphabets the chart carries that pass the record checks. */
 export const chartAlphabets = (core: EditorCore): readonly StitchAlphabet[] => readStitchAlphabets(core.pattern);
 
+/** The stitch alphabets of the user's object library. */
+const libraryAlphabets = (core: EditorCore): StitchAlphabet[] =>
+  (core.props.library?.list() ?? []).flatMap((item) => (item.kind === "alphabet" ? [item.alphabet] : []));
+
 export const specAlphabet = (core: EditorCore, spec: Pick<TextSpec, "alphabetId">): StitchAlphabet | undefined =>
-  alphabetOf(spec.alphabetId, chartAlphabets(core));
+  alphabetOf(spec.alphabetId, [...chartAlphabets(core), ...libraryAlphabets(core)]);
 
 /** The name a font goes by; a user font file by its family as the library or the chart's carried file names it, a web font by its family. */
 export const specFontName = (core: EditorCore, id: string): string =>

@@ -17,7 +17,11 @@ import { awaitedNow, dropAwaited } from "./rasterizing";
 import { letteringOf } from "./state";
 
 /** Whether any drawn cell of the draft lies on the chart. */
-export function draftTouchesChart(draft: ObjectDraft, cols: number, rows: number): boolean {
+export function draftTouchesChart(
+  draft: Pick<ObjectDraft, "col" | "row" | "stamp">,
+  cols: number,
+  rows: number,
+): boolean {
   const { stamp } = draft;
   for (let r = Math.max(0, -draft.row); r < stamp.rows && draft.row + r < rows; r++) {
     for (let c = Math.max(0, -draft.col); c < stamp.cols && draft.col + c < cols; c++) {

@@ -21,6 +21,8 @@ import type { ToolId } from "../core/tool-state";
 import { drawsOnActiveLayer, textLayerOver } from "../layers/rules";
 import { editTextLayer } from "../lettering/open";
 import { textToolPress, tryDoubleClickText } from "../lettering/press";
+import { objectDraftDrag } from "../objects/draft";
+import { objectsOf } from "../objects/state";
 
 /** Alt with a tool that paints into the active layer picks a colour instead. */
 const altPicks = (tool: ToolId): boolean => drawsOnActiveLayer(tool);
@@ -127,6 +129,8 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
   if (blockedEdit(core)) return false;
   if (tryDoubleClickGradient(core, cell, event)) return false;
   if (tryDoubleClickText(core, cell, event)) return false;
+  // An open border or motif is dragged into place by a press anywhere on the chart.
+  if (objectsOf(core).draft) return begin(core, objectDraftDrag(core, cell));
   if (tool === "text") {
     const session = textToolPress(core, hit, event);
     return session ? begin(core, session) : false;

@@ -1,5 +1,4 @@
 import type { CommandBehaviour } from "../gateway/behaviour";
-import { missing } from "../gateway/missing";
 import type { EditorCore } from "../core/core";
 import type { MirrorMode } from "../core/ui-state";
 import { BRUSH_SIZES } from "../raster";
@@ -49,7 +48,6 @@ export function toolBehaviours(core: EditorCore): Behaviours {
     "tool.oval": shapeBehaviour(core, "oval"),
     "tool.fractional": { ...toolBehaviour(core, "fractional"), isVisible: () => supportsFractional(core) },
     "tool.backstitch": { ...toolBehaviour(core, "backstitch"), isVisible: () => supportsFractional(core) },
-    "tool.border": missing("border"),
     "tool.mirror": {
       isChecked: () => core.ui.mirror !== "off",
       run: (args) => {

@@ -1,6 +1,6 @@
 // The font stores over the storage services: preferences, measures and the
 // user font index, the downloaded-font index, the web-font list and the
-// signed catalogue. Each index or settings file that was unreadable is kept
+// signed catalogue, and the user's object library. Each index or settings file that was unreadable is kept
 // aside before writing.
 export * from "./kept-file";
 export * from "./prefs";
@@ -11,3 +11,4 @@ export * from "./downloaded-index";
 export * from "./web-fonts";
 export * from "./catalogue-document";
 export * from "./catalogue";
+export * from "./library";

@@ -16,7 +16,7 @@ export interface FontStoreStorage {
  * file is left alone for the rest of the run.
  */
 export class KeptFile {
-  private unreadable = false;
+  private bad = false;
   private writable = true;
   private readonly chain = new WriteChain();
 
@@ -24,12 +24,19 @@ export class KeptFile {
     private readonly storage: FontStoreStorage,
     readonly scope: StorageScope,
     readonly name: string,
+    /** Told the name an unreadable file was kept under. */
+    private readonly onKeptAside?: (aside: string) => void,
   ) {}
+
+  /** The file was there but could not be read; it is kept aside before the next write. */
+  get unreadable(): boolean {
+    return this.bad;
+  }
 
   /** The parsed content, or undefined when the file is missing or unreadable (`parse` answers undefined for a wrong shape). */
   async read<T>(parse: (value: unknown) => T | undefined): Promise<T | undefined> {
     const text = await this.storage.readText(this.scope, this.name).catch((error: unknown) => {
-      this.unreadable = true;
+      this.bad = true;
       throw error;
     });
     if (text === null) return undefined;
@@ -39,17 +46,18 @@ export class KeptFile {
     } catch {
       value = undefined;
     }
-    if (value === undefined) this.unreadable = true;
+    if (value === undefined) this.bad = true;
     return value;
   }
 
   /** Writes the text after every earlier write; an unreadable file is kept aside first. Rejects when the write fails or the file must be left alone. */
   write(text: string): Promise<void> {
     return this.chain.run(async () => {
-      if (this.unreadable) {
+      if (this.bad) {
         const aside = await this.storage.keepAside(this.scope, this.name).catch(() => null);
-        this.unreadable = false;
+        this.bad = false;
         this.writable = aside !== null;
+        if (aside !== null) this.onKeptAside?.(aside);
       }
       if (!this.writable) throw new Error(`${this.name} could not be read nor kept aside; it is left as it is`);
       await this.storage.writeText(this.scope, this.name, text);

@@ -5,6 +5,8 @@ import { FONT_MEASURES_FILE, FontMeasures, MAX_MEASURED_FONTS, MEASURES_SAVE_DEL
 import { readableMinimum, type FontMeasureFacts } from "../index";
 import { FONT_PREFS_FILE, FontPrefs } from "./prefs";
 import { USER_FONT_INDEX_FILE, UserFontIndexFile } from "./user-index";
+import { LibraryStore } from "./library";
+import { LIBRARY_FILE, readLibraryFile, writeLibraryFile, type MotifItem } from "../../lettering";
 
 /** Files in memory by "scope/name", with reads that fail and moves aside that fail on demand. */
 function memoryStorage(files: Record<string, string> = {}) {
@@ -206,5 +208,69 @@ describe("font measures", () => {
   ])("the readable minimum of a font %s", (_, sizes, minimum) => {
     const readable = Array.from({ length: 20 }, (_, i) => sizes.includes(5 + i));
     expect(readableMinimum(readable)).toBe(minimum);
+  });
+});
+
+describe("the object library store", () => {
+  const motif = (id: string, name: string): MotifItem => ({
+    id,
+    kind: "motif",
+    name,
+    category: "",
+    tags: [],
+    createdAt: "2026-01-01T00:00:00.000Z",
+    updatedAt: "2026-01-01T00:00:00.000Z",
+    cols: 1,
+    rows: 1,
+    swatches: [{ rgb: { r: 1, g: 2, b: 3 }, name: "" }],
+    cells: [1],
+  });
+  const setUp = (text?: string) => {
+    const memory = memoryStorage(text === undefined ? {} : { [`config/${LIBRARY_FILE}`]: text });
+    const warnings: string[] = [];
+    const store = new LibraryStore(memory.storage, { warn: (what) => warnings.push(what) });
+    const saved = () =>
+      readLibraryFile(JSON.parse(memory.stored.get(`config/${LIBRARY_FILE}`)!))?.items.map((i) => i.name);
+    return { ...memory, warnings, store, saved };
+  };
+
+  it.each([
+    ["not JSON", '{"version":1,"items":[{"id":"m"'],
+    ["a newer version", '{"version":2,"items":[]}'],
+  ])("keeps an unreadable file (%s) aside before the first save, and logs it", async (_, text) => {
+    const { store, aside, stored, warnings, saved } = setUp(text);
+    expect(await store.load()).toEqual([]);
+    await store.update((items) => [...items, motif("m1", "Mine")]);
+    expect(aside).toEqual([`${LIBRARY_FILE}.unreadable-1`]);
+    expect(stored.get(`config/${aside[0]}`)).toBe(text);
+    expect(saved()).toEqual(["Mine"]);
+    expect(warnings).toEqual(["library.unreadable", "library.keptAside"]);
+  });
+
+  it("never writes over a file it could neither read nor keep aside", async () => {
+    const { store, faults, stored } = setUp("garbage");
+    faults.keepAside = true;
+    await store.load();
+    await expect(store.update((items) => [...items, motif("m1", "Mine")])).rejects.toThrow(/left as it is/);
+    expect(stored.get(`config/${LIBRARY_FILE}`)).toBe("garbage");
+  });
+
+  it("reads a missing file as empty, and changes from two editors both stay", async () => {
+    const { store, aside, saved, warnings } = setUp();
+    await store.load();
+    const seen: number[] = [];
+    store.subscribe(() => seen.push(store.list().length));
+    await Promise.all([
+      store.update((items) => [...items, motif("a", "A")]),
+      store.update((items) => [...items, motif("b", "B")]),
+    ]);
+    expect([saved(), seen, aside, warnings]).toEqual([["A", "B"], [1, 2], [], []]);
+    await store.update((items) => items.filter((i) => i.id !== "a"));
+    expect(saved()).toEqual(["B"]);
+  });
+
+  it("reads what it wrote", async () => {
+    const { store } = setUp(writeLibraryFile([motif("a", "A")]));
+    expect((await store.load()).map((i) => i.id)).toEqual(["a"]);
   });
 });

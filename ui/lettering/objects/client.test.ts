@@ -29,6 +29,17 @@ describe("the object rasterizer client", () => {
     expect([workers.length > 0 ? "worker" : "thread", drafts.length]).toEqual([where, where === "thread" ? 1 : 0]);
   });
 
+  it("costs a border the area it frames and a motif nothing", () => {
+    const border = { kind: "border", borderId: "vq.sawtooth", key: 1, accentKey: null, margin: 1, fit: "pad" } as const;
+    const selection = { col: 0, row: 0, cols: 10, rows: 5 };
+    expect([
+      objectCost({ ...border, target: "chart" }, { ...CHART, selection }),
+      objectCost({ ...border, target: "selection" }, { ...CHART, selection }),
+      objectCost({ ...border, target: "selection" }, CHART),
+      objectCost({ kind: "motif", itemId: "vq.motif.heart" }, CHART),
+    ]).toEqual([600_000, 50, 600_000, 0]);
+  });
+
   it("costs text without a size by 12 × its scale, and outline text and text with effects nothing", () => {
     expect(objectCost(defaultTextSpec({ text: "ABCD", sizeRows: 0, scale: 2 }), CHART)).toBe(4 * 24 * 24);
     const outline = { ...CHART, outline: builtinOutline("google:archivoblack") };

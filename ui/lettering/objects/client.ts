@@ -1,4 +1,5 @@
-import type { CellPoint, ObjectDraft, ObjectSpec, RasterContext } from "../raster/types";
+import type { CellPoint, ObjectDraft } from "../raster/types";
+import type { ObjectContext, ObjectSpec } from "../library/specs";
 import type { ObjectReply, ObjectRequest, WorkerContext } from "./protocol";
 import { effectsOn } from "../effects/types";
 import { rasterizeObject } from "./rasterize";
@@ -24,12 +25,19 @@ function startModuleWorker(): ObjectsWorker {
 const platformWorker = typeof Worker === "function" ? startModuleWorker : undefined;
 
 /**
- * What a job costs: outline text 0 (an outline font cannot cross to the
- * worker), and text drawn with effects 0 too (the effects function cannot
- * cross, and a draft without them would show the text plainly); other text
- * its UTF-16 length × n², n being `sizeRows` when above 0, else 12 × `scale`.
+ * What a job costs: a border the area it frames (the selection's when it
+ * goes around one, else the chart's); a motif 0; outline text 0 (an outline
+ * font cannot cross to the worker), and text drawn with effects 0 too (the
+ * effects function cannot cross, and a draft without them would show the
+ * text plainly); other text its UTF-16 length × n², n being `sizeRows` when
+ * above 0, else 12 × `scale`.
  */
-export function objectCost(spec: ObjectSpec, ctx: RasterContext): number {
+export function objectCost(spec: ObjectSpec, ctx: ObjectContext): number {
+  if (spec.kind === "border") {
+    const area = spec.target === "selection" && ctx.selection ? ctx.selection : ctx;
+    return area.cols * area.rows;
+  }
+  if (spec.kind === "motif") return 0;
   if (ctx.outline || (ctx.effects && effectsOn(spec.effects))) return 0;
   const n = spec.sizeRows > 0 ? spec.sizeRows : 12 * spec.scale;
   return spec.text.length * n * n;
@@ -37,9 +45,9 @@ export function objectCost(spec: ObjectSpec, ctx: RasterContext): number {
 
 export interface ObjectRasterizer {
   /** Rasterizes now or later and calls `done` with the draft; supersedes any waiting request. */
-  request(spec: ObjectSpec, ctx: RasterContext, done: (draft: ObjectDraft) => void): void;
+  request<S extends ObjectSpec>(spec: S, ctx: ObjectContext, done: (draft: ObjectDraft<S>) => void): void;
   /** Always on the calling thread. */
-  now(spec: ObjectSpec, ctx: RasterContext): ObjectDraft;
+  now<S extends ObjectSpec>(spec: S, ctx: ObjectContext): ObjectDraft<S>;
   /** Forgets the waiting request and ends the worker. */
   dispose(): void;
 }
@@ -57,7 +65,7 @@ export function createObjectRasterizer(
   let worker: ObjectsWorker | undefined;
   let nextId = 1;
   let latest: ObjectSpec | undefined;
-  let waiting: { id: number; anchor: CellPoint; done: (draft: ObjectDraft) => void } | undefined;
+  let waiting: { id: number; anchor: CellPoint; done: (draft: ObjectDraft<ObjectSpec>) => void } | undefined;
 
   const fail = (from: ObjectsWorker) => {
     if (from !== worker) return;
@@ -93,7 +101,7 @@ export function createObjectRasterizer(
     }
     return worker;
   };
-  const now = (spec: ObjectSpec, ctx: RasterContext) => rasterizeObject(spec, ctx);
+  const now = <S extends ObjectSpec>(spec: S, ctx: ObjectContext): ObjectDraft<S> => rasterizeObject(spec, ctx);
 
   return {
     now,
@@ -107,7 +115,7 @@ export function createObjectRasterizer(
       }
       const id = nextId++;
       const { outline: _outline, effects: _effects, keep: _keep, ...sent } = ctx;
-      waiting = { id, anchor: ctx.anchor, done };
+      waiting = { id, anchor: ctx.anchor, done: done as (draft: ObjectDraft<ObjectSpec>) => void };
       target.postMessage({ id, spec, ctx: sent satisfies WorkerContext });
     },
     dispose() {

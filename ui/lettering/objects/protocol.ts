@@ -1,8 +1,9 @@
-import type { CellPoint, DraftWarning, ObjectSpec, RasterContext } from "../raster/types";
+import type { CellPoint, DraftWarning } from "../raster/types";
+import type { ObjectContext, ObjectSpec } from "../library/specs";
 import { rasterizeObject } from "./rasterize";
 
 /** What crosses to the objects worker: never an outline font, the effects function or a keep. */
-export type WorkerContext = Omit<RasterContext, "outline" | "effects" | "keep">;
+export type WorkerContext = Omit<ObjectContext, "outline" | "effects" | "keep">;
 
 export interface ObjectRequest {
   readonly id: number;

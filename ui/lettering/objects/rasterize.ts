@@ -3,6 +3,9 @@ import { offsetGeometry } from "../raster/geometry";
 import { StampTooBig } from "../cells/limits";
 import { cutText, textToCells } from "../raster/text";
 import { EMPTY_STAMP, type LetteringFont, type ObjectDraft, type RasterContext, type TextSpec } from "../raster/types";
+import { borderAround, buildBorder, builtinBorder } from "../library/borders";
+import { matchSwatches, motifStamp } from "../library/items";
+import type { BorderSpec, MotifSpec, ObjectContext, ObjectSpec } from "../library/specs";
 
 /** A text's settings with every default: Sampler Block, 7 rows, left aligned, no turn, colour 0. */
 export function defaultTextSpec(fields: Partial<TextSpec> = {}): TextSpec {
@@ -80,10 +83,49 @@ function rasterizeText(spec: TextSpec, ctx: RasterContext): ObjectDraft {
   return draft;
 }
 
+function rasterizeBorder(spec: BorderSpec, ctx: ObjectContext): ObjectDraft<BorderSpec> {
+  const empty = { spec, col: 0, row: 0, stamp: EMPTY_STAMP, missing: [] };
+  const pattern = ctx.border?.id === spec.borderId ? ctx.border : builtinBorder(spec.borderId);
+  if (!pattern) return { ...empty, warning: { key: "objects.border.none" } };
+  if (!spec.key) return { ...empty, warning: { key: "objects.needColor" } };
+  const options = { key: spec.key, accentKey: spec.accentKey, margin: spec.margin, fit: spec.fit };
+  let placed;
+  if (spec.target === "selection" && ctx.selection) {
+    placed = borderAround(pattern, ctx.selection, options);
+  } else {
+    const m = Math.max(0, Math.round(spec.margin) || 0);
+    const w = pattern.width;
+    if (ctx.cols - 2 * m < 2 * w || ctx.rows - 2 * m < 2 * w)
+      return { ...empty, warning: { key: "objects.border.tooSmall", vars: { needed: 2 * w + 2 * m } } };
+    placed = { build: buildBorder(pattern, ctx.cols - 2 * m, ctx.rows - 2 * m, options), col: m, row: m };
+  }
+  const draft = { spec, col: placed.col, row: placed.row, stamp: placed.build.stamp, missing: [] };
+  return placed.build.cornersOnly ? { ...draft, warning: { key: "objects.border.cornersOnly" } } : draft;
+}
+
+function rasterizeMotif(spec: MotifSpec, ctx: ObjectContext): ObjectDraft<MotifSpec> {
+  const { anchor } = ctx;
+  const empty = { spec, col: anchor.col, row: anchor.row, anchor, stamp: EMPTY_STAMP, missing: [] };
+  const motif = ctx.motif;
+  if (!motif || motif.id !== spec.itemId) return { ...empty, warning: { key: "objects.motif.missing" } };
+  const palette = (ctx.palette ?? []).flatMap((e) => (e.rgb ? [{ key: e.key, rgb: e.rgb }] : []));
+  const { keys, missing } = matchSwatches(motif, palette);
+  if (missing.length > 0)
+    return { ...empty, warning: { key: "objects.motif.needColors", vars: { count: missing.length } } };
+  const col = Math.min(Math.max(0, anchor.col), Math.max(0, ctx.cols - motif.cols));
+  const row = Math.min(Math.max(0, anchor.row), Math.max(0, ctx.rows - motif.rows));
+  return { ...empty, col, row, stamp: motifStamp(motif, keys) };
+}
+
 /** Turns an object's description into a draft stamp at the context's anchor. Pure: it reads only its arguments; warnings are returned, never thrown. */
-export function rasterizeObject(spec: TextSpec, ctx: RasterContext): ObjectDraft {
+export function rasterizeObject<S extends ObjectSpec>(spec: S, ctx: ObjectContext): ObjectDraft<S>;
+export function rasterizeObject(spec: ObjectSpec, ctx: ObjectContext): ObjectDraft<ObjectSpec> {
   switch (spec.kind) {
     case "text":
       return rasterizeText(spec, ctx);
+    case "border":
+      return rasterizeBorder(spec, ctx);
+    case "motif":
+      return rasterizeMotif(spec, ctx);
   }
 }

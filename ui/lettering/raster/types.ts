@@ -1,4 +1,4 @@
-import type { CellRect, GridOffset } from "../../base/vocabulary";
+import type { CellRect, GridOffset, Rgb } from "../../base/vocabulary";
 import type { OutlineFont, StitchAlphabet } from "../../fonts";
 import type { LetteringKeep } from "./keep";
 
@@ -58,9 +58,6 @@ export interface TextSpec extends TextSettings {
   readonly layerId: string | null;
 }
 
-/** What the object rasterizer turns into cells. */
-export type ObjectSpec = TextSpec;
-
 export interface CellPoint {
   readonly col: number;
   readonly row: number;
@@ -73,8 +70,8 @@ export interface RasterContext {
   /** The cell where the object is placed. */
   readonly anchor: CellPoint;
   readonly selection: CellRect | null;
-  /** The chart's palette keys (the rasterizer passes them on; text needs none). */
-  readonly palette?: readonly { readonly key: number }[];
+  /** The chart's palette (motifs match their swatches to it; text needs none). */
+  readonly palette?: readonly { readonly key: number; readonly rgb?: Rgb }[];
   readonly alphabet?: StitchAlphabet;
   /** The loaded outline font (its italic face when `italic` is set); never sent to a worker. */
   readonly outline?: OutlineFont;
@@ -93,8 +90,8 @@ export interface DraftWarning {
   readonly vars?: Readonly<Record<string, string | number>>;
 }
 
-export interface ObjectDraft {
-  readonly spec: ObjectSpec;
+export interface ObjectDraft<S extends { readonly kind: string } = TextSpec> {
+  readonly spec: S;
   /** The stamp's top-left cell on the chart. */
   readonly col: number;
   readonly row: number;

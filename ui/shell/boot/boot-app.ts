@@ -6,6 +6,7 @@ import { createOverlayStore } from "../overlays";
 import type { Services } from "../../base/services/types";
 import { SettingsStore } from "../settings";
 import { DiagnosticsStore, LayoutStore, ListeningStore, StatusStore } from "../stores";
+import { LibraryStore } from "../../fonts/stores";
 import { buildCatalogue, createTranslator } from "../text";
 import { DocumentsManager } from "../../app/manager";
 import { CHART_AND_DESIGN_EXTENSIONS } from "../../app/chart-import";
@@ -101,6 +102,8 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     signed,
     activePattern: () => documents.activeChart?.doc?.pattern ?? null,
   });
+
+  const library = new LibraryStore(services.storage, log);
 
   const registry = createCommandRegistry({ onError: commandFailureHandler({ log, overlays, t }) });
 
@@ -222,6 +225,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     supportOutbox,
     ...(storeDownloads ? { storeDownloads } : {}),
     lettering,
+    library,
     importChart: (file) => importChart(file),
   };
   return { core, menuApi, appVersion };

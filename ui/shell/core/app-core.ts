@@ -12,7 +12,7 @@ import type { Translate } from "../text";
 import type { DocumentsManager } from "../../app/manager";
 import type { RecentsStore, RecoveryStore } from "../../app/persistence";
 import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
-import type { FontMeasures, FontPrefs, UserFontLibrary, WebFontStore } from "../../fonts/stores";
+import type { FontMeasures, FontPrefs, LibraryStore, UserFontLibrary, WebFontStore } from "../../fonts/stores";
 import type { PickedFontFile } from "../../editor";
 import type { AccountStore } from "../account";
 import type { RemoteConfigStore } from "../remote-config";
@@ -68,6 +68,8 @@ export interface AppCore {
      */
     readonly downloads?: WebFontStore;
   };
+  /** The user's object library (`library.json`): the motifs, stitch alphabets and borders every chart editor shares. */
+  readonly library: LibraryStore;
   /** Brings another program's chart file in as a new chart; asks for the file when none is given. */
   readonly importChart: (file?: { readonly path: string; readonly name: string }) => Promise<void>;
 }

@@ -187,6 +187,7 @@ export function EditorHost({
       systemPicture={systemPicture}
       smartSelect={smartSelect}
       lettering={lettering}
+      library={core.library}
       readAloud={readAloud}
       share={share}
     />
