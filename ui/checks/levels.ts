@@ -141,6 +141,7 @@ export const boundaryTable: BoundaryTable = {
           ["turn"],
           ["raster"],
           ["caret", "effects", "objects", "measure"],
+          ["fill-ins"],
           ["testing"],
           ["bench"],
         ],
