@@ -25,6 +25,7 @@ import { ColorPanel } from "../palette/ColorPanel";
 import { isFinishedMode } from "../display";
 import { FinishedLookPanel } from "./FinishedLookPanel";
 import { TesterNotesPanel, TesterNotesPill } from "./TesterNotesPanel";
+import { MakeItYours } from "../lettering/MakeItYours";
 import "../panels/panels.css";
 import { assertNever } from "../../base/never";
 
@@ -101,6 +102,7 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
       return (
         <>
           <TesterNotesPill />
+          {!core.ui.draftOpen && core.ui.tool !== "text" ? <MakeItYours /> : null}
           {isFinishedMode(core.ui.displayMode) ? <FinishedLookPanel /> : <ToolOptions />}
           <footer className="vqe-inspector-footer">
             <LayersSummaryRow />

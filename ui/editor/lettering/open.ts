@@ -11,6 +11,7 @@ import { setTextDraft, startDraft } from "./draft";
 import { textLayerRect } from "./overlay";
 import { finishTextBox } from "./place";
 import { storedTurn } from "./spec";
+import { withoutFrame } from "./placeholders";
 import { letteringOf } from "./state";
 
 /** The text tool's settings for a placed text: its own settings, the angle in whole degrees. */
@@ -31,7 +32,9 @@ export function editTextLayer(core: EditorCore, id: string): boolean {
   finishTextBox(core);
   setActiveLayer(core, id);
   const spec = specOfLayer(id, text);
-  core.store.set({ textSpec: spec });
+  const st = letteringOf(core);
+  if (st.placeholderBeforeEdit === undefined) st.placeholderBeforeEdit = core.ui.placeholderSpec;
+  core.store.set({ textSpec: spec, placeholderSpec: withoutFrame(text.placeholder) });
   if (core.ui.tool !== "text") setTool(core, "text");
   const anchor = { col: text.col, row: text.row };
   letteringOf(core).undo = [];

@@ -12,9 +12,6 @@ export interface CalendarDate {
 /** The layouts a date fill-in offers, in order. */
 export const DATE_LAYOUTS = ["MM.DD.YYYY", "DD.MM.YYYY", "MMMM D, YYYY", "YYYY", "M·D·YY"] as const;
 
-/** The longest layout a chart file may give. */
-export const MAX_LAYOUT_LENGTH = 40;
-
 // Longest first, so YYYY is never read as YY twice.
 const TOKENS = /YYYY|YY|MMMM|MM|M|DD|D/g;
 
