@@ -150,13 +150,11 @@ export function MakeItYours(): ReactNode {
   const names = monthNames(t);
   // eslint-disable-next-line react-hooks/exhaustive-deps -- the fields follow the chart's revision
   const fields = useMemo(() => placeholderFields(core), [core, revision]);
-  const values = fields.map((field) => formWords(core, field, names));
-  const key = JSON.stringify(values);
-  // eslint-disable-next-line react-hooks/exhaustive-deps -- the values are in the key
-  const fits = useMemo(
-    () => fields.map((f, i) => (values[i] === null ? null : fitPlaceholder(f, values[i]))),
-    [fields, key],
-  );
+  const key = JSON.stringify(fields.map((field) => formWords(core, field, names)));
+  const fits = useMemo(() => {
+    const values = JSON.parse(key) as (string | null)[];
+    return fields.map((f, i) => (values[i] === null ? null : fitPlaceholder(f, values[i]!)));
+  }, [fields, key]);
   const fills = fits.flatMap((fit) => (fit?.fill ? [fit.fill] : []));
   const personalised = fields.every((f) => f.words !== f.spec.sample);
   const open = fields.length > 0 && (ui.makeItYours.open ?? !personalised);
