@@ -68,7 +68,7 @@ function Hints({ field, fit }: { readonly field: PlaceholderField; readonly fit:
   return (
     <>
       {hints.map((h) => (
-        <p key={h.key} className={h.warn ? "vqe-fill-warning" : "vqe-opt-hint"} role={h.warn ? "alert" : undefined}>
+        <p key={h.key} className={h.warn ? "vqe-fill-warning" : "vqe-fill-hint"} role={h.warn ? "alert" : undefined}>
           {h.text}
         </p>
       ))}
@@ -178,8 +178,8 @@ export function MakeItYours(): ReactNode {
   return (
     <section className="vqe-make-it-yours" aria-label={t("makeItYours.title")}>
       <h3>{t("makeItYours.title")}</h3>
-      <p className="vqe-opt-hint">{t("makeItYours.lede")}</p>
-      {viewMode ? <p className="vqe-opt-hint">{t("makeItYours.viewMode")}</p> : null}
+      <p>{t("makeItYours.lede")}</p>
+      {viewMode ? <p>{t("makeItYours.viewMode")}</p> : null}
       {fields.map((field, i) => (
         <div key={field.id} className="vqe-fill-field">
           {field.spec.kind === "date" ? (
