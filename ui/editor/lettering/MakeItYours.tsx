@@ -113,7 +113,9 @@ function DateField({ field, disabled }: { readonly field: PlaceholderField; read
           type="number"
           min={YEARS.min}
           max={YEARS.max}
-          value={date.year}
+          // Typed digit by digit, the year passes through numbers outside the range: only a year in it is taken.
+          key={core.ui.makeItYours.dates[field.id] ? field.id : `${field.id}-start`}
+          defaultValue={date.year}
           onChange={(e) => {
             const year = Math.round(Number(e.target.value));
             if (e.target.value !== "" && year >= YEARS.min && year <= YEARS.max) set({ year });
