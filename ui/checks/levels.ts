@@ -142,6 +142,7 @@ export const boundaryTable: BoundaryTable = {
           ["raster"],
           ["library"],
           ["caret", "effects", "objects", "measure"],
+          ["fill-ins"],
           ["testing"],
           ["bench"],
         ],

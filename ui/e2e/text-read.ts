@@ -1,5 +1,5 @@
 // Prints the text layers a chart file holds (name, font, words, stamp size
-// and the stamp's cells, with its top-left cell on the chart), for the end-to-end test that places words and
+// and the stamp's cells, with its top-left cell on the chart; its size and fill-in), for the end-to-end tests that place words and
 // reads them back:
 //   npx tsx e2e/text-read.ts <file>
 import { readFileSync } from "node:fs";
@@ -23,6 +23,8 @@ console.log(
               rows: l.text.render.stamp.rows,
               cells: Array.from(l.text.render.stamp.cells).join(""),
               keys: Array.from(l.text.render.stamp.cells),
+              placeholder: l.text.placeholder ?? null,
+              size: l.text.settings.sizeRows,
             },
           ]
         : [],

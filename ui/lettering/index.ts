@@ -51,3 +51,4 @@ export { applyTextEffects, EFFECTS_PADDING } from "./effects/apply";
 export { effectLayers, outlineCells, type EffectGeometry } from "./effects/layers";
 export { effectsChange, outlineChange, outlineState, type OutlineState } from "./effects/outline-switch";
 export * from "./effects/types";
+export * from "./fill-ins/index";

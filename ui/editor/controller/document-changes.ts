@@ -3,6 +3,7 @@ import type { CellPoint } from "../../render";
 import type { EditorCore } from "../core/core";
 import { defaultCurrentKey } from "../core/palette";
 import { syncReferences } from "../layers/references";
+import { syncEditedPlaceholder } from "../lettering/placeholders";
 import { applyC2CGuide } from "./c2c-guide";
 import { prepareThing } from "../selection/thing";
 import { assertNever } from "../../base/never";
@@ -51,6 +52,7 @@ export function applyDocumentChanges(core: EditorCore, changes: readonly Documen
       case "layers":
         rebuild = true;
         syncReferences(core);
+        syncEditedPlaceholder(core);
         break;
       case "meta":
       case "history":

@@ -2,7 +2,8 @@
  * The view-state fields of the text tool. They join `EditorUiState`;
  * nothing here is saved with the chart.
  */
-import { defaultTextSpec, type TextSpec } from "../../lettering";
+import type { LetteringPlaceholder } from "../../document";
+import { defaultTextSpec, type CalendarDate, type TextSpec } from "../../lettering";
 
 export type TextTab = "words" | "style" | "more";
 
@@ -25,6 +26,16 @@ export interface TextUiState {
   readonly textTyping: boolean;
   /** The Style tab's effects are open: a gradient fill's line shows on the chart for dragging. */
   readonly textEffectsOpen: boolean;
+  /** The fill-in settings the More tab gives the text being written (advanced mode). */
+  readonly placeholderSpec: LetteringPlaceholder | null;
+  /** The "Make it yours" form: words and dates by field, and whether it is open (null: not chosen). */
+  readonly makeItYours: MakeItYoursForm;
+}
+
+export interface MakeItYoursForm {
+  readonly words: Readonly<Record<string, string>>;
+  readonly dates: Readonly<Record<string, CalendarDate>>;
+  readonly open: boolean | null;
 }
 
 export function initialTextState(): TextUiState {
@@ -39,5 +50,7 @@ export function initialTextState(): TextUiState {
     wordsFocusRequest: 0,
     textTyping: false,
     textEffectsOpen: false,
+    placeholderSpec: null,
+    makeItYours: { words: {}, dates: {}, open: null },
   };
 }

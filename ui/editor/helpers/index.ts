@@ -10,3 +10,4 @@ export * from "./text-ranges";
 export * from "./cells";
 export * from "./lettering";
 export * from "./caret";
+export * from "./placeholders";

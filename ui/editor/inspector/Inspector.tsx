@@ -27,6 +27,7 @@ import { FinishedLookPanel } from "./FinishedLookPanel";
 import { TesterNotesPanel, TesterNotesPill } from "./TesterNotesPanel";
 import { LibraryPanel } from "../objects/LibraryPanel";
 import { ObjectDraftBar } from "../objects/ObjectDraftBar";
+import { MakeItYours } from "../lettering/MakeItYours";
 import "../panels/panels.css";
 import { assertNever } from "../../base/never";
 
@@ -102,6 +103,7 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
       return (
         <>
           <TesterNotesPill />
+          {!core.ui.draftOpen && core.ui.tool !== "text" ? <MakeItYours /> : null}
           {isFinishedMode(core.ui.displayMode) ? <FinishedLookPanel /> : <ToolOptions />}
           <footer className="vqe-inspector-footer">
             <LayersSummaryRow />

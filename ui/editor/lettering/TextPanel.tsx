@@ -1,6 +1,6 @@
 // The text tool's side panel: the words, the font and size with what they
 // mean for stitching, the style and the paragraph, each applied at once.
-import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
+import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import { textLinePitch, type TextAlign } from "../../lettering";
 import { downloadSizeText } from "../../fonts";
 import { useEditor } from "../view-kit/context";
@@ -13,6 +13,8 @@ import { specFont } from "./fonts";
 import { FontBrowser } from "./FontBrowser";
 import { FontList } from "./FontList";
 import { EffectsSection } from "./EffectsSection";
+import { FillInOptions } from "./FillInOptions";
+import { NumberRow } from "./NumberRow";
 import { EDGES_STEPS, nextQuarterTurn, sizeHint, textNotes, type TextNote } from "./notes";
 import { noteFacts } from "./panel-facts";
 import { answerDeleteText, commitDraft, finishTextBox, requestDeleteTextConfirm } from "./place";
@@ -23,35 +25,6 @@ import { noteTextInputSelection, setTextTyping, typeText } from "./typing";
 import { canGetFont, fontHasItalic, getFont, getFontSize, setItalic } from "./web-fonts";
 
 const TABS: readonly TextTab[] = ["words", "style", "more"];
-
-function NumberRow(props: {
-  readonly label: string;
-  readonly value: number;
-  readonly min: number;
-  readonly max: number;
-  readonly unit?: string;
-  readonly onChange: (value: number) => void;
-  readonly children?: ReactNode;
-}) {
-  return (
-    <div className="vqe-opt-row vqe-text-number">
-      <span className="vqe-opt-label">{props.label}</span>
-      <input
-        type="number"
-        aria-label={props.label}
-        value={props.value}
-        min={props.min}
-        max={props.max}
-        onChange={(e) => {
-          const v = Number(e.target.value);
-          if (e.target.value !== "" && Number.isFinite(v)) props.onChange(Math.max(props.min, Math.min(props.max, v)));
-        }}
-      />
-      {props.unit ? <span className="vqe-opt-hint">{props.unit}</span> : null}
-      {props.children}
-    </div>
-  );
-}
 
 function Notes({ notes }: { readonly notes: readonly TextNote[] }) {
   const { core } = useEditor();
@@ -379,6 +352,7 @@ function MoreTab() {
           {t("text.title.link")}
         </button>
       </p>
+      {core.isAdvanced() ? <FillInOptions /> : null}
     </>
   );
 }

@@ -2,7 +2,7 @@
 // the chart are lettering.
 import type { CellRect } from "../../base/vocabulary";
 import { readLayers, textOf } from "../../document";
-import { defaultTextSpec, type CellPoint, type TextSpec } from "../../lettering";
+import { defaultTextSpec, readTextSettings, type CellPoint, type TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { setActiveLayer } from "../layers/operations";
@@ -11,36 +11,14 @@ import { setTextDraft, startDraft } from "./draft";
 import { textLayerRect } from "./overlay";
 import { finishTextBox } from "./place";
 import { storedTurn } from "./spec";
+import { withoutFrame } from "./placeholders";
 import { letteringOf } from "./state";
-
-const num = (v: unknown, fallback: number): number => (typeof v === "number" && Number.isFinite(v) ? v : fallback);
-const keyOrNull = (v: unknown): number | null => (typeof v === "number" && Number.isInteger(v) ? v : null);
 
 /** The text tool's settings for a placed text: its own settings, the angle in whole degrees. */
 export function specOfLayer(id: string, text: NonNullable<ReturnType<typeof textOf>>): TextSpec {
-  const s = text.settings;
-  const base = defaultTextSpec();
-  const turn = storedTurn(num(s.quarterTurns, 0) * 90 + num(s.angle, 0));
-  return {
-    ...base,
-    alphabetId: text.font.id,
-    text: typeof s.text === "string" ? s.text : "",
-    sizeRows: num(s.sizeRows, base.sizeRows),
-    bold: s.bold === true,
-    italic: s.italic === true,
-    letterSpacing: num(s.letterSpacing, 0),
-    lineSpacing: num(s.lineSpacing, 0),
-    align: s.align === "center" || s.align === "right" || s.align === "justify" ? s.align : "left",
-    edges: s.edges === "auto" || typeof s.edges !== "number" ? "auto" : s.edges,
-    ...turn,
-    key: num(s.key, 0),
-    accentKey: keyOrNull(s.accentKey),
-    outlineKey: keyOrNull(s.outlineKey),
-    boxKey: keyOrNull(s.boxKey),
-    boxPadding: num(s.boxPadding, 1),
-    ...(s.effects && typeof s.effects === "object" ? { effects: s.effects as TextSpec["effects"] } : {}),
-    layerId: id,
-  };
+  const settings = readTextSettings(text.settings);
+  const turn = storedTurn(settings.quarterTurns * 90 + (settings.angle ?? 0));
+  return { ...defaultTextSpec(), ...settings, alphabetId: text.font.id, ...turn, layerId: id };
 }
 
 /**
@@ -54,7 +32,9 @@ export function editTextLayer(core: EditorCore, id: string): boolean {
   finishTextBox(core);
   setActiveLayer(core, id);
   const spec = specOfLayer(id, text);
-  core.store.set({ textSpec: spec });
+  const st = letteringOf(core);
+  if (st.placeholderBeforeEdit === undefined) st.placeholderBeforeEdit = core.ui.placeholderSpec;
+  core.store.set({ textSpec: spec, placeholderSpec: withoutFrame(text.placeholder) });
   if (core.ui.tool !== "text") setTool(core, "text");
   const anchor = { col: text.col, row: text.row };
   letteringOf(core).undo = [];

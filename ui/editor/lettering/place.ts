@@ -14,6 +14,7 @@ import { chartAlphabets, specAlphabet, userFontFamily } from "./fonts";
 import { showDraft } from "./overlay";
 import { fontRefFor } from "./spec";
 import { awaitedNow, dropAwaited } from "./rasterizing";
+import { withPlaceholder } from "./placeholders";
 import { letteringOf } from "./state";
 
 /** Whether any drawn cell of the draft lies on the chart. */
@@ -65,6 +66,11 @@ export function closeDraft(core: EditorCore): void {
     map: null,
   };
   if (core.live.draft?.kind === "text") core.setDraft(null);
+  // A text layer that was open gives the More tab back the fill-in settings from before it.
+  if (st.placeholderBeforeEdit !== undefined) {
+    core.store.set({ placeholderSpec: st.placeholderBeforeEdit });
+    st.placeholderBeforeEdit = undefined;
+  }
   showDraft(core);
 }
 
@@ -96,9 +102,12 @@ export function commitDraft(core: EditorCore): boolean {
   };
   const editing = spec.layerId !== null && textOf(core.pattern, spec.layerId) !== undefined;
   const label = core.t(editing ? "history.changeText" : "history.placeText");
+  // The advanced mode's fill-in settings go with the words (none clears an edited text's); elsewhere an edited text keeps its own.
+  const fillIn = core.ui.placeholderSpec;
+  const placed = core.isAdvanced() && (fillIn || editing) ? withPlaceholder(core, text, fillIn) : text;
   const layerCommand = editing
-    ? updateTextLayer(spec.layerId!, text, label)
-    : addTextLayer({ text, label, ...(core.doc.activeLayerId ? { aboveId: core.doc.activeLayerId } : {}) });
+    ? updateTextLayer(spec.layerId!, placed, label)
+    : addTextLayer({ text: placed, label, ...(core.doc.activeLayerId ? { aboveId: core.doc.activeLayerId } : {}) });
   // The user's own alphabet, or a font file that may travel, goes with the words so the chart can draw them anywhere.
   const alphabet = builtinAlphabet(spec.alphabetId) ? undefined : specAlphabet(core, spec);
   const file = findEmbeddedFont(core.pattern, spec.alphabetId) ? null : fontFileReadAhead(core, spec.alphabetId);

@@ -1,3 +1,4 @@
+import type { LetteringPlaceholder } from "../../document";
 import {
   LetteringKeep,
   type CellPoint,
@@ -78,6 +79,8 @@ export interface LetteringLive {
   readonly keep: LetteringKeep;
   /** Draws large stitch-alphabet text in the objects worker; made on first use, ended with the editor. */
   rasterizer: ObjectRasterizer | null;
+  /** The More tab's fill-in settings from before a text layer was opened, given back when it closes; undefined while none is open. */
+  placeholderBeforeEdit: LetteringPlaceholder | null | undefined;
   /** The draft the worker is drawing, newer than the one shown; null when none is awaited. */
   awaited: { readonly spec: TextSpec; readonly ctx: RasterContext; readonly ticket: number } | null;
   /** Counts requests for drafts, so that an answer to an older one, or one after the draft closed, is dropped. */
@@ -107,6 +110,7 @@ export function letteringOf(core: EditorCore): LetteringLive {
     lastPress: null,
     keep: new LetteringKeep(),
     rasterizer: null,
+    placeholderBeforeEdit: undefined,
     awaited: null,
     ticket: 0,
     typing: {

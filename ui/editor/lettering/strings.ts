@@ -1,3 +1,5 @@
+import { FILL_IN_STRINGS_EN } from "./fill-in-strings";
+
 /** The English texts of the text tool, its panel and the font list. */
 export const LETTERING_STRINGS_EN: Readonly<Record<string, string>> = {
   "text.typeHere": "Type your words",
@@ -285,4 +287,5 @@ export const LETTERING_STRINGS_EN: Readonly<Record<string, string>> = {
   "browser.ready.switched": "It is selected in the Text tool, and “{words}” on your chart has switched to it.",
   "browser.ready.selected": "It is selected in the Text tool.",
   "browser.undo": "Undo",
+  ...FILL_IN_STRINGS_EN,
 };
