@@ -136,6 +136,7 @@ function FontRow({ item, size, home }: { readonly item: FontListItem; readonly s
 }
 
 function noteText(t: Translate, item: FontListItem): string {
+  if (item.note === "made") return ` · ${t("fonts.note.made")}`;
   if (item.note === "chart") return ` · ${t("fonts.note.chart")}`;
   if (item.note === "carried") return ` · ${t("fonts.note.carried")}`;
   if (item.note) return ` · ${t("fonts.note.file", { file: item.note.file })}`;

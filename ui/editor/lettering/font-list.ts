@@ -27,7 +27,7 @@ export interface FontListItem {
   readonly bitmap?: StitchAlphabet;
   /** Readable minimum in rows; null when never clear, undefined while unmeasured. */
   readonly minRows: number | null | undefined;
-  readonly note?: "chart" | "carried" | { readonly file: string };
+  readonly note?: "made" | "chart" | "carried" | { readonly file: string };
   /** The key its readable minimum is measured under (fonts that are not built in). */
   readonly measureKey?: string;
 }
@@ -37,6 +37,8 @@ export const downloadedMeasureKey = (familyId: string): string => `dl:${familyId
 
 /** The fonts beyond the built-in ones, and what measuring has found of them. */
 export interface FontListSources {
+  /** The stitch alphabets of the user's object library. */
+  readonly libraryAlphabets?: readonly StitchAlphabet[];
   readonly chartAlphabets: readonly StitchAlphabet[];
   readonly userFonts?: readonly UserFontRecord[];
   readonly carriedFonts?: readonly EmbeddedFontInfo[];
@@ -81,7 +83,7 @@ export function fontListItems(sources: FontListSources): FontListItem[] {
     seen.add(item.id);
     items.push(item);
   };
-  const alphabetItem = (a: StitchAlphabet, home: FontHome): FontListItem => ({
+  const alphabetItem = (a: StitchAlphabet, home: FontHome, note?: "made" | "chart"): FontListItem => ({
     id: a.id,
     name: a.name,
     home,
@@ -90,7 +92,7 @@ export function fontListItems(sources: FontListSources): FontListItem[] {
     capitals: !Object.keys(a.glyphs).some((c) => c >= "a" && c <= "z"),
     bitmap: a,
     minRows: a.height,
-    ...(home === "yours" ? { note: "chart" as const } : {}),
+    ...(note ? { note } : {}),
   });
   for (const a of builtinAlphabets()) add(alphabetItem(a, "stitching"));
   for (const f of builtinFonts()) {
@@ -104,7 +106,8 @@ export function fontListItems(sources: FontListSources): FontListItem[] {
       minRows: f.minReadableRows,
     });
   }
-  for (const a of chartAlphabets) add(alphabetItem(a, "yours"));
+  for (const a of sources.libraryAlphabets ?? []) add(alphabetItem(a, "yours", "made"));
+  for (const a of chartAlphabets) add(alphabetItem(a, "yours", "chart"));
   const measuredItem = (key: string | undefined, kind: FontKind | null) => {
     const facts = key ? sources.measured?.(key) : undefined;
     return { kind: facts?.pixel ? ("blocky" as const) : kind, minRows: facts?.minRows, measureKey: key };

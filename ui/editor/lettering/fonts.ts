@@ -15,7 +15,7 @@ export type SpecFont =
 export const chartAlphabets = (core: EditorCore): readonly StitchAlphabet[] => readStitchAlphabets(core.pattern);
 
 /** The stitch alphabets of the user's object library. */
-const libraryAlphabets = (core: EditorCore): StitchAlphabet[] =>
+export const libraryAlphabets = (core: EditorCore): StitchAlphabet[] =>
   (core.props.library?.list() ?? []).flatMap((item) => (item.kind === "alphabet" ? [item.alphabet] : []));
 
 export const specAlphabet = (core: EditorCore, spec: Pick<TextSpec, "alphabetId">): StitchAlphabet | undefined =>

@@ -114,6 +114,17 @@ describe("the font list", () => {
     expect(chipCounts(items).all).toBe(items.length);
   });
 
+  it("lists the library's alphabets as made by you before the chart's, each id once", () => {
+    const made = { ...sampler, id: "lib", name: "Made" };
+    const yours = fontListItems({ libraryAlphabets: [made], chartAlphabets: [made, { ...sampler, id: "c" }] }).filter(
+      (i) => i.home === "yours",
+    );
+    expect(yours.map((i) => [i.id, i.note])).toEqual([
+      ["lib", "made"],
+      ["c", "chart"],
+    ]);
+  });
+
   it.each([
     [7, "Sampler Block", "clear at 7"],
     [5, "Sampler Block", "clear from 7"],

@@ -141,6 +141,7 @@ export const LETTERING_STRINGS_EN: Readonly<Record<string, string>> = {
   "fonts.badge.clearFrom": "clear from {min}",
   "fonts.badge.never": "clear from 24+",
   "fonts.styles": "{count, plural, one {# style} other {# styles}}",
+  "fonts.note.made": "made by you",
   "fonts.note.chart": "in this chart",
   "fonts.star.add": "Add {name} to favorites",
   "fonts.star.remove": "Remove {name} from favorites",

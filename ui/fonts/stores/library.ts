@@ -34,8 +34,10 @@ export class LibraryStore {
   load(): Promise<readonly LibraryItem[]> {
     this.loading ??= this.file.read(readLibraryFile).then(
       (read) => {
-        if (read) this.items = read.items;
-        else if (this.file.unreadable) this.log.warn("library.unreadable", { file: LIBRARY_FILE });
+        if (read) {
+          this.items = read.items;
+          this.changed();
+        } else if (this.file.unreadable) this.log.warn("library.unreadable", { file: LIBRARY_FILE });
         return this.items;
       },
       (error: unknown) => {
@@ -51,6 +53,7 @@ export class LibraryStore {
     return this.items;
   }
 
+  /** Calls `listener` after the first read found items and after each change. */
   subscribe(listener: () => void): () => void {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
@@ -60,8 +63,12 @@ export class LibraryStore {
   async update(change: (items: readonly LibraryItem[]) => readonly LibraryItem[]): Promise<void> {
     await this.load();
     this.items = change(this.items).filter((item) => !item.builtIn);
-    for (const listener of [...this.listeners]) listener();
+    this.changed();
     await this.file.write(writeLibraryFile(this.items));
+  }
+
+  private changed(): void {
+    for (const listener of [...this.listeners]) listener();
   }
 
   /** Settles when every write so far has settled. */

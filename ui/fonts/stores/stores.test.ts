@@ -269,8 +269,11 @@ describe("the object library store", () => {
     expect(saved()).toEqual(["B"]);
   });
 
-  it("reads what it wrote", async () => {
+  it("reads what it wrote, telling its listeners once the items are in", async () => {
     const { store } = setUp(writeLibraryFile([motif("a", "A")]));
+    const seen: number[] = [];
+    store.subscribe(() => seen.push(store.list().length));
     expect((await store.load()).map((i) => i.id)).toEqual(["a"]);
+    expect(seen).toEqual([1]);
   });
 });
