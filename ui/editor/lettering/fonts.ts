@@ -4,12 +4,23 @@
 import { builtinFont, isOutlineFontId, listEmbeddedFonts, readStitchAlphabets, type StitchAlphabet } from "../../fonts";
 import type { LetteringFont, TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
+import { downloadedMeasureKey } from "./font-list";
 import { alphabetOf, fontNameOf } from "./spec";
 
 export type SpecFont =
   | { readonly state: "ready"; readonly font: LetteringFont }
   | { readonly state: "loading" }
   | { readonly state: "missing" };
+
+/**
+ * What measuring has found of an outline font that is not built in, under
+ * the key the font list measures it by (a user font file by its id, a
+ * downloaded family by its family); nothing while unmeasured.
+ */
+export function measuredFacts(core: EditorCore, id: string): { readonly minRows: number | null } | undefined {
+  const key = id.startsWith("google:") ? downloadedMeasureKey(id.slice("google:".length)) : id;
+  return core.props.lettering?.measures?.get(key);
+}
 
 /** The stitch alphabets the chart carries that pass the record checks. */
 export const chartAlphabets = (core: EditorCore): readonly StitchAlphabet[] => readStitchAlphabets(core.pattern);

@@ -26,6 +26,7 @@ import { letteringOf } from "./state";
 import { createObjectRasterizer } from "../../lettering";
 import { FakeObjectsWorker } from "../../lettering/testing/objects-worker";
 import { draftCellGroups } from "./overlay";
+import { readableRows } from "./placeholders";
 import { cellClipboard } from "../selection/clipboard";
 
 const TINY = "vq.tiny-sans";
@@ -456,5 +457,37 @@ describe("large stitch-alphabet text", () => {
     updateTextSpec(core, { effects: { shadow: { enabled: true, key: 2, direction: "se", distance: 1, soft: false } } });
     expect(sent()).toBe(2);
     expect(draft()!.spec.effects).toMatchObject({ shadow: { enabled: true } });
+  });
+});
+
+describe("a fill-in font's readable rows", () => {
+  const [measuredId, unreadableId, unknownId] = ["a", "b", "c"].map((d) => `user:${d.repeat(32)}`);
+  const measured: Record<string, { minRows: number | null }> = {
+    [measuredId]: { minRows: 9 },
+    [unreadableId]: { minRows: null },
+    "dl:abel": { minRows: 11 },
+  };
+  const { core } = textEditor({
+    props: {
+      lettering: {
+        fonts: builtinLoader(),
+        settings: DEFAULT_LETTERING_SETTINGS,
+        measures: { get: (key: string) => measured[key] } as never,
+      },
+    },
+  });
+  it.each([
+    ["a stitch alphabet: its height", "vq.sampler-block", 7],
+    [
+      "a built-in font: its registered minimum",
+      "google:archivoblack",
+      builtinFont("google:archivoblack")!.minReadableRows,
+    ],
+    ["a measured font file", measuredId, 9],
+    ["a downloaded family, measured by family", "google:abel", 11],
+    ["a font no size was readable in", unreadableId, 24],
+    ["an unmeasured font: the table's other", unknownId, DEFAULT_LETTERING_SETTINGS.readableRowsByCategory.other],
+  ])("%s", (_, id, rows) => {
+    expect(readableRows(core, id)).toBe(rows);
   });
 });

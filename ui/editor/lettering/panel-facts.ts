@@ -1,7 +1,7 @@
 import { builtinFont, isOutlineFontId, readableRows } from "../../fonts";
 import { builtinAlphabet } from "../../lettering";
 import type { EditorCore } from "../core/core";
-import { specAlphabet, specFontName } from "./fonts";
+import { measuredFacts, specAlphabet, specFontName } from "./fonts";
 import type { NoteFacts } from "./notes";
 import { letteringOf } from "./state";
 
@@ -18,7 +18,7 @@ export function noteFacts(core: EditorCore): NoteFacts {
     spec,
     name: specFontName(core, spec.alphabetId),
     ...(alphabet ? { alphabet } : {}),
-    minRows: outline ? readableRows(spec.alphabetId, 0, table, undefined) : null,
+    minRows: outline ? readableRows(spec.alphabetId, 0, table, measuredFacts(core, spec.alphabetId)) : null,
     capCells: entry?.grid?.capCells ?? null,
     exact: draft?.exact === true,
     staggered: offset !== undefined,

@@ -12,23 +12,28 @@ import {
   type LetteringPlaceholder,
   type TextContent,
 } from "../../document";
-import { builtinFont } from "../../fonts";
+import { readableRows as fontReadableRows } from "../../fonts";
 import { placeholderFrame, type PlaceholderFrame } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { zoomToCells } from "../core/view";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { fieldSamples, placeholderFields as listFields, type FieldFont, type PlaceholderField } from "../helpers";
-import { specAlphabet, specFont } from "./fonts";
+import { measuredFacts, specAlphabet, specFont } from "./fonts";
 
 /** How long "Show me where" marks the fields' cells. */
 export const SHOW_PLACEHOLDERS_MS = 1600;
 
-/** The smallest rows a font's letters stay readable at: a stitch alphabet's height, an outline font's registered minimum. */
+/**
+ * The smallest rows a font's letters stay readable at: a stitch alphabet's
+ * height; an outline font's registered minimum, else its measured one, else
+ * the host's table while it is unmeasured.
+ */
 export function readableRows(core: EditorCore, fontId: string): number {
   const alphabet = specAlphabet(core, { alphabetId: fontId });
   if (alphabet) return alphabet.height;
-  return builtinFont(fontId)?.minReadableRows ?? 1;
+  const table = core.props.lettering?.settings.readableRowsByCategory ?? {};
+  return fontReadableRows(fontId, 1, table, measuredFacts(core, fontId));
 }
 
 /** A field's font as the editor has it now. */
