@@ -146,7 +146,7 @@ const time = (run: () => unknown) => {
 };
 
 console.log(
-  "# a 150 × 150 cross-stitch chart; a words fill-in (10 letters, shrink) 40 columns in, so a long name shrinks, and a date fill-in in the same font",
+  "# a 150 × 150 cross-stitch chart; a words fill-in (10 letters, shrink) 40 columns in and a date fill-in in the same font",
 );
 console.log(
   "# each keystroke: cut, form set, both fields fitted (drawings cached by words and size), preview composited and shown",
