@@ -7,8 +7,7 @@
 // shown. Run through bench/fill-ins.
 import { summary } from "../../../bench-support/summary";
 import type { LetteringPlaceholder } from "../../../document";
-import { builtinFont, DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../../fonts";
-import { builtinFileBytes } from "../../../fonts/testing/builtin-files";
+import { DEFAULT_LETTERING_SETTINGS } from "../../../fonts";
 import { cutToLetters, formatDate, type CalendarDate } from "../../../lettering";
 import type { EditorCore } from "../../core/core";
 import {
@@ -18,6 +17,7 @@ import {
   type PlaceholderField,
   type PlaceholderFit,
 } from "../../helpers";
+import { builtinFontLoader } from "../../testing/font-stack";
 import { editorHarness } from "../../testing/harness";
 import { updateTextSpec } from "../draft";
 import { chooseTextTool } from "../open";
@@ -30,16 +30,7 @@ const TARGET_MS = 50;
 const NAME = "MAXIMILIANA";
 const ARCHIVO = "google:archivoblack";
 
-const fonts = new FontLoader(
-  {
-    builtinFont,
-    builtin: async (e) => ({
-      regular: builtinFileBytes(e.id, "regular")!,
-      bold: builtinFileBytes(e.id, "bold") ?? null,
-    }),
-  },
-  () => undefined,
-);
+const fonts = builtinFontLoader();
 await fonts.load(ARCHIVO);
 
 const WORDS: LetteringPlaceholder = {
