@@ -1,8 +1,9 @@
 import { FontsOfflineError } from "../../base/services/errors";
 import type { FontAnswer } from "../../base/services/types";
-import { FontLoader } from "../../fonts";
+import { builtinFont, FontLoader } from "../../fonts";
 import { DownloadedFontIndex, WebFontListStore, type DownloadedFamily } from "../../fonts/stores";
 import { memoryFontStorage } from "../../fonts/stores/testing/memory-storage";
+import { builtinFileBytes } from "../../fonts/testing/builtin-files";
 import { box, makeTestFont } from "../../fonts/testing/make-font";
 import { probeFontFile } from "../../fonts/worker/probe";
 
@@ -27,6 +28,20 @@ export function fontService(routes: Record<string, FontAnswer>) {
     },
   };
   return { state, fonts };
+}
+
+/** The editor's font loader over the built-in fonts' files. */
+export function builtinFontLoader(): FontLoader {
+  return new FontLoader(
+    {
+      builtinFont,
+      builtin: async (e) => ({
+        regular: builtinFileBytes(e.id, "regular")!,
+        bold: builtinFileBytes(e.id, "bold") ?? null,
+      }),
+    },
+    () => undefined,
+  );
 }
 
 /** The editor's font loader over a store's downloaded families. */

@@ -4,8 +4,9 @@
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import { summary } from "../../../bench-support/summary";
-import { builtinFont, DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../../fonts";
-import { builtinFileBytes, builtinFilePath } from "../../../fonts/testing/builtin-files";
+import { builtinFont, DEFAULT_LETTERING_SETTINGS } from "../../../fonts";
+import { builtinFilePath } from "../../../fonts/testing/builtin-files";
+import { builtinFontLoader } from "../../testing/font-stack";
 import { editorHarness } from "../../testing/harness";
 import { updateTextSpec } from "../draft";
 import { chooseTextTool } from "../open";
@@ -18,16 +19,7 @@ const PANGRAM = "Sphinx of black quartz, judge my vow. The quick brown fox jumps
 const words = (length: number) => PANGRAM.repeat(Math.ceil(length / PANGRAM.length)).slice(0, length);
 const entry = builtinFont(ARCHIVO)!;
 
-const fonts = new FontLoader(
-  {
-    builtinFont,
-    builtin: async (e) => ({
-      regular: builtinFileBytes(e.id, "regular")!,
-      bold: builtinFileBytes(e.id, "bold") ?? null,
-    }),
-  },
-  () => undefined,
-);
+const fonts = builtinFontLoader();
 await fonts.load(ARCHIVO);
 
 /** Effects of the effects case: a shadow, a 3-cell outline and a 5-step gradient across the first 200 columns. */
