@@ -425,13 +425,21 @@ test("unreachable, the report waits in the outbox and goes once the program star
     await service.control("PUT", "/__routes", JSON.stringify(config));
     const id = await launch(t);
     // The flush runs once the program has started, which a loaded machine
-    // slows: the service's record says when it went, then the toast shows.
-    let accepted = [];
-    await until(async () => (accepted = await service.control("GET", "/__support")).length > 0, 90000);
+    // slows. The toast shows for a few seconds only, and one read of the
+    // window's texts can take as long there: the read that saw it is kept.
+    const SENT = /Your waiting report was sent\. Your reference is MRL-\d+\./;
+    let sent = "";
+    await until(() => {
+      const now = texts();
+      if (SENT.test(now) && !sent) {
+        sent = now;
+        screenshot(id, "support-report-outbox-sent");
+      }
+      return sent !== "";
+    }, 120000);
+    assert.match(sent, SENT);
+    const accepted = await service.control("GET", "/__support");
     assert.equal(accepted.length, 1);
-    await until(() => /Your waiting report was sent\. Your reference is MRL-\d+\./.test(texts()), 30000);
-    assert.match(texts(), /Your waiting report was sent\. Your reference is MRL-\d+\./);
-    screenshot(id, "support-report-outbox-sent");
     assert.equal(accepted[0].report.description, WORDS);
     await until(() => readdirSync(outbox).length === 0);
     assert.deepEqual(readdirSync(outbox), [], "the outbox is empty");

@@ -39,8 +39,9 @@ async function cornerColours(name, settings) {
     const chart = session.launch([charts.Autumn]);
     await chart.waitFor(/\[shell\] chart painted/);
     const { id: chartWindow } = await windowTitled(/^Autumn — Marrowlace$/);
-    // The chart's backdrop below the chart, clear of the tool rail, the row numbers and the zoom bar.
-    const painted = await shotWhen(chartWindow, `boot-theme-${name}-chart`, [120, 680], (c) => c !== screen.colour);
+    // The chart's backdrop above the chart, clear of the tool rail and the row numbers, and of the
+    // controls at the canvas's foot, which a notice bar below them can lift.
+    const painted = await shotWhen(chartWindow, `boot-theme-${name}-chart`, [120, 95], (c) => c !== screen.colour);
     askToClose(chartWindow);
     await chart.exited;
     return { panel: screen.colour, chart: painted.colour };

@@ -1,7 +1,6 @@
 import type { ListenCommand, ListenGroup } from "../base/services/types";
 import { VoskSessionManager, type VoskSessionDeps } from "./manager";
 import { openMicrophone, pageCapture } from "./microphone";
-import micTapModule from "./mic-tap.worklet.ts?worker&url";
 
 /** Where the recogniser's code module is served from; this build ships none. */
 export const RECOGNISER_CODE = "/recogniser/vosk.js";
@@ -24,7 +23,12 @@ export function pageRecogniserDeps(loadModel: () => Promise<ArrayBuffer>): VoskS
     makeWorker: () => new Worker(new URL("../workers/listen.worker.ts", import.meta.url), { type: "module" }),
     loadCode: fetchRecogniserCode,
     loadModel,
-    openMicrophone: () => openMicrophone(pageCapture(micTapModule)),
+    // The tap's module address is asked for only when listening starts, so
+    // importing the services (as node does in tests) needs no bundler.
+    openMicrophone: async () => {
+      const { default: micTapModule } = await import("./mic-tap.worklet.ts?worker&url");
+      return openMicrophone(pageCapture(micTapModule));
+    },
   };
 }
 

@@ -177,6 +177,9 @@ export function layoutFaults({ overlayScrollbar = 13 } = {}) {
     for (const [x, y] of points) {
       const hit = document.elementFromPoint(x, y);
       if (!hit || hit === el || el.contains(hit)) continue;
+      // An element around the control answers only where the control paints
+      // nothing (beyond its rounded corners), so it does not cover it.
+      if (hit.contains(el)) continue;
       const label = hit.closest("label");
       if (label && (label.control === el || label.contains(el))) continue;
       covers.add(hit);
