@@ -9,6 +9,8 @@ import { runWhenAsked } from "./support/report";
 
 const TAP = "/mic-tap.js";
 const CHUNKS = 3;
+/** Chunks taken at most while waiting for the mock device's tone: five seconds. */
+const TONE_CHUNKS = 50;
 
 /** The page's capture, keeping the stream it got. */
 function capture(rate: number | null) {
@@ -32,17 +34,25 @@ async function chunks(rate: number | null) {
   const mic = await openMicrophone(env);
   const lengths: number[] = [];
   let largest = 0;
+  // The mock device can start with silence on a busy machine: chunks are
+  // taken until its tone has come through, for a few seconds at most.
   await new Promise<void>((done) => {
     mic.onChunk = (chunk) => {
       lengths.push(chunk.length);
       for (const sample of chunk) largest = Math.max(largest, Math.abs(sample));
-      if (lengths.length === CHUNKS) done();
+      if (lengths.length >= CHUNKS && (largest > 1 || lengths.length >= TONE_CHUNKS)) done();
     };
   });
   mic.close();
   mic.close();
   const states = kept.stream!.getTracks().map((track) => track.readyState);
-  return { sampleRate: mic.sampleRate, lengths, scaled: largest > 1, states };
+  const same = lengths.every((length) => length === lengths[0]);
+  return {
+    sampleRate: mic.sampleRate,
+    lengths: same ? lengths.slice(0, CHUNKS) : lengths,
+    scaled: largest > 1,
+    states,
+  };
 }
 
 /** `onEnded` for a track's end while open, never after close. */

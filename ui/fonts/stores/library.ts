@@ -53,11 +53,11 @@ export class LibraryStore {
     return this.items;
   }
 
-  /** Calls `listener` after the first read found items and after each change. */
-  subscribe(listener: () => void): () => void {
+  /** Calls `listener` after the first read found items and after each change; it may be passed around unbound. */
+  readonly subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);
     return () => this.listeners.delete(listener);
-  }
+  };
 
   /** Changes the user's items (after the first read) and writes them; rejects when the write fails. */
   async update(change: (items: readonly LibraryItem[]) => readonly LibraryItem[]): Promise<void> {
