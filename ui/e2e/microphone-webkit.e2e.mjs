@@ -9,32 +9,27 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { pageChecks, ROOT, startSession } from "./support/program.mjs";
+import { pageChecks } from "./support/page-checks.mjs";
+import { ROOT, startSession } from "./support/program.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
 
 let session;
 let program;
-let checks = {};
+/** The value of a check that passed. */
+let value;
 
 before(async () => {
   session = await startSession();
   session.env.MARROWLACE_E2E_MOCK_CAPTURE = "1";
   program = session.launch(["marrowlace:e2e-microphone"], { program: PROGRAM });
-  checks = await pageChecks(program, "microphone");
+  ({ value } = await pageChecks(program, "microphone"));
 });
 
 after(async () => {
   await program?.stop();
   session?.close();
 });
-
-/** The value of a check that passed. */
-function value(name) {
-  const check = checks[name];
-  assert.equal(check?.ok, true, JSON.stringify(check));
-  return check.value;
-}
 
 for (const [name, rate, length] of [
   ["preferred", 16000, 1600],

@@ -9,7 +9,8 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { pageChecks, ROOT, startSession } from "./support/program.mjs";
+import { pageChecks } from "./support/page-checks.mjs";
+import { ROOT, startSession } from "./support/program.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
 
@@ -20,7 +21,7 @@ let checks = {};
 before(async () => {
   session = await startSession();
   program = session.launch(["marrowlace:e2e-pictures"], { program: PROGRAM });
-  checks = await pageChecks(program, "pictures");
+  ({ checks } = await pageChecks(program, "pictures"));
 });
 
 after(async () => {

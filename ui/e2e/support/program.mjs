@@ -6,7 +6,6 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { once } from "node:events";
-import assert from "node:assert/strict";
 
 /**
  * How many times longer than its stated time a test waits for a condition
@@ -170,22 +169,6 @@ function launchProgram(env, args, { cwd, program = PROGRAM } = {}) {
       return exited;
     },
   };
-}
-
-/**
- * The checks a page of the tests-only program reported (tests/e2e-pages,
- * `runWhenAsked`): waits for the page's last line, fails with the program's
- * output when the page itself failed, and answers each check's line by name.
- */
-export async function pageChecks(program, page, ms = 60000) {
-  const done = await program.waitFor(new RegExp(`e2e ${page} (done|failed) `), 0, ms);
-  assert.match(done, /done \d+/, program.lines.join("\n"));
-  const checks = {};
-  for (const line of program.lines) {
-    const found = new RegExp(`e2e ${page} (\\w+) (\\{.*\\})$`).exec(line);
-    if (found) checks[found[1]] = JSON.parse(found[2]);
-  }
-  return checks;
 }
 
 /** Runs an X tool against the test display (in `env` when given) and returns its trimmed output. */

@@ -83,7 +83,7 @@ function setObjectDraft(core: EditorCore, draft: ObjectDraft<ObjectToolSpec>): v
   showObjectDraft(core);
 }
 
-/** Draws the spec at the anchor (a large border in the objects worker) and opens or updates the draft with it. */
+/** Draws the border or motif settings at the anchor (a large border in the objects worker) and opens or updates the draft with it. */
 export function requestObjectDraft(
   core: EditorCore,
   spec: ObjectToolSpec,
