@@ -33,7 +33,7 @@ const INK = "#000000";
 let charts;
 
 before(() => {
-  charts = makeCharts(`Target:${COLS}x${ROWS}:two`, `Source:${COLS}x${ROWS}:lines`);
+  charts = makeCharts(`Target:${COLS}x${ROWS}:two`, `Source:${COLS}x${ROWS}:lines`, `Later:${COLS}x${ROWS}:two`);
 });
 
 const isButton = (n) => /button/.test(n.role);
@@ -180,9 +180,9 @@ test("a selection saved as Motif is used in another chart, a Sawtooth border is 
     await program.stop();
     program = undefined;
 
-    // Started again: the motif is still in the library.
-    program = session.launch([charts.Target]);
-    const again = await chartWindow(program, "Target", [1100, 720]);
+    // Started again on a chart the stopped program did not hold: the motif is still in the library.
+    program = session.launch([charts.Later]);
+    const again = await chartWindow(program, "Later", [1100, 720]);
     await fromPalette(session, again, "Library");
     await shown(session, "the motif after a restart", (n) => isButton(n) && n.name === "Delete – Motif");
     assert.ok(

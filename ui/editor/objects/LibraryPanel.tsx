@@ -9,6 +9,7 @@ import {
 } from "../../lettering";
 import { canEdit } from "../gateway/editability";
 import { missingKey } from "../gateway/missing";
+import { CommandButton } from "../view-kit/CommandButton";
 import { useEditor } from "../view-kit/context";
 import { Choice } from "../view-kit/option-rows";
 import { useDocumentRevision, useUiState } from "../view-kit/use-store";
@@ -94,19 +95,6 @@ function LibraryCard({
   );
 }
 
-/** A button of a part not in this build: shown disabled with the reason under it. */
-function Unavailable({ label, reasonKey }: { readonly label: string; readonly reasonKey: string }) {
-  const { core } = useEditor();
-  return (
-    <>
-      <button type="button" className="vqe-opt-row" disabled title={core.t(reasonKey)}>
-        {label}
-      </button>
-      <p className="vqe-opt-hint">{core.t(reasonKey)}</p>
-    </>
-  );
-}
-
 /** The Library panel: search, the kind, the items as cards, and saving the selection as a motif. */
 export function LibraryPanel() {
   const { core } = useEditor();
@@ -136,7 +124,7 @@ export function LibraryPanel() {
         options={KINDS.map((k) => [k, t(`library.kind.${k}`)] as const)}
         onChange={(libraryKind) => core.store.set({ libraryKind })}
       />
-      <Unavailable label={t("library.clipArt")} reasonKey={missingKey("clipArt")} />
+      <CommandButton id="edit.clipArt" label={t("library.clipArt")} />
       {savesMotifs ? (
         <form
           className="vqe-library-save"
@@ -173,15 +161,13 @@ export function LibraryPanel() {
         <section className="vqe-library-fonts" aria-label={t("library.startFont")}>
           <h3>{t("library.startFont")}</h3>
           <p className="vqe-opt-hint">{t("library.startFont.note")}</p>
-          <Unavailable label={t("library.startFont.blank")} reasonKey={missingKey("fontMaker")} />
+          <CommandButton id="objects.newFont" label={t("library.startFont.blank")} />
           {builtinAlphabets().map((a) => (
             <button key={a.id} type="button" className="vqe-opt-row" disabled title={t(missingKey("fontMaker"))}>
               {t("library.startFont.from", { name: a.name })}
             </button>
           ))}
-          <button type="button" className="vqe-opt-row" disabled title={t(missingKey("fontMaker"))}>
-            {t("library.startFont.open")}
-          </button>
+          <CommandButton id="objects.importFont" label={t("library.startFont.open")} />
         </section>
       ) : null}
     </section>
