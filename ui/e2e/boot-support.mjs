@@ -67,11 +67,11 @@ export async function windowTitled(pattern, ms = 40000) {
       .stdout.trim()
       .split("\n")
       .filter(Boolean);
-    for (const id of ids) {
-      const title = spawnSync("xdotool", ["getwindowname", id], { encoding: "utf8" }).stdout.trim();
-      if (pattern.test(title)) return { id, title };
-    }
-    if (Date.now() > end) throw new Error(`no window titled ${pattern} within ${ms * PATIENCE} ms`);
+    const titles = ids.map((id) => spawnSync("xdotool", ["getwindowname", id], { encoding: "utf8" }).stdout.trim());
+    const found = titles.findIndex((title) => pattern.test(title));
+    if (found >= 0) return { id: ids[found], title: titles[found] };
+    if (Date.now() > end)
+      throw new Error(`no window titled ${pattern} within ${ms * PATIENCE} ms; shown: ${JSON.stringify(titles)}`);
     await new Promise((r) => setTimeout(r, 100));
   }
 }

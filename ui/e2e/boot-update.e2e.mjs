@@ -34,8 +34,9 @@ test("a dismissed authentication leaves the program running with its chart and t
   const charts = makeCharts("Lantern:30x30");
   const program = u.session.launch([charts.Lantern], { program: PROGRAM });
   t.after(() => program.stop());
+  // The log first: a program that never paints its chart fails with what it printed.
+  await program.waitFor(/\[shell\] chart painted/, 0, 40000);
   const { id } = await windowTitled(/— Marrowlace$/);
-  await program.waitFor(/\[shell\] chart painted/);
   await settled(id);
 
   await u.press(id, "push button", /^Install now$/);
