@@ -3,10 +3,11 @@ import type { LetteringPlaceholder, TextContent } from "../../document";
 import type { OutlineFont } from "../../fonts";
 import { builtinAlphabet, DEFAULT_ALPHABET_ID } from "../alphabets/builtin";
 import type { LetteringFont, TextRaster } from "../raster/types";
+import { builtinOutline } from "../testing/pictures";
 import { dateSamples } from "./dates";
 import { fillPlaceholder, fitPlaceholder, placeholderFrame, readingOf, sizesToTry, type FitBox } from "./fit";
 import { cutToLetters } from "./letters";
-import { renderWords, type FillChart } from "./render";
+import { renderWords, wordsSpanAtLeast, type FillChart } from "./render";
 
 const block: LetteringFont = { alphabet: builtinAlphabet(DEFAULT_ALPHABET_ID)! };
 const outline: LetteringFont = { outline: {} as OutlineFont };
@@ -130,6 +131,29 @@ describe("fitting", () => {
     const fit = fitPlaceholder({ ...box, along: room, overflow: "stop" }, "MAXIMILIANA", [14, 7], counting);
     expect(fit).toEqual({ ok: false, reason: "tooBig", maxLetters: 5 });
     expect(new Set(sizes)).toEqual(new Set([14]));
+  });
+
+  it.each([
+    ["MAXIMILIAN", 110],
+    ["Emma", 110],
+    ["14.03.2030", 96],
+    ["Lily", 20],
+  ])("in an outline font, sizes ruled out undrawn leave the fit of drawing each: %s in %i columns", (words, along) => {
+    const archivo: LetteringFont = { outline: builtinOutline("google:archivoblack") };
+    const on: FillChart = { cols: 150, rows: 150 };
+    const at = { col: 40, row: 10 };
+    const text = layer(words);
+    const sizes = sizesToTry(60, archivo, 8);
+    const drawn: number[] = [];
+    const drawAt = (w: string, size: number) => (drawn.push(size), renderWords(text, w, size, at, archivo, on));
+    const roomy = { ...box, along, across: on.rows };
+    const everySize = fitPlaceholder(roomy, words, sizes, drawAt);
+    const everyDrawn = drawn.splice(0);
+    const ruledOut = fitPlaceholder(roomy, words, sizes, drawAt, (w, size) =>
+      wordsSpanAtLeast(text, w, size, at, archivo, on, "cols"),
+    );
+    expect(ruledOut).toEqual(everySize);
+    expect(drawn.length).toBeLessThan(everyDrawn.length / 2);
   });
 
   it("answers no letters when even one is too wide", () => {

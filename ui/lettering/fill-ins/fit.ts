@@ -3,7 +3,7 @@
 import { CoreError, type LetteringPlaceholder, type TextContent } from "../../document";
 import type { CellStamp, LetteringFont, TextRaster } from "../raster/types";
 import { countLetters, firstLetters } from "./letters";
-import { drawnSize, renderWords, type FillChart } from "./render";
+import { drawnSize, renderWords, wordsSpanAtLeast, type FillChart } from "./render";
 
 export type RoomAlign = "low" | "high" | "center";
 
@@ -125,17 +125,22 @@ const fitsIn = (box: FitBox, stamp: CellStamp) =>
 /**
  * Fits words into a box, trying the sizes in order ("stop" tries only the
  * first). When none fits, the answer counts the letters of the longest
- * start of the words that fits at the last size tried.
+ * start of the words that fits at the last size tried. `alongAtLeast`, when
+ * given, tells without drawing at least how long the words run at a size
+ * (null when it cannot tell); sizes it rules out are not drawn, which gives
+ * the same answer sooner.
  */
 export function fitPlaceholder(
   box: FitBox,
   words: string,
   sizes: readonly number[],
   render: (words: string, size: number) => TextRaster | null,
+  alongAtLeast?: (words: string, size: number) => number | null,
 ): FitResult {
   if (sizes.length === 0) throw new RangeError("fitPlaceholder needs at least one size.");
   const tried = box.overflow === "stop" ? sizes.slice(0, 1) : sizes;
   for (const [i, size] of tried.entries()) {
+    if ((alongAtLeast?.(words, size) ?? 0) > box.along) continue;
     const raster = render(words, size);
     if (raster && fitsIn(box, raster.stamp)) return { ok: true, raster, size, shrunk: i > 0 };
   }
@@ -171,10 +176,19 @@ export interface FillResult {
 
 const renderCache = new WeakMap<
   TextContent,
-  { font: LetteringFont; chart: FillChart; renders: Map<string, TextRaster | null> }
+  {
+    font: LetteringFont;
+    chart: FillChart;
+    renders: Map<string, TextRaster | null>;
+    spans: Map<string, number | null>;
+  }
 >();
 
-/** Draws a layer's words, remembering each drawing by words, anchor and size while the layer, font and chart stay. */
+/**
+ * Draws a layer's words, remembering each drawing (and each span told
+ * without drawing) by words, anchor and size while the layer, font and chart
+ * stay.
+ */
 function cachedRender(text: TextContent, font: LetteringFont, chart: FillChart) {
   let entry = renderCache.get(text);
   const same =
@@ -185,17 +199,31 @@ function cachedRender(text: TextContent, font: LetteringFont, chart: FillChart) 
     entry.chart.cellAspect === chart.cellAspect &&
     entry.chart.offset === chart.offset;
   if (!entry || !same) {
-    entry = { font, chart, renders: new Map() };
+    entry = { font, chart, renders: new Map(), spans: new Map() };
     renderCache.set(text, entry);
   }
-  const renders = entry.renders;
-  return (words: string, size: number, anchor: { col: number; row: number }) => {
-    const key = `${anchor.col},${anchor.row},${size}\u0000${words}`;
-    if (!renders.has(key)) {
-      if (renders.size > 2000) renders.clear();
-      renders.set(key, renderWords(text, words, size, anchor, font, chart));
-    }
-    return renders.get(key)!;
+  const { renders, spans } = entry;
+  const keyOf = (words: string, size: number, anchor: { col: number; row: number }) =>
+    `${anchor.col},${anchor.row},${size}\u0000${words}`;
+  return {
+    draw(words: string, size: number, anchor: { col: number; row: number }) {
+      const key = keyOf(words, size, anchor);
+      if (!renders.has(key)) {
+        if (renders.size > 2000) renders.clear();
+        renders.set(key, renderWords(text, words, size, anchor, font, chart));
+      }
+      return renders.get(key)!;
+    },
+    /** At least how long the words run along `axis` (see `wordsSpanAtLeast`); null once they are drawn. */
+    spanAtLeast(words: string, size: number, anchor: { col: number; row: number }, axis: "cols" | "rows") {
+      const key = keyOf(words, size, anchor);
+      if (renders.has(key)) return null;
+      if (!spans.has(key)) {
+        if (spans.size > 2000) spans.clear();
+        spans.set(key, wordsSpanAtLeast(text, words, size, anchor, font, chart, axis));
+      }
+      return spans.get(key)!;
+    },
   };
 }
 
@@ -211,7 +239,7 @@ export function fillPlaceholder(text: TextContent, words: string, fill: FillFont
   if (!spec) throw new CoreError("INVALID_ARGUMENT", "This text is not a fill-in.");
   const { font } = fill;
   const r = readingOf(text.settings);
-  const draw = cachedRender(text, font, chart);
+  const { draw, spanAtLeast } = cachedRender(text, font, chart);
   const anchor = { col: text.col, row: text.row };
   const layerSize = typeof text.settings.sizeRows === "number" ? text.settings.sizeRows : 7;
   const designerSize = spec.frame?.sizeRows ?? layerSize;
@@ -228,7 +256,13 @@ export function fillPlaceholder(text: TextContent, words: string, fill: FillFont
   const roomEnd = clampTo(start0 + along(r, text.render.stamp) + high, roomStart, lengthAlong);
 
   const box: FitBox = { along: roomEnd - roomStart, across: lengthAcross, reading: r, overflow: spec.overflow };
-  const fit = fitPlaceholder(box, words, sizes, (w, size) => draw(w, size, anchor));
+  const fit = fitPlaceholder(
+    box,
+    words,
+    sizes,
+    (w, size) => draw(w, size, anchor),
+    (w, size) => spanAtLeast(w, size, anchor, r.horizontal ? "cols" : "rows"),
+  );
   const atDesigner = draw(words, drawnSize(font, designerSize), anchor);
   const missing = atDesigner?.missing ?? [];
   if (!fit.ok) {

@@ -6,7 +6,7 @@ import { applyTextEffects } from "../effects/apply";
 import { StampTooBig } from "../cells/limits";
 import { defaultTextSpec } from "../objects/rasterize";
 import { offsetGeometry } from "../raster/geometry";
-import { cutText, textToCells } from "../raster/text";
+import { cutText, textSpanAtLeast, textToCells } from "../raster/text";
 import type { CellPoint, LetteringFont, TextAlign, TextEffects, TextRaster, TextSettings } from "../raster/types";
 
 /** What fill-ins need of the chart: its size and cell shape. */
@@ -51,6 +51,21 @@ export function drawnSize(font: LetteringFont, size: number): number {
   return Math.max(1, Math.round(size / h)) * h;
 }
 
+/** The words' settings and cell geometry for a drawing at a size and anchor. */
+function drawing(
+  text: TextContent,
+  words: string,
+  size: number,
+  anchor: CellPoint,
+  font: LetteringFont,
+  chart: FillChart,
+) {
+  const settings = { ...readTextSettings(text.settings), text: cutText(words), sizeRows: drawnSize(font, size) };
+  const g =
+    "outline" in font ? offsetGeometry(chart.cellAspect, chart.offset, anchor) : offsetGeometry(1, "none", anchor);
+  return { settings, g };
+}
+
 /**
  * The layer's words drawn again with other words and size at an anchor:
  * outline fonts in the chart's cell shape, stitch alphabets in square cells.
@@ -64,13 +79,34 @@ export function renderWords(
   font: LetteringFont,
   chart: FillChart,
 ): TextRaster | null {
-  const settings = { ...readTextSettings(text.settings), text: cutText(words), sizeRows: drawnSize(font, size) };
-  const g =
-    "outline" in font ? offsetGeometry(chart.cellAspect, chart.offset, anchor) : offsetGeometry(1, "none", anchor);
+  const { settings, g } = drawing(text, words, size, anchor, font, chart);
   try {
     return textToCells(font, settings, g, applyTextEffects);
   } catch (error) {
     if (error instanceof StampTooBig) return null;
+    throw error;
+  }
+}
+
+/**
+ * At least how many columns (or rows) `renderWords` would give the words,
+ * told without drawing them: Infinity where the drawing would pass the cell
+ * cap, null where it cannot be told.
+ */
+export function wordsSpanAtLeast(
+  text: TextContent,
+  words: string,
+  size: number,
+  anchor: CellPoint,
+  font: LetteringFont,
+  chart: FillChart,
+  axis: "cols" | "rows",
+): number | null {
+  const { settings, g } = drawing(text, words, size, anchor, font, chart);
+  try {
+    return textSpanAtLeast(font, settings, g, axis);
+  } catch (error) {
+    if (error instanceof StampTooBig) return Infinity;
     throw error;
   }
 }

@@ -1,13 +1,20 @@
 import type { OutlineFont } from "../../fonts";
 import { turnPieces, type TurnedMask } from "../turn/pieces";
-import { coverageCounts, type CellBox } from "./coverage";
+import { coverageCounts, type CellBox, type Polygon } from "./coverage";
 import { emptyMask } from "../cells/mask";
-import type { Mask, OffsetGeometry } from "./geometry";
+import { SQUARE_GEOMETRY, type Mask, type OffsetGeometry } from "./geometry";
 import { StampTooBig } from "../cells/limits";
 import { keptCoverage } from "./groups";
 import type { LetteringKeep } from "./keep";
 import { layoutOutlineText, outlineSize, type OutlineLayout, type OutlineOptions } from "./outline-layout";
-import { AUTO_THRESHOLD_MAX_ROWS, autoThreshold, edgesThreshold, referenceShapes, thresholdMask } from "./threshold";
+import {
+  AUTO_THRESHOLDS,
+  AUTO_THRESHOLD_MAX_ROWS,
+  autoThreshold,
+  edgesThreshold,
+  referenceShapes,
+  thresholdMask,
+} from "./threshold";
 import type { TextEdges } from "./types";
 
 export interface OutlineCells {
@@ -33,6 +40,66 @@ export function workingBox(layout: OutlineLayout, g: OffsetGeometry): CellBox {
 /** Whether the letters can be the pixel font's own squares: a grid, no stagger, square cells and a size on the grid. */
 export const exactPixels = (font: OutlineFont, size: number, g: OffsetGeometry): boolean =>
   font.grid !== null && g.offset === "none" && g.cellW === 1 && size % font.grid.capCells === 0;
+
+/** The threshold a drawing takes, or null where the automatic choice searches for it (below 40 rows). */
+function fixedThreshold(exact: boolean, edges: TextEdges, size: number): number | null {
+  if (exact) return 0.5;
+  if (edges !== "auto") return edgesThreshold(typeof edges === "number" ? edges : Number.NaN);
+  return size < AUTO_THRESHOLD_MAX_ROWS ? null : 0.5;
+}
+
+/**
+ * At least how many columns (or rows) the drawing of the text spans, told
+ * without drawing it: the row of cells across the letters' middle is
+ * counted, and its cells that reach the strictest threshold the drawing
+ * could take are filled whatever threshold it takes. Down the rows, the outline is
+ * read with x and y swapped, which square, unstaggered counting allows.
+ * Null where this cannot be told (a pixel font turned piece by piece,
+ * staggered cells down the rows). Throws `StampTooBig` as the drawing does.
+ */
+export function outlineSpanAtLeast(
+  font: OutlineFont,
+  text: string,
+  options: OutlineOptions,
+  edges: TextEdges,
+  g: OffsetGeometry,
+  axis: "cols" | "rows",
+): number | null {
+  const size = outlineSize(options.sizeRows);
+  const exact = exactPixels(font, size, g);
+  if ((exact && options.degrees !== 0) || (axis === "rows" && g.offset !== "none")) return null;
+  const layout = layoutOutlineText(font, text, options, g.cellW);
+  if (layout.polygons.length === 0) return 0;
+  const box = workingBox(layout, g);
+  const n = samplesPerSide(box.cols * box.rows);
+  const strictest = fixedThreshold(exact, edges, size) ?? Math.max(...AUTO_THRESHOLDS);
+  const need = Math.max(1, Math.ceil(strictest * n * n - 1e-9));
+  // (x, y) read as (y, x / cell width): the cell at column c, row r becomes the cell at column r, row c
+  const across = axis === "cols";
+  const polygons = across ? layout.polygons : layout.polygons.map(swapAxes(g.cellW));
+  const geometry = across ? g : SQUARE_GEOMETRY;
+  const [first, length] = across ? [box.col, box.cols] : [box.row, box.rows];
+  let minY = Infinity;
+  let maxY = -Infinity;
+  for (const p of polygons)
+    for (let k = 1; k < p.length; k += 2) {
+      minY = Math.min(minY, p[k]!);
+      maxY = Math.max(maxY, p[k]!);
+    }
+  const row = Math.floor((minY + maxY) / 2);
+  const counts = coverageCounts(polygons, { col: first, row, cols: length, rows: 1 }, geometry, n);
+  const low = counts.findIndex((count) => count >= need);
+  return low < 0 ? 0 : counts.findLastIndex((count) => count >= need) - low + 1;
+}
+
+const swapAxes = (cellW: number) => (p: Polygon) => {
+  const out = new Float64Array(p.length);
+  for (let k = 0; k < p.length; k += 2) {
+    out[k] = p[k + 1]!;
+    out[k + 1] = p[k]! / cellW;
+  }
+  return out;
+};
 
 /**
  * Draws outline text into cells by coverage: n × n samples per cell, a cell
@@ -63,11 +130,9 @@ export function outlineToCells(
   const box = workingBox(layout, g);
   const n = samplesPerSide(box.cols * box.rows);
   const counts = keep ? keptCoverage(layout.polygons, box, g, n, keep) : coverageCounts(layout.polygons, box, g, n);
-  let threshold = 0.5;
-  if (!exact && edges === "auto") {
-    if (size < AUTO_THRESHOLD_MAX_ROWS)
-      threshold = autoThreshold(counts, box, n * n, g, referenceShapes(layout.polygons, size, g, keep), keep).threshold;
-  } else if (!exact) threshold = edgesThreshold(typeof edges === "number" ? edges : Number.NaN);
+  const threshold =
+    fixedThreshold(exact, edges, size) ??
+    autoThreshold(counts, box, n * n, g, referenceShapes(layout.polygons, size, g, keep), keep).threshold;
   const mask = thresholdMask(counts, box, n * n, threshold);
   if (!pieceTurn) return { mask, missing: layout.missing, threshold, exact, layout };
   const total = options.quarterTurns * 90 + options.degrees;

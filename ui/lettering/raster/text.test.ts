@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { defaultTextSpec, rasterizeObject } from "../objects/rasterize";
 import { builtinOutline, picture } from "../testing/pictures";
-import { cutText, normalizeTurn, textLinePitch } from "./text";
+import { offsetGeometry } from "./geometry";
+import { cutText, normalizeTurn, textLinePitch, textSpanAtLeast, textToCells } from "./text";
 import type { RasterContext, TextSpec } from "./types";
 
 const CHART: RasterContext = { cols: 60, rows: 40, anchor: { col: 2, row: 2 }, selection: null };
@@ -96,5 +97,43 @@ describe("rasterizing a text object", () => {
     expect(textLinePitch(tiny, { sizeRows: 10, lineSpacing: 2 })).toBe(13);
     const archivo = builtinOutline("google:archivoblack");
     expect(textLinePitch({ outline: archivo }, { sizeRows: 12, lineSpacing: -2 })).toBeGreaterThan(10);
+  });
+});
+
+describe("the span of words told without drawing them", () => {
+  const archivo = { outline: builtinOutline("google:archivoblack") };
+  const fredoka = { outline: builtinOutline("google:fredoka") };
+  const tiny5 = { outline: builtinOutline("google:tiny5") };
+  // [font, words, settings, cell aspect, stagger, axis]
+  it.each([
+    [archivo, "MAXIMILIAN", { sizeRows: 60 }, 1, "none", "cols"],
+    [archivo, "14.03.2030", { sizeRows: 22 }, 1, "none", "cols"],
+    [archivo, "Emma", { sizeRows: 9, edges: 0 }, 0.8, "rows", "cols"],
+    [archivo, "Emma", { sizeRows: 30, bold: true, outlineKey: 2 }, 1.25, "columns", "cols"],
+    [fredoka, "ivy", { sizeRows: 12, edges: 1 }, 1, "none", "cols"],
+    [fredoka, "Noah", { sizeRows: 18, quarterTurns: 2 }, 1, "rows", "cols"],
+    [fredoka, "Noah", { sizeRows: 18, angle: 20 }, 1, "none", "cols"],
+    [archivo, "Noah", { sizeRows: 26, quarterTurns: 1 }, 0.8, "none", "rows"],
+    [fredoka, "Lily", { sizeRows: 14, quarterTurns: 3 }, 1, "none", "rows"],
+    [tiny5, "ZOE", { sizeRows: 10 }, 1, "none", "cols"],
+  ] as const)("%#: at most the columns or rows the drawing spans", (font, text, settings, aspect, offset, axis) => {
+    const full = { ...defaultTextSpec({ key: 1 }), text, ...settings };
+    const g = offsetGeometry(aspect, offset, { col: 3, row: 1 });
+    const least = textSpanAtLeast(font, full, g, axis);
+    const drawn = textToCells(font, full, g).stamp[axis];
+    expect(least).not.toBeNull();
+    expect(least).toBeLessThanOrEqual(drawn);
+    // near enough to rule out sizes without drawing them
+    expect(least).toBeGreaterThan(drawn * 0.6);
+  });
+
+  it("cannot tell for stitch alphabets, effects, turned pixel fonts or staggered cells down the rows", () => {
+    const g = offsetGeometry(1, "none", { col: 0, row: 0 });
+    const spec = { ...defaultTextSpec({ key: 1 }), text: "AB", sizeRows: 10 };
+    const shadow = { shadow: { enabled: true } } as never;
+    expect(textSpanAtLeast({ alphabet: { height: 5, leading: 1 } } as never, spec, g, "cols")).toBeNull();
+    expect(textSpanAtLeast(archivo, { ...spec, effects: shadow }, g, "cols")).toBeNull();
+    expect(textSpanAtLeast(tiny5, { ...spec, angle: 30 }, g, "cols")).toBeNull();
+    expect(textSpanAtLeast(archivo, spec, offsetGeometry(1, "rows", { col: 0, row: 0 }), "rows")).toBeNull();
   });
 });

@@ -5,7 +5,7 @@ import { turnQuarter } from "../turn/quarter";
 import { drawBitmapLayout, layoutBitmapText } from "./bitmap";
 import { boxAround, fakeBold, outlineAround, toStamp, trim } from "./frame";
 import type { Mask, OffsetGeometry } from "./geometry";
-import { outlineToCells } from "./outline-cells";
+import { outlineSpanAtLeast, outlineToCells } from "./outline-cells";
 import { outlinePitch } from "./outline-layout";
 import type { LetteringKeep } from "./keep";
 import type { ApplyTextEffects, LetteringFont, TextRaster, TextSettings } from "./types";
@@ -75,6 +75,23 @@ export function outlineOptions(settings: TextSettings, turn: ReturnType<typeof n
     align: settings.align,
     ...turn,
   };
+}
+
+/**
+ * At least how many columns (or rows) `textToCells` would give the words,
+ * told without drawing them; null where this cannot be told (a stitch
+ * alphabet, effects on, or what `outlineSpanAtLeast` leaves out). Bold,
+ * outlines and boxes only add cells.
+ */
+export function textSpanAtLeast(
+  font: LetteringFont,
+  settings: TextSettings,
+  g: OffsetGeometry,
+  axis: "cols" | "rows",
+): number | null {
+  if (!("outline" in font) || effectsOn(settings)) return null;
+  const turn = normalizeTurn(settings.quarterTurns, settings.angle);
+  return outlineSpanAtLeast(font.outline, settings.text, outlineOptions(settings, turn), settings.edges, g, axis);
 }
 
 /** A fill, or any effect whose `enabled` is true. */
