@@ -3,8 +3,8 @@
 // (face/): a bright square on a dark ground is one face. On the colours step
 // the square is found, keep details turns itself on, and a protect stroke
 // painted, undone and redone is kept with the face in the made chart. The
-// product program has no face models: turning keep details on says faces
-// cannot be looked for, and the brush still paints. Screenshots in
+// product program's own detectors see no face in the square: turning keep
+// details on says none was found, and the brush still paints. Screenshots in
 // build/screenshots/photo-keep-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -112,16 +112,16 @@ test("the stand-ins find the square as a face; a protect stroke is undone, redon
     assert.equal(keep.aspect, 1);
   }));
 
-test("the product has no face models: keep details says so and the brush still paints", () =>
-  onColours(PRODUCT, "photo-keep-unavailable", async ({ session, id }) => {
+test("the product's own detectors find no face in the square: keep details says so and the brush still paints", () =>
+  onColours(PRODUCT, "photo-keep-none", async ({ session, id }) => {
     assert.ok(
-      await until(() => logLines(session).some((l) => l.includes("photo.keep.unavailable")), 30000),
-      "the face search is unavailable",
+      await until(() => logLines(session).some((l) => l.includes("photo.keep.none")), 30000),
+      "the face search ran and found nothing",
     );
     await press(session, id, "toggle button", (n) => n === "Keep details");
-    await until(() => texts(session).includes("Couldn't look for faces on this computer."), 30000);
+    await until(() => texts(session).includes("No faces found. Paint over what you want to keep sharp."), 30000);
     // With nothing protected yet, turning keep details on opens the brush.
     const spot = await protectStroke(session, id);
-    const seen = await shotWhen(id, "photo-keep-unavailable", spot, tinted);
+    const seen = await shotWhen(id, "photo-keep-none", spot, tinted);
     assert.ok(tinted(seen.colour), `the stroke is tinted: ${seen.colour}`);
   }));

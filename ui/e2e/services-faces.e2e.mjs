@@ -3,8 +3,8 @@
 // (150, 100) in the photo engine's worker and sends them through
 // `services.face.find`. Beside the stand-ins of build/e2e-models (a bright
 // square a quarter of the input's side is a face) the square comes back as
-// one face around it; the product program, without models, answers
-// "unavailable".
+// one face around it; the product program, with the real detectors and
+// the runtime beside it, finds no face in it.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
@@ -39,10 +39,11 @@ test("the stand-ins find the bright square as one face around it, its tensors bu
   assert.equal(value("release"), null);
 });
 
-test("the product program has no face models and answers unavailable", async () => {
-  const { checks, value } = await facesPage(PRODUCT);
-  assert.equal(checks.find.ok, false);
-  assert.equal(checks.find.error.name, "SubjectFinderError");
-  assert.equal(checks.find.error.kind, "unavailable");
+test("the product's own detectors run beside the runtime and take the plain square for no face", async () => {
+  const { value } = await facesPage(PRODUCT);
+  const { mode, plan, faces } = value("find");
+  assert.equal(mode, "worker");
+  assert.deepEqual(plan, ["full", "short"]);
+  assert.deepEqual(faces, []);
   assert.equal(value("release"), null);
 });
