@@ -4,7 +4,8 @@
 // upscaler repeats each pixel 4 × 4. The product program has no removal
 // model, so it fills in with the photo engine's own inpainting, which takes
 // the pond's light yellow block out of the chart without a word. A copy of
-// the tests-only program with an altered upscaler cannot sharpen and says so.
+// the tests-only program with an altered upscaler cannot sharpen and says so;
+// the product program sharpens with its own upscaler.
 // Once sharpened, the chart preview shows the chart made before it left of a
 // divider. Screenshots in build/screenshots/photo-remove-*.png and
 // photo-sharpen-*.png.
@@ -179,4 +180,14 @@ test("an upscaler that fails leaves the picture as it was and says so", () =>
     );
     await painted(id);
     screenshot(id, "photo-sharpen-failed");
+  }));
+
+test("the product program sharpens the logo with its own upscaler beside the runtime", () =>
+  onLogo(PRODUCT, "photo-sharpen-product", async ({ session, id }) => {
+    assert.ok(
+      await until(() => texts(session).includes("Sharpened: 64 × 64 → 256 × 256 pixels"), 60000),
+      "the offer says what it became",
+    );
+    await painted(id);
+    screenshot(id, "photo-sharpen-product");
   }));
