@@ -237,6 +237,9 @@ fetch_upscaler() { fetch_pinned_files "$ROOT/src/ai/esrgan-slim.pins" esrgan-sli
 # The text detector and recogniser into build/ppocr/.
 fetch_ocr_models() { fetch_pinned_files "$ROOT/src/ocr/ppocr.pins" ppocr "the text-recognition models"; }
 
+# The background-removal model into build/u2netp/.
+fetch_subject_model() { fetch_pinned_files "$ROOT/src/subject/u2netp.pins" u2netp "the background-removal model"; }
+
 build_ui() {
   say "building the interface"
   (cd "$ROOT/ui" && npx tsc --noEmit -p . && npx vite build --logLevel warn)
@@ -261,6 +264,7 @@ install_all() {
   fetch_face_detector
   fetch_upscaler
   fetch_ocr_models
+  fetch_subject_model
 }
 
 bootstrap() {

@@ -52,6 +52,7 @@ install -m 0755 "$BUILD/marrowlace" "$lib/marrowlace"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/marrowlace"
 install -m 0644 "$BUILD/onnxruntime/lib/libonnxruntime.so.1" "$lib/subject/libonnxruntime.so.1"
 install -m 0644 "$ROOT/src/models/runtime/onnxruntime.pins" "$lib/subject/onnxruntime.pins"
+install -m 0644 "$BUILD/subject/u2netp.onnx" "$lib/subject/u2netp.onnx"
 install -m 0644 "$BUILD/face/blazeface-full-192.onnx" "$BUILD/face/blazeface-short-128.onnx" "$lib/face/"
 install -m 0644 "$BUILD/ai/esrgan-slim-x4.onnx" "$BUILD/ai/ch_PP-OCRv4_det_infer.onnx" \
   "$BUILD/ai/ch_PP-OCRv4_rec_infer.onnx" "$lib/ai/"

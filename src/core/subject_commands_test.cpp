@@ -47,16 +47,16 @@ TEST_F(SubjectCommands, ABadRequestIsRefusedBeforeAnythingRuns) {
   EXPECT_TRUE(emitted_.empty());
 }
 
-// The product's pin matches no file: without an installed model the user's
-// request answers that the model file is missing, after "preparing" and
-// "loading" for its job.
+// Without the product's model in the subject folder the user's request
+// answers that the model file is missing, after "preparing" and "loading"
+// for its job.
 TEST_F(SubjectCommands, AnswersThatTheProductsModelIsMissing) {
   const models::TestFolder folder;
   std::filesystem::create_directories(folder.path() / "subject");
   t_.system->folder = folder.path().string();
   Answer answer = find(12);
   ASSERT_EQ(answer.reply->kind, Reply::Kind::rejection);
-  EXPECT_EQ(answer.reply->value, (json{{"kind", "unavailable"}, {"message", "birefnet-lite-512-w8.onnx is missing"}}));
+  EXPECT_EQ(answer.reply->value, (json{{"kind", "unavailable"}, {"message", "u2netp.onnx is missing"}}));
   ASSERT_EQ(emitted_.size(), 2U);
   EXPECT_EQ(emitted_[0].event, "subject-progress");
   EXPECT_EQ(emitted_[0].payload.dump(), R"({"fraction":0.05,"job":12,"stage":"preparing"})");

@@ -162,6 +162,14 @@ std::vector<std::string> ManifestRecord::strings(std::string_view key) const {
   return value.get<std::vector<std::string>>();
 }
 
+std::vector<double> ManifestRecord::numbers(std::string_view key) const {
+  const auto& value = member(key);
+  const bool all_numbers =
+      value.is_array() && std::ranges::all_of(value, [](const nlohmann::json& v) { return v.is_number(); });
+  if (!all_numbers) wrong_type(key, "a list of numbers");
+  return value.get<std::vector<double>>();
+}
+
 ManifestRecord ManifestRecord::record(std::string_view key) const {
   auto path = path_;
   path.emplace_back(key);

@@ -62,6 +62,7 @@ class ManifestRecord {
   // A JSON integer from 0 to 2^64 − 1: no sign, fraction, exponent or quotes.
   std::uint64_t count(std::string_view key) const;
   std::vector<std::string> strings(std::string_view key) const;
+  std::vector<double> numbers(std::string_view key) const;
   ManifestRecord record(std::string_view key) const;
   const nlohmann::json& tree(std::string_view key) const;
 

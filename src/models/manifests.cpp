@@ -1,5 +1,7 @@
 #include "models/manifests.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "models/manifest_reader.h"
@@ -90,13 +92,35 @@ face::Manifest parse_face_manifest(std::string_view text) {
           {outputs.string("regressors"), outputs.string("scores")}};
 }
 
+namespace {
+
+// A channel scaling written on the pixel scale (0 to 255), as models' makers
+// give it: three means and three deviations above zero.
+subject::ChannelScaling read_channel_scaling(const ManifestRecord& model) {
+  const auto mean = model.numbers("mean");
+  const auto deviation = model.numbers("deviation");
+  const bool usable = mean.size() == 3 && deviation.size() == 3 &&
+                      std::ranges::all_of(mean, [](double v) { return std::isfinite(v); }) &&
+                      std::ranges::all_of(deviation, [](double v) { return std::isfinite(v) && v > 0; });
+  if (!usable) throw ManifestDefect("model: expected three means and three deviations above zero");
+  subject::ChannelScaling scaling;
+  for (std::size_t c = 0; c < 3; ++c) {
+    scaling.mean[c] = static_cast<float>(mean[c] / 255.0);
+    scaling.deviation[c] = static_cast<float>(deviation[c] / 255.0);
+  }
+  return scaling;
+}
+
+}  // namespace
+
 subject::Manifest parse_subject_manifest(std::string_view text) {
   const ManifestText parsed(text);
   const ManifestRecord root(parsed, parsed.root(), {});
   const auto model = root.record("model");
-  subject::Manifest manifest{{model.string("file"), model.string("sha256"), model.count("bytes"),
-                              model.count("inputSize"), model.string("input"), model.string("output")},
-                             {}};
+  subject::Manifest manifest{
+      {model.string("file"), model.string("sha256"), model.count("bytes"), model.count("inputSize"),
+       model.string("input"), model.string("output"), read_channel_scaling(model)},
+      {}};
   const auto& runtime = root.tree("runtime");
   if (runtime.is_object()) {
     for (const auto& [key, value] : runtime.items()) {

@@ -110,6 +110,13 @@ struct RuntimeEntry {
 
 namespace subject {
 
+// How the model takes each colour channel v (0 to 1, over white): as
+// (v − mean) / deviation. Unless a manifest says otherwise, ImageNet's.
+struct ChannelScaling {
+  std::array<float, 3> mean{0.485F, 0.456F, 0.406F};
+  std::array<float, 3> deviation{0.229F, 0.224F, 0.225F};
+};
+
 struct ModelEntry {
   std::string file;
   std::string sha256;
@@ -117,6 +124,7 @@ struct ModelEntry {
   std::uint64_t input_size = 0;
   std::string input;
   std::string output;
+  ChannelScaling scaling;
 };
 
 struct Manifest {

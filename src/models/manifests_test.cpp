@@ -136,8 +136,10 @@ TEST(BuiltInManifests, ReadWithTheNamesTheModelCodeBindsTo) {
   EXPECT_EQ(FACE_MANIFEST().models.full_range.input_size, 192U);
   EXPECT_EQ(FACE_MANIFEST().models.short_range.anchors, 896U);
   EXPECT_EQ(FACE_MANIFEST().outputs.scores, "scores");
-  EXPECT_EQ(SUBJECT_MANIFEST().model.input_size, 512U);
-  EXPECT_EQ(SUBJECT_MANIFEST().model.output, "output_image");
+  EXPECT_EQ(SUBJECT_MANIFEST().model.input_size, 320U);
+  EXPECT_EQ(SUBJECT_MANIFEST().model.output, "1959");
+  EXPECT_FLOAT_EQ(SUBJECT_MANIFEST().model.scaling.mean[1], 128.0F / 255.0F);
+  EXPECT_FLOAT_EQ(SUBJECT_MANIFEST().model.scaling.deviation[2], 256.0F / 255.0F);
   EXPECT_EQ(VOICE_MANIFEST().model.bytes, 41205931U);
 }
 
@@ -169,10 +171,27 @@ TEST(BuiltInManifests, PinTheLinuxRuntime) {
   EXPECT_EQ(runtime_entry(SUBJECT_MANIFEST(), "version"), std::nullopt);
 }
 
-std::string subject_text(const std::string& runtime) {
+std::string subject_text(const std::string& runtime,
+                         const std::string& scaling = R"("mean": [0, 0, 0], "deviation": [255, 255, 255])") {
   return R"({"model": {"file": "m.onnx", "sha256": "ab", "bytes": 1, "inputSize": 512,
-    "input": "input_image", "output": "output_image"}, "runtime": )" +
-         runtime + "}";
+    "input": "input_image", "output": "output_image", )" +
+         scaling + R"(}, "runtime": )" + runtime + "}";
+}
+
+TEST(SubjectManifest, ReadsTheChannelScalingOnThePixelScale) {
+  const auto scaling = parse_subject_manifest(subject_text("{}", R"("mean": [123.675, 116.28, 103.53],
+    "deviation": [58.395, 57.12, 57.375])"))
+                           .model.scaling;
+  const models::subject::ChannelScaling image_net;
+  for (std::size_t c = 0; c < 3; ++c) {
+    EXPECT_FLOAT_EQ(scaling.mean[c], image_net.mean[c]);
+    EXPECT_FLOAT_EQ(scaling.deviation[c], image_net.deviation[c]);
+  }
+  for (const char* wrong : {R"("mean": [1, 2], "deviation": [1, 1, 1])", R"("mean": [1, 2, 3], "deviation": [1, 0, 1])",
+                            R"("mean": [1, 2, 3], "deviation": [1, -1, 1])", R"("mean": [1, 2, 3])",
+                            R"("mean": ["1", 2, 3], "deviation": [1, 1, 1])"}) {
+    EXPECT_THROW((void)parse_subject_manifest(subject_text("{}", wrong)), ManifestDefect) << wrong;
+  }
 }
 
 struct RuntimeCase {

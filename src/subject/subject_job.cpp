@@ -50,7 +50,7 @@ ModelResult<const models::SubjectModel*> loaded_model(SubjectState& state, const
 }  // namespace
 
 std::vector<float> prepare_subject_input(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height,
-                                         std::uint64_t side) {
+                                         std::uint64_t side, const models::subject::ChannelScaling& scaling) {
   const std::size_t pixels = std::size_t{width} * height;
   std::vector<float> planes(3 * pixels);
   for (std::size_t i = 0; i < pixels; ++i) {
@@ -60,13 +60,11 @@ std::vector<float> prepare_subject_input(std::span<const std::uint8_t> rgba, std
     }
   }
   auto input = models::resample_plane(planes, 3, width, height, side, side);
-  constexpr float kMean[3] = {0.485F, 0.456F, 0.406F};
-  constexpr float kDeviation[3] = {0.229F, 0.224F, 0.225F};
   const auto plane = static_cast<std::size_t>(side * side);
   for (std::size_t c = 0; c < 3; ++c) {
     for (std::size_t i = 0; i < plane; ++i) {
       float& v = input[c * plane + i];
-      v = (v - kMean[c]) / kDeviation[c];
+      v = (v - scaling.mean[c]) / scaling.deviation[c];
     }
   }
   return input;
@@ -99,7 +97,7 @@ ModelResult<Bytes> run_subject_job(SubjectState& state, models::PictureRequest r
 
   const std::uint32_t width = request.width;
   const std::uint32_t height = request.height;
-  auto input = prepare_subject_input(request.bytes, width, height, loaded.input_size);
+  auto input = prepare_subject_input(request.bytes, width, height, loaded.input_size, loaded.scaling);
   Bytes().swap(request.bytes);
 
   auto run = models::RunHandle::create(loaded.session.runtime());

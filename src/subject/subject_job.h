@@ -41,7 +41,7 @@ using Progress = std::function<void(std::string_view stage, float fraction)>;
 // three planes (red, green, blue) resampled to S × S and normalised with the
 // model's means and deviations.
 std::vector<float> prepare_subject_input(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height,
-                                         std::uint64_t side);
+                                         std::uint64_t side, const models::subject::ChannelScaling& scaling = {});
 
 // Runs the model on 3 × S × S values and answers its S × S output values.
 models::ModelResult<std::vector<float>> run_subject_model(const models::SubjectModel& model, std::vector<float> input,

@@ -204,6 +204,10 @@ TEST(PrepareSubjectInput, ComposesOverWhiteAndNormalises) {
   const auto both = prepare_subject_input(pixels, 2, 1, 1);
   EXPECT_FLOAT_EQ(both[2], (0.5F - 0.406F) / 0.225F);
   EXPECT_EQ(prepare_subject_input(pixels, 2, 1, 3).size(), 27U);
+  // A model taking (v − 128) / 256 on the pixel scale: white is just under a half.
+  const models::subject::ChannelScaling halves{{128 / 255.0F, 128 / 255.0F, 128 / 255.0F},
+                                               {256 / 255.0F, 256 / 255.0F, 256 / 255.0F}};
+  EXPECT_FLOAT_EQ(prepare_subject_input(std::span(pixels).first(4), 1, 1, 1, halves)[0], 127.0F / 256.0F);
 }
 
 }  // namespace

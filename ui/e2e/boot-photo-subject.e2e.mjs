@@ -3,9 +3,9 @@
 // (subject/, with the fetched runtime): a pixel darker than middle grey is
 // subject. The photo, a dark blue disc and a light yellow block on white,
 // loses the yellow block with the background, which removal by colour
-// (the white around the edges) would keep. The product program has no
-// model file, and a copy of the tests-only program whose stand-in is
-// altered refuses it: both go over to removal by colour and say so.
+// (the white around the edges) would keep. The product program finds the
+// subject with its own model. Copies of the tests-only program whose
+// stand-in is gone or altered go over to removal by colour and say so.
 // Screenshots in build/screenshots/photo-subject-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -24,14 +24,16 @@ import {
   windowTexts as texts,
 } from "./boot-photo-flow.mjs";
 
-/** A copy of the tests-only program whose stand-in has one byte changed. */
-function alteredCopy() {
-  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-subject-altered-")));
+/** A copy of the tests-only program whose stand-in has one byte changed, or is gone. */
+function copyWithStandIn(change) {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-subject-copy-")));
   cpSync(join(ROOT, "build", "e2e-models"), folder, { recursive: true });
   const model = join(folder, "subject", "subject-stand-in.onnx");
-  const bytes = readFileSync(model);
-  bytes[bytes.length >> 1] ^= 1;
-  writeFileSync(model, bytes);
+  if (change === "altered") {
+    const bytes = readFileSync(model);
+    bytes[bytes.length >> 1] ^= 1;
+    writeFileSync(model, bytes);
+  } else rmSync(model);
   return join(folder, "marrowlace");
 }
 
@@ -91,13 +93,30 @@ test("the stand-in model finds the subject: the yellow block goes with the backg
     );
   }));
 
-for (const [label, programFile, reason] of [
-  ["without a model file (the product)", PRODUCT, "birefnet-lite-512-w8.onnx is missing"],
-  ["with an altered model file", alteredCopy, "subject-stand-in.onnx failed its checksum"],
+test("the product's own model finds the subject, and the disc is stitched", () =>
+  removingBackground(PRODUCT, "photo-subject-product", async ({ session, id, folder }) => {
+    assert.ok(
+      await until(() => logLines(session).some((l) => l.includes("photo.subject.found")), 60000),
+      "the subject is found",
+    );
+    await until(() => texts(session).includes("Runs on your computer. Your photo isn't sent anywhere."));
+    await painted(id);
+    screenshot(id, "photo-subject-product");
+    assert.ok(!texts(session).includes("removed by color instead"), "no fallback note");
+    const palette = await madePalette(session, id, folder, "photo-subject-product-chart");
+    assert.ok(
+      palette.some((c) => distance(c, BLUE) < 40),
+      `the disc's blue is stitched: ${JSON.stringify(palette)}`,
+    );
+  }));
+
+for (const [label, change, reason] of [
+  ["without a model file", "missing", "subject-stand-in.onnx is missing"],
+  ["with an altered model file", "altered", "subject-stand-in.onnx failed its checksum"],
 ]) {
   test(`${label}, removal goes over to colour and says so`, async (t) => {
-    const file = typeof programFile === "function" ? programFile() : programFile;
-    if (file !== PRODUCT) t.after(() => rmSync(dirname(file), { recursive: true, force: true }));
+    const file = copyWithStandIn(change);
+    t.after(() => rmSync(dirname(file), { recursive: true, force: true }));
     await removingBackground(file, "photo-subject-fallback", async ({ session, id, folder }) => {
       const line = await until(() => logLines(session).find((l) => l.includes("photo.subjectFallback")), 30000);
       assert.ok(line?.includes(reason), `the fallback's reason is logged: ${line}`);

@@ -13,7 +13,7 @@ ModelResult<SubjectModel> create_subject_session(const std::filesystem::path& su
   if (!runtime) return runtime.error();
   auto session = create_session(*runtime.value(), bytes.value(), intra_threads);
   if (!session) return session.error();
-  return SubjectModel{std::move(session).value(), entry.input, entry.output, entry.input_size};
+  return SubjectModel{std::move(session).value(), entry.input, entry.output, entry.input_size, entry.scaling};
 }
 
 }  // namespace marrowlace::models

@@ -18,6 +18,7 @@ struct SubjectModel {
   std::string input;
   std::string output;
   std::uint64_t input_size;
+  subject::ChannelScaling scaling;
 };
 
 // Makes sure the runtime is loaded: `ensure_runtime` in the program.

@@ -85,11 +85,9 @@ describe("the subject mask", () => {
 
     hook.rerender({ rotation: 2 });
     await waitFor(() => expect(finder.find).toHaveBeenCalledTimes(2));
-    await act(async () =>
-      answers[1].reject(new SubjectFinderError("unavailable", "birefnet-lite-512-w8.onnx is missing")),
-    );
+    await act(async () => answers[1].reject(new SubjectFinderError("unavailable", "u2netp.onnx is missing")));
     expect(hook.result.current).toEqual({ status: "fallback", maskId: null });
-    expect(events).toEqual([{ kind: "fallback", reason: "birefnet-lite-512-w8.onnx is missing" }]);
+    expect(events).toEqual([{ kind: "fallback", reason: "u2netp.onnx is missing" }]);
     expect(engine.setSubjectMask).not.toHaveBeenCalled();
 
     // Removal went over to colour; asking for the subject again looks again.
