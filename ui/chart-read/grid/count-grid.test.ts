@@ -66,6 +66,19 @@ describe("grid counting", () => {
     expect(worstMeshError(r, chart)).toBeLessThan(0.25);
   });
 
+  // Light falling off down the page leaves some heavy lines well below the
+  // strongest; with the thin lines faint, the comb takes the heavy lines' pitch.
+  it.each<[string, SyntheticChart]>([
+    ["40% less light at the bottom", { ...base, cols: 50, rows: 60, cell: 14, thin: 235, shade: 0.4 }],
+    ["30% less light, bigger cells", { ...base, cols: 50, rows: 60, cell: 16, thin: 240, shade: 0.3 }],
+  ])("counts the cells between heavy lines of uneven strength: %s", (_name, chart) => {
+    const diagnostics: ChartReadDiagnostics = {};
+    const r = read(chart, { diagnostics });
+    expect([r.grid.cols, r.grid.rows]).toEqual([50, 60]);
+    expect(diagnostics.count?.y).toMatchObject({ comb: 6, settledBy: "heavy" });
+    expect(worstMeshError(r, chart)).toBeLessThan(0.15);
+  });
+
   it("follows lines that bow by a few pixels", () => {
     const chart: SyntheticChart = { ...base, cell: 20, bow: 3 };
     const r = read(chart);

@@ -11,7 +11,7 @@ import {
   type AxisFit,
 } from "./comb";
 import { autocorrelation, autocorrelationAt, centre, type Centred, type Repeat } from "./autocorr";
-import { countFromLattice, heavyLattice, heavyLines } from "./heavy";
+import { countFromLattice, heavyLattice, heavyLines, type Lattice } from "./heavy";
 import { fitQuality } from "./bent";
 import { spread } from "./spread";
 import { placeLines } from "./placement";
@@ -68,6 +68,14 @@ const setCount = (axis: Axis, n: number) => {
   axis.fit = refit(axis.profiles.bothMean, axis.fit, n);
 };
 
+/** Whether the lines sit on lattice lines whose indices differ by multiples of 5. */
+function everyFifth(lines: readonly number[], lattice: Lattice): boolean {
+  const indices = lines.map(
+    (x) => lattice.found.reduce((a, b) => (Math.abs(b.pos - x) < Math.abs(a.pos - x) ? b : a)).e,
+  );
+  return indices.every((e) => (((e - indices[0]) % 5) + 5) % 5 === 0);
+}
+
 /** Heavy lines every 5 or 10 cells settle the count when they form a lattice that fits the ends. */
 function settleByHeavyLines(axis: Axis): void {
   const { first: f, last: l } = axis.fit;
@@ -75,13 +83,15 @@ function settleByHeavyLines(axis: Axis): void {
   let lattice = heavyLattice(axis.heavy, f, l, axis.profiles.darkMean);
   if (!lattice) return;
   // Strongly printed thin lines reach 40% of the heavy ones and all pass as
-  // heavy: a lattice at the pitch of a clear comb is then the cell lines
-  // themselves. Fewer lines well above the rest, when they alone form a
-  // sparser lattice, are the real heavy lines.
+  // heavy: a lattice at the pitch of a clear comb may then be the cell lines
+  // themselves. Fewer lines well above the rest are the real heavy lines when
+  // they fall every 5 (or 10) lines of that lattice and alone form a sparser
+  // one. Strong lines side by side are only those the light favours: the comb
+  // has the heavy lines' pitch, and the lattice stands.
   const combPitch = (l - f) / axis.fit.n;
   if (axis.fit.score >= 0.75 && Math.abs(lattice.period - combPitch) <= 0.1 * combPitch) {
     const strong = heavyLines(axis.profiles.dark, f, l, STRONG_SHARE);
-    if (strong.length < axis.heavy.length) {
+    if (strong.length < axis.heavy.length && everyFifth(strong, lattice)) {
       axis.heavy = strong;
       const sparser = heavyLattice(strong, f, l, axis.profiles.darkMean, Math.max(20, 1.5 * combPitch), false);
       if (!sparser) return;

@@ -21,6 +21,8 @@ export interface SyntheticChart {
   readonly fill?: (row: number, col: number) => number;
   /** Per-pixel noise of up to this many grey levels either way, inside the grid. */
   readonly noise?: number;
+  /** Light falling off down the page: the bottom row keeps 1 - shade of its brightness. */
+  readonly shade?: number;
   /** Background outside the page (the page is the grid plus the margin). */
   readonly table?: { readonly border: number; readonly grey: number };
 }
@@ -73,6 +75,7 @@ export function drawSynthetic(chart: SyntheticChart): RgbaPicture {
           if ((heavyX && dx < heavyHalf) || (heavyY && dy < heavyHalf)) v = chart.heavy ?? 0;
         }
       }
+      if (chart.shade) v *= 1 - (chart.shade * y) / (height - 1);
       data.set([v, v, v, 255], (y * width + x) * 4);
     }
   return { width, height, data };
