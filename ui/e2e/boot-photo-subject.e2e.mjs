@@ -72,43 +72,35 @@ async function madePalette(session, id, folder, shot) {
   return chart.palette.map((e) => [e.rgb.r, e.rgb.g, e.rgb.b]);
 }
 
-test("the stand-in model finds the subject: the yellow block goes with the background", () =>
-  removingBackground(WITH_STAND_IN, "photo-subject", async ({ session, id, folder }) => {
-    assert.ok(
-      await until(() => logLines(session).some((l) => l.includes("photo.subject.found")), 30000),
-      "the subject is found",
-    );
-    await until(() => texts(session).includes("Runs on your computer. Your photo isn't sent anywhere."));
-    await painted(id);
-    screenshot(id, "photo-subject-removed");
-    assert.ok(!texts(session).includes("removed by color instead"), "no fallback note");
-    const palette = await madePalette(session, id, folder, "photo-subject-chart");
-    assert.ok(
-      palette.some((c) => distance(c, BLUE) < 40),
-      `the disc's blue is stitched: ${JSON.stringify(palette)}`,
-    );
-    assert.ok(
-      !palette.some((c) => distance(c, YELLOW) < 60),
-      `the yellow block is background: ${JSON.stringify(palette)}`,
-    );
-  }));
-
-test("the product's own model finds the subject, and the disc is stitched", () =>
-  removingBackground(PRODUCT, "photo-subject-product", async ({ session, id, folder }) => {
+/** Background removal by subject in `programFile`: found, no fallback note; answers the made chart's palette. */
+const subjectFound = (programFile, shot, check) =>
+  removingBackground(programFile, shot, async ({ session, id, folder }) => {
     assert.ok(
       await until(() => logLines(session).some((l) => l.includes("photo.subject.found")), 60000),
       "the subject is found",
     );
     await until(() => texts(session).includes("Runs on your computer. Your photo isn't sent anywhere."));
     await painted(id);
-    screenshot(id, "photo-subject-product");
+    screenshot(id, `${shot}-removed`);
     assert.ok(!texts(session).includes("removed by color instead"), "no fallback note");
-    const palette = await madePalette(session, id, folder, "photo-subject-product-chart");
+    const palette = await madePalette(session, id, folder, `${shot}-chart`);
     assert.ok(
       palette.some((c) => distance(c, BLUE) < 40),
       `the disc's blue is stitched: ${JSON.stringify(palette)}`,
     );
-  }));
+    check?.(palette);
+  });
+
+test("the stand-in model finds the subject: the yellow block goes with the background", () =>
+  subjectFound(WITH_STAND_IN, "photo-subject", (palette) =>
+    assert.ok(
+      !palette.some((c) => distance(c, YELLOW) < 60),
+      `the yellow block is background: ${JSON.stringify(palette)}`,
+    ),
+  ));
+
+test("the product's own model finds the subject, and the disc is stitched", () =>
+  subjectFound(PRODUCT, "photo-subject-product"));
 
 for (const [label, change, reason] of [
   ["without a model file", "missing", "subject-stand-in.onnx is missing"],

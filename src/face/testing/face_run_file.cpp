@@ -9,18 +9,11 @@
 
 #include "face/face_job.h"
 #include "models/manifests.h"
-
-namespace {
-
-int refused(const marrowlace::models::ModelError& error) {
-  std::cerr << marrowlace::models::kind_text(error.code) << ": " << error.message << "\n";
-  return 1;
-}
-
-}  // namespace
+#include "models/testing/run_file.h"
 
 int main(int argc, char** argv) {
   using namespace marrowlace;
+  using models::testing::refused;
   if (argc != 4) {
     std::cerr << "usage: face_run_file <runtime folder> <face folder> <plan> < tensors > answer\n";
     return 2;

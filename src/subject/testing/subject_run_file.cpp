@@ -11,19 +11,12 @@
 
 #include "models/manifests.h"
 #include "models/runtime/runtime_loader.h"
+#include "models/testing/run_file.h"
 #include "subject/subject_job.h"
-
-namespace {
-
-int refused(const marrowlace::models::ModelError& error) {
-  std::cerr << marrowlace::models::kind_text(error.code) << ": " << error.message << "\n";
-  return 1;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace marrowlace;
+  using models::testing::refused;
   if (argc != 4) {
     std::cerr << "usage: subject_run_file <resource folder> <width> <height> < RGBA > mask\n";
     return 2;

@@ -5,7 +5,7 @@ import type { LetteringSettings, TextContent } from "../../document";
 import { applyTextEffects } from "../effects/apply";
 import { StampTooBig } from "../cells/limits";
 import { defaultTextSpec } from "../objects/rasterize";
-import { offsetGeometry } from "../raster/geometry";
+import { offsetGeometry, type OffsetGeometry } from "../raster/geometry";
 import { cutText, textSpanAtLeast, textToCells } from "../raster/text";
 import type { CellPoint, LetteringFont, TextAlign, TextEffects, TextRaster, TextSettings } from "../raster/types";
 
@@ -51,19 +51,29 @@ export function drawnSize(font: LetteringFont, size: number): number {
   return Math.max(1, Math.round(size / h)) * h;
 }
 
-/** The words' settings and cell geometry for a drawing at a size and anchor. */
-function drawing(
+/**
+ * What `work` makes of the words' settings at a size and anchor and their
+ * cell geometry, or `tooBig` where the letters would pass the cell cap.
+ */
+function atSize<T>(
   text: TextContent,
   words: string,
   size: number,
   anchor: CellPoint,
   font: LetteringFont,
   chart: FillChart,
-) {
+  tooBig: T,
+  work: (settings: TextSettings, g: OffsetGeometry) => T,
+): T {
   const settings = { ...readTextSettings(text.settings), text: cutText(words), sizeRows: drawnSize(font, size) };
   const g =
     "outline" in font ? offsetGeometry(chart.cellAspect, chart.offset, anchor) : offsetGeometry(1, "none", anchor);
-  return { settings, g };
+  try {
+    return work(settings, g);
+  } catch (error) {
+    if (error instanceof StampTooBig) return tooBig;
+    throw error;
+  }
 }
 
 /**
@@ -71,29 +81,24 @@ function drawing(
  * outline fonts in the chart's cell shape, stitch alphabets in square cells.
  * Null when the letters would pass the lettering cell cap.
  */
-export function renderWords(
+export const renderWords = (
   text: TextContent,
   words: string,
   size: number,
   anchor: CellPoint,
   font: LetteringFont,
   chart: FillChart,
-): TextRaster | null {
-  const { settings, g } = drawing(text, words, size, anchor, font, chart);
-  try {
-    return textToCells(font, settings, g, applyTextEffects);
-  } catch (error) {
-    if (error instanceof StampTooBig) return null;
-    throw error;
-  }
-}
+): TextRaster | null =>
+  atSize(text, words, size, anchor, font, chart, null, (settings, g) =>
+    textToCells(font, settings, g, applyTextEffects),
+  );
 
 /**
  * At least how many columns (or rows) `renderWords` would give the words,
  * told without drawing them: Infinity where the drawing would pass the cell
  * cap, null where it cannot be told.
  */
-export function wordsSpanAtLeast(
+export const wordsSpanAtLeast = (
   text: TextContent,
   words: string,
   size: number,
@@ -101,12 +106,5 @@ export function wordsSpanAtLeast(
   font: LetteringFont,
   chart: FillChart,
   axis: "cols" | "rows",
-): number | null {
-  const { settings, g } = drawing(text, words, size, anchor, font, chart);
-  try {
-    return textSpanAtLeast(font, settings, g, axis);
-  } catch (error) {
-    if (error instanceof StampTooBig) return Infinity;
-    throw error;
-  }
-}
+): number | null =>
+  atSize(text, words, size, anchor, font, chart, Infinity, (settings, g) => textSpanAtLeast(font, settings, g, axis));
