@@ -1,46 +1,13 @@
 // "Make it yours": the buyer's own words and dates for the chart's fill-in
 // texts, previewed on the chart as they are typed and put on it in one step.
 import { useEffect, useMemo, type ReactNode } from "react";
-import { cutToLetters, daysInMonth, formatDate, keepDayInMonth, parseDate, type CalendarDate } from "../../lettering";
+import { daysInMonth } from "../../lettering";
 import { accessCanEdit } from "../gateway/editability";
-import {
-  DEFAULT_DATE_LAYOUT,
-  fitPlaceholder,
-  monthNames,
-  type PlaceholderField,
-  type PlaceholderFit,
-} from "../helpers";
-import type { EditorCore } from "../core/core";
+import { monthNames, type PlaceholderField, type PlaceholderFit } from "../helpers";
 import { useEditor } from "../view-kit/context";
 import { useDocumentRevision, useUiState } from "../view-kit/use-store";
+import { formFits, formKey, setDate, setForm, startDate, typeWords, typeYear, YEARS } from "./make-it-yours-form";
 import { fillPlaceholderFields, placeholderFields, previewPlaceholders, showPlaceholders } from "./placeholders";
-
-const YEARS = { min: 1900, max: 2200 } as const;
-
-const layoutOf = (field: PlaceholderField) => field.spec.dateFormat || DEFAULT_DATE_LAYOUT;
-
-/** Where a date field starts: its sample read in its layout, else today. */
-function startDate(field: PlaceholderField, names: readonly string[]): CalendarDate {
-  const read = parseDate(field.spec.sample, layoutOf(field), names);
-  if (read && read.year >= YEARS.min && read.year <= YEARS.max) return read;
-  const now = new Date();
-  return { year: now.getFullYear(), month: now.getMonth() + 1, day: now.getDate() };
-}
-
-/** The words the form holds for a field, or null while the buyer has given none. */
-function formWords(core: EditorCore, field: PlaceholderField, names: readonly string[]): string | null {
-  const form = core.ui.makeItYours;
-  if (field.spec.kind === "date") {
-    const date = form.dates[field.id];
-    return date ? formatDate(date, layoutOf(field), names) : null;
-  }
-  const words = form.words[field.id];
-  return words !== undefined && words.trim() !== "" ? words : null;
-}
-
-function setForm(core: EditorCore, patch: Partial<EditorCore["ui"]["makeItYours"]>): void {
-  core.store.set({ makeItYours: { ...core.ui.makeItYours, ...patch } });
-}
 
 function Hints({ field, fit }: { readonly field: PlaceholderField; readonly fit: PlaceholderFit | null }) {
   const { core } = useEditor();
@@ -81,8 +48,7 @@ function DateField({ field, disabled }: { readonly field: PlaceholderField; read
   const t = core.t;
   const names = monthNames(t);
   const date = core.ui.makeItYours.dates[field.id] ?? startDate(field, names);
-  const set = (patch: Partial<CalendarDate>) =>
-    setForm(core, { dates: { ...core.ui.makeItYours.dates, [field.id]: keepDayInMonth({ ...date, ...patch }) } });
+  const set = (patch: Parameters<typeof setDate>[3]) => setDate(core, field, names, patch);
   const days = daysInMonth(date.year, date.month);
   return (
     <fieldset className="vqe-fill-date" disabled={disabled}>
@@ -113,13 +79,10 @@ function DateField({ field, disabled }: { readonly field: PlaceholderField; read
           type="number"
           min={YEARS.min}
           max={YEARS.max}
-          // Typed digit by digit, the year passes through numbers outside the range: only a year in it is taken.
+          // Uncontrolled: typed digit by digit, the year passes through numbers outside the range.
           key={core.ui.makeItYours.dates[field.id] ? field.id : `${field.id}-start`}
           defaultValue={date.year}
-          onChange={(e) => {
-            const year = Math.round(Number(e.target.value));
-            if (e.target.value !== "" && year >= YEARS.min && year <= YEARS.max) set({ year });
-          }}
+          onChange={(e) => typeYear(core, field, names, e.target.value)}
         />
       </label>
     </fieldset>
@@ -128,7 +91,6 @@ function DateField({ field, disabled }: { readonly field: PlaceholderField; read
 
 function WordsField({ field, disabled }: { readonly field: PlaceholderField; readonly disabled: boolean }) {
   const { core } = useEditor();
-  const words = core.ui.makeItYours.words;
   return (
     <label className="vqe-fill-words">
       <span className="vqe-opt-label">{field.spec.label}</span>
@@ -136,8 +98,8 @@ function WordsField({ field, disabled }: { readonly field: PlaceholderField; rea
         type="text"
         disabled={disabled}
         placeholder={field.spec.sample}
-        value={words[field.id] ?? ""}
-        onChange={(e) => setForm(core, { words: { ...words, [field.id]: cutToLetters(field.spec, e.target.value) } })}
+        value={core.ui.makeItYours.words[field.id] ?? ""}
+        onChange={(e) => typeWords(core, field, e.target.value)}
       />
     </label>
   );
@@ -152,11 +114,8 @@ export function MakeItYours(): ReactNode {
   const names = monthNames(t);
   // eslint-disable-next-line react-hooks/exhaustive-deps -- the fields follow the chart's revision
   const fields = useMemo(() => placeholderFields(core), [core, revision]);
-  const key = JSON.stringify(fields.map((field) => formWords(core, field, names)));
-  const fits = useMemo(() => {
-    const values = JSON.parse(key) as (string | null)[];
-    return fields.map((f, i) => (values[i] === null ? null : fitPlaceholder(f, values[i]!)));
-  }, [fields, key]);
+  const key = formKey(core, fields, names);
+  const fits = useMemo(() => formFits(fields, key), [fields, key]);
   const fills = fits.flatMap((fit) => (fit?.fill ? [fit.fill] : []));
   const personalised = fields.every((f) => f.words !== f.spec.sample);
   const open = fields.length > 0 && (ui.makeItYours.open ?? !personalised);

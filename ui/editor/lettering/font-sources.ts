@@ -1,7 +1,7 @@
 // What the font list shows beyond the built-in fonts, followed as it changes:
-// the stitch alphabets of the user's object library, the user's font files, the downloaded web fonts, the installed families
-// (their list asked for when the list first shows) and the measures of fonts
-// that are not built in.
+// the stitch alphabets of the user's object library, the user's font files,
+// the downloaded web fonts, the installed families (their list asked for when
+// the list first shows) and the measures of fonts that are not built in.
 import { useEffect, useSyncExternalStore } from "react";
 import type { FontMeasureFacts, StitchAlphabet, SystemFontFamily } from "../../fonts";
 import type { DownloadedFontRecord, UserFontRecord, WebFontEntry } from "../../fonts/stores";

@@ -1,7 +1,14 @@
 // The font a text's settings draw with, as the editor has it now: a stitch
 // alphabet at once, an outline font from the application's loader once it
 // has arrived.
-import { builtinFont, isOutlineFontId, listEmbeddedFonts, readStitchAlphabets, type StitchAlphabet } from "../../fonts";
+import {
+  builtinFont,
+  isOutlineFontId,
+  listEmbeddedFonts,
+  readableRows,
+  readStitchAlphabets,
+  type StitchAlphabet,
+} from "../../fonts";
 import type { LetteringFont, TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { downloadedMeasureKey } from "./font-list";
@@ -13,13 +20,15 @@ export type SpecFont =
   | { readonly state: "missing" };
 
 /**
- * What measuring has found of an outline font that is not built in, under
- * the key the font list measures it by (a user font file by its id, a
- * downloaded family by its family); nothing while unmeasured.
+ * The smallest rows an outline font stays readable at: its registered
+ * minimum, else what measuring found under the key the font list measures it
+ * by (a user font file by its id, a downloaded family by its family), else
+ * the host's table while it is unmeasured; `fallback` where none answers.
  */
-export function measuredFacts(core: EditorCore, id: string): { readonly minRows: number | null } | undefined {
+export function outlineReadableRows(core: EditorCore, id: string, fallback: number): number {
   const key = id.startsWith("google:") ? downloadedMeasureKey(id.slice("google:".length)) : id;
-  return core.props.lettering?.measures?.get(key);
+  const table = core.props.lettering?.settings.readableRowsByCategory ?? {};
+  return readableRows(id, fallback, table, core.props.lettering?.measures?.get(key));
 }
 
 /** The stitch alphabets the chart carries that pass the record checks. */

@@ -1,7 +1,7 @@
-import { builtinFont, isOutlineFontId, readableRows } from "../../fonts";
+import { builtinFont, isOutlineFontId } from "../../fonts";
 import { builtinAlphabet } from "../../lettering";
 import type { EditorCore } from "../core/core";
-import { measuredFacts, specAlphabet, specFontName } from "./fonts";
+import { outlineReadableRows, specAlphabet, specFontName } from "./fonts";
 import type { NoteFacts } from "./notes";
 import { letteringOf } from "./state";
 
@@ -11,14 +11,13 @@ export function noteFacts(core: EditorCore): NoteFacts {
   const alphabet = specAlphabet(core, spec);
   const draft = letteringOf(core).draft;
   const entry = builtinFont(spec.alphabetId);
-  const table = core.props.lettering?.settings.readableRowsByCategory ?? {};
   const outline = !alphabet && isOutlineFontId(spec.alphabetId);
   const { cellAspect, offset } = core.pattern.grid;
   return {
     spec,
     name: specFontName(core, spec.alphabetId),
     ...(alphabet ? { alphabet } : {}),
-    minRows: outline ? readableRows(spec.alphabetId, 0, table, measuredFacts(core, spec.alphabetId)) : null,
+    minRows: outline ? outlineReadableRows(core, spec.alphabetId, 0) : null,
     capCells: entry?.grid?.capCells ?? null,
     exact: draft?.exact === true,
     staggered: offset !== undefined,

@@ -12,14 +12,13 @@ import {
   type LetteringPlaceholder,
   type TextContent,
 } from "../../document";
-import { readableRows as fontReadableRows } from "../../fonts";
 import { placeholderFrame, type PlaceholderFrame } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { zoomToCells } from "../core/view";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { fieldSamples, placeholderFields as listFields, type FieldFont, type PlaceholderField } from "../helpers";
-import { measuredFacts, specAlphabet, specFont } from "./fonts";
+import { outlineReadableRows, specAlphabet, specFont } from "./fonts";
 
 /** How long "Show me where" marks the fields' cells. */
 export const SHOW_PLACEHOLDERS_MS = 1600;
@@ -32,8 +31,7 @@ export const SHOW_PLACEHOLDERS_MS = 1600;
 export function readableRows(core: EditorCore, fontId: string): number {
   const alphabet = specAlphabet(core, { alphabetId: fontId });
   if (alphabet) return alphabet.height;
-  const table = core.props.lettering?.settings.readableRowsByCategory ?? {};
-  return fontReadableRows(fontId, 1, table, measuredFacts(core, fontId));
+  return outlineReadableRows(core, fontId, 1);
 }
 
 /** A field's font as the editor has it now. */

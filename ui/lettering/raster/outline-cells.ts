@@ -52,8 +52,9 @@ function fixedThreshold(exact: boolean, edges: TextEdges, size: number): number 
  * At least how many columns (or rows) the drawing of the text spans, told
  * without drawing it: the row of cells across the letters' middle is
  * counted, and its cells that reach the strictest threshold the drawing
- * could take are filled whatever threshold it takes. Down the rows, the outline is
- * read with x and y swapped, which square, unstaggered counting allows.
+ * could take are filled whatever threshold it takes. Down the rows, the
+ * outline is read with x and y swapped, which square, unstaggered counting
+ * allows.
  * Null where this cannot be told (a pixel font turned piece by piece,
  * staggered cells down the rows). Throws `StampTooBig` as the drawing does.
  */

@@ -8,19 +8,14 @@
 import { summary } from "../../../bench-support/summary";
 import type { LetteringPlaceholder } from "../../../document";
 import { DEFAULT_LETTERING_SETTINGS } from "../../../fonts";
-import { cutToLetters, formatDate, type CalendarDate } from "../../../lettering";
+import { cutToLetters } from "../../../lettering";
 import type { EditorCore } from "../../core/core";
-import {
-  DEFAULT_DATE_LAYOUT,
-  fitPlaceholder,
-  monthNames,
-  type PlaceholderField,
-  type PlaceholderFit,
-} from "../../helpers";
+import { DEFAULT_DATE_LAYOUT, monthNames, type PlaceholderField, type PlaceholderFit } from "../../helpers";
 import { builtinFontLoader } from "../../testing/font-stack";
 import { editorHarness } from "../../testing/harness";
 import { updateTextSpec } from "../draft";
 import { chooseTextTool } from "../open";
+import { formFits, formKey, typeWords, typeYear } from "../make-it-yours-form";
 import { commitDraft } from "../place";
 import { placeholderFields, previewPlaceholders, setPlaceholderSpec } from "../placeholders";
 import { setTextTyping, typeText } from "../typing";
@@ -86,48 +81,33 @@ function openChart(c: (typeof CASES)[number]) {
   return { core, fields };
 }
 
-/** The panel's last fits and the form words they were made for (its memo: the same words fit nothing again). */
+/** The panel's last fits and the form key they were made for (its memo: the same words fit nothing again). */
 const memo = new WeakMap<EditorCore, { key: string; fits: (PlaceholderFit | null)[] }>();
 
 /** The panel's render and effect after the form changed: every field's words fitted, the fills previewed. */
-function previewForm(core: EditorCore, fields: readonly PlaceholderField[], names: readonly string[]) {
-  const form = core.ui.makeItYours;
-  const values = fields.map((field) => {
-    if (field.spec.kind === "date") {
-      const date = form.dates[field.id];
-      return date ? formatDate(date, field.spec.dateFormat || DEFAULT_DATE_LAYOUT, names) : null;
-    }
-    const words = form.words[field.id];
-    return words !== undefined && words.trim() !== "" ? words : null;
-  });
-  const key = JSON.stringify(values);
+function previewForm(core: EditorCore, fields: readonly PlaceholderField[]) {
+  const key = formKey(core, fields, monthNames(core.t));
   const last = memo.get(core);
   if (last?.key === key) return last.fits;
-  const parsed = JSON.parse(key) as (string | null)[];
-  const fits = fields.map((f, i) => (parsed[i] === null ? null : fitPlaceholder(f, parsed[i]!)));
-  const fills = fits.flatMap((fit) => (fit?.fill ? [fit.fill] : []));
-  previewPlaceholders(core, fills);
+  const fits = formFits(fields, key);
+  previewPlaceholders(
+    core,
+    fits.flatMap((fit) => (fit?.fill ? [fit.fill] : [])),
+  );
   memo.set(core, { key, fits });
   return fits;
 }
 
-/** A keystroke in a words field: the value cut to the field's letters and set, then the preview. */
-function typeWords(core: EditorCore, fields: readonly PlaceholderField[], field: PlaceholderField, value: string) {
-  const words = core.ui.makeItYours.words;
-  core.store.set({
-    makeItYours: { ...core.ui.makeItYours, words: { ...words, [field.id]: cutToLetters(field.spec, value) } },
-  });
-  return previewForm(core, fields, monthNames(core.t));
+/** A keystroke in a words field, then the preview. */
+function keyInWords(core: EditorCore, fields: readonly PlaceholderField[], field: PlaceholderField, value: string) {
+  typeWords(core, field, value);
+  return previewForm(core, fields);
 }
 
-/** A keystroke in a date's Year: only a year from 1900 to 2200 is taken, then the preview. */
-function typeYear(core: EditorCore, fields: readonly PlaceholderField[], field: PlaceholderField, typed: string) {
-  const year = Math.round(Number(typed));
-  if (typed === "" || year < 1900 || year > 2200) return null;
-  const date: CalendarDate = core.ui.makeItYours.dates[field.id] ?? { year: 2026, month: 3, day: 14 };
-  const dates = { ...core.ui.makeItYours.dates, [field.id]: { ...date, year } };
-  core.store.set({ makeItYours: { ...core.ui.makeItYours, dates } });
-  return previewForm(core, fields, monthNames(core.t));
+/** A keystroke in a date's Year (only a year from 1900 to 2200 is taken), then the preview. */
+function keyInYear(core: EditorCore, fields: readonly PlaceholderField[], field: PlaceholderField, typed: string) {
+  typeYear(core, field, monthNames(core.t), typed);
+  return previewForm(core, fields);
 }
 
 const time = (run: () => unknown) => {
@@ -154,19 +134,19 @@ for (const c of CASES) {
     const { core, fields } = openChart(c);
     const [words, date] = fields;
     for (let n = 1; n <= NAME.length; n++) {
-      const ms = time(() => typeWords(core, fields, words, NAME.slice(0, n)));
+      const ms = time(() => keyInWords(core, fields, words, NAME.slice(0, n)));
       (n === 1 ? first : letters).push(ms);
       if (!core.previewShown) throw new Error(`${c.name}: no preview after ${NAME.slice(0, n)}`);
     }
     // Backspace: these words were fitted two keystrokes ago (the eleventh letter is cut).
-    back.push(time(() => typeWords(core, fields, words, NAME.slice(0, 9))));
-    let fits: (PlaceholderFit | null)[] | null = null;
+    back.push(time(() => keyInWords(core, fields, words, NAME.slice(0, 9))));
+    let fits: (PlaceholderFit | null)[] = [];
     // The year typed over 2026: "2", "20" and "203" are outside the years and change nothing; "2030" is taken.
     for (const typed of ["2", "20", "203", "2030"]) {
-      const ms = time(() => (fits = typeYear(core, fields, date, typed) ?? fits));
+      const ms = time(() => (fits = keyInYear(core, fields, date, typed)));
       if (typed === "2030") years.push(ms);
     }
-    const fit = fits![0]!;
+    const fit = fits[0]!;
     if (!fit.fit?.ok || !core.previewShown) throw new Error(`${c.name}: ${NAME} not fitted`);
     shrunkTo = fit.size;
     designer = fit.designerSize;
