@@ -16,9 +16,12 @@ import { PROGRAM as PRODUCT, WITH_STAND_INS as WITH_STAND_IN, ROOT, x } from "./
 import { logLines, painted, screenshot, until } from "./boot-support.mjs";
 import {
   colourDistance as distance,
+  dragThrough,
   makePondAtPreviewSize,
   nodeNamed,
   onPondPhoto,
+  press,
+  surfaceNamed,
   POND_BLUE as BLUE,
   POND_YELLOW as YELLOW,
   windowTexts as texts,
@@ -98,6 +101,42 @@ test("the stand-in model finds the subject: the yellow block goes with the backg
       `the yellow block is background: ${JSON.stringify(palette)}`,
     ),
   ));
+
+test("touch-up keeps the removed block, and the background becomes the photo's own colour", () =>
+  removingBackground(WITH_STAND_IN, "photo-subject-touch-up", async ({ session, id, folder }) => {
+    assert.ok(
+      await until(() => logLines(session).some((l) => l.includes("photo.subject.found")), 60000),
+      "the subject is found",
+    );
+    // The background panel lies at the foot of the controls column: scrolled into view first.
+    x("xdotool", ["mousemove", "--window", id, "150", "600", "click", "--repeat", "15", "--delay", "30", "5"]);
+    await press(session, id, "push button", (n) => n === "Touch up");
+    await press(session, id, "radio button", (n) => n === "Keep");
+    await press(session, id, "radio button", (n) => n === "L");
+    // Three strokes across the yellow block (40..140 x 100..200 of the 400 x 300 photo).
+    const at = await surfaceNamed(session, "Photo. Paint over it to keep or remove parts of the picture.");
+    for (const y of [120, 150, 180])
+      dragThrough(
+        id,
+        [50, 75, 100, 130].map((px, k) => [at(px, y), k === 0 ? "0.1" : "0.05"]),
+      );
+    await nodeNamed(session, "push button", (n) => n === "Start over", 10000);
+    await press(session, id, "radio button", (n) => n === "A color");
+    await press(session, id, "toggle button", (n) => n === "From the photo");
+    await until(() => texts(session).includes("The photo's background color is added on top of your colors."));
+    await painted(id);
+    screenshot(id, "photo-subject-touch-up");
+    const palette = await madePalette(session, id, folder, "photo-subject-touch-up-chart");
+    assert.ok(
+      palette.some((c) => distance(c, YELLOW) < 60),
+      `the touched-up block is stitched: ${JSON.stringify(palette)}`,
+    );
+    // The photo's background: the white around the disc with the yellow block in it, a light cream.
+    assert.ok(
+      palette.some((c) => distance(c, [254, 252, 239]) < 20),
+      `the photo's own background colour fills the background: ${JSON.stringify(palette)}`,
+    );
+  }));
 
 test("the product's own model finds the subject, and the disc is stitched", () =>
   subjectFound(PRODUCT, "photo-subject-product"));

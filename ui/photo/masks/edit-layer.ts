@@ -13,24 +13,22 @@ function checkLayer(layer: Uint8Array, width: number, height: number): void {
 }
 
 /**
- * Paints a brush stroke (points in mask pixels) into the layer: a dab of
- * radius max(0.5, radius) at the first point and dabs close enough along
- * every segment to leave no gaps. Answers whether any pixel changed.
+ * Paints a brush stroke (points in pixels) of `value` into a mask or layer:
+ * a dab of radius max(0.5, radius) at the first point and dabs close enough
+ * along every segment to leave no gaps. Answers whether any pixel changed.
  */
-export function paintEditLayer(
-  layer: Uint8Array,
+export function paintStroke(
+  data: Uint8Array,
   width: number,
   height: number,
   points: readonly Point[],
   radius: number,
-  mode: EditMode,
+  value: number,
 ): boolean {
-  checkLayer(layer, width, height);
   const s = Math.max(0.5, radius);
-  const mark = mode === "keep" ? EditMark.keep : EditMark.remove;
   let changed = false;
   const dab = (cx: number, cy: number): void => {
-    if (paintDisc(layer, width, height, cx, cy, s, mark)) changed = true;
+    if (paintDisc(data, width, height, cx, cy, s, value)) changed = true;
   };
   if (points.length === 1) dab(points[0][0], points[0][1]);
   for (let k = 1; k < points.length; k++) {
@@ -40,6 +38,19 @@ export function paintEditLayer(
     for (let j = 0; j <= n; j++) dab(ax + ((bx - ax) * j) / n, ay + ((by - ay) * j) / n);
   }
   return changed;
+}
+
+/** Paints a keep or remove stroke into an edit layer; answers whether any pixel changed. */
+export function paintEditLayer(
+  layer: Uint8Array,
+  width: number,
+  height: number,
+  points: readonly Point[],
+  radius: number,
+  mode: EditMode,
+): boolean {
+  checkLayer(layer, width, height);
+  return paintStroke(layer, width, height, points, radius, mode === "keep" ? EditMark.keep : EditMark.remove);
 }
 
 /** A new mask with the layer's keep pixels at 255 and remove pixels at 0; the mask itself without a layer. */

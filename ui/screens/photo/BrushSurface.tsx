@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type PointerEvent } from "react";
 import type { PictureMask, Point } from "../../photo";
-import { parseColor } from "./pick-draw";
+import { parseColor, subjectOverlay } from "./pick-draw";
 import "./remove.css";
 
 export interface BrushSurfaceProps {
@@ -16,11 +16,21 @@ export interface BrushSurfaceProps {
   readonly onPaint: (points: readonly Point[], radius: number) => void;
   readonly onStrokeEnd: () => void;
   readonly label: string;
+  /**
+   * "painted": the painted cells in the accent colour; "subject": a subject
+   * mask, its edge in the accent colour and the rest dimmed.
+   */
+  readonly look?: "painted" | "subject";
+  /** What the brush does, shown by its ring. */
+  readonly mode?: "keep" | "remove";
 }
 
+const styleColor = (name: string, fallback: string) =>
+  parseColor(getComputedStyle(document.documentElement).getPropertyValue(name).trim() || fallback);
+
 /** The painted cells in the accent colour, the rest clear. */
-function painted(mask: PictureMask, accent: string): ImageData {
-  const { r, g, b } = parseColor(accent);
+function painted(mask: PictureMask): ImageData {
+  const { r, g, b } = styleColor("--color-accent", "#b23a26");
   const pixels = new Uint8ClampedArray(mask.width * mask.height * 4);
   for (let i = 0; i < mask.data.length; i++) {
     if (mask.data[i] !== 0) pixels.set([r, g, b, 150], i * 4);
@@ -28,10 +38,19 @@ function painted(mask: PictureMask, accent: string): ImageData {
   return new ImageData(pixels, mask.width, mask.height);
 }
 
+function subject(mask: PictureMask): ImageData {
+  const colors = {
+    accent: styleColor("--color-accent", "#b23a26"),
+    dim: styleColor("--color-dim-overlay", "#00000073"),
+  };
+  return new ImageData(subjectOverlay(mask, colors), mask.width, mask.height);
+}
+
 /**
- * The removal brush's layer over the photo: the painted cells, the brush
- * ring under the pointer, and strokes in grid cells. Positions are not
- * clamped: dabs beyond the picture paint nothing.
+ * A brush layer over the photo (the removal brush's, the subject's
+ * touch-ups): the mask, the brush ring under the pointer, and strokes in
+ * grid cells. Positions are not clamped: dabs beyond the picture paint
+ * nothing. It takes no pointer while not painting.
  */
 export function BrushSurface({
   drawMask,
@@ -43,6 +62,8 @@ export function BrushSurface({
   onPaint,
   onStrokeEnd,
   label,
+  look = "painted",
+  mode = "remove",
 }: BrushSurfaceProps) {
   const surface = useRef<HTMLDivElement>(null);
   const canvas = useRef<HTMLCanvasElement>(null);
@@ -57,11 +78,10 @@ export function BrushSurface({
     element.width = size.width;
     element.height = size.height;
     if (!drawMask) return;
-    const accent = getComputedStyle(document.documentElement).getPropertyValue("--color-accent").trim() || "#b23a26";
-    context.putImageData(painted(drawMask, accent), 0, 0);
-    // the mask is drawn again when its cells change, which `version` counts
+    context.putImageData(look === "subject" ? subject(drawMask) : painted(drawMask), 0, 0);
+    // the mask is drawn again when its cells change (`version` counts them) or it is replaced
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [version, size.width, size.height]);
+  }, [version, drawMask?.data, size.width, size.height, look]);
 
   const at = (event: { readonly clientX: number; readonly clientY: number }): Point | null => {
     const rect = surface.current?.getBoundingClientRect();
@@ -107,10 +127,11 @@ export function BrushSurface({
   return (
     <div
       ref={surface}
-      className="vq-brush__surface"
+      className={look === "subject" ? "vq-brush__surface vq-subject" : "vq-brush__surface"}
       data-interactive={(painting && !filling) || undefined}
-      role="application"
-      aria-label={label}
+      role={painting ? "application" : undefined}
+      aria-label={painting ? label : undefined}
+      aria-hidden={painting ? undefined : true}
       onPointerDown={down}
       onPointerMove={move}
       onPointerUp={up}
@@ -121,7 +142,7 @@ export function BrushSurface({
       {ring && painting && (
         <span
           className="vq-subject__ring"
-          data-mode="remove"
+          data-mode={mode}
           aria-hidden="true"
           style={{ left: ring.x, top: ring.y, width: ring.diameter, height: ring.diameter }}
         />

@@ -4,7 +4,7 @@ import { Button, Disclosure, Slider, Switch } from "../../shell/components";
 import { effectiveMode } from "../../shell/editing-mode";
 import { useCore, useSettings } from "../../shell/core";
 import { radioKeys, ChoiceOption } from "../chart-size";
-import { BackgroundOptions, BackgroundPanel } from "./BackgroundPanel";
+import { BackgroundOptions, BackgroundPanel, type BackgroundState } from "./BackgroundPanel";
 import { NamedControl } from "./NamedControl";
 import { backToRectangle, startFreehand } from "./freehand";
 import { canMatchShape, withMatchShape } from "./shape";
@@ -16,7 +16,6 @@ import type { RemoveTool } from "./remove-tool";
 import { RemoveCard, RemoveStatus } from "./RemoveTool";
 import type { SharpenTool } from "./sharpen";
 import { SharpenOffer } from "./SharpenOffer";
-import type { SubjectStatus } from "./subject-mask";
 
 /** A slider from -100 to 100 with its name shown above it. */
 function NamedSlider({
@@ -73,11 +72,7 @@ export function CropStep({
 }: StepProps & {
   readonly big: boolean;
   readonly picture: PictureSize;
-  readonly background: {
-    readonly seeThrough: boolean;
-    readonly status: SubjectStatus;
-    readonly subjectOffered: boolean;
-  };
+  readonly background: BackgroundState;
   /** Absent when Smart Select is not offered. */
   readonly thing?: ThingChoice | null;
   /** Absent when "Remove something" is not offered. */
@@ -136,6 +131,9 @@ export function CropStep({
         {thing && choice === "thing" && (
           <>
             <PickerNote
+              settings={settings}
+              onSettings={onSettings}
+              yarnMatching={background.yarnMatching}
               pick={thing.pick}
               open={thing.open}
               slow={thing.slow}
@@ -218,12 +216,7 @@ export function CropStep({
         </Button>
       </fieldset>
       {!settings.pixelArt && !settings.smartSelect && (
-        <BackgroundPanel
-          settings={settings}
-          onSettings={onSettings}
-          seeThrough={background.seeThrough}
-          status={background.status}
-        />
+        <BackgroundPanel settings={settings} onSettings={onSettings} background={background} />
       )}
       <Disclosure title={t("photo.moreOptions")} defaultOpen={advanced}>
         <BackgroundOptions

@@ -1,8 +1,8 @@
-import { useEffect, useRef } from "react";
 import { Button, SegmentedControl, Slider, Switch } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { simplifyTop, type KeepDetailsConfig } from "./keep-config";
 import type { KeepBrushSize, KeepDetailsState, ProtectMode } from "./keep-details";
+import { BrushBar } from "./BrushBar";
 import { NamedControl } from "./NamedControl";
 import "./keep.css";
 
@@ -166,11 +166,8 @@ function statusText(t: Translate, keep: KeepDetailsState, config: KeepDetailsCon
 /** The keep brush's toolbar: Protect or Erase, the size, Undo, Redo and Done. */
 function KeepBrushBar({ keep, view, onView }: Pick<KeepDetailsPanelProps, "keep" | "view" | "onView">) {
   const { t } = useCore();
-  const bar = useRef<HTMLDivElement>(null);
-  // The bar opens below the panel's other controls: it is brought into view.
-  useEffect(() => bar.current?.scrollIntoView?.({ block: "nearest" }), []);
   return (
-    <div ref={bar} role="toolbar" aria-label={t("keep.bar")} className="vq-photo__row vq-pick__bar">
+    <BrushBar label={t("keep.bar")}>
       <SegmentedControl
         label={t("keep.brushMode")}
         value={view.mode}
@@ -189,6 +186,6 @@ function KeepBrushBar({ keep, view, onView }: Pick<KeepDetailsPanelProps, "keep"
       <Button variant="primary" onClick={() => onView((v) => ({ ...v, open: false }))}>
         {t("pick.done")}
       </Button>
-    </div>
+    </BrushBar>
   );
 }

@@ -1,7 +1,6 @@
-import { useId, useState } from "react";
-import type { Rgb } from "../../base/vocabulary";
+import { useId } from "react";
 import { projectCraft, type ConversionResult } from "../../photo";
-import { Button, Disclosure, SegmentedControl, Slider, Switch } from "../../shell/components";
+import { Button, SegmentedControl, Slider, Switch } from "../../shell/components";
 import { effectiveMode } from "../../shell/editing-mode";
 import { useCore, useSettings } from "../../shell/core";
 import { ChoiceOption, radioKeys } from "../chart-size";
@@ -11,13 +10,13 @@ import {
   LINE_BACKGROUNDS,
   LINE_COLOR_IDS,
   LINE_COLORS,
-  customColor,
   isCustomColor,
   resolveLineBackground,
   resolveLineColor,
   type ChartKind,
   type LineOptions,
 } from "./lines";
+import { CustomChip, CustomColor, Swatch } from "./ColorChips";
 import { NamedControl } from "./NamedControl";
 import { withChartKind } from "./state";
 import type { StepProps } from "./StepControls";
@@ -69,60 +68,6 @@ export interface LinesProgress {
   /** The lines are being found and it is taking long enough to say so. */
   readonly finding: boolean;
   readonly onStop: () => void;
-}
-
-const css = ({ r, g, b }: Rgb) => `rgb(${r} ${g} ${b})`;
-
-/** One colour chip among the line or background swatches. */
-function Swatch({ rgb, name, pressed, onPress }: { rgb: Rgb; name: string; pressed: boolean; onPress: () => void }) {
-  return (
-    <button
-      type="button"
-      className="vq-lineswatch"
-      aria-pressed={pressed}
-      title={name}
-      aria-label={name}
-      onClick={onPress}
-    >
-      <span className="vq-photo__chip" style={{ background: css(rgb) }} aria-hidden="true" />
-    </button>
-  );
-}
-
-/** The custom colour in use, marked as chosen beside the swatches. */
-function CustomChip({ rgb, name }: { rgb: Rgb; name: string }) {
-  return (
-    <span className="vq-lineswatch" data-custom="" title={name} role="img" aria-label={name}>
-      <span className="vq-photo__chip" style={{ background: css(rgb) }} />
-    </span>
-  );
-}
-
-/** "Use Hex or RGB…": a typed colour becomes "#RRGGBB"; text that is no colour keeps the one before. */
-function CustomColor({ value, onValue }: { value: string; onValue: (value: string) => void }) {
-  const { t } = useCore();
-  const [text, setText] = useState("");
-  return (
-    <Disclosure title={t("color.customValues")}>
-      <form
-        className="vq-photo__row"
-        onSubmit={(event) => {
-          event.preventDefault();
-          onValue(customColor(text, value));
-        }}
-      >
-        <input
-          className="vq-input"
-          aria-label={t("lines.hex")}
-          placeholder={isCustomColor(value) ? value : "#1A2B3C"}
-          value={text}
-          onChange={(event) => setText(event.target.value)}
-          onBlur={() => text !== "" && onValue(customColor(text, value))}
-        />
-        <Button type="submit">{t("lines.hex.use")}</Button>
-      </form>
-    </Disclosure>
-  );
 }
 
 /**

@@ -31,7 +31,7 @@ import { CropStep, type PictureSize } from "./CropStep";
 import { PickSurface } from "./PickSurface";
 import { BrushSurface } from "./BrushSurface";
 import { BRUSH_SIZES } from "./remove-object";
-import { removeToolKey, useRemoveTool } from "./remove-tool";
+import { paneToolKey, useRemoveTool, type PaneTool } from "./remove-tool";
 import { useSharpenComparison, type SharpenTool } from "./sharpen";
 import { fitApplies, fitPlaceFor, followShape, frameAspect } from "./shape";
 import { SizeReadout } from "./SizeReadout";
@@ -43,11 +43,14 @@ import { useKeepDetailsConfig } from "./keep-config";
 import { KEEP_BRUSH_SIZES, useKeepDetails } from "./keep-details";
 import { KEEP_VIEW, KeepDetailsPanel, type KeepView } from "./KeepDetailsPanel";
 import { ProtectOverlay } from "./ProtectOverlay";
+import { backgroundFillOf } from "./background-fill";
+import { TOUCH_UP_SIZES, TOUCH_UP_VIEW, touchUpAvailable, type TouchUpView } from "./touch-up";
 import { useThingPicker } from "./thing-picker";
 import { useOutlineEdges } from "./outline-edges";
 import { aiOffers, useAiSwitches } from "./ai-offers";
 import {
   backgroundInEffect,
+  outlineInUse,
   goToStep,
   hasStitches,
   initialSettings,
@@ -268,6 +271,18 @@ export function PhotoReady({
     !thing?.open &&
     (sharpen.state !== "idle" || (!sharpenDismissed && smallGraphic));
   const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId, pick?.maskId);
+  // Touch-up paints over the subject mask while removal by subject is in effect, and closes when it is not.
+  const bySubject = Boolean(background && !background.picked && background.subjectMaskId !== null);
+  const [touchUpView, setTouchUp] = useState<TouchUpView>(TOUCH_UP_VIEW);
+  const touchUpOffered = touchUpAvailable(bySubject, subject.status, subject.drawMask !== null);
+  const touchUp = touchUpOffered && touchUpView.open;
+  useEffect(() => {
+    if (!touchUpOffered) setTouchUp((v) => (v.open ? { ...v, open: false } : v));
+  }, [touchUpOffered]);
+  const fill =
+    background || outlineInUse(settings)
+      ? backgroundFillOf(settings, bySubject ? subject.photoBackground : null)
+      : null;
   // Matching to real yarn: the catalogue is made again only when the chosen lines change.
   const library = useYarnLibrary();
   const yarnOffer = yarnOffered(library, settings.project) && !linesOn;
@@ -283,6 +298,7 @@ export function PhotoReady({
     preEnlarge,
     distinctColors: analysis.distinctColors,
     background,
+    fill,
     lines: linesOn ? { edgeMaskId: outline.edgeMaskId } : null,
     catalog,
     keep: keepOn ? { id: keep.protectId, simplify: keep.simplify, settings: keepConfig.settings } : null,
@@ -373,6 +389,17 @@ export function PhotoReady({
   const combinedPreview = useCombinedPreview(layers.pictures, pictures.size, combined);
   const original = combinedPreview ?? (combined ? null : opened.display);
   const display = (!removeTool?.holding && removeTool?.edited) || original;
+  // The photo pane's keys reach the first tool open over it.
+  const paneTool: PaneTool | null =
+    thing?.open && pick
+      ? { undo: pick.undo, redo: pick.redo, close: thing.onClose }
+      : removeTool?.open
+        ? { undo: removeTool.remove.undo, redo: removeTool.remove.redo, close: () => removeTool.onOpen(false) }
+        : keepBrush && !touchUp
+          ? { undo: keep.undo, redo: keep.redo, close: () => setKeepView((v) => ({ ...v, open: false })) }
+          : touchUp
+            ? { undo: subject.undo, redo: subject.redo, close: () => setTouchUp((v) => ({ ...v, open: false })) }
+            : null;
   return (
     <div
       className="vq-photo"
@@ -405,8 +432,11 @@ export function PhotoReady({
                 picture={picture}
                 background={{
                   seeThrough: analysis.hasTransparency,
-                  status: subject.status,
+                  subject,
                   subjectOffered: design === null,
+                  yarnMatching: catalog !== null,
+                  touchUp: { ...touchUpView, open: touchUp },
+                  onTouchUp: setTouchUp,
                 }}
                 thing={thing}
                 remove={removeTool}
@@ -506,7 +536,7 @@ export function PhotoReady({
             )}
             {!preview.failed && empty && (
               <p className="vq-photo__banner" role="alert">
-                {t("photo.noColors")}
+                {t(bySubject ? "photo.bg.nothingLeft" : "photo.noColors")}
               </p>
             )}
           </div>
@@ -543,7 +573,7 @@ export function PhotoReady({
         <PreviewPanes
           step={settings.step}
           onPhotoKey={(event) => {
-            if (!removeToolKey(removeTool, event, core.platform)) return;
+            if (!paneToolKey(paneTool, event, core.platform)) return;
             event.preventDefault();
             event.stopPropagation();
           }}
@@ -624,6 +654,21 @@ export function PhotoReady({
                     label={t("remove.thingSurface")}
                     markerLabels={{ add: t("pick.marker.add"), takeAway: t("pick.marker.takeAway") }}
                     dim={false}
+                  />
+                )}
+                {bySubject && subject.drawMask && (
+                  <BrushSurface
+                    drawMask={subject.drawMask}
+                    size={subject.drawMask}
+                    version={subject.liveVersion}
+                    painting={touchUp}
+                    filling={false}
+                    brush={TOUCH_UP_SIZES[touchUpView.size]}
+                    onPaint={(points, radius) => subject.paint(points, radius, touchUpView.mode)}
+                    onStrokeEnd={subject.endStroke}
+                    label={t("photo.bg.tu.surface")}
+                    look="subject"
+                    mode={touchUpView.mode}
                   />
                 )}
                 {settings.step === "colors" &&

@@ -1,7 +1,8 @@
-import { useId } from "react";
 import { Button, Icon } from "../../shell/components";
 import { useCore } from "../../shell/core";
+import { BackgroundFill } from "./BackgroundFill";
 import type { SmartSelect } from "./smart-select";
+import type { StepProps } from "./StepControls";
 import "./pick.css";
 
 /** A status line of an AI job: its text, a progress bar while it runs, and Stop. */
@@ -75,12 +76,16 @@ export function SmartSelectBar({
  * card with Stop once preparing takes longer than a moment.
  */
 export function PickerNote({
+  settings,
+  onSettings,
+  yarnMatching,
   pick,
   open,
   slow,
   onOpen,
   onStop,
-}: {
+}: StepProps & {
+  yarnMatching: boolean;
   pick: SmartSelect;
   open: boolean;
   slow: boolean;
@@ -88,7 +93,6 @@ export function PickerNote({
   onStop: () => void;
 }) {
   const { t } = useCore();
-  const id = useId();
   const picked = pick.clicks > 0 && pick.mask !== null;
   return (
     <div className="vq-pick__note">
@@ -102,16 +106,13 @@ export function PickerNote({
         </p>
       ) : null}
       {pick.mask && (
-        <div role="group" aria-label={t("pick.around")} className="vq-photo__row">
-          <span>{t("pick.around")}</span>
-          <Button active>{t("pick.around.nothing")}</Button>
-          <Button disabled aria-describedby={`${id}-color`}>
-            {t("pick.around.color")}
-          </Button>
-          <span id={`${id}-color`} className="vq-photo__note">
-            {t("photo.later.reason", { what: t("photo.later.fill") })}
-          </span>
-        </div>
+        <BackgroundFill
+          settings={settings}
+          onSettings={onSettings}
+          question="pick.around"
+          photoBackground={null}
+          yarnMatching={yarnMatching}
+        />
       )}
       {pick.status === "ready" && open && <p className="vq-photo__note">{t("pick.takeAwayTip")}</p>}
       {pick.status === "ready" && !open && <Button onClick={onOpen}>{t("pick.edit")}</Button>}

@@ -7,7 +7,10 @@ import { CropView } from "./CropView";
 import { WHOLE_CROP } from "./crop";
 import { initialSettings, type PhotoSettings } from "./state";
 import type { SmartSelect } from "./smart-select";
-import type { SubjectStatus } from "./subject-mask";
+import type { BackgroundState } from "./BackgroundPanel";
+import type { SubjectMaskState, SubjectStatus } from "./subject-mask";
+import { TOUCH_UP_VIEW } from "./touch-up";
+import { backgroundFillOf } from "./background-fill";
 import { PHOTO_SCREEN_TEXT_EN } from "./text.en";
 
 // jsdom draws nothing; the view's own drawing is left out.
@@ -19,7 +22,37 @@ afterEach(() => {
 
 const c2c = { kindId: "c2c", weight: 4 };
 const PICTURE = { width: 40, height: 20, turned: { width: 40, height: 20 } };
-const NO_BACKGROUND = { seeThrough: false, status: "off", subjectOffered: true } as const;
+const subjectOf = (status: SubjectStatus, found: Partial<SubjectMaskState> = {}): SubjectMaskState => ({
+  status,
+  mask: null,
+  maskId: null,
+  drawMask: null,
+  liveVersion: 0,
+  photoBackground: null,
+  paint: () => {},
+  endStroke: () => {},
+  undo: () => {},
+  redo: () => {},
+  startOver: () => {},
+  canUndo: false,
+  canRedo: false,
+  edited: false,
+  ...found,
+});
+const backgroundOf = (
+  seeThrough: boolean,
+  status: SubjectStatus,
+  found: Partial<SubjectMaskState> = {},
+  onTouchUp: BackgroundState["onTouchUp"] = () => {},
+): BackgroundState => ({
+  seeThrough,
+  subject: subjectOf(status, found),
+  subjectOffered: true,
+  yarnMatching: false,
+  touchUp: TOUCH_UP_VIEW,
+  onTouchUp,
+});
+const NO_BACKGROUND = backgroundOf(false, "off");
 const part = { x: 0.25, y: 0.1, width: 0.5, height: 0.6 };
 
 function picture(): HTMLCanvasElement {
@@ -151,9 +184,8 @@ describe("Just one thing", () => {
     );
     for (const text of shown) expect(container.textContent).toContain(text);
     for (const text of hidden) expect(container.textContent).not.toContain(text);
-    if (thing?.pick.mask) {
-      expect(screen.getByRole("button", { name: "A color" })).toHaveProperty("disabled", true);
-    }
+    // Around the picked thing: nothing, or a colour from the same chips as the background's.
+    if (thing?.pick.mask) expect(screen.getByRole("radiogroup", { name: "Around it" })).toBeTruthy();
     if (thing) expect(container.textContent).not.toContain("Remove the background");
   });
 });
@@ -170,7 +202,7 @@ describe("removing the background", () => {
     [
       "off by default, finding the subject",
       initialSettings(c2c),
-      NO_BACKGROUND,
+      { seeThrough: false, status: "off" },
       false,
       ["Finds the subject of your photo and leaves out everything around it."],
     ],
@@ -215,7 +247,7 @@ describe("removing the background", () => {
           onSettings={() => {}}
           big={false}
           picture={PICTURE}
-          background={{ ...background, subjectOffered: true }}
+          background={backgroundOf(background.seeThrough, background.status)}
         />,
       ),
     );
@@ -227,7 +259,7 @@ describe("removing the background", () => {
   });
 
   /** The step over settings that its changes update; answers them and a render of the step as they stand. */
-  function liveStep(start: PhotoSettings) {
+  function liveStep(start: PhotoSettings, background = NO_BACKGROUND) {
     const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
     const live = { settings: start };
     const step = () =>
@@ -237,7 +269,7 @@ describe("removing the background", () => {
           onSettings={(change) => (live.settings = change(live.settings))}
           big={false}
           picture={PICTURE}
-          background={NO_BACKGROUND}
+          background={background}
         />,
       );
     return { live, step };
@@ -265,5 +297,56 @@ describe("removing the background", () => {
     rerender(step());
     expect(container.textContent).not.toContain("removed by color instead");
     expect(screen.queryByRole("slider", { name: "How similar" })).toBeNull();
+  });
+
+  it("offers touch-up and removal by colour when no clear subject was found", () => {
+    const onTouchUp = vi.fn();
+    const { live, step } = liveStep(on, backgroundOf(false, "none", {}, onTouchUp));
+    render(step());
+    fireEvent.click(screen.getByRole("button", { name: "Touch up" }));
+    expect(onTouchUp.mock.calls[0][0](TOUCH_UP_VIEW)).toMatchObject({ open: true });
+    fireEvent.click(screen.getByRole("button", { name: "Remove by color" }));
+    expect(live.settings.backgroundMethod).toBe("color");
+  });
+
+  it("turns the background into a colour: the chips, the photo's own colour and the notes", () => {
+    const found = backgroundOf(false, "ready", { photoBackground: { r: 10, g: 90, b: 30 } });
+    const { live, step } = liveStep(on, found);
+    const { container, rerender } = render(step());
+    // Crochet marks the empty background as no stitch.
+    expect(container.textContent).toContain("marked as no stitch");
+    fireEvent.click(screen.getByRole("radio", { name: "A color" }));
+    rerender(step());
+    expect(container.textContent).toContain("Cream is added on top of your colors.");
+    fireEvent.click(screen.getByRole("button", { name: "From the photo" }));
+    rerender(step());
+    expect(live.settings).toMatchObject({ backgroundBecomes: "color", fillId: "photo" });
+    expect(container.textContent).toContain("The photo's background color is added on top of your colors.");
+    // A touch-up button while the subject is found and touch-up is closed.
+    expect(screen.getByRole("button", { name: "Touch up" })).toBeTruthy();
+
+    const cross = liveStep({ ...on, project: { kindId: "crossStitch", weight: 4 } }, found);
+    cleanup();
+    const other = render(cross.step());
+    expect(other.container.textContent).toContain("The background is left empty: nothing is stitched there.");
+  });
+});
+
+describe("the background's fill colour", () => {
+  const choice = (fillId: string, customFill = "#102030") => ({
+    backgroundBecomes: "color" as const,
+    fillId,
+    customFill,
+  });
+  const photo = { r: 1, g: 2, b: 3 };
+  it.each([
+    ["nothing for Nothing", { ...choice("white"), backgroundBecomes: "nothing" as const }, photo, null],
+    ["a named colour", choice("charcoal"), photo, { r: 66, g: 64, b: 62 }],
+    ["the photo's own colour", choice("photo"), photo, photo],
+    ["cream when the photo's colour is gone", choice("photo"), null, { r: 241, g: 233, b: 214 }],
+    ["the custom colour", choice("custom"), null, { r: 16, g: 32, b: 48 }],
+    ["cream for an unknown id", choice("teal"), null, { r: 241, g: 233, b: 214 }],
+  ])("%s", (_, settings, photoBackground, fill) => {
+    expect(backgroundFillOf(settings, photoBackground)).toEqual(fill);
   });
 });

@@ -17,6 +17,7 @@ import {
 } from "../../photo";
 import type { DetectedFace, Services } from "../../base/services/types";
 import type { KeepDetailsConfig } from "./keep-config";
+import { historyOf, pushed, redone, undone, type SwapHistory } from "./swap-history";
 
 export type KeepStatus = "off" | "looking" | "found" | "none" | "unavailable";
 export type ProtectMode = "protect" | "erase";
@@ -100,13 +101,9 @@ interface Search {
   readonly faces: readonly KeepFace[];
 }
 
-interface StrokeHistory {
-  readonly strokes: readonly ProtectStroke[];
-  readonly undo: readonly (readonly ProtectStroke[])[];
-  readonly redo: readonly (readonly ProtectStroke[])[];
-}
+type StrokeHistory = SwapHistory<readonly ProtectStroke[]>;
 
-const NO_STROKES: StrokeHistory = { strokes: [], undo: [], redo: [] };
+const NO_STROKES: StrokeHistory = historyOf([]);
 const NO_FACES: readonly KeepFace[] = [];
 
 const sameDab = (a: ProtectStroke | undefined, b: ProtectStroke) =>
@@ -115,17 +112,13 @@ const sameDab = (a: ProtectStroke | undefined, b: ProtectStroke) =>
 /** The stroke list after a finished stroke: its dabs less repeats of the one before, the old list one undo step. */
 export function withStroke(history: StrokeHistory, dabs: readonly ProtectStroke[]): StrokeHistory {
   const added: ProtectStroke[] = [];
-  let last = history.strokes[history.strokes.length - 1];
+  let last = history.value[history.value.length - 1];
   for (const dab of dabs) {
     if (sameDab(last, dab)) continue;
     added.push(dab);
     last = dab;
   }
-  return {
-    strokes: [...history.strokes, ...added],
-    undo: [...history.undo, history.strokes].slice(-KEEP_UNDO_STEPS),
-    redo: [],
-  };
+  return pushed(history, [...history.value, ...added], KEEP_UNDO_STEPS);
 }
 
 const shareOf = (mask: PictureMask) => {
@@ -218,8 +211,8 @@ export function useKeepDetails({
   const faces = current?.faces ?? NO_FACES;
   const size = protectMaskSize(pictureWidth, pictureHeight);
   const mask = useMemo(
-    () => protectMask({ faces, strokes: history.strokes }, size.width, size.height),
-    [faces, history.strokes, size.width, size.height],
+    () => protectMask({ faces, strokes: history.value }, size.width, size.height),
+    [faces, history.value, size.width, size.height],
   );
   // The copy painted into during a stroke; a new mask replaces it.
   const live = useMemo(() => ({ ...mask, data: Uint8Array.from(mask.data) }), [mask]);
@@ -251,24 +244,8 @@ export function useKeepDetails({
     pending.current = [];
     if (dabs.length > 0) setHistory((h) => withStroke(h, dabs));
   }, []);
-  const undo = useCallback(
-    () =>
-      setHistory((h) =>
-        h.undo.length === 0
-          ? h
-          : { strokes: h.undo[h.undo.length - 1], undo: h.undo.slice(0, -1), redo: [...h.redo, h.strokes] },
-      ),
-    [],
-  );
-  const redo = useCallback(
-    () =>
-      setHistory((h) =>
-        h.redo.length === 0
-          ? h
-          : { strokes: h.redo[h.redo.length - 1], redo: h.redo.slice(0, -1), undo: [...h.undo, h.strokes] },
-      ),
-    [],
-  );
+  const undo = useCallback(() => setHistory(undone), []);
+  const redo = useCallback(() => setHistory(redone), []);
   const setOn = useCallback((on: boolean) => setChoice({ on, byUser: true }), []);
   const protectedShare = useMemo(() => shareOf(mask), [mask]);
 
@@ -277,7 +254,7 @@ export function useKeepDetails({
     on: choice.on,
     setOn,
     faces,
-    strokes: history.strokes,
+    strokes: history.value,
     simplify,
     setSimplify,
     protectId,

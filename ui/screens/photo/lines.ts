@@ -2,6 +2,7 @@
 // their colours, and what a lines-mode run sends for them.
 import type { Rgb } from "../../base/vocabulary";
 import { parseHex, rgbToHex } from "../../document";
+import { FILL_COLORS, FILL_IDS } from "./background-fill";
 
 export type ChartKind = "full" | "lines";
 
@@ -52,12 +53,9 @@ export const LINE_COLOR_IDS = Object.keys(LINE_COLORS);
 export const FIRST_LINE_COLORS = 4;
 
 /** The colours behind the lines: the photo screen's fill colours but charcoal. */
-export const LINE_BACKGROUNDS: Readonly<Record<string, Rgb>> = {
-  cream: { r: 241, g: 233, b: 214 },
-  white: { r: 249, g: 249, b: 246 },
-  oatmeal: { r: 214, g: 200, b: 176 },
-  grey: { r: 196, g: 197, b: 194 },
-};
+export const LINE_BACKGROUNDS: Readonly<Record<string, Rgb>> = Object.fromEntries(
+  FILL_IDS.filter((id) => id !== "charcoal").map((id) => [id, FILL_COLORS[id]]),
+);
 export const LINE_BACKGROUND_IDS = Object.keys(LINE_BACKGROUNDS);
 
 /** A hex colour ("#" optional, 3 or 6 digits), or null. */

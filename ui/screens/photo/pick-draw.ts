@@ -56,27 +56,72 @@ export function maskOverlay(
   const { width, height, data } = mask;
   const out = into?.length === width * height * 4 ? into : new Uint8ClampedArray(width * height * 4);
   const words = new Uint32Array(out.buffer);
-  // One 32-bit word per pixel in the page's byte order: R, G, B, A in memory.
-  const word = (c: RgbaColor, alpha: number) => {
-    const bytes = new Uint8ClampedArray([c.r, c.g, c.b, alpha]);
-    return new Uint32Array(bytes.buffer)[0];
-  };
-  const line = word(colors.line, 255);
-  const ink = word(colors.ink, style === "pick" ? 200 : 140);
-  const shade = style === "pick" && dim ? word(colors.dim, Math.round(colors.dim.a * 255)) : 0;
+  const line = rgbaWord(colors.line, 255);
+  const ink = rgbaWord(colors.ink, style === "pick" ? 200 : 140);
+  const shade = style === "pick" && dim ? rgbaWord(colors.dim, Math.round(colors.dim.a * 255)) : 0;
   for (let y = 0; y < height; y++) {
     const row = y * width;
     for (let x = 0; x < width; x++) {
       const p = row + x;
       const here = data[p] >= 128;
-      const edge =
-        (x > 0 && data[p - 1] >= 128 !== here) ||
-        (x < width - 1 && data[p + 1] >= 128 !== here) ||
-        (y > 0 && data[p - width] >= 128 !== here) ||
-        (y < height - 1 && data[p + width] >= 128 !== here);
+      const edge = onEdge(data, width, height, x, y, here);
       if (here) words[p] = edge ? line : 0;
       else words[p] = edge ? ink : shade;
     }
   }
   return out;
+}
+
+/**
+ * The subject mask's overlay: subject pixels on its edge in the accent
+ * colour, every pixel outside it dimmed in a checkerboard of squares
+ * max(4, round(longer side / 96)) wide whose opacity alternates between the
+ * dim colour's and 0.6 times it; the subject's inside stays clear.
+ */
+export function subjectOverlay(
+  mask: PictureMask,
+  colors: { readonly accent: RgbaColor; readonly dim: RgbaColor },
+  into?: Uint8ClampedArray<ArrayBuffer>,
+): Uint8ClampedArray<ArrayBuffer> {
+  const { width, height, data } = mask;
+  const out = into?.length === width * height * 4 ? into : new Uint8ClampedArray(width * height * 4);
+  const words = new Uint32Array(out.buffer);
+  const accent = rgbaWord(colors.accent, 255);
+  const dark = rgbaWord(colors.dim, Math.round(colors.dim.a * 255));
+  const light = rgbaWord(colors.dim, Math.round(colors.dim.a * 0.6 * 255));
+  const square = Math.max(4, Math.round(Math.max(width, height) / 96));
+  for (let y = 0; y < height; y++) {
+    const row = y * width;
+    const band = Math.floor(y / square);
+    for (let x = 0; x < width; x++) {
+      const p = row + x;
+      if (data[p] >= 128) words[p] = onEdge(data, width, height, x, y, true) ? accent : 0;
+      else words[p] = (band + Math.floor(x / square)) % 2 === 0 ? dark : light;
+    }
+  }
+  return out;
+}
+
+/** One 32-bit word per pixel in the page's byte order: R, G, B, A in memory. */
+function rgbaWord(c: RgbaColor, alpha: number): number {
+  const bytes = new Uint8ClampedArray([c.r, c.g, c.b, alpha]);
+  return new Uint32Array(bytes.buffer)[0];
+}
+
+/** Whether a 4-neighbour of (x, y) inside the mask lies on the other side of 128. */
+function onEdge(
+  data: PictureMask["data"],
+  width: number,
+  height: number,
+  x: number,
+  y: number,
+  here: boolean,
+): boolean {
+  const p = y * width + x;
+  return (
+    (x > 0 && data[p - 1] >= 128 !== here) ||
+    (x < width - 1 && data[p + 1] >= 128 !== here) ||
+    (y > 0 && data[p - width] >= 128 !== here) ||
+    (y < height - 1 && data[p + width] >= 128 !== here)
+  );
 }

@@ -1,15 +1,9 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from "vitest";
 import type { Os } from "../../base/services/types";
-import { removeToolKey, type RemoveTool } from "./remove-tool";
+import { paneToolKey } from "./remove-tool";
 
-function tool(open = true) {
-  return {
-    open,
-    remove: { undo: vi.fn(), redo: vi.fn() },
-    onOpen: vi.fn(),
-  } as unknown as RemoveTool & { remove: { undo: () => void; redo: () => void } };
-}
+const tool = () => ({ undo: vi.fn(), redo: vi.fn(), close: vi.fn() });
 
 const key = (key: string, mods: { ctrl?: boolean; meta?: boolean; shift?: boolean } = {}, target?: Element) => ({
   key,
@@ -21,7 +15,7 @@ const key = (key: string, mods: { ctrl?: boolean; meta?: boolean; shift?: boolea
   target: target ?? document.createElement("div"),
 });
 
-describe("the photo pane's keys for the remove tool", () => {
+describe("the photo pane's keys for the tool open over it", () => {
   it.each<[string, Os, ReturnType<typeof key>, "undo" | "redo" | "close" | null]>([
     ["Ctrl+Z", "linux", key("z", { ctrl: true }), "undo"],
     ["Ctrl+Shift+Z", "windows", key("Z", { ctrl: true, shift: true }), "redo"],
@@ -35,20 +29,14 @@ describe("the photo pane's keys for the remove tool", () => {
     ["Ctrl+Z in a text field", "linux", key("z", { ctrl: true }, document.createElement("input")), null],
   ])("%s on %s", (_, platform, event, action) => {
     const open = tool();
-    expect(removeToolKey(open, event, platform)).toBe(action !== null);
-    expect(open.remove.undo).toHaveBeenCalledTimes(action === "undo" ? 1 : 0);
-    expect(open.remove.redo).toHaveBeenCalledTimes(action === "redo" ? 1 : 0);
-    expect(open.onOpen).toHaveBeenCalledTimes(action === "close" ? 1 : 0);
-    if (action === "close") expect(open.onOpen).toHaveBeenCalledWith(false);
+    expect(paneToolKey(open, event, platform)).toBe(action !== null);
+    expect(open.undo).toHaveBeenCalledTimes(action === "undo" ? 1 : 0);
+    expect(open.redo).toHaveBeenCalledTimes(action === "redo" ? 1 : 0);
+    expect(open.close).toHaveBeenCalledTimes(action === "close" ? 1 : 0);
   });
 
-  it("leaves every key alone while the card is closed or not offered", () => {
-    const closed = tool(false);
-    for (const event of [key("z", { ctrl: true }), key("Escape")]) {
-      expect(removeToolKey(closed, event, "linux")).toBe(false);
-      expect(removeToolKey(null, event, "linux")).toBe(false);
-    }
-    expect(closed.remove.undo).not.toHaveBeenCalled();
-    expect(closed.onOpen).not.toHaveBeenCalled();
+  it("leaves every key alone while no tool is open", () => {
+    for (const event of [key("z", { ctrl: true }), key("Escape")])
+      expect(paneToolKey(null, event, "linux")).toBe(false);
   });
 });

@@ -131,23 +131,29 @@ export function useRemoveTool({
   };
 }
 
+/** What the photo pane's keys reach of the brush or surface open over it. */
+export interface PaneTool {
+  readonly undo: () => void;
+  readonly redo: () => void;
+  readonly close: () => void;
+}
+
 /**
- * A key pressed on the photo pane while the remove card is open: the command
- * key with Z undoes a removal, with Shift and Z (or Y off the Mac) redoes
- * one, and Escape closes the card. Answers whether the key was taken; keys
- * typed in a text field are the field's own.
+ * A key pressed on the photo pane while a tool is open over it: the command
+ * key with Z undoes, with Shift and Z (or Y off the Mac) redoes, and Escape
+ * closes the tool. Answers whether the key was taken; keys typed in a text
+ * field are the field's own.
  */
-export function removeToolKey(
-  tool: RemoveTool | null,
+export function paneToolKey(
+  tool: PaneTool | null,
   event: KeyLike & { readonly target: EventTarget | null },
   platform: Os,
 ): boolean {
-  if (!tool?.open || isTextField(event.target as Element | null)) return false;
+  if (!tool || isTextField(event.target as Element | null)) return false;
   const history = undoRedoFromKey(event, platform);
-  if (history === "undo") tool.remove.undo();
-  else if (history === "redo") tool.remove.redo();
-  else if (event.key === "Escape" && !event.ctrlKey && !event.metaKey && !event.altKey && !event.shiftKey)
-    tool.onOpen(false);
+  if (history === "undo") tool.undo();
+  else if (history === "redo") tool.redo();
+  else if (event.key === "Escape" && !event.ctrlKey && !event.metaKey && !event.altKey && !event.shiftKey) tool.close();
   else return false;
   return true;
 }

@@ -23,8 +23,10 @@ import {
   type Point,
   type ColorCatalog,
 } from "../../photo";
+import type { Rgb } from "../../base/vocabulary";
 import type { SizeUnit } from "../chart-size";
 import { WHOLE_CROP, cropPixels, isWholeCrop, PART_CROP } from "./crop";
+import { DEFAULT_BACKGROUND_FILL, type BackgroundBecomes } from "./background-fill";
 import { YARN_OFF, type YarnState } from "./yarn";
 import {
   DEFAULT_LINE_OPTIONS,
@@ -85,6 +87,10 @@ export interface PhotoSettings {
   readonly backgroundTolerance: number;
   /** Subject finding failed, so removal went over to colour: the screen says so while removal is on. */
   readonly subjectFallback: boolean;
+  /** "The background becomes": nothing, or a fill colour. */
+  readonly backgroundBecomes: BackgroundBecomes;
+  readonly fillId: string;
+  readonly customFill: string;
   /** "Just one thing": the picked thing alone becomes the chart. */
   readonly smartSelect: boolean;
   /** The crop around the picked thing (fractions of the turned picture); null while nothing is picked. */
@@ -137,6 +143,7 @@ export function initialSettings(
     backgroundMethod: subjectOffered ? "subject" : "color",
     backgroundTolerance: DEFAULT_TOLERANCE,
     subjectFallback: false,
+    ...DEFAULT_BACKGROUND_FILL,
     smartSelect: false,
     pickCrop: null,
     chartKind: "full",
@@ -251,6 +258,8 @@ export interface RunPicture {
   readonly distinctColors?: number;
   /** Background removal in effect, and the subject mask it uses (none: by colour); `picked` when Smart Select made the mask. */
   readonly background?: { readonly subjectMaskId: number | null; readonly picked?: boolean } | null;
+  /** The colour the removed or cut-away background becomes; none leaves it empty. */
+  readonly fill?: Rgb | null;
   /** Lines mode is in effect, with the engine's id of the picture's edge map (0 while there is none). */
   readonly lines?: { readonly edgeMaskId: number } | null;
   /** The yarn shades the colours snap to, when matching to yarn lines. */
@@ -322,6 +331,7 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
       subjectMaskId: picture.background.subjectMaskId,
       ...(picture.background.picked && { picked: true }),
     }),
+    ...(picture.fill && { backgroundFill: picture.fill }),
     cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
     ...(picture.keep &&
       !s.pixelArt && {
