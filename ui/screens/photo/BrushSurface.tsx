@@ -1,5 +1,6 @@
-import { useEffect, useRef, useState, type PointerEvent } from "react";
+import { useRef, useState, type PointerEvent } from "react";
 import type { PictureMask, Point } from "../../photo";
+import { rgbaWord, useMaskCanvas, type MaskRender } from "./mask-canvas";
 import { parseColor, subjectOverlay } from "./pick-draw";
 import "./remove.css";
 
@@ -29,22 +30,20 @@ const styleColor = (name: string, fallback: string) =>
   parseColor(getComputedStyle(document.documentElement).getPropertyValue(name).trim() || fallback);
 
 /** The painted cells in the accent colour, the rest clear. */
-function painted(mask: PictureMask): ImageData {
-  const { r, g, b } = styleColor("--color-accent", "#b23a26");
-  const pixels = new Uint8ClampedArray(mask.width * mask.height * 4);
-  for (let i = 0; i < mask.data.length; i++) {
-    if (mask.data[i] !== 0) pixels.set([r, g, b, 150], i * 4);
-  }
-  return new ImageData(pixels, mask.width, mask.height);
-}
+const painted: MaskRender = (mask, words, rect) => {
+  const ink = rgbaWord(styleColor("--color-accent", "#b23a26"), 150);
+  const { width, data } = mask;
+  for (let y = rect.y0; y < rect.y1; y++)
+    for (let p = y * width + rect.x0, end = y * width + rect.x1; p < end; p++) words[p] = data[p] !== 0 ? ink : 0;
+};
 
-function subject(mask: PictureMask): ImageData {
-  const colors = {
-    accent: styleColor("--color-accent", "#b23a26"),
-    dim: styleColor("--color-dim-overlay", "#00000073"),
-  };
-  return new ImageData(subjectOverlay(mask, colors), mask.width, mask.height);
-}
+const subject: MaskRender = (mask, words, rect) =>
+  subjectOverlay(
+    mask,
+    { accent: styleColor("--color-accent", "#b23a26"), dim: styleColor("--color-dim-overlay", "#00000073") },
+    words,
+    rect,
+  );
 
 /**
  * A brush layer over the photo (the removal brush's, the subject's
@@ -71,17 +70,11 @@ export function BrushSurface({
   const [ring, setRing] = useState<{ x: number; y: number; diameter: number } | null>(null);
   const radius = brush * Math.max(size.width, size.height);
 
-  useEffect(() => {
-    const element = canvas.current;
-    const context = element?.getContext("2d");
-    if (!element || !context) return;
-    element.width = size.width;
-    element.height = size.height;
-    if (!drawMask) return;
-    context.putImageData(look === "subject" ? subject(drawMask) : painted(drawMask), 0, 0);
-    // the mask is drawn again when its cells change (`version` counts them) or it is replaced
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [version, drawMask?.data, size.width, size.height, look]);
+  const touched = useMaskCanvas(canvas, drawMask, version, look === "subject" ? subject : painted, look);
+  const paint = (points: readonly Point[]) => {
+    touched(points, radius);
+    onPaint(points, radius);
+  };
 
   const at = (event: { readonly clientX: number; readonly clientY: number }): Point | null => {
     const rect = surface.current?.getBoundingClientRect();
@@ -98,7 +91,7 @@ export function BrushSurface({
     if (!point) return;
     event.currentTarget.setPointerCapture?.(event.pointerId);
     previous.current = point;
-    onPaint([point], radius);
+    paint([point]);
   };
   const move = (event: PointerEvent<HTMLDivElement>) => {
     const point = at(event);
@@ -114,7 +107,7 @@ export function BrushSurface({
       // stroke's corners where the pointer really went.
       const merged = event.nativeEvent.getCoalescedEvents?.() ?? [];
       const path = merged.length > 0 ? merged.map(at).filter((p): p is Point => p !== null) : [point];
-      onPaint([previous.current, ...path], radius);
+      paint([previous.current, ...path]);
       previous.current = path[path.length - 1] ?? point;
     }
   };

@@ -201,10 +201,10 @@ export function PhotoReady({
       !analysis.hasTransparency &&
       settings.backgroundMethod === "subject" &&
       !settings.pixelArt &&
-      !settings.smartSelect &&
-      !stale,
+      !settings.smartSelect,
+    sourceReady: !stale,
     rotation: settings.rotation,
-    picture: combined ? (layers.composed?.key ?? "") : "",
+    sourceKey: `${pictureKey}|e${edits}`,
     onEvent: (event: SubjectEvent) => {
       if (event.kind === "fallback") core.log.warn("photo.subjectFallback", { reason: event.reason });
       else core.log.info(`photo.subject.${event.kind}`, { ms: event.ms });

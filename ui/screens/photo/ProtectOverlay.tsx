@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState, type PointerEvent } from "react";
+import { useMemo, useRef, useState, type PointerEvent } from "react";
 import type { PictureMask, Point } from "../../photo";
 import type { KeepFace, ProtectMode } from "./keep-details";
+import { rgbaWord, useMaskCanvas, wholeMask, type MaskRender, type PixelRect } from "./mask-canvas";
 import { parseColor } from "./pick-draw";
 import "./remove.css";
 import "./keep.css";
@@ -24,27 +25,43 @@ export interface ProtectOverlayProps {
 /** The inner tint's opacity; the protected area's edge is drawn solid. */
 const INNER_ALPHA = Math.round(0.38 * 255);
 
-/** RGBA pixels of the protected area in the accent colour, solid where a 4-neighbour inside the mask is clear. */
+/** The protected area within `rect` in the accent colour, solid where a 4-neighbour inside the mask is clear. */
 export function protectTint(
   mask: PictureMask,
   accent: { r: number; g: number; b: number },
-): Uint8ClampedArray<ArrayBuffer> {
+  words: Uint32Array,
+  rect: PixelRect = wholeMask(mask),
+): void {
   const { width, height, data } = mask;
-  const pixels = new Uint8ClampedArray(width * height * 4);
-  for (let y = 0; y < height; y++) {
-    for (let x = 0; x < width; x++) {
+  const solid = rgbaWord(accent, 255);
+  const inner = rgbaWord(accent, INNER_ALPHA);
+  for (let y = rect.y0; y < rect.y1; y++) {
+    for (let x = rect.x0; x < rect.x1; x++) {
       const i = y * width + x;
-      if (data[i] === 0) continue;
-      const edge =
-        (x > 0 && data[i - 1] === 0) ||
-        (x < width - 1 && data[i + 1] === 0) ||
-        (y > 0 && data[i - width] === 0) ||
-        (y < height - 1 && data[i + width] === 0);
-      pixels.set([accent.r, accent.g, accent.b, edge ? 255 : INNER_ALPHA], i * 4);
+      if (data[i] === 0) words[i] = 0;
+      else
+        words[i] =
+          (x > 0 && data[i - 1] === 0) ||
+          (x < width - 1 && data[i + 1] === 0) ||
+          (y > 0 && data[i - width] === 0) ||
+          (y < height - 1 && data[i + width] === 0)
+            ? solid
+            : inner;
     }
   }
-  return pixels;
 }
+
+const clear: MaskRender = (mask, words, rect) => {
+  for (let y = rect.y0; y < rect.y1; y++) words.fill(0, y * mask.width + rect.x0, y * mask.width + rect.x1);
+};
+
+const tint: MaskRender = (mask, words, rect) =>
+  protectTint(
+    mask,
+    parseColor(getComputedStyle(document.documentElement).getPropertyValue("--color-accent").trim() || "#b23a26"),
+    words,
+    rect,
+  );
 
 /** The dabs from `from` to `to` (itself included, `from` not) at most max(1, radius / 3) apart. */
 export function dabsBetween(from: Point, to: Point, radius: number): Point[] {
@@ -104,19 +121,19 @@ export function ProtectOverlay({
   const { width, height } = drawMask;
   const radius = brush * Math.max(width, height);
 
-  useEffect(() => {
-    const element = canvas.current;
-    const context = element?.getContext("2d");
-    if (!element || !context) return;
-    element.width = width;
-    element.height = height;
-    if (showTint) {
-      const accent = getComputedStyle(document.documentElement).getPropertyValue("--color-accent").trim() || "#b23a26";
-      context.putImageData(new ImageData(protectTint(drawMask, parseColor(accent)), width, height), 0, 0);
-    }
-    if (showOutlines) drawOutlines(context, faces, width, height);
-    // `version` counts the pixels painted into the mask during a stroke
-  }, [version, drawMask, width, height, faces, showTint, showOutlines]);
+  // Outlines are drawn over the tint after each drawing; a change of faces or of what shows draws it all again.
+  const touched = useMaskCanvas(
+    canvas,
+    drawMask,
+    version,
+    showTint ? tint : clear,
+    useMemo(() => ({ faces, showTint, showOutlines }), [faces, showTint, showOutlines]),
+    showOutlines ? (context) => drawOutlines(context, faces, width, height) : undefined,
+  );
+  const paint = (points: readonly Point[]) => {
+    touched(points, radius);
+    onPaint(points, radius, mode);
+  };
 
   const at = (event: PointerEvent<HTMLCanvasElement>): Point | null => {
     const rect = event.currentTarget.getBoundingClientRect();
@@ -129,7 +146,7 @@ export function ProtectOverlay({
     if (!point) return;
     event.currentTarget.setPointerCapture?.(event.pointerId);
     previous.current = point;
-    onPaint([point], radius, mode);
+    paint([point]);
   };
   const move = (event: PointerEvent<HTMLCanvasElement>) => {
     const point = at(event);
@@ -137,7 +154,7 @@ export function ProtectOverlay({
     if (!point) return;
     setRing({ x: event.clientX - rect.left, y: event.clientY - rect.top, diameter: (2 * radius * rect.width) / width });
     if (!previous.current) return;
-    onPaint(dabsBetween(previous.current, point, radius), radius, mode);
+    paint(dabsBetween(previous.current, point, radius));
     previous.current = point;
   };
   const up = () => {

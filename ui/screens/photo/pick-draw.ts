@@ -1,6 +1,7 @@
 // How the picker draws a mask: the edge of the picked thing as a line, the
 // rest of the picture dimmed (picked style) or left clear (hover style).
 import type { PictureMask } from "../../photo";
+import { rgbaWord, wholeMask, type PixelRect } from "./mask-canvas";
 
 export interface RgbaColor {
   readonly r: number;
@@ -73,39 +74,38 @@ export function maskOverlay(
 }
 
 /**
- * The subject mask's overlay: subject pixels on its edge in the accent
- * colour, every pixel outside it dimmed in a checkerboard of squares
+ * The subject mask's overlay within `rect`: subject pixels on its edge in the
+ * accent colour, every pixel outside it dimmed in a checkerboard of squares
  * max(4, round(longer side / 96)) wide whose opacity alternates between the
  * dim colour's and 0.6 times it; the subject's inside stays clear.
  */
 export function subjectOverlay(
   mask: PictureMask,
   colors: { readonly accent: RgbaColor; readonly dim: RgbaColor },
-  into?: Uint8ClampedArray<ArrayBuffer>,
-): Uint8ClampedArray<ArrayBuffer> {
+  words: Uint32Array,
+  rect: PixelRect = wholeMask(mask),
+): void {
   const { width, height, data } = mask;
-  const out = into?.length === width * height * 4 ? into : new Uint8ClampedArray(width * height * 4);
-  const words = new Uint32Array(out.buffer);
   const accent = rgbaWord(colors.accent, 255);
   const dark = rgbaWord(colors.dim, Math.round(colors.dim.a * 255));
   const light = rgbaWord(colors.dim, Math.round(colors.dim.a * 0.6 * 255));
   const square = Math.max(4, Math.round(Math.max(width, height) / 96));
-  for (let y = 0; y < height; y++) {
+  for (let y = rect.y0; y < rect.y1; y++) {
     const row = y * width;
     const band = Math.floor(y / square);
-    for (let x = 0; x < width; x++) {
-      const p = row + x;
-      if (data[p] >= 128) words[p] = onEdge(data, width, height, x, y, true) ? accent : 0;
-      else words[p] = (band + Math.floor(x / square)) % 2 === 0 ? dark : light;
+    // Square by square along the row, so the checker's shade is worked out once a square.
+    for (let from = rect.x0; from < rect.x1; ) {
+      const column = Math.floor(from / square);
+      const to = Math.min(rect.x1, (column + 1) * square);
+      const shade = (band + column) % 2 === 0 ? dark : light;
+      for (let x = from; x < to; x++) {
+        const p = row + x;
+        if (data[p] < 128) words[p] = shade;
+        else words[p] = onEdge(data, width, height, x, y, true) ? accent : 0;
+      }
+      from = to;
     }
   }
-  return out;
-}
-
-/** One 32-bit word per pixel in the page's byte order: R, G, B, A in memory. */
-function rgbaWord(c: RgbaColor, alpha: number): number {
-  const bytes = new Uint8ClampedArray([c.r, c.g, c.b, alpha]);
-  return new Uint32Array(bytes.buffer)[0];
 }
 
 /** Whether a 4-neighbour of (x, y) inside the mask lies on the other side of 128. */

@@ -67,7 +67,9 @@ it("draws the protected area's edge solid and its inside see-through", () => {
   // A 3 × 3 block in a 5 × 5 mask: its centre is the only pixel with no clear neighbour.
   const data = new Uint8Array(25);
   for (const i of [6, 7, 8, 11, 12, 13, 16, 17, 18]) data[i] = 255;
-  const tint = protectTint({ width: 5, height: 5, data }, { r: 1, g: 2, b: 3 });
+  const words = new Uint32Array(25);
+  protectTint({ width: 5, height: 5, data }, { r: 1, g: 2, b: 3 }, words);
+  const tint = new Uint8Array(words.buffer);
   const alpha = Array.from({ length: 25 }, (_, i) => tint[i * 4 + 3]);
   expect(alpha).toEqual([0, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 255, 97, 255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0]);
   expect(Array.from(tint.slice(48, 51))).toEqual([1, 2, 3]);

@@ -115,7 +115,7 @@ describe("the subject mask", () => {
     expect(engine.setSubjectMask).not.toHaveBeenCalled();
   });
 
-  it("falls back at once without a finder, and does nothing while not wanted", () => {
+  it("falls back at once without a finder, and asks nothing while not wanted or before the picture is ready", () => {
     const absent = setUp(null);
     expect(absent.hook.result.current.status).toBe("fallback");
     expect(absent.events).toEqual([{ kind: "fallback", reason: "no subject finder here" }]);
@@ -123,6 +123,9 @@ describe("the subject mask", () => {
     const { finder } = fakeFinder();
     const idle = setUp(finder, false);
     expect(idle.hook.result.current).toMatchObject({ status: "off", maskId: null });
+    // Wanted before the engine holds the picture: waiting, nothing asked yet.
+    idle.hook.rerender({ wanted: true, sourceReady: false });
+    expect(idle.hook.result.current.status).toBe("working");
     expect(idle.engine.subjectInput).not.toHaveBeenCalled();
   });
 

@@ -38,9 +38,11 @@ export interface SubjectMaskOptions {
   readonly engine: Pick<PhotoEngine, "subjectInput" | "setSubjectMask">;
   readonly finder: Services["subject"];
   readonly wanted: boolean;
+  /** The engine holds the picture `sourceKey` names; until then the search waits. */
+  readonly sourceReady?: boolean;
   readonly rotation: number;
-  /** Names the picture the engine holds (it changes when pictures are combined); a mask belongs to one picture. */
-  readonly picture?: string;
+  /** Names the picture the engine holds (it changes when pictures are combined, sharpened or edited); a mask belongs to one picture. */
+  readonly sourceKey?: string;
   readonly onEvent: (event: SubjectEvent) => void;
 }
 
@@ -112,8 +114,9 @@ export function useSubjectMask({
   engine,
   finder,
   wanted,
+  sourceReady = true,
   rotation,
-  picture: shown = "",
+  sourceKey: shown = "",
   onEvent,
 }: SubjectMaskOptions): SubjectMaskState {
   const [found, setFound] = useState<Found | null>(null);
@@ -133,7 +136,7 @@ export function useSubjectMask({
   }, [wanted]);
 
   useEffect(() => {
-    if (!wanted || done) return;
+    if (!wanted || done || !sourceReady) return;
     if (!finder) {
       setFound({ rotation, picture: shown, status: "fallback", mask: null, photoBackground: null });
       event.current({ kind: "fallback", reason: "no subject finder here" });
@@ -179,12 +182,20 @@ export function useSubjectMask({
       alive = false;
       if (job !== null) void finder.cancel(job);
     };
-  }, [engine, finder, wanted, rotation, shown, done]);
+  }, [engine, finder, wanted, sourceReady, rotation, shown, done]);
 
   const result = done ? found.mask : null;
   const effective = useMemo(() => (result ? applyEditLayer(result, edits.value) : null), [result, edits]);
-  // The copy painted into during a stroke; a new effective mask replaces it.
-  const live = useMemo(() => effective && { ...effective, data: Uint8Array.from(effective.data) }, [effective]);
+  // The copy painted into during a stroke; a new effective mask replaces it, except after a stroke,
+  // whose dabs the copy already holds pixel for pixel: kept, it need not be drawn again.
+  const carried = useRef<(PictureMask & { readonly data: Uint8Array }) | null>(null);
+  const live = useMemo(() => {
+    const kept = carried.current;
+    carried.current = null;
+    if (!effective) return null;
+    if (kept && kept.width === effective.width && kept.height === effective.height) return kept;
+    return { ...effective, data: Uint8Array.from(effective.data) };
+  }, [effective]);
 
   // Each new mask goes to the engine under the next id, and the one before is withdrawn. The id is
   // taken as the mask is made, so a run asked for in the same render already names it.
@@ -210,8 +221,10 @@ export function useSubjectMask({
   const endStroke = useCallback(() => {
     const layer = stroke.current;
     stroke.current = null;
-    if (layer) setEdits((h) => pushed(h, layer, TOUCH_UP_UNDO_STEPS));
-  }, []);
+    if (!layer) return;
+    carried.current = live;
+    setEdits((h) => pushed(h, layer, TOUCH_UP_UNDO_STEPS));
+  }, [live]);
   const undo = useCallback(() => setEdits(undone), []);
   const redo = useCallback(() => setEdits(redone), []);
   const startOver = useCallback(() => setEdits((h) => pushed(h, null, TOUCH_UP_UNDO_STEPS)), []);
