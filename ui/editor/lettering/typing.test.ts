@@ -1,13 +1,14 @@
 import fc from "fast-check";
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { createCommandRegistry } from "../../shell/commands";
 import { pointerDriver } from "../pointer/testing/pointer-driver";
 import { editorHarness } from "../testing/harness";
-import { caretOnChart } from "./caret";
+import { caretOnChart, typingFrame } from "./caret";
 import { updateTextSpec } from "./draft";
 import { chooseTextTool } from "./open";
 import { letteringOf } from "./state";
 import {
+  BLINK_MS,
   clampOffset,
   selectAllText,
   setTextSelection,
@@ -36,7 +37,33 @@ function typing(words: string) {
   return { core, sel, pointer, clickAt };
 }
 
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+});
+
 describe("typing on the chart", () => {
+  it.each([
+    ["blinks every 530 ms", false, [true, false, true, false]],
+    ["stays lit when the system asks for reduced motion", true, [true, true, true, true]],
+  ])("%s while typing, and any move shows the caret at once", (_, reduce, phases) => {
+    vi.useFakeTimers();
+    vi.stubGlobal("matchMedia", (query: string) => ({ matches: reduce && query.includes("reduce") }));
+    const { core } = typing("HI");
+    const shown = () => typingFrame(core, letteringOf(core).draft!).caretLine !== undefined;
+    const seen = [shown()];
+    for (let k = 0; k < 3; k++) {
+      vi.advanceTimersByTime(BLINK_MS);
+      seen.push(shown());
+    }
+    expect(seen).toEqual(phases);
+    textKeyLineEdge(core, false, false);
+    expect(shown()).toBe(true);
+    setTextTyping(core, false, "chart");
+    vi.advanceTimersByTime(BLINK_MS * 4);
+    expect(typingFrame(core, letteringOf(core).draft!)).toEqual({});
+  });
+
   it("moves to the line's start and end with Home and End, and Shift extends", () => {
     const { core, sel } = typing("TWO WORDS");
     textKeyLineEdge(core, false, false);
