@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
-import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, onTestFinished, vi } from "vitest";
 import { listLayers } from "../../document";
 import { mountEditor } from "../testing/inspector-mount";
 import { stubMeasuring } from "../testing/jsdom";
@@ -56,6 +56,26 @@ describe("the Text panel", () => {
     expect(screen.getByText(/expect a stair-step edge/)).toBeTruthy();
     fireEvent.click(reset());
     expect(angle()).toBe("0");
+  });
+
+  it("scrolls a part of the effects into view as it opens, not when the tab shows it open", async () => {
+    await textTool();
+    fireEvent.change(words(), { target: { value: "Hi" } });
+    const scrolled: string[] = [];
+    const jsdomScroll = Element.prototype.scrollIntoView;
+    onTestFinished(() => {
+      Element.prototype.scrollIntoView = jsdomScroll;
+    });
+    Element.prototype.scrollIntoView = vi.fn(function (this: Element) {
+      scrolled.push(this.textContent ?? "");
+    });
+    tab("Style");
+    fireEvent.click(screen.getByRole("button", { name: /^Effects/ }));
+    fireEvent.click(screen.getByRole("switch", { name: "Drop shadow" }));
+    expect(scrolled).toEqual([expect.stringMatching(/^Fill/), expect.stringMatching(/^Color.*Direction.*Distance/)]);
+    tab("Words");
+    tab("Style");
+    expect(scrolled).toHaveLength(2);
   });
 
   it("lists fonts by kind and filter, and chooses one", async () => {
