@@ -32,6 +32,22 @@ describe("the Text panel", () => {
     expect(words().value).toBe("");
   });
 
+  it("carries one selection in the words field and the chart's input, whichever the words are typed in", async () => {
+    await textTool();
+    fireEvent.change(words(), { target: { value: "HELLO" } });
+    const chart = screen.getByRole("textbox", { name: "Words on the chart" }) as HTMLTextAreaElement;
+    const selection = (el: HTMLTextAreaElement) => [el.selectionStart, el.selectionEnd, el.selectionDirection];
+    chart.setSelectionRange(1, 3, "backward");
+    fireEvent.select(chart);
+    expect(selection(words())).toEqual([1, 3, "backward"]);
+    words().setSelectionRange(0, 2, "forward");
+    fireEvent.select(words());
+    expect(selection(chart)).toEqual([0, 2, "forward"]);
+    fireEvent.change(chart, { target: { value: "HELLO WORLD" } });
+    expect(words().value).toBe("HELLO WORLD");
+    expect(selection(words()).slice(0, 2)).toEqual([11, 11]);
+  });
+
   it("keeps the words' markup as text", async () => {
     const { doc } = await textTool();
     fireEvent.change(words(), { target: { value: "<b>Hi</b>" } });
