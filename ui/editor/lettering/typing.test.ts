@@ -6,6 +6,7 @@ import { editorHarness } from "../testing/harness";
 import { caretOnChart, typingFrame } from "./caret";
 import { updateTextSpec } from "./draft";
 import { chooseTextTool } from "./open";
+import { longPressText } from "./text-press";
 import { letteringOf } from "./state";
 import {
   BLINK_MS,
@@ -97,6 +98,40 @@ describe("typing on the chart", () => {
     pointer.move(at(7));
     pointer.release();
     expect(sel()).toEqual({ anchor: 3, focus: 8 });
+  });
+
+  it("on touch, puts the caret with a tap, drags the text when moved, and takes a word with grips on a long press", () => {
+    const { core, sel, pointer } = typing("AB CD EF");
+    const st = letteringOf(core);
+    const cellOf = (i: number): [number, number] => {
+      const [top, bottom] = caretOnChart(core, i)!;
+      return [Math.floor(top.col), Math.floor((top.row + bottom.row) / 2)];
+    };
+    const client = ([col, row]: [number, number]) => [col * 10 + 5, row * 10 + 5] as const;
+    const [col, row] = cellOf(4);
+    pointer.stroke([[col, row]], { pointerType: "touch" });
+    expect(sel()).toEqual({ anchor: 4, focus: 4 });
+    expect(st.typing.inputWanted).toBe(true);
+
+    pointer.press(col, row, { pointerType: "touch" });
+    expect(longPressText(core, client([col, row])[0] + 21, client([col, row])[1])).toBe(false);
+    expect(longPressText(core, ...client([col, row]))).toBe(true);
+    pointer.cancel();
+    expect(sel()).toEqual({ anchor: 3, focus: 5 });
+    expect(st.typing.grips).toBe(true);
+
+    const grip = caretOnChart(core, 5)![1];
+    pointer.press(Math.floor(grip.col), Math.floor(grip.row) - 1, { pointerType: "touch" });
+    pointer.move(cellOf(1));
+    pointer.release();
+    expect(sel()).toEqual({ anchor: 3, focus: 1 });
+
+    const before = { col: st.draft!.col, row: st.draft!.row };
+    pointer.press(col, row, { pointerType: "touch" });
+    pointer.move([col + 2, row + 1]);
+    pointer.release();
+    expect({ col: st.draft!.col, row: st.draft!.row }).toEqual({ col: before.col + 2, row: before.row + 1 });
+    expect(sel()).toEqual({ anchor: 3, focus: 1 });
   });
 
   it("moves up and down by the lettering's lines, keeping the goal across a short line", () => {
