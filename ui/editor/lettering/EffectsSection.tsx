@@ -1,4 +1,4 @@
-import { useId } from "react";
+import { useEffect, useId, useRef } from "react";
 import { outlineState, type ShadowDirection, type TextEffectsSpec } from "../../lettering";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
@@ -25,6 +25,21 @@ function summaryKey(fx: TextEffectsSpec, outlineOn: boolean): { key: string; cou
   ].filter((k): k is string => k !== null);
   if (on.length === 0) return { key: "text.effects.none" };
   return on.length === 1 ? { key: on[0]! } : { key: "text.effects.count", count: on.length };
+}
+
+/**
+ * The element of a part of the effects that scrolls into view when it opens
+ * (not when the panel shows it already open), so its controls are not left
+ * below the panel's fold.
+ */
+function useRevealOnOpen(open: boolean) {
+  const ref = useRef<HTMLDivElement>(null);
+  const was = useRef(open);
+  useEffect(() => {
+    if (open && !was.current) ref.current?.scrollIntoView?.({ block: "nearest" });
+    was.current = open;
+  }, [open]);
+  return ref;
 }
 
 /** A palette colour, by name. */
@@ -61,6 +76,10 @@ export function EffectsSection() {
   const colors = core.pattern.palette.map((e) => [e.key, e.abbrev ? `${e.name} (${e.abbrev})` : e.name] as const);
   const shadow = fx.shadow;
   const shading = fx.innerShading;
+  const bodyRef = useRevealOnOpen(open);
+  const outlineRef = useRevealOnOpen(outline.on);
+  const shadowRef = useRevealOnOpen(!!shadow?.enabled);
+  const shadingRef = useRevealOnOpen(!!shading?.enabled);
   return (
     <section className="vqe-text-effects">
       <button
@@ -73,7 +92,7 @@ export function EffectsSection() {
         <span className="vqe-text-effects-summary">{t(summary.key, { count: summary.count ?? 0 })}</span>
       </button>
       {open ? (
-        <div id={bodyId}>
+        <div id={bodyId} ref={bodyRef}>
           <Choice
             label={t("text.effects.fill")}
             value={fx.fill?.kind === "gradient" ? "gradient" : "solid"}
@@ -89,7 +108,7 @@ export function EffectsSection() {
             onChange={() => changeTextOutline(core, { on: !outline.on })}
           />
           {outline.on ? (
-            <>
+            <div ref={outlineRef}>
               <ColorSelect
                 label={t("text.effects.color")}
                 value={outline.key}
@@ -121,7 +140,7 @@ export function EffectsSection() {
                 ]}
                 onChange={(corners) => changeTextOutline(core, { corners })}
               />
-            </>
+            </div>
           ) : null}
           <Switch
             label={t("text.effects.shadow")}
@@ -129,7 +148,7 @@ export function EffectsSection() {
             onChange={() => toggleShadow(core, !shadow?.enabled)}
           />
           {shadow?.enabled ? (
-            <>
+            <div ref={shadowRef}>
               <ColorSelect
                 label={t("text.effects.color")}
                 value={shadow.key}
@@ -166,7 +185,7 @@ export function EffectsSection() {
                   onChange={(softKey) => setTextEffects(core, { ...fx, shadow: { ...shadow, softKey } })}
                 />
               ) : null}
-            </>
+            </div>
           ) : null}
           <Switch
             label={t("text.effects.shading")}
@@ -174,7 +193,7 @@ export function EffectsSection() {
             onChange={() => toggleInnerShading(core, !shading?.enabled)}
           />
           {shading?.enabled ? (
-            <>
+            <div ref={shadingRef}>
               <ColorSelect
                 label={t("text.effects.highlight")}
                 value={shading.highlightKey}
@@ -187,7 +206,7 @@ export function EffectsSection() {
                 colors={colors}
                 onChange={(shadeKey) => setTextEffects(core, { ...fx, innerShading: { ...shading, shadeKey } })}
               />
-            </>
+            </div>
           ) : null}
         </div>
       ) : null}

@@ -1,6 +1,6 @@
 // The text tool's side panel: the words, the font and size with what they
 // mean for stitching, the style and the paragraph, each applied at once.
-import { useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from "react";
 import { textLinePitch, type TextAlign } from "../../lettering";
 import { downloadSizeText } from "../../fonts";
 import { useEditor } from "../view-kit/context";
@@ -21,7 +21,7 @@ import { answerDeleteText, commitDraft, finishTextBox, requestDeleteTextConfirm 
 import { LETTER_SPACING, LINE_SPACING, MAX_TEXT_ROWS, MAX_WORDS, steppedSize, textAngleOf } from "./spec";
 import { letteringOf } from "./state";
 import "./lettering.css";
-import { noteTextInputSelection, setTextTyping, typeText } from "./typing";
+import { attachWordsField, noteTextInputSelection, setTextTyping, textSelection, typeText } from "./typing";
 import { canGetFont, fontHasItalic, getFont, getFontSize, setItalic } from "./web-fonts";
 
 const TABS: readonly TextTab[] = ["words", "style", "more"];
@@ -83,6 +83,20 @@ function WordsTab() {
   const facts = noteFacts(core);
   const cellsPlural = t(`noun.cellsPlural.${core.pattern.craft}`);
   const field = useRef<HTMLTextAreaElement>(null);
+  // The field shows the selection made on the chart, without disturbing it while the user is in it.
+  useLayoutEffect(() => {
+    const el = field.current;
+    if (!el) return;
+    const show = (start: number, end: number, direction: "forward" | "backward"): void => {
+      if (el.ownerDocument.activeElement === el) return;
+      if (el.selectionStart !== start || el.selectionEnd !== end || el.selectionDirection !== direction)
+        el.setSelectionRange(start, end, direction);
+    };
+    attachWordsField(core, { select: show });
+    const s = textSelection(core);
+    show(s.start, s.end, s.direction);
+    return () => attachWordsField(core, null);
+  }, [core, spec.text]);
   useEffect(() => {
     if (ui.wordsFocusRequest === 0) return;
     const el = field.current;

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
-import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, onTestFinished, vi } from "vitest";
 import { listLayers } from "../../document";
 import { mountEditor } from "../testing/inspector-mount";
 import { stubMeasuring } from "../testing/jsdom";
@@ -32,6 +32,22 @@ describe("the Text panel", () => {
     expect(words().value).toBe("");
   });
 
+  it("carries one selection in the words field and the chart's input, whichever the words are typed in", async () => {
+    await textTool();
+    fireEvent.change(words(), { target: { value: "HELLO" } });
+    const chart = screen.getByRole("textbox", { name: "Words on the chart" }) as HTMLTextAreaElement;
+    const selection = (el: HTMLTextAreaElement) => [el.selectionStart, el.selectionEnd, el.selectionDirection];
+    chart.setSelectionRange(1, 3, "backward");
+    fireEvent.select(chart);
+    expect(selection(words())).toEqual([1, 3, "backward"]);
+    words().setSelectionRange(0, 2, "forward");
+    fireEvent.select(words());
+    expect(selection(chart)).toEqual([0, 2, "forward"]);
+    fireEvent.change(chart, { target: { value: "HELLO WORLD" } });
+    expect(words().value).toBe("HELLO WORLD");
+    expect(selection(words()).slice(0, 2)).toEqual([11, 11]);
+  });
+
   it("keeps the words' markup as text", async () => {
     const { doc } = await textTool();
     fireEvent.change(words(), { target: { value: "<b>Hi</b>" } });
@@ -56,6 +72,26 @@ describe("the Text panel", () => {
     expect(screen.getByText(/expect a stair-step edge/)).toBeTruthy();
     fireEvent.click(reset());
     expect(angle()).toBe("0");
+  });
+
+  it("scrolls a part of the effects into view as it opens, not when the tab shows it open", async () => {
+    await textTool();
+    fireEvent.change(words(), { target: { value: "Hi" } });
+    const scrolled: string[] = [];
+    const jsdomScroll = Element.prototype.scrollIntoView;
+    onTestFinished(() => {
+      Element.prototype.scrollIntoView = jsdomScroll;
+    });
+    Element.prototype.scrollIntoView = vi.fn(function (this: Element) {
+      scrolled.push(this.textContent ?? "");
+    });
+    tab("Style");
+    fireEvent.click(screen.getByRole("button", { name: /^Effects/ }));
+    fireEvent.click(screen.getByRole("switch", { name: "Drop shadow" }));
+    expect(scrolled).toEqual([expect.stringMatching(/^Fill/), expect.stringMatching(/^Color.*Direction.*Distance/)]);
+    tab("Words");
+    tab("Style");
+    expect(scrolled).toHaveLength(2);
   });
 
   it("lists fonts by kind and filter, and chooses one", async () => {

@@ -11,7 +11,7 @@ import { finishTextBox } from "./place";
 import { letteringOf } from "./state";
 import { draftLayoutMap } from "./caret";
 import { draftHandleAt, resizeSession } from "./handles";
-import { textPressSession, type TextPress } from "./text-press";
+import { gripAt, textPressSession, type TextPress } from "./text-press";
 
 /** The second press must come this soon after the first, and this close to it. */
 const DOUBLE_MS = 500;
@@ -59,8 +59,9 @@ const inside = (r: { col: number; row: number; cols: number; rows: number }, c: 
   c.col >= r.col - 1 && c.col <= r.col + r.cols && c.row >= r.row - 1 && c.row <= r.row + r.rows;
 
 /**
- * The text tool's press: on a corner of the open draft's frame it resizes
- * the words; on the words it places the caret or selects; on the rest of its frame it drags the draft;
+ * The text tool's press: a finger on a selection grip drags that end (a
+ * grip stands at the foot of the caret, often below the letters' cells and
+ * near a corner); on a corner of the open draft's frame it resizes the words; on the words it places the caret or selects; on the rest of its frame it drags the draft;
  * on another text it opens that text; elsewhere it finishes a text box
  * with words, or starts (or moves) an empty one at the cell.
  */
@@ -71,6 +72,8 @@ export function textToolPress(
 ): PointerSession | null {
   const cell = { col: hit.col, row: hit.row };
   const draft = letteringOf(core).draft;
+  if (draft && press.pointerType === "touch" && gripAt(core, press.clientX, press.clientY))
+    return textPressSession(core, hit, press, () => moveSession(core, cell));
   const corner = draft && draftHandleAt(core, press.clientX, press.clientY, press.pointerType === "touch");
   if (corner) return resizeSession(core, corner, { col: hit.col + hit.fx, row: hit.row + hit.fy });
   if (draft && draftLayoutMap(core) && inWords(draftBox(core, draft), cell))

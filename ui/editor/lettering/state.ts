@@ -41,6 +41,8 @@ export interface TypingLive {
   touch: { readonly x: number; readonly y: number } | null;
   where: { panel: boolean; chart: boolean };
   input: TextInputPort | null;
+  /** The Text panel's words field, shown the same selection. */
+  field: Pick<TextInputPort, "select"> | null;
   /** Focus was asked for before the canvas gave its input. */
   inputWanted: boolean;
   /** The caret map of the open draft, kept while its settings and cell shape stay the same. */
@@ -123,6 +125,7 @@ export function letteringOf(core: EditorCore): LetteringLive {
       touch: null,
       where: { panel: false, chart: false },
       input: null,
+      field: null,
       inputWanted: false,
       map: null,
     },

@@ -1,13 +1,15 @@
 import fc from "fast-check";
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { createCommandRegistry } from "../../shell/commands";
 import { pointerDriver } from "../pointer/testing/pointer-driver";
 import { editorHarness } from "../testing/harness";
-import { caretOnChart } from "./caret";
+import { caretOnChart, typingFrame } from "./caret";
 import { updateTextSpec } from "./draft";
 import { chooseTextTool } from "./open";
+import { longPressText } from "./text-press";
 import { letteringOf } from "./state";
 import {
+  BLINK_MS,
   clampOffset,
   selectAllText,
   setTextSelection,
@@ -36,7 +38,33 @@ function typing(words: string) {
   return { core, sel, pointer, clickAt };
 }
 
+afterEach(() => {
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+});
+
 describe("typing on the chart", () => {
+  it.each([
+    ["blinks every 530 ms", false, [true, false, true, false]],
+    ["stays lit when the system asks for reduced motion", true, [true, true, true, true]],
+  ])("%s while typing, and any move shows the caret at once", (_, reduce, phases) => {
+    vi.useFakeTimers();
+    vi.stubGlobal("matchMedia", (query: string) => ({ matches: reduce && query.includes("reduce") }));
+    const { core } = typing("HI");
+    const shown = () => typingFrame(core, letteringOf(core).draft!).caretLine !== undefined;
+    const seen = [shown()];
+    for (let k = 0; k < 3; k++) {
+      vi.advanceTimersByTime(BLINK_MS);
+      seen.push(shown());
+    }
+    expect(seen).toEqual(phases);
+    textKeyLineEdge(core, false, false);
+    expect(shown()).toBe(true);
+    setTextTyping(core, false, "chart");
+    vi.advanceTimersByTime(BLINK_MS * 4);
+    expect(typingFrame(core, letteringOf(core).draft!)).toEqual({});
+  });
+
   it("moves to the line's start and end with Home and End, and Shift extends", () => {
     const { core, sel } = typing("TWO WORDS");
     textKeyLineEdge(core, false, false);
@@ -70,6 +98,40 @@ describe("typing on the chart", () => {
     pointer.move(at(7));
     pointer.release();
     expect(sel()).toEqual({ anchor: 3, focus: 8 });
+  });
+
+  it("on touch, puts the caret with a tap, drags the text when moved, and takes a word with grips on a long press", () => {
+    const { core, sel, pointer } = typing("AB CD EF");
+    const st = letteringOf(core);
+    const cellOf = (i: number): [number, number] => {
+      const [top, bottom] = caretOnChart(core, i)!;
+      return [Math.floor(top.col), Math.floor((top.row + bottom.row) / 2)];
+    };
+    const client = ([col, row]: [number, number]) => [col * 10 + 5, row * 10 + 5] as const;
+    const [col, row] = cellOf(4);
+    pointer.stroke([[col, row]], { pointerType: "touch" });
+    expect(sel()).toEqual({ anchor: 4, focus: 4 });
+    expect(st.typing.inputWanted).toBe(true);
+
+    pointer.press(col, row, { pointerType: "touch" });
+    expect(longPressText(core, client([col, row])[0] + 21, client([col, row])[1])).toBe(false);
+    expect(longPressText(core, ...client([col, row]))).toBe(true);
+    pointer.cancel();
+    expect(sel()).toEqual({ anchor: 3, focus: 5 });
+    expect(st.typing.grips).toBe(true);
+
+    const grip = caretOnChart(core, 5)![1];
+    pointer.press(Math.floor(grip.col), Math.floor(grip.row) - 1, { pointerType: "touch" });
+    pointer.move(cellOf(1));
+    pointer.release();
+    expect(sel()).toEqual({ anchor: 3, focus: 1 });
+
+    const before = { col: st.draft!.col, row: st.draft!.row };
+    pointer.press(col, row, { pointerType: "touch" });
+    pointer.move([col + 2, row + 1]);
+    pointer.release();
+    expect({ col: st.draft!.col, row: st.draft!.row }).toEqual({ col: before.col + 2, row: before.row + 1 });
+    expect(sel()).toEqual({ anchor: 3, focus: 1 });
   });
 
   it("moves up and down by the lettering's lines, keeping the goal across a short line", () => {

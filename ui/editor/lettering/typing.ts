@@ -61,6 +61,14 @@ export function textSelectionChanged(core: EditorCore): void {
   if (input && box) input.place(box.x, box.y, box.height);
 }
 
+/** The chart's hidden input and the panel's words field take the selection. */
+function showSelection(core: EditorCore): void {
+  const t = letteringOf(core).typing;
+  const s = textSelection(core);
+  t.input?.select(s.start, s.end, s.direction);
+  t.field?.select(s.start, s.end, s.direction);
+}
+
 /** Sets the selection (clamped, never inside a surrogate pair); the goal goes unless kept; the input follows. */
 export function setTextSelection(core: EditorCore, anchor: number, focus: number, keepGoal = false): void {
   const t = letteringOf(core).typing;
@@ -68,8 +76,7 @@ export function setTextSelection(core: EditorCore, anchor: number, focus: number
   t.sel = { anchor: clampOffset(words, anchor), focus: clampOffset(words, focus) };
   if (!keepGoal) t.goal = null;
   if (t.sel.anchor === t.sel.focus) t.grips = false;
-  const s = textSelection(core);
-  t.input?.select(s.start, s.end, s.direction);
+  showSelection(core);
   textSelectionChanged(core);
 }
 
@@ -103,6 +110,7 @@ export function noteTextInputSelection(
   t.sel = sel;
   t.goal = null;
   if (t.sel.anchor === t.sel.focus) t.grips = false;
+  showSelection(core);
   textSelectionChanged(core);
 }
 
@@ -134,6 +142,11 @@ export function attachTextInput(core: EditorCore, input: TextInputPort | null): 
     t.inputWanted = false;
     input.focus();
   }
+}
+
+/** The Text panel gives (or takes back) its words field, which then follows the selection. */
+export function attachWordsField(core: EditorCore, field: Pick<TextInputPort, "select"> | null): void {
+  letteringOf(core).typing.field = field;
 }
 
 /** Select all (with the text tool and a text draft): every word, and the input takes the focus. */
