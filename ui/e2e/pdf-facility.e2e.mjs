@@ -78,8 +78,8 @@ window.runChecks = async (files) => {
   const client = createChartReadClient();
   out.clientMode = client.mode;
   const reads = [];
-  for (const [i, p] of pictures.entries())
-    reads.push(await client.read(p.data, p.width, p.height, { source: "flat", mode: "color", grid: files.grids[i] }).done);
+  for (const p of pictures)
+    reads.push(await client.read(p.data, p.width, p.height, { source: "flat", mode: "color" }).done);
   client.terminate();
   out.readSizes = reads.map((r) => [r.grid.cols, r.grid.rows]);
   const joined = joinChartReads(reads);
@@ -174,14 +174,6 @@ before(async () => {
         : Buffer.from("%PDF-1.7\nA list of yarns for the scarf.\n").toString("base64"),
     ]),
   );
-  // Each page's grid as its heading states it ("Rows 56–70 · Columns 1–40"): the grid counter
-  // takes the short second page for 40 x 150 (heavy lines every 10 cells, a blank half page below).
-  base64.grids = [
-    ...execFileSync("pdftotext", [patternPath, "-"], { encoding: "utf8" }).matchAll(
-      /Rows (\d+)–(\d+) · Columns (\d+)–(\d+)/g,
-    ),
-  ].map(([, r0, r1, c0, c1]) => ({ rows: r1 - r0 + 1, cols: c1 - c0 + 1 }));
-  assert.equal(base64.grids.length, 2);
   server = await serveScratchPage(PAGE_SCRIPT);
   chrome = await startBrowser();
   const page = await chrome.browser.newPage();
