@@ -10,7 +10,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pageChecks } from "./support/page-checks.mjs";
@@ -67,13 +67,14 @@ function repeated(page, count, out) {
   execFileSync("qpdf", ["--empty", "--pages", page, Array(count).fill("1").join(","), "--", out]);
 }
 
+let scratch;
 let session;
 let program;
 let value;
 let chart;
 
 before(async () => {
-  const scratch = mkdtempSync(join(tmpdir(), "marrowlace-pdf-facility-"));
+  scratch = mkdtempSync(join(tmpdir(), "marrowlace-pdf-facility-"));
   execFileSync("npx", ["tsx", join(UI, "e2e/pdf-facility-fixtures.ts"), scratch], { cwd: UI, stdio: "inherit" });
   chart = JSON.parse(readFileSync(join(scratch, "pattern.json"), "utf8"));
   session = await startSession();
@@ -96,6 +97,7 @@ before(async () => {
 after(async () => {
   await program?.stop();
   session?.close();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
 const refused = (reason, chartReason) => ({
