@@ -1,98 +1,23 @@
-// The PDF document facility and chart reading of PDF pages in Debian's
-// chromium, bundled as the interface bundles them (pdf.js's worker and data
-// from the page's own files, the chart-read worker): refusals with their
-// reasons (a file over the size limit before pdf.js loads, a qpdf-encrypted
-// file, a header followed by text, 5,001 pages), thumbnails of 401 pages,
-// page kinds of our printed pattern and of a page holding only a JPEG, and
-// a 40 x 70 chart printed over two pages read back in the chart-read worker
-// and joined into the chart.
+// The PDF document facility and chart reading of PDF pages in the real web
+// view: the tests-only program's page (tests/e2e-pages/pdf-facility.ts)
+// opens PDFs the harness put in the charts folder, with pdf.js's worker and
+// data and the chart-read worker from the program's own files: refusals
+// with their reasons (a file over the size limit before pdf.js loads, a
+// qpdf-encrypted file, a header followed by text, 5,001 pages), thumbnails
+// of 401 pages, page kinds of our printed pattern and of a page holding only
+// a JPEG, and a 40 x 70 chart printed over two pages read flat in the
+// chart-read worker and joined into the chart.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { serveScratchPage, startBrowser } from "./support/browser.mjs";
+import { pageChecks } from "./support/page-checks.mjs";
+import { ROOT, startSession } from "./support/program.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
-
-const PAGE_SCRIPT = `
-import * as pdf from ${JSON.stringify(join(UI, "pdf/index.ts"))};
-import { createChartReadClient, joinChartReads } from ${JSON.stringify(join(UI, "chart-read/index.ts"))};
-
-const bytesOf = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-const refusal = async (run) => {
-  try {
-    await run();
-    return "opened";
-  } catch (error) {
-    const chart = pdf.chartPdfErrorOf(error);
-    return { name: error.name, reason: error.reason, message: error.message, chart: chart.reason, chartMessage: chart.message };
-  }
-};
-const pdfResources = () => performance.getEntriesByType("resource").map((e) => e.name).filter((n) => /pdf/i.test(n));
-
-window.runChecks = async (files) => {
-  const out = {};
-  // Over the size limit: refused before pdf.js is loaded at all.
-  out.huge = await refusal(() => pdf.openPdfDocument(new Uint8Array(268_435_457)));
-  out.pdfLoadedBeforeHuge = pdfResources();
-  out.locked = await refusal(() => pdf.openPdfDocument(bytesOf(files.locked)));
-  out.damaged = await refusal(() => pdf.openPdfDocument(bytesOf(files.damaged)));
-  out.pages5001 = await refusal(() => pdf.openPdfDocument(bytesOf(files.pages5001)));
-
-  const many = await pdf.openPdfDocument(bytesOf(files.pages401));
-  const progress = [];
-  const thumbs = await pdf.pdfPageThumbnails(many, (page, pages) => progress.push([page, pages]));
-  out.pages401 = {
-    count: thumbs.length,
-    first: { kind: thumbs[0].kind, width: thumbs[0].thumb.width, height: thumbs[0].thumb.height },
-    last: { index: thumbs[400].index, kind: thumbs[400].kind, thumb: { width: thumbs[400].thumb.width, height: thumbs[400].thumb.height, data: [...thumbs[400].thumb.data] } },
-    progress: [progress.length, progress.at(-1)],
-  };
-  const stop = new AbortController();
-  stop.abort();
-  out.aborted = await pdf.pdfPageThumbnails(many, () => {}, stop.signal).catch((e) => ({ name: e.name, message: e.message }));
-  await pdf.closePdfDocument(many);
-
-  const giant = await pdf.openPdfDocument(bytesOf(files.giant));
-  out.giant = await refusal(async () => pdf.renderPdfPageForReading(await giant.page(1), "drawn"));
-  await pdf.closePdfDocument(giant);
-
-  const scan = await pdf.openPdfDocument(bytesOf(files.scanned));
-  out.scannedKind = await pdf.pdfPageKind(await scan.page(1));
-  await pdf.closePdfDocument(scan);
-
-  const pattern = await pdf.openPdfDocument(bytesOf(files.pattern));
-  out.patternKinds = [];
-  const pictures = [];
-  for (let n = 1; n <= pattern.pages; n++) {
-    const page = await pattern.page(n);
-    const kind = await pdf.pdfPageKind(page);
-    out.patternKinds.push(kind);
-    pictures.push(await pdf.renderPdfPageForReading(page, kind));
-  }
-  out.patternSize = [pictures[0].width, pictures[0].height];
-  await pdf.closePdfDocument(pattern);
-
-  const client = createChartReadClient();
-  out.clientMode = client.mode;
-  const reads = [];
-  for (const [i, p] of pictures.entries())
-    reads.push(await client.read(p.data, p.width, p.height, { source: "flat", mode: "color", grid: files.grids[i] }).done);
-  client.terminate();
-  out.readSizes = reads.map((r) => [r.grid.cols, r.grid.rows]);
-  const joined = joinChartReads(reads);
-  out.join = {
-    report: joined.report,
-    cols: joined.cols,
-    rows: joined.rows,
-    key: joined.key.map((e) => ({ color: e.color, count: e.count })),
-    cells: [...joined.cells],
-  };
-  return out;
-};
-`;
+const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
 
 /** A hand-written PDF made whole by qpdf (exit 3: warnings only). */
 function qpdfFixed(folder, name, parts) {
@@ -137,66 +62,42 @@ function scannedPage(folder) {
   ]);
 }
 
-/** The page repeated `count` times, by qpdf. */
-function repeated(folder, page, count) {
-  const out = join(folder, `pages-${count}.pdf`);
+/** The page repeated `count` times into `out`, by qpdf. */
+function repeated(page, count, out) {
   execFileSync("qpdf", ["--empty", "--pages", page, Array(count).fill("1").join(","), "--", out]);
-  return out;
 }
 
-let server;
-let chrome;
-let result;
+let scratch;
+let session;
+let program;
+let value;
 let chart;
 
 before(async () => {
-  const folder = mkdtempSync(join(tmpdir(), "marrowlace-pdf-facility-"));
-  execFileSync("npx", ["tsx", join(UI, "e2e/pdf-facility-fixtures.ts"), folder], { cwd: UI, stdio: "inherit" });
-  chart = JSON.parse(readFileSync(join(folder, "pattern.json"), "utf8"));
-  const patternPath = join(folder, "pattern.pdf");
-  const lockedPath = join(folder, "locked.pdf");
-  execFileSync("qpdf", ["--encrypt", "secret", "secret", "256", "--", patternPath, lockedPath]);
-  const one = textPage(folder, "one");
-  const files = {
-    pattern: patternPath,
-    locked: lockedPath,
-    damaged: null,
-    pages5001: repeated(folder, one, 5001),
-    pages401: repeated(folder, one, 401),
-    giant: textPage(folder, "giant", "0 0 14400 14400"),
-    scanned: scannedPage(folder),
-  };
-  const base64 = Object.fromEntries(
-    Object.entries(files).map(([name, path]) => [
-      name,
-      path
-        ? readFileSync(path).toString("base64")
-        : Buffer.from("%PDF-1.7\nA list of yarns for the scarf.\n").toString("base64"),
-    ]),
-  );
-  // Each page's grid as its heading states it ("Rows 56–70 · Columns 1–40"): the grid counter
-  // takes the short second page for 40 x 150 (heavy lines every 10 cells, a blank half page below).
-  base64.grids = [
-    ...execFileSync("pdftotext", [patternPath, "-"], { encoding: "utf8" }).matchAll(
-      /Rows (\d+)–(\d+) · Columns (\d+)–(\d+)/g,
-    ),
-  ].map(([, r0, r1, c0, c1]) => ({ rows: r1 - r0 + 1, cols: c1 - c0 + 1 }));
-  assert.equal(base64.grids.length, 2);
-  server = await serveScratchPage(PAGE_SCRIPT);
-  chrome = await startBrowser();
-  const page = await chrome.browser.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(server.url + "/");
-  await page.waitForFunction(() => typeof window.runChecks === "function");
-  result = await page.evaluate((f) => window.runChecks(f), base64);
-  assert.deepEqual(errors, []);
-  if (process.env.PDF_FACILITY_DUMP) writeFileSync(process.env.PDF_FACILITY_DUMP, JSON.stringify(result));
+  scratch = mkdtempSync(join(tmpdir(), "marrowlace-pdf-facility-"));
+  execFileSync("npx", ["tsx", join(UI, "e2e/pdf-facility-fixtures.ts"), scratch], { cwd: UI, stdio: "inherit" });
+  chart = JSON.parse(readFileSync(join(scratch, "pattern.json"), "utf8"));
+  session = await startSession();
+  // The page reads the files from the charts folder, where the program may read.
+  const folder = join(session.home, "Documents/Marrowlace/pdf-facility");
+  mkdirSync(folder, { recursive: true });
+  const pattern = join(scratch, "pattern.pdf");
+  execFileSync("qpdf", ["--encrypt", "secret", "secret", "256", "--", pattern, join(folder, "locked.pdf")]);
+  copyFileSync(pattern, join(folder, "pattern.pdf"));
+  const one = textPage(scratch, "one");
+  repeated(one, 5001, join(folder, "pages-5001.pdf"));
+  repeated(one, 401, join(folder, "pages-401.pdf"));
+  copyFileSync(textPage(scratch, "giant", "0 0 14400 14400"), join(folder, "giant.pdf"));
+  copyFileSync(scannedPage(scratch), join(folder, "scanned.pdf"));
+  program = session.launch(["marrowlace:e2e-pdf-facility"], { program: PROGRAM });
+  // Two pages read at 4 pixels per point and 401 thumbnails take a while on a loaded machine.
+  ({ value } = await pageChecks(program, "pdf-facility", 300_000));
 });
 
 after(async () => {
-  await chrome?.close();
-  await server?.close();
+  await program?.stop();
+  session?.close();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
 const refused = (reason, chartReason) => ({
@@ -208,12 +109,11 @@ const refused = (reason, chartReason) => ({
 });
 
 test("refusals carry their reasons; the size limit holds before pdf.js loads", () => {
-  assert.deepEqual(result.huge, refused("tooLarge", "tooLarge"));
-  assert.deepEqual(result.pdfLoadedBeforeHuge, []);
-  assert.deepEqual(result.locked, refused("password", "locked"));
-  assert.deepEqual(result.damaged, refused("damaged", "damaged"));
-  assert.deepEqual(result.pages5001, refused("tooLarge", "tooLarge"));
-  assert.deepEqual(result.giant, {
+  assert.deepEqual(value("huge"), { refusal: refused("tooLarge", "tooLarge"), pdfjsLoaded: false });
+  assert.deepEqual(value("locked"), { refusal: refused("password", "locked"), pdfjsLoaded: true });
+  assert.deepEqual(value("damaged"), refused("damaged", "damaged"));
+  assert.deepEqual(value("pages5001"), refused("tooLarge", "tooLarge"));
+  assert.deepEqual(value("giant"), {
     name: "ChartPdfError",
     reason: "tooLarge",
     message: "PDF could not be brought in: tooLarge",
@@ -223,26 +123,27 @@ test("refusals carry their reasons; the size limit holds before pdf.js loads", (
 });
 
 test("thumbnails of 401 pages: the 401st is drawn with a blank 1 x 1 thumbnail; an aborted signal stops them", () => {
-  const { count, first, last, progress } = result.pages401;
+  const { count, first, last, progress, aborted } = value("pages401");
   assert.equal(count, 401);
   assert.equal(first.kind, "drawn");
   // An A5 page at 0.35 pixels per point.
   assert.deepEqual([first.width, first.height], [147, 208]);
   assert.deepEqual(last, { index: 400, kind: "drawn", thumb: { width: 1, height: 1, data: [255, 255, 255, 255] } });
   assert.deepEqual(progress, [401, [401, 401]]);
-  assert.deepEqual(result.aborted, { name: "AbortError", message: "The PDF import was cancelled." });
+  assert.deepEqual(aborted, { name: "AbortError", message: "The PDF import was cancelled." });
 });
 
 test("our printed pattern's pages are drawn and render at 4 pixels per point; a page of only a JPEG is scanned", () => {
-  assert.deepEqual(result.patternKinds, ["drawn", "drawn"]);
-  assert.deepEqual(result.patternSize, [2381, 3368]);
-  assert.equal(result.scannedKind, "scanned");
+  const { kinds, size } = value("pattern");
+  assert.deepEqual(kinds, ["drawn", "drawn"]);
+  assert.deepEqual(size, [2381, 3368]);
+  assert.equal(value("scannedKind"), "scanned");
 });
 
-test("a 40 x 70 chart printed over two pages with 3 rows repeated is read in the worker and joined into the chart", () => {
-  const { join: joined } = result;
-  assert.equal(result.clientMode, "worker");
-  assert.deepEqual(result.readSizes, [
+test("a 40 x 70 chart printed over two pages with 3 rows repeated is read flat in the worker and joined into the chart", () => {
+  const { join: joined, clientMode, readSizes } = value("pattern");
+  assert.equal(clientMode, "worker");
+  assert.deepEqual(readSizes, [
     [40, 58],
     [40, 15],
   ]);

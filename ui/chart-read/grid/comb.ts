@@ -12,23 +12,34 @@ export interface AxisFit {
 
 const clamp01 = (v: number) => Math.min(1, Math.max(0, v));
 
-/** The outer lines of a grid expected at k and k + extent on the combined profile. */
+/**
+ * The outer lines of a grid expected at k and k + extent on the combined
+ * profile: of the peaks in a window around each that reach half its
+ * highest, the one nearest where the line is expected (the outer one of
+ * two as near). Printed row or column numbers beside the grid also reach
+ * half, a few pixels beyond its edge.
+ */
 export function outerLines(combined: Float32Array, k: number, extent: number): { first: number; last: number } {
   const w = Math.max(6, 0.015 * extent);
   const len = combined.length;
   const isMax = (i: number) => combined[i] >= combined[i - 1] && combined[i] >= combined[i + 1];
-  const search = (lo: number, hi: number, backwards: boolean): number => {
-    const half = peakIn(combined, lo, hi).value / 2;
-    const a = Math.max(1, Math.floor(lo));
-    const b = Math.min(len - 2, Math.ceil(hi));
-    if (backwards) {
-      for (let i = b; i >= a; i--) if (isMax(i) && combined[i] >= half) return i;
-      return b;
+  const search = (at: number, outward: -1 | 1): number => {
+    const half = peakIn(combined, at - w, at + w).value / 2;
+    const a = Math.max(1, Math.floor(at - w));
+    const b = Math.min(len - 2, Math.ceil(at + w));
+    let best = outward < 0 ? a : b;
+    let bestDistance = Infinity;
+    for (let i = a; i <= b; i++) {
+      if (!isMax(i) || combined[i] < half) continue;
+      const distance = Math.abs(i - at);
+      if (distance < bestDistance || (distance === bestDistance && (i - best) * outward > 0)) {
+        best = i;
+        bestDistance = distance;
+      }
     }
-    for (let i = a; i <= b; i++) if (isMax(i) && combined[i] >= half) return i;
-    return a;
+    return best;
   };
-  return { first: search(k - w, k + w, false), last: search(k + extent - w, k + extent + w, true) };
+  return { first: search(k, -1), last: search(k + extent, 1) };
 }
 
 /** Peak of an expected line minus the larger peak between it and its neighbours' windows. */

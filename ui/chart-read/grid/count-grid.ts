@@ -145,6 +145,9 @@ function tryRepeat(axis: Axis): void {
 
 const span = (a: Axis, n = a.fit.n) => ({ first: a.fit.first, last: a.fit.last, n });
 
+/** The colour spread above which cells are taken to hold more than one cell each. */
+const UNEVEN = 6;
+
 /** The factor by which an axis's cells are to be split, or 1. */
 function subdivisionFactor(frame: Plane, axis: Axis, other: Axis): number {
   const { first: f, last: l, n } = axis.fit;
@@ -166,6 +169,9 @@ function subdivisionFactor(frame: Plane, axis: Axis, other: Axis): number {
     byEvidence[0].evidence >= 3 * (byEvidence[1]?.evidence ?? 0)
   )
     return byEvidence[0].k;
+  // Cells of one even colour each are whole: a repeat inside them is the
+  // texture of how their lines were drawn (4 pixels of a smoothed render).
+  if (s0 < UNEVEN) return 1;
   const repeatFactor = (lag: number) => [5, 10].find((k) => Math.abs(D / lag - k * n) <= 0.03 * k * n) ?? 1;
   if (axis.ac && axis.ac.strength >= 0.3) {
     const k = repeatFactor(axis.ac.lag);
@@ -178,11 +184,8 @@ function subdivisionFactor(frame: Plane, axis: Axis, other: Axis): number {
       if (k > 1) return k;
     }
   }
-  if (s0 >= 6) {
-    const flat = trials.find((t) => t.evidence >= 0.5 && t.spread <= Math.max(4.5, 0.4 * s0));
-    if (flat) return flat.k;
-  }
-  return 1;
+  const flat = trials.find((t) => t.evidence >= 0.5 && t.spread <= Math.max(4.5, 0.4 * s0));
+  return flat?.k ?? 1;
 }
 
 /** Both axes split by 5 or 10 at once when that makes the cells much more even. */

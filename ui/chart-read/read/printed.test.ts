@@ -1,11 +1,12 @@
 import { describe, expect, it } from "vitest";
 import { rgbDeltaE } from "../../document";
-import { readChartPicture, type ChartRead } from "..";
+import { joinChartReads, readChartPicture, type ChartRead } from "..";
 import type { Point } from "../types";
 import {
   cellsRight,
   photoCopy,
   printedCharts,
+  printedTwoPageChart,
   readPicture,
   renderPage,
   trueCrossing,
@@ -96,4 +97,31 @@ describe("printed charts read back", () => {
     },
     180_000,
   );
+
+  // Each page prints its row numbers beside the grid, a few pixels from
+  // its outer lines; on a short page they mark as clearly as those lines.
+  it("a 40 x 70 chart printed over two pages, 3 rows on both, reads flat at 288 dpi and joins into the chart", async () => {
+    const chart = await printedTwoPageChart();
+    const reads = chart.pages.map((page) => readFile(renderPage(chart, 288, page), true));
+    expect(reads.map((r) => [r.grid.cols, r.grid.rows])).toEqual([
+      [40, 58],
+      [40, 15],
+    ]);
+    const joined = joinChartReads(reads);
+    // Rows are numbered from the bottom: the chart's top rows are on the second page.
+    expect(joined.report).toMatchObject({ direction: "rows", order: [1, 0], unplaced: [] });
+    expect(joined.report.links.map((l) => [l.direction, l.overlap])).toEqual([["rows", 3]]);
+    const { palette, cells, grid } = chart.pattern;
+    expect([joined.cols, joined.rows]).toEqual([grid.cols, grid.rows]);
+    const printed = joined.key.map((e) =>
+      e.color
+        ? palette.reduce((best, p) => (rgbDeltaE(p.rgb, e.color!) < rgbDeltaE(best.rgb, e.color!) ? p : best)).key
+        : -1,
+    );
+    expect([...joined.cells].map((i) => (i >= 0 ? printed[i] : -1))).toEqual([...cells]);
+    // Each printed colour is one merged entry counting its cells in the whole chart; the repeated rows' shades count none.
+    const counts = palette.map((p) => [p.key, cells.filter((c) => c === p.key).length]);
+    const merged = joined.key.flatMap((e, i) => (e.count > 0 ? [[printed[i], e.count]] : []));
+    expect(merged.sort((a, b) => a[0] - b[0])).toEqual(counts.sort((a, b) => a[0] - b[0]));
+  }, 180_000);
 });

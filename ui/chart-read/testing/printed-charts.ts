@@ -189,18 +189,18 @@ export function readPicture(path: string): RgbaPicture {
   };
 }
 
-/** The chart page rendered flat by pdftoppm at `dpi` (cached PNG path). */
-export function renderPage(chart: PrintedChart, dpi: number): string {
-  const out = chart.pdfPath.replace(/\.pdf$/, `-${dpi}`);
+/** A chart page (the first by default) rendered flat by pdftoppm at `dpi` (cached PNG path). */
+export function renderPage(chart: PrintedChart, dpi: number, page = chart.page): string {
+  const out = chart.pdfPath.replace(/\.pdf$/, page === chart.page ? `-${dpi}` : `-p${page}-${dpi}`);
   if (!existsSync(`${out}.png`))
     execFileSync("pdftoppm", [
       "-png",
       "-r",
       String(dpi),
       "-f",
-      String(chart.page),
+      String(page),
       "-l",
-      String(chart.page),
+      String(page),
       "-singlefile",
       chart.pdfPath,
       out,

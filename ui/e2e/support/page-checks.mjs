@@ -4,8 +4,8 @@
 // answered and returns what it answered.
 import assert from "node:assert/strict";
 
-export async function pageChecks(program, page) {
-  const done = await program.waitFor(new RegExp(`e2e ${page} (done|failed) `), 0, 60000);
+export async function pageChecks(program, page, timeoutMs = 60000) {
+  const done = await program.waitFor(new RegExp(`e2e ${page} (done|failed) `), 0, timeoutMs);
   assert.match(done, /done \d+/, program.lines.join("\n"));
   const checks = {};
   const pattern = new RegExp(`e2e ${page} (\\w+) (\\{.*\\})$`);
