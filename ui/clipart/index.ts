@@ -1,0 +1,5 @@
+// The built-in clip art: its registry, the drawing table, the credits, and
+// the dialog's filtering and silhouettes.
+export * from "./registry";
+export * from "./drawings";
+export * from "./search";
