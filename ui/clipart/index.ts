@@ -3,3 +3,4 @@
 export * from "./registry";
 export * from "./drawings";
 export * from "./search";
+export * from "./convert/converter";
