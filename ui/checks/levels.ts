@@ -182,6 +182,7 @@ export const boundaryTable: BoundaryTable = {
           ["controller"],
           ["panels", "canvas"],
           ["inspector"],
+          ["clipart"],
           ["commands"],
           ["component"],
         ],
