@@ -30,7 +30,7 @@ const HEART = "fluent-emoji-flat.red-heart";
 let charts;
 
 before(() => {
-  charts = makeCharts(`Target:${COLS}x${ROWS}:two`);
+  charts = makeCharts(`Target:${COLS}x${ROWS}:two`, `Later:${COLS}x${ROWS}:two`);
 });
 
 const isButton = (n) => /button/.test(n.role);
@@ -78,7 +78,7 @@ test("a heart found, seen as blocks, inserted at Medium as a floating piece, pla
     click(id, await shown(session, "As blocks", (n) => isRadio(n) && n.name === "As blocks"));
 
     click(id, await shown(session, "the Red heart card", (n) => isButton(n) && n.name === "Red heart"));
-    await shown(session, "the medium size", (n) => isRadio(n) && n.name === "Medium · 24 stitches wide");
+    await shown(session, "the medium size", (n) => isRadio(n) && /^Medium · 24 \w+ wide$/.test(n.name ?? ""));
     click(id, await shown(session, "Favourite", (n) => isButton(n) && n.name === "Favourite"));
     await shown(session, "Remove from Favourites", (n) => isButton(n) && n.name === "Remove from Favourites");
     screenshot(id, "boot-clipart-detail-blocks");
@@ -94,23 +94,21 @@ test("a heart found, seen as blocks, inserted at Medium as a floating piece, pla
     assert.deepEqual(await until(() => prefs(session)?.recent), [HEART]);
     assert.deepEqual(prefs(session).favourites, [HEART]);
     keys("Return");
-    await shown(session, "the placed toast", (n) =>
-      (n.name ?? n.text ?? "").includes("Placed on its own layer, “Red heart”"),
+    // Placed: the piece's panel closes and the chart has the drawing's layer.
+    await shown(session, "the drawing's layer", (n) => isButton(n) && n.name === "Layers: 2 layers · on Red heart");
+    assert.ok(
+      await until(() => !accessibleNodes(session).some((n) => /heading/.test(n.role) && n.name === "Red heart"), 10000),
+      "the piece is placed",
     );
     screenshot(id, "boot-clipart-placed");
     keys("ctrl+z");
-    assert.ok(
-      await until(
-        () => !accessibleNodes(session).some((n) => (n.name ?? n.text ?? "").includes("Red heart") && n.box?.[2] > 0),
-        10000,
-      ),
-      "Undo takes the drawing's layer away",
-    );
+    await shown(session, "one layer again", (n) => isButton(n) && /^Layers: 1 layer\b/.test(n.name ?? ""));
     screenshot(id, "boot-clipart-undone");
     await program.stop();
 
-    program = session.launch([charts.Target]);
-    id = await chartWindow(program, "Target", [1200, 800]);
+    // Another chart: the first, left unsaved, is held for recovery.
+    program = session.launch([charts.Later]);
+    id = await chartWindow(program, "Later", [1200, 800]);
     await settledChartBox(id, "boot-clipart-again", COLS, ROWS);
     await openClipArt(session, id);
     click(id, await shown(session, "Favourites (1)", (n) => isButton(n) && n.name === "Favourites (1)"));
