@@ -4,3 +4,5 @@ export * from "./registry";
 export * from "./drawings";
 export * from "./search";
 export * from "./convert/converter";
+export * from "./packs/reader";
+export * from "./packs/block";
