@@ -153,7 +153,12 @@ export const boundaryTable: BoundaryTable = {
     { folder: "listen", level: 2, mayImport: [], surface: ["index.ts", "worker-side.ts"] },
     // The built-in clip art: registry, drawing table, filtering and silhouettes; the converter runs the photo
     // package's art path (its worker loads the protocol directly); graphics packs take the render package's symbols.
-    { folder: "clipart", level: 2, mayImport: ["document", "photo", "render"], surface: ["index.ts", "convert/protocol.ts"] },
+    {
+      folder: "clipart",
+      level: 2,
+      mayImport: ["document", "photo", "render"],
+      surface: ["index.ts", "convert/protocol.ts"],
+    },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.
