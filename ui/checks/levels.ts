@@ -151,6 +151,14 @@ export const boundaryTable: BoundaryTable = {
     // Offline listening: the phrase matcher, the recogniser's session manager and the microphone capture.
     // The recogniser's worker loads its side directly.
     { folder: "listen", level: 2, mayImport: [], surface: ["index.ts", "worker-side.ts"] },
+    // The built-in clip art: registry, drawing table, filtering and silhouettes; the converter runs the photo
+    // package's art path (its worker loads the protocol directly); graphics packs take the render package's symbols.
+    {
+      folder: "clipart",
+      level: 2,
+      mayImport: ["document", "photo", "render"],
+      surface: ["index.ts", "convert/protocol.ts"],
+    },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.
@@ -179,6 +187,7 @@ export const boundaryTable: BoundaryTable = {
           ["controller"],
           ["panels", "canvas"],
           ["inspector"],
+          ["clipart"],
           ["commands"],
           ["component"],
         ],

@@ -22,6 +22,8 @@ import { shareProblemFor, shareReplies, testerNoteSchema } from "../../sharing";
 import { normalizeSettings } from "../../shell/settings/normalize";
 import { openPdf, PdfOpenError } from "../../screens/pdf-tab/pdf-document";
 import { pdfFixture } from "../../screens/pdf-tab/testing/pdf-fixture";
+import { readGraphicPack } from "../../clipart/packs/reader";
+import { samplePack } from "../../clipart/packs/testing/sample-pack";
 import { nativeReader } from "./native";
 
 export interface Reader {
@@ -269,6 +271,13 @@ export const READERS: readonly Reader[] = [
     name: "shares.json",
     seeds: () => [encode(JSON.stringify(sharesSeed))],
     read: (input) => checkShares(utf8.decode(input)),
+    isRefusal: () => false,
+  },
+  {
+    // Never throws: a pack is read or refused with a code.
+    name: "graphics pack",
+    seeds: () => [encode(JSON.stringify(samplePack()))],
+    read: (input) => readGraphicPack(input),
     isRefusal: () => false,
   },
   {

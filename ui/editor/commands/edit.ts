@@ -14,6 +14,10 @@ import { editable, targetCell } from "../gateway/conditions";
 import { missing, missingAll } from "../gateway/missing";
 import { cursorBehaviours } from "../cursor/commands";
 
+/** The clip-art dialog's source: {source: "packs"} asks for the graphics packs, anything else the free clip art. */
+const clipArtSource = (args: unknown): "free" | "packs" =>
+  typeof args === "object" && args !== null && (args as { source?: unknown }).source === "packs" ? "packs" : "free";
+
 /** Undo or redo: while tracking locks the chart they step the tracker's history. */
 const historyStep = (core: EditorCore, can: () => boolean, nothingKey: string, run: () => void): CommandBehaviour => ({
   isEnabled: can,
@@ -46,7 +50,7 @@ export function editBehaviours(core: EditorCore): Behaviours {
       "cp.disabled.nothingToRedo",
       () => routeRedo(core),
     ),
-    "edit.clipArt": missing("clipArt"),
+    "edit.clipArt": guarded(editable(core), (args) => core.store.set({ clipArt: { source: clipArtSource(args) } })),
     "edit.fillSelectionNewColor": missing("fillNewColor"),
     "edit.commitFloat": { isEnabled: () => core.live.float !== null, run: () => core.commitFloat() },
     "edit.escape": { run: () => escape(core) },

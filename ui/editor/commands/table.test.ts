@@ -73,7 +73,13 @@ describe("the editor's command table", () => {
     ],
     ["the smallest brush", {}, () => {}, "tool.brushSmaller", "The brush is at its smallest"],
     ["a chart without a selection", {}, () => {}, "edit.copy", "Select an area first."],
-    ["a chart", {}, () => {}, "edit.clipArt", "Clip art isn't in this build yet."],
+    [
+      "tracking a chart",
+      { craft: "graphghan" },
+      (h) => h.ctl.store.set({ progressOpen: true }),
+      "edit.clipArt",
+      "Leave Track progress to edit",
+    ],
     [
       "tracking a graphghan",
       { craft: "graphghan" },

@@ -9,6 +9,7 @@ import { buildEditorCommands } from "../commands/table";
 import { EditorController } from "../controller/controller";
 import { trackingLocked } from "../gateway/editability";
 import { InsertLineDialog } from "../inspector/InsertLineDialog";
+import { ClipArtDialog } from "../clipart/ClipArtDialog";
 import { AddRowsColumnsDialog } from "../inspector/AddRowsColumnsDialog";
 import { GradientEditor } from "../gradients/GradientEditor";
 import "../gradients/gradients.css";
@@ -168,6 +169,7 @@ export function Editor(props: EditorProps) {
           <InsertLineDialog />
           <AddRowsColumnsDialog />
           <GradientEditor />
+          <ClipArtDialog />
           {props.showContextMenu ? null : <ContextMenu />}
           {props.showToast ? null : <EditorToasts />}
           <div className="vqe-live" aria-live="polite">

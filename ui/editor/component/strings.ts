@@ -17,6 +17,7 @@ import { READ_ALOUD_STRINGS_EN } from "../read-aloud";
 import { READ_ALOUD_BAR_STRINGS_EN } from "../panels/read-aloud/strings";
 import { LETTERING_STRINGS_EN } from "../lettering/strings";
 import { OBJECT_STRINGS_EN } from "../objects/strings";
+import { CLIPART_STRINGS_EN } from "../clipart/strings";
 
 /**
  * The editor's English texts, merged into the application's catalogue at
@@ -77,6 +78,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...CRAFT_TEXTS,
   ...TOOL_STRINGS_EN,
   ...OBJECT_STRINGS_EN,
+  ...CLIPART_STRINGS_EN,
   ...SELECTION_STRINGS_EN,
   ...STITCH_STRINGS_EN,
   ...GRADIENT_STRINGS_EN,

@@ -112,6 +112,8 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly addRowsColumnsOpen: boolean;
   /** The margins the add-rows-and-columns dialog would add, drawn around the chart; null draws none. */
   readonly marginPreview: MarginPreview | null;
+  /** The clip-art dialog while it is open, and the source it shows. */
+  readonly clipArt: { readonly source: "free" | "packs" } | null;
   readonly pendingInsertLine: {
     readonly kind: "row" | "col";
     readonly at: number;
@@ -213,6 +215,7 @@ export function initialUiState(
     chartFocus: null,
     addRowsColumnsOpen: false,
     marginPreview: null,
+    clipArt: null,
     pendingInsertLine: null,
     regionShading: null,
     closeLines: null,

@@ -11,7 +11,7 @@ import type { DisplayMemory } from "../display/memory";
 import type { EditorStatus } from "./status";
 import type { InstructionFormatSetting } from "../../instructions";
 import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
-import type { FontMeasures, LibraryStore, UserFontLibrary, WebFontStore } from "../../fonts/stores";
+import type { ClipArtPrefs, FontMeasures, LibraryStore, UserFontLibrary, WebFontStore } from "../../fonts/stores";
 import type { VoiceManager } from "../../app/voices";
 import type { ListenAdapter } from "../read-aloud/listener";
 import type { ReadAloudSettings } from "../../shell/settings";
@@ -189,12 +189,19 @@ export interface ReadAloudHost {
 /** The user's object library, shared by every chart editor; without one an editor keeps a library for the session only. */
 export type LibraryService = Pick<LibraryStore, "persistent" | "load" | "list" | "subscribe" | "update">;
 
+/** What the clip-art dialog uses of the clip-art preferences. */
+export type ClipArtPrefsPort = Pick<
+  ClipArtPrefs,
+  "load" | "subscribe" | "getState" | "isFavourite" | "toggleFavourite" | "used"
+>;
+
 /** Services the host hands over, each of its own subsystem. */
 export interface EditorServices {
   readonly library?: LibraryService;
   readonly fonts?: SubsystemService;
   readonly lettering?: LetteringBundle;
-  readonly clipArtPrefs?: SubsystemService;
+  /** The favourite and recent clip art (`clipart-prefs.json`); without it the clip-art dialog keeps none. */
+  readonly clipArtPrefs?: ClipArtPrefsPort;
   readonly clipArtFiles?: SubsystemService;
   readonly graphicPacks?: SubsystemService;
   readonly materials?: SubsystemService;

@@ -23,11 +23,8 @@ describe("the tool rail and tool options", () => {
     fireEvent.click(screen.getByRole("radio", { name: "Everywhere" }));
     expect(screen.getByRole("radio", { name: "Everywhere" }).getAttribute("aria-checked")).toBe("true");
     expect(within(rail).getByRole("button", { name: "Select" }).getAttribute("aria-disabled")).toBeNull();
-    const clipArt = within(rail).getByRole("button", { name: "Clip art" });
-    expect([clipArt.getAttribute("aria-disabled"), clipArt.title]).toEqual([
-      "true",
-      "Clip art — Clip art isn't in this build yet.",
-    ]);
+    fireEvent.click(within(rail).getByRole("button", { name: "Clip art" }));
+    expect(screen.getByRole("dialog", { name: "Clip art" })).toBeTruthy();
     expect(within(rail).getByRole("button", { name: "Undo" }).getAttribute("aria-disabled")).toBe("true");
   });
 
@@ -38,7 +35,7 @@ describe("the tool rail and tool options", () => {
     expect(draw.tabIndex).toBe(0);
     draw.focus();
     fireEvent.keyDown(draw, { key: "ArrowUp" });
-    expect(document.activeElement?.getAttribute("aria-label")).toBe("Pick color");
+    expect(document.activeElement?.getAttribute("aria-label")).toBe("Clip art");
     fireEvent.keyDown(document.activeElement!, { key: "ArrowDown" });
     expect(document.activeElement?.getAttribute("aria-label")).toBe("Draw");
   });

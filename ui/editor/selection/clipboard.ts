@@ -114,8 +114,7 @@ function pastePlace(core: EditorCore, block: CellBlock, at: CellPoint | undefine
   if (at) return at;
   const hover = core.pointer.hoverCell;
   if (hover) return hover;
-  const centre = viewCentreCell(core);
-  return { col: centre.col - Math.floor(block.cols / 2), row: centre.row - Math.floor(block.rows / 2) };
+  return centredPlace(core, block);
 }
 
 /**
@@ -136,10 +135,31 @@ export function pasteArea(core: EditorCore, at?: CellPoint): boolean {
   core.commitFloat();
   const place = pastePlace(core, block, at);
   const shifted = pastedBefore && !at ? { col: place.col + 2, row: place.row + 2 } : place;
+  return floatPiece(core, block, shifted, () => pastedLayerName(core), "history.piece.pasted");
+}
+
+/**
+ * Floats a block as a piece on a new layer named `name()` (the undo step
+ * labelled by `labelKey` with that name), or on the active layer, saying
+ * so, when the chart has all the layers it may.
+ */
+export function floatPiece(
+  core: EditorCore,
+  block: CellBlock,
+  at: CellPoint,
+  name: () => string,
+  labelKey: string,
+): boolean {
   if (atLayerLimit(core)) {
     showToast(core, core.t("piece.toast.limit", { max: LAYERS_CONFIG.maxLayers }));
-    return floatPastedBlock(core, block, shifted) !== undefined;
+    return floatPastedBlock(core, block, at) !== undefined;
   }
-  const name = pastedLayerName(core);
-  return floatNewPiece(core, block, name, shifted, core.t("history.piece.pasted", { name })) !== undefined;
+  const layerName = name();
+  return floatNewPiece(core, block, layerName, at, core.t(labelKey, { name: layerName })) !== undefined;
+}
+
+/** The top-left that centres a block on the view's centre cell. */
+export function centredPlace(core: EditorCore, block: Pick<CellBlock, "cols" | "rows">): CellPoint {
+  const centre = viewCentreCell(core);
+  return { col: centre.col - Math.floor(block.cols / 2), row: centre.row - Math.floor(block.rows / 2) };
 }

@@ -3,7 +3,9 @@
 // signed catalogue, and the user's object library. Each index or settings file that was unreadable is kept
 // aside before writing.
 export * from "./kept-file";
+export * from "./marked-recent";
 export * from "./prefs";
+export * from "./clipart-prefs";
 export * from "./measures";
 export * from "./user-index";
 export * from "./user-fonts";

@@ -4,6 +4,7 @@ import type { FontStoreStorage } from "./kept-file";
 import { FONT_MEASURES_FILE, FontMeasures, MAX_MEASURED_FONTS, MEASURES_SAVE_DELAY_MS } from "./measures";
 import { readableMinimum, type FontMeasureFacts } from "../index";
 import { FONT_PREFS_FILE, FontPrefs } from "./prefs";
+import { CLIPART_PREFS_FILE, ClipArtPrefs } from "./clipart-prefs";
 import { USER_FONT_INDEX_FILE, UserFontIndexFile } from "./user-index";
 import { LibraryStore } from "./library";
 import { LIBRARY_FILE, readLibraryFile, writeLibraryFile, type MotifItem } from "../../lettering";
@@ -134,6 +135,87 @@ describe("font preferences", () => {
     await prefs.idle();
     expect(prefs.getState().recents).toEqual(Array.from({ length: 20 }, (_, i) => `f${24 - i}`));
     expect(JSON.parse(stored.get(`config/${FONT_PREFS_FILE}`)!).recents[0]).toBe("f24");
+  });
+});
+
+describe("clip-art preferences", () => {
+  const load = async (file: object | undefined) => {
+    const disk = memoryStorage(file ? { [`config/${CLIPART_PREFS_FILE}`]: JSON.stringify(file) } : {});
+    const logged: [string, string][] = [];
+    const writes: string[] = [];
+    const storage: FontStoreStorage = {
+      ...disk.storage,
+      writeText: (scope, name, text) => (writes.push(text), disk.storage.writeText(scope, name, text)),
+    };
+    const prefs = new ClipArtPrefs(storage, (what, { error }) => logged.push([what, error]));
+    await prefs.load();
+    return { prefs, logged, writes, faults: disk.faults };
+  };
+  const ids = (n: number, prefix = "i") => Array.from({ length: n }, (_, i) => `${prefix}${i}`);
+
+  it.each([
+    ["1,500 favourites load as the first 1,000", { favourites: ids(1500) }, ids(1000), []],
+    [
+      "repeats and bad ids are dropped",
+      { favourites: ["a", 7, "a", "", "b"], recent: ["r", "r", "q"] },
+      ["a", "b"],
+      ["r", "q"],
+    ],
+    ["30 recent load as the first 20", { recent: ids(30, "r") }, [], ids(20, "r")],
+    ["a list where an object belongs is empty", [], [], []],
+    ["no file is both lists empty", undefined, [], []],
+  ])("%s", async (_, file, favourites, recent) => {
+    const { prefs } = await load(file);
+    expect(prefs.getState()).toEqual({ favourites, recent });
+  });
+
+  it("keeps Recent at 20 without repeats, and writes nothing when the first recent is used again", async () => {
+    const { prefs, writes } = await load({ recent: ids(20, "r") });
+    prefs.used("r5");
+    prefs.used("new");
+    expect(prefs.getState().recent).toEqual([
+      "new",
+      "r5",
+      ...ids(20, "r")
+        .filter((r) => r !== "r5")
+        .slice(0, 18),
+    ]);
+    await prefs.idle();
+    const before = writes.length;
+    prefs.used("new");
+    await prefs.idle();
+    expect(writes.length).toBe(before);
+    expect(JSON.parse(writes.at(-1)!).recent).toEqual(prefs.getState().recent);
+  });
+
+  it("keeps the last 1,000 favourites when one more is added, and toggles one back out", async () => {
+    const { prefs, writes } = await load({ favourites: ids(1000) });
+    prefs.toggleFavourite("extra");
+    expect([prefs.getState().favourites.length, prefs.getState().favourites[0], prefs.isFavourite("extra")]).toEqual([
+      1000,
+      "i1",
+      true,
+    ]);
+    prefs.toggleFavourite("i500");
+    await prefs.idle();
+    expect([prefs.isFavourite("i500"), JSON.parse(writes.at(-1)!).favourites.length]).toEqual([false, 999]);
+  });
+
+  it("logs a failed write with its message cut to 120 characters and keeps the state", async () => {
+    const { prefs, logged, faults } = await load(undefined);
+    faults.write = true;
+    let heard = 0;
+    prefs.subscribe(() => heard++);
+    prefs.toggleFavourite("a");
+    await prefs.idle();
+    expect([prefs.getState().favourites, heard, logged]).toEqual([["a"], 1, [["clipart.prefs.failed", "disk full"]]]);
+    const long = new ClipArtPrefs(
+      { ...memoryStorage().storage, writeText: async () => Promise.reject(new Error("x".repeat(300))) },
+      (what, { error }) => logged.push([what, error]),
+    );
+    long.used("a");
+    await long.idle();
+    expect(logged.at(-1)![1]).toHaveLength(120);
   });
 });
 

@@ -6,7 +6,7 @@ import { createOverlayStore } from "../overlays";
 import type { Services } from "../../base/services/types";
 import { SettingsStore } from "../settings";
 import { DiagnosticsStore, LayoutStore, ListeningStore, StatusStore } from "../stores";
-import { LibraryStore } from "../../fonts/stores";
+import { ClipArtPrefs, LibraryStore } from "../../fonts/stores";
 import { buildCatalogue, createTranslator } from "../text";
 import { DocumentsManager } from "../../app/manager";
 import { CHART_AND_DESIGN_EXTENSIONS } from "../../app/chart-import";
@@ -104,6 +104,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   });
 
   const library = new LibraryStore(services.storage, log);
+  const clipArtPrefs = new ClipArtPrefs(services.storage, (what, fields) => log.warn(what, fields));
 
   const registry = createCommandRegistry({ onError: commandFailureHandler({ log, overlays, t }) });
 
@@ -226,6 +227,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     ...(storeDownloads ? { storeDownloads } : {}),
     lettering,
     library,
+    clipArtPrefs,
     importChart: (file) => importChart(file),
   };
   return { core, menuApi, appVersion };

@@ -16,7 +16,6 @@ const LACKING = [
   "Making other sizes isn't in this build yet.",
   "Combining garment pieces isn't in this build yet.",
   "Sharing isn't in this build yet.",
-  "Clip art isn't in this build yet.",
   "My yarn isn't in this build yet.",
   "Materials and cost aren't in this build yet.",
   "Accounts aren't in this build yet.",
@@ -49,12 +48,16 @@ describe.each([
     expect(claims.filter((reason) => !LACKING.includes(reason))).toEqual([]);
   });
 
-  it.each(["file.newFromPhoto", "file.importChart", "help.firstChartTips", "help.sendFeedback", "help.reportProblem"])(
-    "leave %s enabled",
-    (id) => {
-      expect(entries.filter((entry) => entry.startsWith(`${id}:`))).toEqual([]);
-    },
-  );
+  it.each([
+    "file.newFromPhoto",
+    "file.importChart",
+    "edit.clipArt",
+    "help.firstChartTips",
+    "help.sendFeedback",
+    "help.reportProblem",
+  ])("leave %s enabled", (id) => {
+    expect(entries.filter((entry) => entry.startsWith(`${id}:`))).toEqual([]);
+  });
 });
 
 it("Delete row and Delete column wait for a selection and then work", () => {

@@ -12,7 +12,14 @@ import type { Translate } from "../text";
 import type { DocumentsManager } from "../../app/manager";
 import type { RecentsStore, RecoveryStore } from "../../app/persistence";
 import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
-import type { FontMeasures, FontPrefs, LibraryStore, UserFontLibrary, WebFontStore } from "../../fonts/stores";
+import type {
+  ClipArtPrefs,
+  FontMeasures,
+  FontPrefs,
+  LibraryStore,
+  UserFontLibrary,
+  WebFontStore,
+} from "../../fonts/stores";
 import type { PickedFontFile } from "../../editor";
 import type { AccountStore } from "../account";
 import type { RemoteConfigStore } from "../remote-config";
@@ -70,6 +77,8 @@ export interface AppCore {
   };
   /** The user's object library (`library.json`): the motifs, stitch alphabets and borders every chart editor shares. */
   readonly library: LibraryStore;
+  /** The favourite and recent clip art (`clipart-prefs.json`), read when the clip-art dialog is first shown. */
+  readonly clipArtPrefs: ClipArtPrefs;
   /** Brings another program's chart file in as a new chart; asks for the file when none is given. */
   readonly importChart: (file?: { readonly path: string; readonly name: string }) => Promise<void>;
 }

@@ -188,6 +188,7 @@ export function EditorHost({
       smartSelect={smartSelect}
       lettering={lettering}
       library={core.library}
+      clipArtPrefs={core.clipArtPrefs}
       readAloud={readAloud}
       share={share}
     />

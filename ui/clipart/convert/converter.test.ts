@@ -1,0 +1,102 @@
+import { describe, expect, it } from "vitest";
+import type { ArtTarget, RgbaPicture } from "../../photo";
+import {
+  CLIPART_CONVERSION_FAILED,
+  CLIPART_CONVERTER_CLOSED,
+  CLIPART_WORKER_UNAVAILABLE,
+  ClipArtConverter,
+  type ClipArtWorker,
+} from "./converter";
+import { answerClipArtRequest, type ClipArtConvertRequest } from "./protocol";
+
+/** A red disc on a clear 40 × 40 picture. */
+const disc = (): RgbaPicture => {
+  const data = new Uint8ClampedArray(40 * 40 * 4);
+  for (let y = 0; y < 40; y++)
+    for (let x = 0; x < 40; x++)
+      if ((x - 19.5) ** 2 + (y - 19.5) ** 2 < 18 ** 2) data.set([220, 30, 40, 255], (y * 40 + x) * 4);
+  return { width: 40, height: 40, data };
+};
+
+/** Workers that answer through the real protocol a turn later, or fail when told. */
+function fakeWorkers() {
+  const log = { started: 0, requests: [] as ClipArtConvertRequest[], fail: false };
+  const create = (): ClipArtWorker => {
+    log.started++;
+    const worker: ClipArtWorker = {
+      onmessage: null,
+      onerror: null,
+      postMessage(message) {
+        log.requests.push(message);
+        setTimeout(() => {
+          if (log.fail) worker.onerror?.(new Event("error"));
+          else worker.onmessage?.({ data: answerClipArtRequest(message) } as MessageEvent);
+        });
+      },
+      terminate() {},
+    };
+    return worker;
+  };
+  return { log, create };
+}
+
+const KEY = { item: "fluent-emoji-flat.red-heart", style: "flat" };
+const cross: ArtTarget = { craft: "crossStitch", palette: [{ key: 1, rgb: { r: 220, g: 30, b: 40 } }] };
+
+describe("ClipArtConverter", () => {
+  it("reuses a result for the same drawing, size and palette, and converts again after a palette or craft change", async () => {
+    const { log, create } = fakeWorkers();
+    const converter = new ClipArtConverter({ createWorker: create });
+    const first = await converter.convert(disc(), cross, { width: 16, maxColors: 4 }, KEY);
+    expect(await converter.convert(disc(), cross, { width: 16, maxColors: 4 }, KEY)).toBe(first);
+    expect(log.requests).toHaveLength(1);
+    expect(first.colors.map((c) => c.reusedPaletteKey)).toContain(1);
+
+    const morePalette = { ...cross, palette: [...cross.palette!, { key: 2, rgb: { r: 0, g: 0, b: 0 } }] };
+    expect(await converter.convert(disc(), morePalette, { width: 16, maxColors: 4 }, KEY)).not.toBe(first);
+    // Another craft with the very same palette: its cells are not square, so the rows differ.
+    const knit = await converter.convert(disc(), { ...cross, craft: "knitStranded" }, { width: 16, maxColors: 4 }, KEY);
+    expect([log.requests.length, knit.cols, knit.rows === first.rows]).toEqual([3, 16, false]);
+    expect(await converter.convert(disc(), { ...cross, cellAspect: 0.5 }, { width: 16, maxColors: 4 }, KEY)).not.toBe(
+      first,
+    );
+    converter.clearCache();
+    await converter.convert(disc(), cross, { width: 16, maxColors: 4 }, KEY);
+    expect([log.requests.length, log.started]).toEqual([5, 1]);
+  });
+
+  it("converts on the calling thread without a worker, unless a worker is required", async () => {
+    const here = await new ClipArtConverter({ createWorker: undefined }).convert(disc(), cross, { width: 12 }, KEY);
+    expect(here.cols).toBe(12);
+    const refused = new ClipArtConverter({ createWorker: undefined, requireWorker: true });
+    await expect(refused.convert(disc(), cross, { width: 12 }, KEY)).rejects.toThrow(CLIPART_WORKER_UNAVAILABLE);
+    const throwing = new ClipArtConverter({
+      createWorker: () => {
+        throw new Error("no workers here");
+      },
+    });
+    expect((await throwing.convert(disc(), cross, { width: 12 }, KEY)).cols).toBe(12);
+  });
+
+  it("rejects the waiting requests when the worker fails or the converter closes, and starts a new worker after", async () => {
+    const { log, create } = fakeWorkers();
+    const converter = new ClipArtConverter({ createWorker: create });
+    log.fail = true;
+    const a = converter.convert(disc(), cross, { width: 10 }, KEY);
+    const b = converter.convert(disc(), cross, { width: 11 }, KEY);
+    await expect(a).rejects.toThrow(CLIPART_CONVERSION_FAILED);
+    await expect(b).rejects.toThrow(CLIPART_CONVERSION_FAILED);
+    log.fail = false;
+    expect((await converter.convert(disc(), cross, { width: 10 }, KEY)).cols).toBe(10);
+    expect(log.started).toBe(2);
+    const closed = converter.convert(disc(), cross, { width: 9 }, KEY);
+    converter.dispose();
+    await expect(closed).rejects.toThrow(CLIPART_CONVERTER_CLOSED);
+  });
+
+  it("answers a bad picture with the art path's error", async () => {
+    const converter = new ClipArtConverter({ createWorker: fakeWorkers().create });
+    const clear = { width: 4, height: 4, data: new Uint8ClampedArray(64) };
+    await expect(converter.convert(clear, cross, { width: 4 }, KEY)).rejects.toThrow(/no opaque pixels/);
+  });
+});

@@ -1,0 +1,138 @@
+import {
+  artDefaults,
+  convertArtSync,
+  type ArtOptions,
+  type ArtResult,
+  type ArtTarget,
+  type RgbaPicture,
+} from "../../photo";
+import type { ClipArtConvertReply, ClipArtConvertRequest } from "./protocol";
+
+/** The part of a worker the converter uses; a browser `Worker` is one. */
+export interface ClipArtWorker {
+  onmessage: ((event: MessageEvent<ClipArtConvertReply>) => void) | null;
+  onerror: ((event: Event) => void) | null;
+  postMessage(message: ClipArtConvertRequest, transfer?: Transferable[]): void;
+  terminate(): void;
+}
+
+export const CLIPART_WORKER_UNAVAILABLE = "Clip art worker unavailable.";
+export const CLIPART_CONVERSION_FAILED = "Clip art conversion failed.";
+export const CLIPART_CONVERTER_CLOSED = "Clip art converter closed.";
+
+/** What a cached result stands for beside the conversion's own settings: the drawing and its style. */
+export interface ClipArtCacheKey {
+  readonly item: string;
+  readonly style: string;
+}
+
+/**
+ * The cache key: the drawing and style, the width and colour limit, the
+ * craft and cell aspect (the same width gives other rows on another craft's
+ * cells) and the target palette's keys and colours.
+ */
+export function clipArtCacheKey(key: ClipArtCacheKey, target: ArtTarget, options: ArtOptions): string {
+  const aspect = target.cellAspect ?? artDefaults(target.craft, target.gauge).cellAspect;
+  const palette = (target.palette ?? []).map((e) => `${e.key}:${e.rgb.r},${e.rgb.g},${e.rgb.b}`).join(";");
+  return JSON.stringify([key.item, key.style, options.width, options.maxColors, target.craft, aspect, palette]);
+}
+
+function startModuleWorker(): ClipArtWorker {
+  return new Worker(new URL("../../workers/clipart.worker.ts", import.meta.url), {
+    type: "module",
+    name: "clipart",
+  }) as unknown as ClipArtWorker;
+}
+
+const platformWorker = typeof Worker === "function" ? startModuleWorker : undefined;
+
+export interface ClipArtConverterOptions {
+  /** Starts the worker; absent: the platform's, where there is one. */
+  readonly createWorker?: (() => ClipArtWorker) | undefined;
+  /** Fail rather than convert on the calling thread. */
+  readonly requireWorker?: boolean;
+}
+
+/**
+ * Drawings converted into cells through the clip-art worker, results kept
+ * by their cache key for the converter's life. Without a worker, or when a
+ * message cannot be sent, the conversion runs on the calling thread unless
+ * a worker is required. A worker error rejects every waiting request and the
+ * next request starts a new worker.
+ */
+export class ClipArtConverter {
+  private readonly create: (() => ClipArtWorker) | undefined;
+  private worker: ClipArtWorker | undefined;
+  private nextId = 1;
+  private readonly waiting = new Map<number, { resolve: (r: ArtResult) => void; reject: (e: Error) => void }>();
+  private readonly cache = new Map<string, Promise<ArtResult>>();
+
+  constructor(private readonly options: ClipArtConverterOptions = {}) {
+    this.create = "createWorker" in options ? options.createWorker : platformWorker;
+  }
+
+  convert(picture: RgbaPicture, target: ArtTarget, options: ArtOptions, key: ClipArtCacheKey): Promise<ArtResult> {
+    const cacheKey = clipArtCacheKey(key, target, options);
+    const cached = this.cache.get(cacheKey);
+    if (cached) return cached;
+    const pending = this.run(picture, target, options);
+    this.cache.set(cacheKey, pending);
+    // A failure is not kept: the next request tries again.
+    pending.catch(() => {
+      if (this.cache.get(cacheKey) === pending) this.cache.delete(cacheKey);
+    });
+    return pending;
+  }
+
+  clearCache(): void {
+    this.cache.clear();
+  }
+
+  dispose(): void {
+    this.cache.clear();
+    this.stop(new Error(CLIPART_CONVERTER_CLOSED));
+  }
+
+  private run(picture: RgbaPicture, target: ArtTarget, options: ArtOptions): Promise<ArtResult> {
+    const onThread = () => new Promise<ArtResult>((resolve) => resolve(convertArtSync(picture, target, options)));
+    if (!this.create)
+      return this.options.requireWorker ? Promise.reject(new Error(CLIPART_WORKER_UNAVAILABLE)) : onThread();
+    return new Promise<ArtResult>((resolve, reject) => {
+      const id = this.nextId++;
+      try {
+        this.worker ??= this.start(this.create!);
+        this.waiting.set(id, { resolve, reject });
+        const data = picture.data.slice();
+        this.worker.postMessage({ id, image: { ...picture, data }, target, options }, [data.buffer]);
+      } catch {
+        this.waiting.delete(id);
+        if (this.options.requireWorker) reject(new Error(CLIPART_WORKER_UNAVAILABLE));
+        else onThread().then(resolve, reject);
+      }
+    });
+  }
+
+  private start(create: () => ClipArtWorker): ClipArtWorker {
+    const worker = create();
+    worker.onmessage = (event) => {
+      const reply = event.data;
+      const waiting = this.waiting.get(reply?.id);
+      if (!waiting) return;
+      this.waiting.delete(reply.id);
+      if ("result" in reply) waiting.resolve(reply.result);
+      else waiting.reject(new Error(reply.error));
+    };
+    worker.onerror = () => {
+      if (worker === this.worker) this.stop(new Error(CLIPART_CONVERSION_FAILED));
+    };
+    return worker;
+  }
+
+  private stop(error: Error): void {
+    this.worker?.terminate();
+    this.worker = undefined;
+    const lost = [...this.waiting.values()];
+    this.waiting.clear();
+    for (const w of lost) w.reject(error);
+  }
+}

@@ -1,0 +1,8 @@
+// The built-in clip art: its registry, the drawing table, the credits, and
+// the dialog's filtering and silhouettes.
+export * from "./registry";
+export * from "./drawings";
+export * from "./search";
+export * from "./convert/converter";
+export * from "./packs/reader";
+export * from "./packs/block";
