@@ -21,8 +21,7 @@ import {
   until,
 } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
-import { typeText } from "./boot-text-flow.mjs";
-import { x } from "./support/program.mjs";
+import { fromPalette, typeText } from "./boot-text-flow.mjs";
 
 const COLS = 40;
 const ROWS = 36;
@@ -38,17 +37,7 @@ const isRadio = (n) => /radio/.test(n.role);
 
 /** Opens the clip-art dialog through the command palette. */
 async function openClipArt(session, id) {
-  x("xdotool", ["windowfocus", "--sync", id]);
-  keys("ctrl+k");
-  typeText("Clip art");
-  click(
-    id,
-    await shown(
-      session,
-      "Clip art… in the command palette",
-      (n) => /option|list item/.test(n.role) && n.name?.startsWith("Clip art"),
-    ),
-  );
+  await fromPalette(session, id, "Clip art");
   await shown(session, "the clip-art dialog", (n) => /dialog/.test(n.role) && n.name === "Clip art");
 }
 

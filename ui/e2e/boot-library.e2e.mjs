@@ -25,7 +25,7 @@ import {
   windowTitled,
 } from "./boot-support.mjs";
 import { BANDS, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
-import { typeText } from "./boot-text-flow.mjs";
+import { fromPalette, typeText } from "./boot-text-flow.mjs";
 
 const COLS = 30;
 const ROWS = 20;
@@ -56,21 +56,6 @@ async function focusField(session, id, what, match) {
     if (await until(() => accessibleNodes(session).some((n) => match(n) && n.focused), 3000)) return;
   }
   assert.fail(`${what} does not take the focus`);
-}
-
-/** Runs a command by its name from the command palette. */
-async function fromPalette(session, id, name) {
-  x("xdotool", ["windowfocus", "--sync", id]);
-  keys("ctrl+k");
-  typeText(name);
-  click(
-    id,
-    await shown(
-      session,
-      `${name} in the command palette`,
-      (n) => /option|list item/.test(n.role) && n.name?.startsWith(name),
-    ),
-  );
 }
 
 const libraryFile = (session) => join(configFolder(session), "library.json");
