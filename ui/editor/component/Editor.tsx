@@ -10,6 +10,7 @@ import { EditorController } from "../controller/controller";
 import { trackingLocked } from "../gateway/editability";
 import { InsertLineDialog } from "../inspector/InsertLineDialog";
 import { AddRowsColumnsDialog } from "../inspector/AddRowsColumnsDialog";
+import { FontMakerDialog } from "../inspector/FontMakerDialog";
 import { GradientEditor } from "../gradients/GradientEditor";
 import "../gradients/gradients.css";
 import { Inspector } from "../inspector/Inspector";
@@ -167,6 +168,7 @@ export function Editor(props: EditorProps) {
           {inspectorShown ? <Inspector placement={layout.inspector} /> : null}
           <InsertLineDialog />
           <AddRowsColumnsDialog />
+          <FontMakerDialog />
           <GradientEditor />
           {props.showContextMenu ? null : <ContextMenu />}
           {props.showToast ? null : <EditorToasts />}

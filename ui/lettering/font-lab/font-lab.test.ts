@@ -68,7 +68,14 @@ describe("drawing and its history", () => {
   const blank = startFontLab("font.a", "My font");
 
   it.each<[string, FontLabChange[], number]>([
-    ["the same square painted twice", [{ op: "paint", col: 1, row: 1 }, { op: "paint", col: 1, row: 1 }], 1],
+    [
+      "the same square painted twice",
+      [
+        { op: "paint", col: 1, row: 1 },
+        { op: "paint", col: 1, row: 1 },
+      ],
+      1,
+    ],
     [
       "a ten-square stroke",
       [
@@ -90,7 +97,14 @@ describe("drawing and its history", () => {
       ],
       2,
     ],
-    ["a paint outside the glyph", [{ op: "paint", col: 5, row: 0 }, { op: "paint", col: 0, row: 7 }], 0],
+    [
+      "a paint outside the glyph",
+      [
+        { op: "paint", col: 5, row: 0 },
+        { op: "paint", col: 0, row: 7 },
+      ],
+      0,
+    ],
     ["erasing a square never drawn", [{ op: "paint", col: 0, row: 0, pen: "erase" }], 0],
   ])("%s takes %i undo steps", (_, changes, steps) => {
     const done = run(blank, ...changes);
@@ -125,7 +139,11 @@ describe("letter operations", () => {
   it.each<[string, FontLabChange, Record<string, string>]>([
     ["width 5 pads on the right", { op: "width", width: 5 }, { A: "#.#.. .#... #.#.." }],
     ["width 2 cuts on the right", { op: "width", width: 2 }, { A: "#. .# #." }],
-    ["width 99 is held to 40", { op: "width", width: 99 }, { A: ["#.#", ".#.", "#.#"].map((r) => r.padEnd(40, ".")).join(" ") }],
+    [
+      "width 99 is held to 40",
+      { op: "width", width: 99 },
+      { A: ["#.#", ".#.", "#.#"].map((r) => r.padEnd(40, ".")).join(" ") },
+    ],
     ["width 0 is held to 1", { op: "width", width: 0 }, { A: "# . #" }],
     ["clear removes the glyph", { op: "clearLetter" }, {}],
   ])("%s", (_, change, glyphs) => {
@@ -179,7 +197,11 @@ describe("whole-font settings", () => {
     ["a taller font is padded at the top", { op: "settings", settings: { height: 11 } }, { height: 11, baseline: 10 }],
     ["height below 3 is held to 3", { op: "settings", settings: { height: 1 } }, { height: 3, baseline: 2 }],
     ["height above 40 is held to 40", { op: "settings", settings: { height: 41 } }, { height: 40, baseline: 39 }],
-    ["a baseline past the bottom is held to the last row", { op: "settings", settings: { baseline: 12 } }, { baseline: 8 }],
+    [
+      "a baseline past the bottom is held to the last row",
+      { op: "settings", settings: { baseline: 12 } },
+      { baseline: 8 },
+    ],
     [
       "spacing is held to its ranges",
       { op: "settings", settings: { tracking: -3, leading: 50, spaceWidth: 0 } },

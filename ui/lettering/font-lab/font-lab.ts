@@ -90,7 +90,7 @@ function centred(glyph: AlphabetGlyph, width: number): AlphabetGlyph {
 function commonWidth(font: StitchAlphabet): number {
   const counts = new Map<number, number>();
   for (const g of Object.values(font.glyphs)) counts.set(g.width, (counts.get(g.width) ?? 0) + 1);
-  let best = LIMITS.blankWidth;
+  let best: number = LIMITS.blankWidth;
   let bestCount = 0;
   for (const [width, count] of counts)
     if (count > bestCount || (count === bestCount && width > best)) [best, bestCount] = [width, count];
