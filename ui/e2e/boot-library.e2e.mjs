@@ -26,6 +26,7 @@ import {
 } from "./boot-support.mjs";
 import { BANDS, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
 import { typeText } from "./boot-text-flow.mjs";
+import { focusField, fromPalette } from "./boot-library-flow.mjs";
 
 const COLS = 30;
 const ROWS = 20;
@@ -47,30 +48,6 @@ function drag(id, box, from, to) {
 
 function clickCell(id, box, cell) {
   x("xdotool", ["mousemove", "--window", id, ...middle(box, ...cell).map(String), "sleep", "0.2", "click", "1"]);
-}
-
-/** Clicks a field until it holds the focus (the command palette hands the focus back a moment after it closes). */
-async function focusField(session, id, what, match) {
-  for (let tries = 0; tries < 3; tries++) {
-    click(id, await shown(session, what, match));
-    if (await until(() => accessibleNodes(session).some((n) => match(n) && n.focused), 3000)) return;
-  }
-  assert.fail(`${what} does not take the focus`);
-}
-
-/** Runs a command by its name from the command palette. */
-async function fromPalette(session, id, name) {
-  x("xdotool", ["windowfocus", "--sync", id]);
-  keys("ctrl+k");
-  typeText(name);
-  click(
-    id,
-    await shown(
-      session,
-      `${name} in the command palette`,
-      (n) => /option|list item/.test(n.role) && n.name?.startsWith(name),
-    ),
-  );
 }
 
 const libraryFile = (session) => join(configFolder(session), "library.json");

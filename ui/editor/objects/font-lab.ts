@@ -205,7 +205,7 @@ export async function importFont(core: EditorCore): Promise<void> {
     return;
   }
   await ensureLibrary(core);
-  const taken = availableFonts(core).some((a) => a.id === opened.font.id);
+  const taken = libraryList(core).some((i) => i.kind === "alphabet" && i.alphabet.id === opened.font.id);
   const font = {
     ...opened.font,
     id: taken ? newFontId() : opened.font.id,
