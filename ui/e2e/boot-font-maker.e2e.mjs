@@ -133,7 +133,8 @@ test("a font started from Sampler Block, drawn with the keys, saved as Sprig and
       "a saved font closes without asking",
     );
 
-    // The text tool letters with Sprig; the saved chart carries it.
+    // The text tool letters with Sprig in Band 4, which the chart's corner lacks; the saved chart carries it.
+    click(id, await shown(session, "the Band 4 swatch", (n) => isButton(n) && n.name?.startsWith("Band 4,")));
     click(id, await shown(session, "the Text tool", (n) => isButton(n) && n.name?.startsWith("Text")));
     const [px, py] = middle(box, 4, 4);
     x("xdotool", ["mousemove", "--window", id, String(px), String(py), "click", "1"]);
@@ -174,10 +175,8 @@ test("a font started from Sampler Block, drawn with the keys, saved as Sprig and
     );
     await shown(session, "Keep this font", (n) => isButton(n) && n.name === "Keep this font");
     screenshot(id, "boot-font-maker-keep");
-    click(
-      id,
-      await shown(session, "Open a font someone shared", (n) => isButton(n) && n.name === "Open a font someone shared"),
-    );
+    // The panel's button lies below the fold of the side panel: the same command from the palette.
+    await fromPalette(session, id, "Open a font someone shared");
     await answerFileDialog("Open a font someone shared", pkg, "boot-font-maker-open-dialog");
     await shown(session, "the added message", says("Added “Sprig” to your fonts."));
     assert.deepEqual(

@@ -23,7 +23,7 @@ import "./font-maker.css";
 
 const PENS: readonly FontLabPen[] = ["main", "accent", "erase"];
 const GRID_PX = 320;
-const PREVIEW_PX = { width: 260, height: 96 };
+const PREVIEW_PX = { width: 260, height: 72 };
 const INK = { main: "#2f3c56", accent: "#b24a3e", empty: "#ffffff", line: "#c9ced8", baseline: "#b24a3e" };
 
 function paintSquares(
@@ -328,8 +328,8 @@ export function FontMakerDialog() {
           <span className="vqe-opt-hint">
             {t("fontLab.coverage", { drawn: coverage.drawn, total: coverage.total })}
           </span>
-          <CommandButton id="objects.undoFont" label={t("fontLab.undo")} />
-          <CommandButton id="objects.redoFont" label={t("fontLab.redo")} />
+          <CommandButton id="objects.undoFont" label={t("fontLab.undo")} compact />
+          <CommandButton id="objects.redoFont" label={t("fontLab.redo")} compact />
           <CommandButton id="objects.saveFont" label={t("fontLab.save")} />
           <button type="button" onClick={() => requestCloseFontLab(core)}>
             {t("fontLab.close")}
@@ -363,6 +363,11 @@ export function FontMakerDialog() {
             ))}
           </div>
           <p className="vqe-opt-hint">{t("fontLab.note")}</p>
+          <section className="vqe-fontlab-panel" aria-label={t("fontLab.share")}>
+            <h3>{t("fontLab.share")}</h3>
+            <CommandButton id="objects.exportFont" label={t("fontLab.share.save")} />
+            <CommandButton id="objects.importFont" label={t("fontLab.share.open")} />
+          </section>
         </section>
         <section className="vqe-fontlab-draw" aria-labelledby="vqe-fontlab-drawing">
           <h3 id="vqe-fontlab-drawing">{t("fontLab.drawing", { char })}</h3>
@@ -402,11 +407,6 @@ export function FontMakerDialog() {
         <div className="vqe-fontlab-side">
           <Preview font={font} sample={lab.sample} />
           <WholeFont font={font} />
-          <section className="vqe-fontlab-panel" aria-label={t("fontLab.share")}>
-            <h3>{t("fontLab.share")}</h3>
-            <CommandButton id="objects.exportFont" label={t("fontLab.share.save")} />
-            <CommandButton id="objects.importFont" label={t("fontLab.share.open")} />
-          </section>
         </div>
       </div>
     </ModalCard>
