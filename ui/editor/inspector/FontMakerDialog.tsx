@@ -16,6 +16,7 @@ import {
 } from "../../lettering";
 import { ModalCard } from "./ModalCard";
 import { CommandButton } from "../view-kit/CommandButton";
+import { Choice } from "../view-kit/option-rows";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import { changeFontLab, closeFontLab, requestCloseFontLab, saveFont } from "../objects/font-lab";
@@ -371,19 +372,12 @@ export function FontMakerDialog() {
         </section>
         <section className="vqe-fontlab-draw" aria-labelledby="vqe-fontlab-drawing">
           <h3 id="vqe-fontlab-drawing">{t("fontLab.drawing", { char })}</h3>
-          <div className="vqe-fontlab-pens" role="radiogroup" aria-label={t("fontLab.pen")}>
-            {PENS.map((pen) => (
-              <button
-                key={pen}
-                type="button"
-                role="radio"
-                aria-checked={lab.pen === pen}
-                onClick={() => changeFontLab(core, { op: "pen", pen })}
-              >
-                {t(`fontLab.pen.${pen}`)}
-              </button>
-            ))}
-          </div>
+          <Choice
+            label={t("fontLab.pen")}
+            value={lab.pen}
+            options={PENS.map((pen) => [pen, t(`fontLab.pen.${pen}`)] as const)}
+            onChange={(pen) => changeFontLab(core, { op: "pen", pen })}
+          />
           <DrawingGrid lab={lab} />
           <p className="vqe-opt-hint">
             {glyph ? t("fontLab.squares", { count: filledSquares(glyph) }) : t("fontLab.notDrawn")}
