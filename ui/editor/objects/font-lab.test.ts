@@ -95,6 +95,20 @@ describe("the font maker from the editor", () => {
     changeFontLab(e.core, { op: "paint", col: 1, row: 0 });
     expect(await saveFont(e.core)).toBe(true);
     expect(e.alphabets().map((i) => i.name)).toEqual(["sprig", "Sprig 2"]);
+    // a taken name of 60 characters is shortened to leave room for a number, within 60
+    const long = "x".repeat(60);
+    await newFont(e.core);
+    changeFontLab(e.core, { op: "rename", name: long });
+    await saveFont(e.core);
+    await newFont(e.core);
+    changeFontLab(e.core, { op: "rename", name: long });
+    await saveFont(e.core);
+    expect(
+      e
+        .alphabets()
+        .slice(2)
+        .map((i) => i.name),
+    ).toEqual([long, "x".repeat(56)]);
     requestCloseFontLab(e.core);
     expect(e.core.ui.fontLab).toBeNull();
   });

@@ -3,6 +3,7 @@
 // packages written and read through the host's file dialogs; keeping an
 // alphabet that only the chart carries.
 import {
+  ALPHABET_LIMITS,
   fontPackageFileName,
   openFontPackage,
   readStitchAlphabets,
@@ -33,6 +34,15 @@ import { closeObjectDraft } from "./draft";
 import { availableFonts, currentFont, ensureLibrary, libraryList } from "./library";
 import { libraryService, objectsOf } from "./state";
 
+/** A name no library item has (" 2", " 3" … added), within the 60 characters an alphabet's name may have. */
+function uniqueFontName(core: EditorCore, wanted: string, except?: string): string {
+  const items = libraryList(core).filter((i) => i.id !== except);
+  const name = uniqueName(items, wanted);
+  return name.length <= ALPHABET_LIMITS.maxName
+    ? name
+    : uniqueName(items, wanted.slice(0, ALPHABET_LIMITS.maxName - 4));
+}
+
 const userAlphabets = (core: EditorCore): AlphabetItem[] =>
   libraryList(core).filter((i): i is AlphabetItem => i.kind === "alphabet" && !i.builtIn);
 
@@ -51,7 +61,7 @@ export function openFontLab(core: EditorCore, state: FontLabState): void {
 /** A new font named "My font" (made unique), blank or a copy of the template's letters. */
 export async function newFont(core: EditorCore, template?: StitchAlphabet): Promise<void> {
   await ensureLibrary(core);
-  const name = uniqueName(libraryList(core), core.t("font.defaultName"));
+  const name = uniqueFontName(core, core.t("font.defaultName"));
   openFontLab(core, startFontLab(newFontId(), name, template));
 }
 
@@ -65,7 +75,7 @@ export async function editFont(core: EditorCore, alphabetId: string): Promise<vo
   }
   const font = availableFonts(core).find((a) => a.id === alphabetId);
   if (!font) return;
-  const name = uniqueName(libraryList(core), core.t("font.copyOf", { name: font.name }));
+  const name = uniqueFontName(core, core.t("font.copyOf", { name: font.name }));
   openFontLab(core, startFontLab(newFontId(), name, font));
 }
 
@@ -128,8 +138,7 @@ export async function saveFont(core: EditorCore): Promise<boolean> {
   }
   await ensureLibrary(core);
   const before = userAlphabets(core).find((i) => i.id === lab.itemId);
-  const others = libraryList(core).filter((i) => i.id !== before?.id);
-  const font = { ...lab.font, name: uniqueName(others, wanted) };
+  const font = { ...lab.font, name: uniqueFontName(core, wanted, before?.id) };
   const item = alphabetItem(font, core.t("font.category"), before);
   if (!(await putItem(core, item))) return false;
   // The dialog may have been closed or changed while the library was written.
@@ -156,7 +165,7 @@ export async function keepChartFont(core: EditorCore, alphabetId: string): Promi
   await ensureLibrary(core);
   const font = chartOnlyFonts(core).find((a) => a.id === alphabetId);
   if (!font || validateStitchAlphabet(font).length > 0) return;
-  const kept = { ...font, name: uniqueName(libraryList(core), font.name.trim() || font.id) };
+  const kept = { ...font, name: uniqueFontName(core, font.name.trim() || font.id) };
   if (await putItem(core, alphabetItem(kept, core.t("font.category"), undefined)))
     showToast(core, core.t("font.kept", { name: kept.name }));
 }
@@ -209,7 +218,7 @@ export async function importFont(core: EditorCore): Promise<void> {
   const font = {
     ...opened.font,
     id: taken ? newFontId() : opened.font.id,
-    name: uniqueName(libraryList(core), opened.font.name.trim()),
+    name: uniqueFontName(core, opened.font.name.trim()),
   };
   if (!(await putItem(core, alphabetItem(font, core.t("font.category"), undefined)))) return;
   chooseFont(core, font.id);
