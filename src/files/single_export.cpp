@@ -20,19 +20,21 @@ struct ExportKind {
   std::vector<std::string> extensions;  // the first is added to a name without one
 };
 
-const std::array<ExportKind, 6>& export_kinds() {
-  static const std::array<ExportKind, 6> kinds{{
+const std::array<ExportKind, 7>& export_kinds() {
+  static const std::array<ExportKind, 7> kinds{{
       {"pdf", {"pdf"}},
       {"png", {"png"}},
       {"jpg", {"jpg", "jpeg"}},
       {"mp4", {"mp4"}},
       {"csv", {"csv"}},
-      {"txt", {"txt"}},  // a support report's text
+      {"txt", {"txt"}},                          // a support report's text
+      {"marrowlace-font", {"marrowlace-font"}},  // a stitch alphabet to share
   }};
   return kinds;
 }
 
-constexpr std::array<std::string_view, 7> kWritableExtensions{"pdf", "png", "jpg", "jpeg", "mp4", "csv", "txt"};
+constexpr std::array<std::string_view, 8> kWritableExtensions{"pdf", "png", "jpg", "jpeg",
+                                                              "mp4", "csv", "txt", "marrowlace-font"};
 
 bool has_any_extension(const std::filesystem::path& path, const auto& extensions) {
   return std::any_of(extensions.begin(), extensions.end(),

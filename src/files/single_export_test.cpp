@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtensionCase{"csv", "list.csv", "list.csv"}, ExtensionCase{"png", "Owl.jpg", std::nullopt},
                       ExtensionCase{"mp4", "Owl.mov", std::nullopt},
                       ExtensionCase{"txt", "Marrowlace report 2026-12-16", "Marrowlace report 2026-12-16.txt"},
-                      ExtensionCase{"txt", "report.md", std::nullopt}));
+                      ExtensionCase{"txt", "report.md", std::nullopt},
+                      ExtensionCase{"marrowlace-font", "Sprig", "Sprig.marrowlace-font"},
+                      ExtensionCase{"marrowlace-font", "Sprig.json", std::nullopt}));
 
 TEST_F(SingleExport, UnknownKindsAreRefusedBeforeAnyDialog) {
   for (const char* kind : {"JPG", "jpeg", "gif", ""}) {

@@ -137,7 +137,7 @@ export const boundaryTable: BoundaryTable = {
       surface: ["index.ts", "objects/protocol.ts", "measure/protocol.ts"],
       inside: {
         order: [
-          ["alphabets", "cells"],
+          ["alphabets", "cells", "font-lab"],
           ["turn"],
           ["raster"],
           ["library"],

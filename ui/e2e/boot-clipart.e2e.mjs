@@ -21,7 +21,8 @@ import {
   until,
 } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
-import { fromPalette, typeText } from "./boot-text-flow.mjs";
+import { typeText } from "./boot-text-flow.mjs";
+import { fromPalette } from "./boot-library-flow.mjs";
 
 const COLS = 40;
 const ROWS = 36;

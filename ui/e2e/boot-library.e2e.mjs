@@ -25,7 +25,8 @@ import {
   windowTitled,
 } from "./boot-support.mjs";
 import { BANDS, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
-import { fromPalette, typeText } from "./boot-text-flow.mjs";
+import { typeText } from "./boot-text-flow.mjs";
+import { focusField, fromPalette } from "./boot-library-flow.mjs";
 
 const COLS = 30;
 const ROWS = 20;
@@ -47,15 +48,6 @@ function drag(id, box, from, to) {
 
 function clickCell(id, box, cell) {
   x("xdotool", ["mousemove", "--window", id, ...middle(box, ...cell).map(String), "sleep", "0.2", "click", "1"]);
-}
-
-/** Clicks a field until it holds the focus (the command palette hands the focus back a moment after it closes). */
-async function focusField(session, id, what, match) {
-  for (let tries = 0; tries < 3; tries++) {
-    click(id, await shown(session, what, match));
-    if (await until(() => accessibleNodes(session).some((n) => match(n) && n.focused), 3000)) return;
-  }
-  assert.fail(`${what} does not take the focus`);
 }
 
 const libraryFile = (session) => join(configFolder(session), "library.json");

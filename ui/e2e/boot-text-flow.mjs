@@ -3,7 +3,7 @@
 import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, clickNode, shown, until } from "./boot-support.mjs";
+import { accessibleNodes, until } from "./boot-support.mjs";
 import { middle } from "./boot-chart-cells.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
@@ -11,21 +11,6 @@ const UI = resolve(import.meta.dirname, "..");
 export const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 export const typeText = (text) => x("xdotool", ["type", "--delay", "60", text]);
 export const isButton = (n) => /button/.test(n.role);
-
-/** Runs a command by its name from the command palette of window `id`. */
-export async function fromPalette(session, id, name) {
-  x("xdotool", ["windowfocus", "--sync", id]);
-  keys("ctrl+k");
-  typeText(name);
-  clickNode(
-    id,
-    await shown(
-      session,
-      `${name} in the command palette`,
-      (n) => /option|list item/.test(n.role) && n.name?.startsWith(name),
-    ),
-  );
-}
 /** The panel's words field, not the hidden input that carries typing on the chart. */
 export const isWords = (n) =>
   /text|entry/.test(n.role) && n.name?.startsWith("Words") && n.name !== "Words on the chart";

@@ -9,6 +9,7 @@ export {
   EDITOR_SETTINGS_DEFAULTS,
   type EditorProps,
   type EditorSettings,
+  type FontPackageFiles,
   type HostMenuEntry,
   type HostMenuRequest,
   type HostToast,

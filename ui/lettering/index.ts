@@ -52,3 +52,4 @@ export { effectLayers, outlineCells, type EffectGeometry } from "./effects/layer
 export { effectsChange, outlineChange, outlineState, type OutlineState } from "./effects/outline-switch";
 export * from "./effects/types";
 export * from "./fill-ins/index";
+export * from "./font-lab/font-lab";

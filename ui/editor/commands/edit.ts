@@ -1,6 +1,6 @@
 // Behaviours of the edit and selection groups: history, clipboard,
-// selection, transforms, no-stitch marks, the font maker, the
-// keyboard cursor and the cell commands of the context menu.
+// selection, transforms, no-stitch marks, the keyboard cursor and the cell
+// commands of the context menu.
 import type { EditorCore } from "../core/core";
 import { openContextMenuAtCursor } from "../controller/menus";
 import { canEdit, editBlockedReasonKey } from "../gateway/editability";
@@ -11,7 +11,7 @@ import { fillAt } from "../paint";
 import { noStitchBehaviours } from "../stitches/commands";
 import { guarded, type Behaviours, type CommandBehaviour } from "../gateway/behaviour";
 import { editable, targetCell } from "../gateway/conditions";
-import { missing, missingAll } from "../gateway/missing";
+import { missing } from "../gateway/missing";
 import { cursorBehaviours } from "../cursor/commands";
 
 /** The clip-art dialog's source: {source: "packs"} asks for the graphics packs, anything else the free clip art. */
@@ -24,17 +24,6 @@ const historyStep = (core: EditorCore, can: () => boolean, nothingKey: string, r
   disabledReasonKey: () => (canEdit(core) || core.ui.progressOpen ? nothingKey : editBlockedReasonKey(core)),
   run,
 });
-
-const FONT_MAKER_IDS = [
-  "objects.newFont",
-  "objects.editFont",
-  "objects.saveFont",
-  "objects.closeFont",
-  "objects.undoFont",
-  "objects.redoFont",
-  "objects.exportFont",
-  "objects.importFont",
-];
 
 export function editBehaviours(core: EditorCore): Behaviours {
   return {
@@ -55,7 +44,6 @@ export function editBehaviours(core: EditorCore): Behaviours {
     "edit.commitFloat": { isEnabled: () => core.live.float !== null, run: () => core.commitFloat() },
     "edit.escape": { run: () => escape(core) },
     ...noStitchBehaviours(core),
-    ...missingAll("fontMaker", FONT_MAKER_IDS),
     "canvas.apply": {
       isEnabled: () => core.hooks.isCanvasFocused() && core.live.float === null,
       run: () => applyAtCursor(core),

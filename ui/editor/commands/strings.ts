@@ -189,6 +189,7 @@ export const COMMAND_STRINGS_EN: Readonly<Record<string, string>> = Object.freez
   "cmd.readAloud.listen": "Listen for 'next' (voice commands)",
   "cmd.readAloud.talk": "Hold to talk",
   "cp.disabled.nothingToUndo": "Nothing to undo",
+  "cp.disabled.fontLabClosed": "Open the font maker first.",
   "cp.disabled.nothingToRedo": "Nothing to redo",
   "cp.disabled.notC2C": "Diagonals show on corner-to-corner charts.",
   ...MISSING_STRINGS_EN,

@@ -11,6 +11,7 @@ import { trackingLocked } from "../gateway/editability";
 import { InsertLineDialog } from "../inspector/InsertLineDialog";
 import { ClipArtDialog } from "../clipart/ClipArtDialog";
 import { AddRowsColumnsDialog } from "../inspector/AddRowsColumnsDialog";
+import { FontMakerDialog } from "../inspector/FontMakerDialog";
 import { GradientEditor } from "../gradients/GradientEditor";
 import "../gradients/gradients.css";
 import { Inspector } from "../inspector/Inspector";
@@ -168,6 +169,7 @@ export function Editor(props: EditorProps) {
           {inspectorShown ? <Inspector placement={layout.inspector} /> : null}
           <InsertLineDialog />
           <AddRowsColumnsDialog />
+          <FontMakerDialog />
           <GradientEditor />
           <ClipArtDialog />
           {props.showContextMenu ? null : <ContextMenu />}

@@ -2,7 +2,7 @@
  * The view-state fields of the border tool and the Library panel. They join
  * `EditorUiState`; nothing here is saved with the chart.
  */
-import { DEFAULT_BORDER_ID, type BorderSpec, type LibraryKind } from "../../lettering";
+import { DEFAULT_BORDER_ID, type BorderSpec, type FontLabState, type LibraryKind } from "../../lettering";
 
 /** What the panel's footer shows of the open border or motif draft. */
 export interface ObjectDraftView {
@@ -24,6 +24,10 @@ export interface ObjectUiState {
   readonly librarySelected: string | null;
   /** Rises each time the library's list changes. */
   readonly libraryRevision: number;
+  /** The font maker's state while its dialog is open. */
+  readonly fontLab: FontLabState | null;
+  /** The font maker asks whether to save before it closes. */
+  readonly fontLabAsk: boolean;
 }
 
 export function initialObjectState(): ObjectUiState {
@@ -42,5 +46,7 @@ export function initialObjectState(): ObjectUiState {
     libraryQuery: "",
     librarySelected: null,
     libraryRevision: 0,
+    fontLab: null,
+    fontLabAsk: false,
   };
 }

@@ -89,7 +89,6 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly cursor: CellPoint | null;
   readonly gradientLineSelectedStop: number | null;
   readonly draftOpen: boolean;
-  readonly fontLab: object | null;
   readonly inspectorOpen: boolean;
   readonly inspectorPinned: boolean;
   readonly inspectorHidden: boolean;
@@ -197,7 +196,6 @@ export function initialUiState(
     cursor: null,
     gradientLineSelectedStop: null,
     draftOpen: false,
-    fontLab: null,
     inspectorOpen: false,
     inspectorPinned: true,
     inspectorHidden: false,

@@ -4,7 +4,6 @@
 import type { CommandBehaviour } from "./behaviour";
 
 const MISSING_TEXTS = {
-  fontMaker: "The font maker and shared font packages aren't in this build yet.",
   pastePicture: "Turning a pasted picture into stitches isn't in this build yet.",
   pieceEnhance: "Enhancing a piece before it is placed isn't in this build yet.",
   fillNewColor: "Filling the selection with a new color isn't in this build yet.",

@@ -1,3 +1,4 @@
+import { updateFontLab } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { canEdit, trackingLocked } from "./editability";
 import { showToast } from "./notices";
@@ -11,12 +12,21 @@ function deletedFloatMatches(core: EditorCore): boolean {
   return core.live.deletedFloat !== null && core.live.deletedFloat.revision === core.doc.revision;
 }
 
+/** While the font maker is open, undo and redo step its own history instead of the chart's. */
+function fontLabStep(core: EditorCore, op: "undo" | "redo"): boolean {
+  const lab = core.ui.fontLab;
+  if (!lab) return false;
+  core.store.set({ fontLab: updateFontLab(lab, { op }) });
+  return true;
+}
+
 /**
- * Undo, first match wins: the progress step while tracking, nothing while
+ * Undo, first match wins: the font maker's history while it is open, the progress step while tracking, nothing while
  * editing is blocked, then the running stroke, the floating block, the text
  * box, the block deleted last, and only then the document's history.
  */
 export function routeUndo(core: EditorCore): void {
+  if (fontLabStep(core, "undo")) return;
   if (trackingLocked(core) && core.live.progressHistory) {
     core.live.progressHistory.undo();
     return;
@@ -49,6 +59,7 @@ export function routeUndo(core: EditorCore): void {
 }
 
 export function routeRedo(core: EditorCore): void {
+  if (fontLabStep(core, "redo")) return;
   if (trackingLocked(core) && core.live.progressHistory) {
     core.live.progressHistory.redo();
     return;
@@ -67,6 +78,7 @@ export function routeRedo(core: EditorCore): void {
 }
 
 export function canUndo(core: EditorCore): boolean {
+  if (core.ui.fontLab) return core.ui.fontLab.past.length > 0;
   if (trackingLocked(core)) return core.live.progressHistory?.canUndo ?? false;
   const steps = core.live.draft?.kind === "text" ? core.live.draft.textSteps : undefined;
   return (
@@ -76,6 +88,7 @@ export function canUndo(core: EditorCore): boolean {
 }
 
 export function canRedo(core: EditorCore): boolean {
+  if (core.ui.fontLab) return core.ui.fontLab.future.length > 0;
   if (trackingLocked(core)) return core.live.progressHistory?.canRedo ?? false;
   const steps = core.live.draft?.kind === "text" ? core.live.draft.textSteps : undefined;
   return canEdit(core) && ((core.doc.canRedo && core.live.float === null) || (steps?.canRedo ?? false));

@@ -186,6 +186,14 @@ export interface ReadAloudHost {
   readonly onListening: (stop: (() => void) | null) => void;
 }
 
+/** Font packages through the system's file dialogs. */
+export interface FontPackageFiles {
+  /** Asks where to save, proposing the name, and writes the text there; false when the dialog was cancelled. */
+  save(proposedName: string, text: string): Promise<boolean>;
+  /** The text of a package picked in the open dialog; null when the dialog was cancelled. */
+  open(): Promise<string | null>;
+}
+
 /** The user's object library, shared by every chart editor; without one an editor keeps a library for the session only. */
 export type LibraryService = Pick<LibraryStore, "persistent" | "load" | "list" | "subscribe" | "update">;
 
@@ -198,7 +206,8 @@ export type ClipArtPrefsPort = Pick<
 /** Services the host hands over, each of its own subsystem. */
 export interface EditorServices {
   readonly library?: LibraryService;
-  readonly fonts?: SubsystemService;
+  /** Saving and opening font packages; absent where files cannot be picked. */
+  readonly fonts?: FontPackageFiles;
   readonly lettering?: LetteringBundle;
   /** The favourite and recent clip art (`clipart-prefs.json`); without it the clip-art dialog keeps none. */
   readonly clipArtPrefs?: ClipArtPrefsPort;

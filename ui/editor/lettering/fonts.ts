@@ -41,9 +41,11 @@ export const libraryAlphabets = (core: EditorCore): StitchAlphabet[] =>
 export const specAlphabet = (core: EditorCore, spec: Pick<TextSpec, "alphabetId">): StitchAlphabet | undefined =>
   alphabetOf(spec.alphabetId, [...chartAlphabets(core), ...libraryAlphabets(core)]);
 
-/** The name a font goes by; a user font file by its family as the library or the chart's carried file names it, a web font by its family. */
+/** The name a font goes by; a user font file by its family as the library or the chart's carried file names it, a web font by its family, an alphabet by its name. */
 export const specFontName = (core: EditorCore, id: string): string =>
-  userFontFamily(core, id) ?? webFontFamily(core, id) ?? fontNameOf(id, chartAlphabets(core));
+  userFontFamily(core, id) ??
+  webFontFamily(core, id) ??
+  fontNameOf(id, [...chartAlphabets(core), ...libraryAlphabets(core)]);
 
 /** The family of a web font that is not built in, as its download or the web-font list names it. */
 function webFontFamily(core: EditorCore, id: string): string | undefined {

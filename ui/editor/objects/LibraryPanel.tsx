@@ -8,7 +8,6 @@ import {
   type LibraryKind,
 } from "../../lettering";
 import { canEdit } from "../gateway/editability";
-import { missingKey } from "../gateway/missing";
 import { CommandButton } from "../view-kit/CommandButton";
 import { useEditor } from "../view-kit/context";
 import { Choice } from "../view-kit/option-rows";
@@ -22,6 +21,7 @@ import {
   useLibraryItem as applyLibraryItem,
 } from "./library";
 import { libraryService } from "./state";
+import { chartOnlyFonts, editFont, keepChartFont } from "./font-lab";
 import "./objects.css";
 
 const PICTURE_PX = 100;
@@ -76,6 +76,18 @@ function LibraryCard({
         <span className="vqe-library-name">{item.name}</span>
         <span className="vqe-library-kind">{t(`library.kind.${item.kind}`)}</span>
       </button>
+      {item.kind === "alphabet" ? (
+        <button
+          type="button"
+          className="vqe-library-change"
+          aria-label={t("library.change", { name: item.name })}
+          title={t("library.change", { name: item.name })}
+          onClick={() => void editFont(core, item.alphabet.id)}
+          disabled={!canEdit(core)}
+        >
+          ✎
+        </button>
+      ) : null}
       {item.builtIn ? (
         <span className="vqe-library-badge" title={t("library.builtIn")}>
           {t("library.builtIn")}
@@ -157,15 +169,28 @@ export function LibraryPanel() {
           ))}
         </ul>
       )}
+      {ui.libraryKind === "alphabet" || ui.libraryKind === "all"
+        ? chartOnlyFonts(core).map((font) => (
+            <div key={font.id} className="vqe-library-keep" role="note">
+              <p>{t("library.keepFont.note", { name: font.name })}</p>
+              <button type="button" disabled={!canEdit(core)} onClick={() => void keepChartFont(core, font.id)}>
+                {t("library.keepFont")}
+              </button>
+            </div>
+          ))
+        : null}
       {ui.libraryKind === "alphabet" ? (
         <section className="vqe-library-fonts" aria-label={t("library.startFont")}>
           <h3>{t("library.startFont")}</h3>
           <p className="vqe-opt-hint">{t("library.startFont.note")}</p>
           <CommandButton id="objects.newFont" label={t("library.startFont.blank")} />
           {builtinAlphabets().map((a) => (
-            <button key={a.id} type="button" className="vqe-opt-row" disabled title={t(missingKey("fontMaker"))}>
-              {t("library.startFont.from", { name: a.name })}
-            </button>
+            <CommandButton
+              key={a.id}
+              id="objects.newFont"
+              args={{ templateId: a.id }}
+              label={t("library.startFont.from", { name: a.name })}
+            />
           ))}
           <CommandButton id="objects.importFont" label={t("library.startFont.open")} />
         </section>

@@ -25,6 +25,8 @@ export interface ObjectsLive {
   unsubscribe: (() => void) | null;
   /** The library kept for this session only, when the application has none to give. */
   session: LibraryService | null;
+  /** The font maker was opened while the text tool was chosen, so closing it returns there. */
+  labFromText: boolean;
 }
 
 declare module "../core/slices" {
@@ -42,6 +44,7 @@ export function objectsOf(core: EditorCore): ObjectsLive {
     loading: null,
     unsubscribe: null,
     session: null,
+    labFromText: false,
   };
   return core.features.objects;
 }

@@ -1,3 +1,4 @@
+import { cutFileName, safeFileNamePart } from "../../base/file-names";
 import { readStitchAlphabet, validateStitchAlphabet, type StitchAlphabet } from "./alphabet";
 
 /** The extension of a saved stitch alphabet. */
@@ -16,13 +17,19 @@ export function saveFontPackage(font: StitchAlphabet, time: Date): string {
   return `${JSON.stringify({ format: FONT_PACKAGE_EXTENSION, version: 1, savedAt: time.toISOString(), font }, null, 2)}\n`;
 }
 
-/** The suggested file name (without extension): the name with path and wildcard characters turned into spaces, else the id. */
+/** Longest proposed file name in UTF-8 bytes with its extension: what the program's file commands take. */
+const MAX_FILE_NAME_BYTES = 240;
+
+/**
+ * The file name proposed for an alphabet's package, with its extension: its
+ * name made safe (no separators, control characters, dots or spaces at the
+ * edges, nor a device name) and cut to fit 240 bytes; the id when the name
+ * leaves nothing. Only ever a proposal to the save dialog.
+ */
 export function fontPackageFileName(font: StitchAlphabet): string {
-  const name = font.name
-    .replace(/[\\/:*?"<>|]+/g, " ")
-    .replace(/\s+/g, " ")
-    .trim();
-  return name === "" ? font.id : name;
+  const room = MAX_FILE_NAME_BYTES - FONT_PACKAGE_EXTENSION.length - 1;
+  const stem = [font.name, font.id, "font"].map((t) => cutFileName(safeFileNamePart(t), room)).find((t) => t !== "");
+  return `${stem ?? "font"}.${FONT_PACKAGE_EXTENSION}`;
 }
 
 /** Opens a package from its text or its parsed value. */

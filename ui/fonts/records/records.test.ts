@@ -290,10 +290,22 @@ describe("font packages", () => {
   });
 
   it.each([
-    ['My: "Best" / Font', "My Best Font"],
-    ["  a\t\tb  ", "a b"],
-    ["???", "tiny"],
-  ])("names the file for %j as %j", (name, file) => {
-    expect(fontPackageFileName({ ...alphabet(), name })).toBe(file);
+    ['My: "Best" / Font', "My Best Font.marrowlace-font"],
+    ["  a\t\tb  ", "a b.marrowlace-font"],
+    ["???", "tiny.marrowlace-font"],
+    ["../x", "x.marrowlace-font"],
+    ["..", "tiny.marrowlace-font"],
+    [" CON ", "CON_.marrowlace-font"],
+    ["", "tiny.marrowlace-font"],
+    ["é".repeat(150), `${"é".repeat(112)}.marrowlace-font`],
+    [`${"a".repeat(223)}.b`, `${"a".repeat(223)}.marrowlace-font`],
+  ])("proposes the file name for %j as %j", (name, file) => {
+    const proposed = fontPackageFileName({ ...alphabet(), name });
+    expect(proposed).toBe(file);
+    expect(new TextEncoder().encode(proposed).length).toBeLessThanOrEqual(240);
+  });
+
+  it("names a font without a usable name or id by the word font", () => {
+    expect(fontPackageFileName({ ...alphabet(), name: "..", id: "../.." })).toBe("font.marrowlace-font");
   });
 });

@@ -14,6 +14,7 @@ import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
 import { pickTracingPhoto } from "./tracing-photo";
+import { fontPackageFiles } from "./font-packages";
 import { useReadAloudHost } from "./read-aloud-host";
 import type { ScreenViews } from "./screen-views";
 import { useCore, useDocuments, useSettings } from "../core";
@@ -92,6 +93,7 @@ export function EditorHost({
   const chartKey = tab.path ?? tab.id;
   const displayMemory = useMemo(() => displayMemoryOf(chartKey), [chartKey]);
   const systemPicture = useMemo(() => editorClipboard(core), [core]);
+  const fontPackages = useMemo(() => fontPackageFiles(core.services.files, t), [core.services.files, t]);
   const ai = core.services.ai;
   const smartSelect = useMemo(() => (ai && aiSwitches().smartSelect ? { tools: ai } : undefined), [ai]);
   const progress = useMemo(
@@ -189,6 +191,7 @@ export function EditorHost({
       lettering={lettering}
       library={core.library}
       clipArtPrefs={core.clipArtPrefs}
+      fonts={fontPackages}
       readAloud={readAloud}
       share={share}
     />

@@ -1,3 +1,4 @@
+import { cutFileName } from "../../../base/file-names";
 import { fileExtension } from "../../../document/index";
 
 /** Longest chart name in characters (code points). */
@@ -17,21 +18,6 @@ const SEPARATORS = /[\\/:*?"<>|]/g;
 const EDGE_DOTS_AND_SPACE = /^[.\s]+|[.\s]+$/g;
 const RESERVED = /^(con|prn|aux|nul|com[1-9]|lpt[1-9])$/i;
 
-const utf8 = new TextEncoder();
-
-/** The leading code points of `text` that fit within `maxBytes` of UTF-8. */
-function cutToBytes(text: string, maxBytes: number): string {
-  if (utf8.encode(text).length <= maxBytes) return text;
-  let bytes = 0;
-  let out = "";
-  for (const point of text) {
-    bytes += utf8.encode(point).length;
-    if (bytes > maxBytes) break;
-    out += point;
-  }
-  return out;
-}
-
 const tidyEdges = (text: string) => text.trim().replace(EDGE_DOTS_AND_SPACE, "");
 
 /**
@@ -45,7 +31,7 @@ export function sanitizeChartName(text: string, fallback: string): string {
   const points = Array.from(name);
   if (points.length > MAX_CHART_NAME_CHARS) name = points.slice(0, MAX_CHART_NAME_CHARS).join("");
   // A cut can leave a dot or a space at the end again.
-  name = tidyEdges(cutToBytes(name, MAX_CHART_NAME_BYTES));
+  name = tidyEdges(cutFileName(name, MAX_CHART_NAME_BYTES));
   if (name === "") return fallback;
   return RESERVED.test(name) ? `${name} chart` : name;
 }
