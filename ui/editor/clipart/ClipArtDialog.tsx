@@ -73,11 +73,14 @@ function ClipArtBrowser({ core }: { readonly core: EditorCore }) {
               role="tab"
               aria-selected="false"
               aria-disabled="true"
-              title={t("clipart.source.importMissing")}
+              aria-describedby="vqe-clipart-import-missing"
             >
               {t("clipart.source.import")}
             </button>
           </div>
+          <span id="vqe-clipart-import-missing" className="vqe-clipart-missing">
+            {t("clipart.source.importMissing")}
+          </span>
           <button type="button" className="vqe-clipart-close" aria-label={t("clipart.close")} onClick={close}>
             ×
           </button>
