@@ -171,7 +171,8 @@ describe("TimelapseRecorder", () => {
     r.doc.execute(paint([0], 1));
     r.tick();
     r.recorder.clear();
-    expect(r.reports.at(-1)).toBe(EMPTY_TIMELAPSE_JOURNAL);
+    expect(r.changes()).toBe(2);
+    expect(r.recorder.journal).toBe(EMPTY_TIMELAPSE_JOURNAL);
     r.doc.execute(paint([4], 2));
     r.tick();
     expect(r.kinds()).toEqual(["reveal", "cells"]);
@@ -186,7 +187,7 @@ describe("TimelapseRecorder", () => {
     const saved = reopen(first.recorder.journal) as TimelapseJournalV2;
     const same = recording(structuredClone(first.doc.pattern), saved);
     expect(same.recorder.snapshot.steps).toHaveLength(1);
-    expect(same.reports).toEqual([]);
+    expect(same.changes()).toBe(0);
     const elsewhere = structuredClone(first.doc.pattern);
     elsewhere.cells[7] = 3;
     const changed = recording(elsewhere, saved);
@@ -209,7 +210,7 @@ describe("TimelapseRecorder", () => {
     );
     const r = recording(pattern(), readTimelapseJournal(bytes));
     expect(r.kinds()).toEqual(kinds);
-    expect(r.reports).toHaveLength(1);
+    expect(r.changes()).toBe(1);
   });
 
   it("a journal that does not fit the chart becomes one reveal of it", () => {

@@ -31,8 +31,8 @@ export interface TimelapseRecorderOptions {
   readonly now?: () => number;
   /** Budget of estimated stored bytes; 2,000,000 unless given. */
   readonly maxBytes?: number;
-  /** Called with every new journal. */
-  readonly onChange?: (journal: TimelapseJournalV2) => void;
+  /** Called whenever the journal changes; read it from `journal` when it is needed. */
+  readonly onChange?: () => void;
   /** Runs a function later; a microtask at the end of the current task unless given. */
   readonly schedule?: (run: () => void) => void;
 }
@@ -86,7 +86,12 @@ interface ChartCopy {
  * budget by merging the cells steps closest in time.
  */
 export class TimelapseRecorder {
-  private journalValue: TimelapseJournalV2;
+  /** The recorded steps, appended in place: a long session never copies them per flush. */
+  private steps: JournalStep[] = [];
+  /** The start the recorded steps replay from. */
+  private journalStart: JournalStart | null = null;
+  /** The frozen journal handed out, made when asked for after a change. */
+  private view: TimelapseJournalV2 | null = null;
   private start: JournalStart | null;
   private estimate: number;
   private paused: boolean;
@@ -101,7 +106,7 @@ export class TimelapseRecorder {
   private readonly keys = new JournalKeyMap();
   private readonly now: () => number;
   private readonly maxBytes: number;
-  private readonly onChange: ((journal: TimelapseJournalV2) => void) | undefined;
+  private readonly onChange: (() => void) | undefined;
   private readonly schedule: (run: () => void) => void;
 
   constructor(
@@ -114,17 +119,17 @@ export class TimelapseRecorder {
     this.maxBytes = options.maxBytes ?? 2_000_000;
     this.onChange = options.onChange;
     this.schedule = options.schedule ?? ((run) => queueMicrotask(run));
-    this.journalValue = upgradeTimelapseJournal(doc.pattern, journal);
-    this.start = this.journalValue.start;
-    this.estimate = journalEstimate(this.journalValue);
+    this.start = null;
+    this.estimate = 0;
+    this.setJournal(upgradeTimelapseJournal(doc.pattern, journal));
     this.restart();
-    if (journal.version === 1) this.onChange?.(this.journalValue);
+    if (journal.version === 1) this.onChange?.();
     doc.setEditHook((edit, mode) => this.receive(edit, mode));
   }
 
   /** The journal as recorded so far (pending edits not yet flushed). */
   get journal(): TimelapseJournalV2 {
-    return this.journalValue;
+    return (this.view ??= frozenJournal(this.journalStart, this.steps.slice()));
   }
 
   /** The journal with everything recorded, including any drift of the chart from its replay. */
@@ -134,7 +139,7 @@ export class TimelapseRecorder {
       this.needsFull = true;
       this.flush();
     }
-    return this.journalValue;
+    return this.journal;
   }
 
   /** Paused, or the document is read-only: edits are ignored. */
@@ -158,11 +163,9 @@ export class TimelapseRecorder {
   /** Forgets the recording; the next edit starts it with a reveal of the chart as it is now. */
   clear(): void {
     this.pending = null;
-    this.journalValue = EMPTY_TIMELAPSE_JOURNAL;
-    this.start = null;
-    this.estimate = journalEstimate(EMPTY_TIMELAPSE_JOURNAL);
+    this.setJournal(EMPTY_TIMELAPSE_JOURNAL);
     this.restart();
-    this.onChange?.(EMPTY_TIMELAPSE_JOURNAL);
+    this.onChange?.();
   }
 
   dispose(): void {
@@ -190,7 +193,7 @@ export class TimelapseRecorder {
     this.keys.reset();
     const { pattern } = this.doc;
     this.keys.maxJournalKey = highestKey(pattern.palette);
-    const journal = this.journalValue;
+    const journal = this.journal;
     if (journal.steps.length === 0) {
       this.replay = null;
       const { cols, rows, cellAspect } = pattern.grid;
@@ -207,9 +210,7 @@ export class TimelapseRecorder {
         this.replay = replayJournal(pattern, journal);
       } catch {
         // A journal that does not fit the chart: one reveal of the chart as it is (or nothing for a blank one).
-        this.journalValue = upgradeTimelapseJournal(pattern, { version: 1, steps: [] });
-        this.start = this.journalValue.start;
-        this.estimate = journalEstimate(this.journalValue);
+        this.setJournal(upgradeTimelapseJournal(pattern, { version: 1, steps: [] }));
         this.restart();
         return;
       }
@@ -268,8 +269,7 @@ export class TimelapseRecorder {
     };
     this.base = null;
     const { cols, rows, cellAspect, palette } = from;
-    if (!this.start || this.journalValue.steps.length === 0)
-      this.start = Object.freeze({ cols, rows, cellAspect, palette });
+    if (!this.start || this.steps.length === 0) this.start = Object.freeze({ cols, rows, cellAspect, palette });
     this.replay = { cols, rows, cellAspect, cells: new Uint16Array(cols * rows), palette };
     this.replayPaletteSig = paletteSig(palette);
     this.keys.reset();
@@ -367,16 +367,23 @@ export class TimelapseRecorder {
     this.recount();
   }
 
+  /** Takes a whole journal as the recording: its start, steps and estimate. */
+  private setJournal(journal: TimelapseJournalV2): void {
+    this.view = journal;
+    this.steps = [...journal.steps];
+    this.journalStart = this.start = journal.start;
+    this.estimate = journalEstimate(journal);
+  }
+
   private append(steps: readonly JournalStep[]): void {
     if (steps.length === 0) return;
-    let journal = frozenJournal(this.start, [...this.journalValue.steps, ...steps]);
+    const first = this.steps.length === 0;
+    this.steps.push(...steps);
+    this.journalStart = this.start;
+    this.view = null;
     for (const step of steps) this.estimate += stepEstimate(step);
-    if (this.journalValue.steps.length === 0) this.estimate = journalEstimate(journal);
-    if (this.estimate > this.maxBytes) {
-      journal = trimTimelapseJournal(journal, this.maxBytes);
-      this.estimate = journalEstimate(journal);
-    }
-    this.journalValue = journal;
-    this.onChange?.(journal);
+    if (first) this.estimate = journalEstimate(this.journal);
+    if (this.estimate > this.maxBytes) this.setJournal(trimTimelapseJournal(this.journal, this.maxBytes));
+    this.onChange?.();
   }
 }

@@ -10,17 +10,18 @@ export function recording(pattern: Pattern, journal?: TimelapseJournal, options:
   const doc = new ChartDocument(pattern);
   const queue: (() => void)[] = [];
   let clock = 1_000;
-  const reports: TimelapseJournalV2[] = [];
+  let changes = 0;
   const recorder = new TimelapseRecorder(doc, journal, {
     now: () => clock,
     schedule: (run) => queue.push(run),
-    onChange: (j) => reports.push(j),
+    onChange: () => changes++,
     ...options,
   });
   return {
     doc,
     recorder,
-    reports,
+    /** How many times the recorder said its journal changed. */
+    changes: () => changes,
     /** Runs the queued flushes (the end of the task), then lets `ms` pass. */
     tick(ms = 1_000) {
       while (queue.length > 0) queue.shift()!();
