@@ -148,11 +148,8 @@ export function portraitHooks(settings: ConversionSettings, cleanupProtectedCell
     const palLab = paletteOklab(palette);
     const neutral = palette.map((_, p) => p).filter((p) => chromaOf(palLab, p) <= 0.035);
     const neutralNearest = neutral.length > 0 ? new OklabNearest(subset(palLab, neutral)) : null;
-    const skinEntries = [
-      ...new Set(
-        paletteOklabNearest(palLab, paletteOklab(reservedSkin), reservedSkin.length), // the entries the skin colours became
-      ),
-    ];
+    // The entries the reserved skin colours became (the palette may have been snapped to yarn since).
+    const skinEntries = [...new Set(nearestEntries(palLab, paletteOklab(reservedSkin), reservedSkin.length))];
     const skinNearest = new OklabNearest(subset(palLab, skinEntries));
     for (let i = 0; i < opaque.length; i++) {
       if (opaque[i]) {
@@ -182,7 +179,7 @@ function subset(palLab: Float32Array, entries: readonly number[]): Float32Array 
 }
 
 /** For each of `count` colours, the nearest palette entry. */
-function paletteOklabNearest(palLab: Float32Array, colorsLab: Float32Array, count: number): number[] {
+function nearestEntries(palLab: Float32Array, colorsLab: Float32Array, count: number): number[] {
   const nearest = new OklabNearest(palLab);
   return Array.from({ length: count }, (_, k) =>
     nearest.find(colorsLab[k * 3], colorsLab[k * 3 + 1], colorsLab[k * 3 + 2]),
