@@ -15,13 +15,12 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { debianPackage, runTool } from "../../bench-support/debian-files";
 import { summary, vsYardstick } from "../../bench-support/summary";
-// @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
-import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
 import { downscalePicture } from "../engine/pictures";
 import { fallbackProtection } from "../portrait/protection";
 import { smoothPortrait } from "../portrait/smooth";
 import { runSteps } from "../types";
 import { MAGICK } from "./photos";
+import { runOnScratchPage } from "./scratch-page";
 
 const SIDE = 2048;
 const WORK = 1024;
@@ -118,25 +117,11 @@ try {
     meanShift.push(performance.now() - start);
   }
 
-  const server = await serveScratchPage(PAGE_SCRIPT);
-  const chrome = await startBrowser();
-  let figures: { mode: string; preview: number[]; cancels: number[]; changed: number };
-  try {
-    const page = await chrome.browser.newPage();
-    await page.route("**/picture.rgba", (route: { fulfill(o: { path: string; contentType: string }): Promise<void> }) =>
-      route.fulfill({ path: raw, contentType: "application/octet-stream" }),
-    );
-    await page.goto(server.url + "/");
-    await page.waitForFunction(() => typeof (window as unknown as { runBench?: unknown }).runBench === "function");
-    figures = (await page.evaluate(
-      ([runs, side]: number[]) =>
-        (window as unknown as { runBench(r: number, s: number): Promise<unknown> }).runBench(runs, side),
-      [RUNS, SIDE],
-    )) as typeof figures;
-  } finally {
-    await chrome.close();
-    await server.close();
-  }
+  const figures = await runOnScratchPage<{ mode: string; preview: number[]; cancels: number[]; changed: number }>(
+    PAGE_SCRIPT,
+    raw,
+    [RUNS, SIDE],
+  );
   if (figures.mode !== "worker") throw new Error(`the engine ran in ${figures.mode} mode, not in a worker`);
 
   console.log(`# astronaut.png at ${SIDE} x ${SIDE}, worked at ${WORK} x ${WORK}; ${figures.changed} changed stitches`);

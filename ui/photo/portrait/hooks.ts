@@ -72,15 +72,7 @@ export function portraitHooks(settings: ConversionSettings, cleanupProtectedCell
   let reservedSkin: readonly Rgb[] = [];
   let skinMarked: Uint8Array | null = null;
 
-  function* paletteSteps(
-    rgb: Uint8Array,
-    lab: Float32Array,
-    opaque: Uint8Array,
-    cols: number,
-    rows: number,
-    maxColors: number,
-    weights: Float32Array,
-  ): Steps<readonly Rgb[]> {
+  const paletteSteps: PortraitHooks["paletteSteps"] = function* (rgb, lab, opaque, cols, rows, maxColors, weights) {
     reservedSkin = [];
     skinMarked = null;
     const exact = exactPalette(rgb, opaque, maxColors);
@@ -135,14 +127,9 @@ export function portraitHooks(settings: ConversionSettings, cleanupProtectedCell
     const rest = Math.max(1, maxColors - reserved.length - accents.length);
     const whole = yield* clusterPalette(rgb, lab, opaque, rest, { weights: paletteWeights });
     return [...reserved, ...accents, ...whole].slice(0, maxColors);
-  }
+  };
 
-  function* assignSteps(
-    rgb: Uint8Array,
-    lab: Float32Array,
-    opaque: Uint8Array,
-    palette: readonly Rgb[],
-  ): Steps<Uint16Array> {
+  const assignSteps: PortraitHooks["assignSteps"] = function* (rgb, lab, opaque, palette) {
     const keys = yield* assignColors(rgb, lab, opaque, palette);
     if (reservedSkin.length === 0 || !skinMarked) return keys;
     const palLab = paletteOklab(palette);
@@ -166,7 +153,7 @@ export function portraitHooks(settings: ConversionSettings, cleanupProtectedCell
       if ((i + 1) % CELL_STRIDE === 0 && i + 1 < opaque.length) yield (i + 1) / opaque.length;
     }
     return keys;
-  }
+  };
 
   return { paletteSteps, assignSteps, cleanupProtectedCells };
 }
