@@ -287,6 +287,7 @@ function* accentColors(
     for (let i = 0; i < n; i++) if (bin[i] === k && chromaOf(lab, i) >= floor) flags[i] = 1;
     const [color] = yield* clusterPalette(rgb, lab, flags, 1);
     candidates.push({ rgb: color, count: binCount[k] });
+    yield 0.45;
   }
   const taken: Rgb[] = [...reserved];
   const accents: Rgb[] = [];

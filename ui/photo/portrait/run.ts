@@ -5,7 +5,7 @@
  * the stitches tidying changed and the direct conversion to compare with.
  */
 import { PhotoInputError } from "../errors";
-import { downscalePicture } from "../engine/pictures";
+import { downscaling } from "../engine/pictures";
 import type { ColorCatalog } from "../convert/catalog";
 import { convertPicture } from "../convert/convert-picture";
 import type { ConversionProgress } from "../convert/progress";
@@ -72,7 +72,7 @@ function* branch(
   portrait: PortraitSettings,
   soften: PictureMask | null,
 ): PortraitSteps<ConversionResult> {
-  const work = downscalePicture(source, PORTRAIT_SIDE);
+  const work = yield* preparing(downscaling(source, PORTRAIT_SIDE), 0, 0.02);
   yield { stepEnd: true };
 
   let keepDetails = settings.keepDetails ?? null;
@@ -86,7 +86,7 @@ function* branch(
   const softenMask = portrait.softenBackground ? soften : null;
   const prepared = yield* preparing(
     preparePortrait(work, settings, portrait.detail, keepDetails?.mask ?? null, softenMask),
-    0,
+    0.02,
     0.05,
   );
   yield { stepEnd: true };
