@@ -4,7 +4,7 @@
  * protect strokes drawn along the eye and mouth lines of found faces.
  */
 import type { Face, ProtectStroke } from "../masks/keep-details";
-import type { PictureMask, RgbaPicture } from "../types";
+import { runSteps, type PictureMask, type RgbaPicture, type Steps } from "../types";
 
 /** Whether a colour looks like skin: warm, red over green over blue, within a band of hue. */
 export function isSkinTone(r: number, g: number, b: number): boolean {
@@ -30,7 +30,24 @@ interface Box {
  * eye line when nothing qualified.
  */
 export function fallbackProtection(picture: RgbaPicture): PictureMask {
+  return runSteps(fallbackProtecting(picture));
+}
+
+/** Pixels between two yields. */
+const PIXEL_STRIDE = 16_384;
+
+/** `fallbackProtection` step-wise: it yields after the rows of every 16,384 pixels or so. */
+export function* fallbackProtecting(picture: RgbaPicture): Steps<PictureMask> {
   const { width: w, height: h, data: px } = picture;
+  let done = 0;
+  let nextYield = PIXEL_STRIDE;
+  /** After a row of the three passes: a yield once enough pixels were looked at. */
+  const rowDone = (): boolean => {
+    done += w;
+    if (done < nextYield) return false;
+    nextYield = done + PIXEL_STRIDE;
+    return true;
+  };
   const skin = new Uint8Array(w * h);
   let skinCount = 0;
   let bx0 = w;
@@ -51,6 +68,7 @@ export function fallbackProtection(picture: RgbaPicture): PictureMask {
       if (y < by0) by0 = y;
       if (y > by1) by1 = y;
     }
+    if (rowDone()) yield done / (3 * w * h);
   }
   const box: Box =
     skinCount < 0.002 * w * h
@@ -58,7 +76,11 @@ export function fallbackProtection(picture: RgbaPicture): PictureMask {
       : { x0: bx0, y0: by0, x1: bx1 + 1, y1: by1 + 1 };
 
   const luma = new Float32Array(w * h);
-  for (let i = 0; i < w * h; i++) luma[i] = 0.2126 * px[i * 4] + 0.7152 * px[i * 4 + 1] + 0.0722 * px[i * 4 + 2];
+  for (let y = 0; y < h; y++) {
+    for (let i = y * w; i < (y + 1) * w; i++)
+      luma[i] = 0.2126 * px[i * 4] + 0.7152 * px[i * 4 + 1] + 0.0722 * px[i * 4 + 2];
+    if (rowDone()) yield done / (3 * w * h);
+  }
   const f = Math.max(1, Math.round(Math.min(w, h) / 180));
   const data = new Uint8Array(w * h);
   let any = false;
@@ -83,6 +105,7 @@ export function fallbackProtection(picture: RgbaPicture): PictureMask {
         any = true;
       }
     }
+    if (rowDone()) yield Math.min(1, done / (3 * w * h));
   }
   if (!any) {
     for (let y = Math.floor(0.32 * h); y < Math.ceil(0.35 * h); y++) {

@@ -13,7 +13,7 @@ import type { ConversionResult, ConvertedColor } from "../convert/result";
 import { defaultConversionSettings, type ConversionSettings, type PortraitSettings } from "../convert/settings";
 import type { PictureMask, RgbaPicture } from "../types";
 import { portraitHooks } from "./hooks";
-import { fallbackProtection } from "./protection";
+import { fallbackProtecting } from "./protection";
 import { preparePortrait } from "./smooth";
 
 /** The longer side of the copy a portrait is processed at. */
@@ -78,7 +78,7 @@ function* branch(
   let keepDetails = settings.keepDetails ?? null;
   let cleanupProtectedCells = false;
   if (portrait.fallbackProtection !== false && keepDetails && !hasSetByte(keepDetails.mask)) {
-    keepDetails = { ...keepDetails, mask: fallbackProtection(work) };
+    keepDetails = { ...keepDetails, mask: yield* preparing(fallbackProtecting(work), 0.02, 0.03) };
     cleanupProtectedCells = true;
     yield { stepEnd: true };
   }
@@ -86,7 +86,7 @@ function* branch(
   const softenMask = portrait.softenBackground ? soften : null;
   const prepared = yield* preparing(
     preparePortrait(work, settings, portrait.detail, keepDetails?.mask ?? null, softenMask),
-    0.02,
+    0.03,
     0.05,
   );
   yield { stepEnd: true };

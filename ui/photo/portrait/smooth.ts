@@ -173,20 +173,23 @@ function* flatRegions(
     while (head < tail) {
       const i = queue[head++];
       members[count++] = i;
+      // A large region yields as it grows, not only once it is done.
+      if (++visited >= nextYield && visited < n) {
+        nextYield = visited + PIXEL_STRIDE;
+        yield start + share * (visited / n);
+      }
       sr += px[i * 4];
       sg += px[i * 4 + 1];
       sb += px[i * 4 + 2];
       const x = i % w;
-      const join = (j: number): void => {
-        if (region[j] >= 0 || held(j) || px[j * 4 + 3] !== px[i * 4 + 3]) return;
-        if (dist2(px, j, seed) > threshold || dist2(px, j, i) > threshold) return;
+      for (let side = 0; side < 4; side++) {
+        const j =
+          side === 0 ? (x > 0 ? i - 1 : -1) : side === 1 ? (x + 1 < w ? i + 1 : -1) : side === 2 ? i - w : i + w;
+        if (j < 0 || j >= n || region[j] >= 0 || held(j) || px[j * 4 + 3] !== px[i * 4 + 3]) continue;
+        if (dist2(px, j, seed) > threshold || dist2(px, j, i) > threshold) continue;
         region[j] = id;
         queue[tail++] = j;
-      };
-      if (x > 0) join(i - 1);
-      if (x + 1 < w) join(i + 1);
-      if (i >= w) join(i - w);
-      if (i + w < n) join(i + w);
+      }
     }
     const r = Math.round(sr / count);
     const g = Math.round(sg / count);
@@ -197,11 +200,6 @@ function* flatRegions(
       px[i * 4 + 1] = g;
       px[i * 4 + 2] = b;
     }
-    visited += count;
-    if (visited >= nextYield && visited < n) {
-      nextYield = visited + PIXEL_STRIDE;
-      yield start + share * (visited / n);
-    }
   }
   yield start + share;
 }
@@ -209,12 +207,12 @@ function* flatRegions(
 /** A mask resampled to width × height by its value at each pixel centre, as 0 or 255. */
 export function resampleMask(mask: PictureMask, width: number, height: number): Uint8Array {
   const out = new Uint8Array(width * height);
+  const column = Int32Array.from({ length: width }, (_, x) =>
+    Math.min(mask.width - 1, Math.floor(((x + 0.5) * mask.width) / width)),
+  );
   for (let y = 0; y < height; y++) {
-    const my = Math.min(mask.height - 1, Math.floor(((y + 0.5) * mask.height) / height));
-    for (let x = 0; x < width; x++) {
-      const mx = Math.min(mask.width - 1, Math.floor(((x + 0.5) * mask.width) / width));
-      out[y * width + x] = mask.data[my * mask.width + mx] >= 128 ? 255 : 0;
-    }
+    const from = Math.min(mask.height - 1, Math.floor(((y + 0.5) * mask.height) / height)) * mask.width;
+    for (let x = 0, at = y * width; x < width; x++, at++) out[at] = mask.data[from + column[x]] >= 128 ? 255 : 0;
   }
   return out;
 }
