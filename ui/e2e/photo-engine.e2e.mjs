@@ -1,7 +1,8 @@
 // The photo engine in Debian's chromium: a page built here from the
 // engine's own modules, so the import worker is bundled and loaded the way
 // the interface loads it. The worker and the same-thread engine must give
-// byte-identical charts, and a run cancelled mid-way must leave the next
+// byte-identical charts (portraits too, with their changed stitches and
+// comparison), and a run cancelled mid-way must leave the next
 // run's result intact. A worker script that never loads leaves the engine
 // working on the interface thread.
 import { test } from "node:test";
@@ -33,11 +34,17 @@ function picture() {
 }
 
 const hex = (bytes) => Array.from(new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength), (b) => b.toString(16).padStart(2, "0")).join("");
-const chart = (result) => ({ cells: hex(result.cells), colors: JSON.stringify(result.colors), stats: JSON.stringify(result.stats) });
+const chart = (result) => ({
+  cells: hex(result.cells) + (result.portraitChanged ? hex(result.portraitChanged) : "") + (result.portraitBefore ? hex(result.portraitBefore.cells) : ""),
+  colors: JSON.stringify(result.colors),
+  stats: JSON.stringify(result.stats),
+});
 const CASES = [
   { craft: "crossStitch", cols: 120, rows: 90, maxColors: 20 },
   { craft: "crossStitch", cols: 120, rows: 90, maxColors: 20, dither: true },
   { craft: "c2c", cols: 60, rows: 45, maxColors: 8, rotation: 1, preEnlarge: true },
+  // A portrait with its changed stitches and the direct conversion beside it.
+  { craft: "graphghan", cols: 80, rows: 60, maxColors: 18, cleanup: 2, portrait: { detail: 30, showChanged: true, compare: true } },
 ];
 
 window.runChecks = async () => {
@@ -47,8 +54,11 @@ window.runChecks = async () => {
   await local.load(picture());
   const same = [];
   const locals = [];
+  let portrait;
   for (const settings of CASES) {
-    const a = chart(await worker.run(settings).done);
+    const answer = await worker.run(settings).done;
+    if (settings.portrait) portrait = { changed: answer.portraitChanged.some((v) => v), before: answer.portraitBefore?.cells.length, ran: answer.ran.portrait };
+    const a = chart(answer);
     const b = chart(await local.run(settings).done);
     locals.push(b);
     same.push(a.cells === b.cells && a.colors === b.colors && a.stats === b.stats);
@@ -83,6 +93,7 @@ window.runChecks = async () => {
   return {
     modes,
     same,
+    portrait,
     fallback,
     cancelledGaveNothing: cancelled === undefined,
     cancelledEarly: fractions.every((f) => f < 1),
@@ -102,7 +113,8 @@ test("the import worker and the same-thread engine give byte-identical charts; a
     `an import worker ran: ${workers.join(", ")}`,
   );
   assert.deepEqual(result.modes, ["worker", "local"]);
-  assert.deepEqual(result.same, [true, true, true]);
+  assert.deepEqual(result.same, [true, true, true, true]);
+  assert.deepEqual(result.portrait, { changed: true, before: 80 * 60, ran: { detail: 30, background: "keep" } });
   assert.equal(result.cancelledGaveNothing, true);
   assert.equal(result.cancelledEarly, true);
   assert.equal(result.nextIntact, true);

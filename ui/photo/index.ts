@@ -42,6 +42,8 @@ export * from "./retouch/enlarge";
 export * from "./compose/layers";
 export * from "./compose/compose-pictures";
 export * from "./engine/run-settings";
+export * from "./portrait/defaults";
+export { faceLineStrokes, isSkinTone } from "./portrait/protection";
 export * from "./engine/protocol";
 export * from "./engine/pictures";
 export * from "./engine/core";

@@ -13,10 +13,9 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { summary } from "../../bench-support/summary";
-// @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
-import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
 import { decodeFaceAnswer } from "../faces/decode";
 import { buildFaceTensors } from "../faces/plan";
+import { runOnScratchPage } from "./scratch-page";
 
 const WIDTH = 4000;
 const HEIGHT = 3000;
@@ -108,31 +107,9 @@ try {
   console.log(`# ours: ${JSON.stringify(faces.map((f) => ({ score: +f.score.toFixed(2), box: round(f.box) })))}`);
   console.log(`# haar: ${JSON.stringify(haar.faces)}`);
 
-  const server = await serveScratchPage(PAGE_SCRIPT);
-  const chrome = await startBrowser();
-  let worker: number[];
-  try {
-    const page = await chrome.browser.newPage();
-    await page.route("**/picture.rgba", (route: { fulfill(o: { path: string; contentType: string }): Promise<void> }) =>
-      route.fulfill({ path: raw, contentType: "application/octet-stream" }),
-    );
-    await page.goto(server.url + "/");
-    await page.waitForFunction(() => typeof (window as unknown as { runBench?: unknown }).runBench === "function");
-    const figures = (await page.evaluate(
-      ([runs, width, height]: number[]) =>
-        (window as unknown as { runBench(r: number, w: number, h: number): Promise<unknown> }).runBench(
-          runs,
-          width,
-          height,
-        ),
-      [RUNS, WIDTH, HEIGHT],
-    )) as { mode: string; times: number[] };
-    if (figures.mode !== "worker") throw new Error(`the engine ran in ${figures.mode} mode, not in a worker`);
-    worker = figures.times;
-  } finally {
-    await chrome.close();
-    await server.close();
-  }
+  const figures = await runOnScratchPage<{ mode: string; times: number[] }>(PAGE_SCRIPT, raw, [RUNS, WIDTH, HEIGHT]);
+  if (figures.mode !== "worker") throw new Error(`the engine ran in ${figures.mode} mode, not in a worker`);
+  const worker = figures.times;
 
   const label = `${WIDTH}x${HEIGHT} astronaut`;
   const tensors = summary(`face tensors in the photo worker (faceInput, six runs) ${label}`, "ms", worker, 1);

@@ -46,6 +46,10 @@ export interface ConversionResult {
   readonly stats: ConversionStats;
   /** Asked through the hooks. */
   readonly recommendedColors?: number;
+  /** Portrait runs asked to show changed stitches: 255 where tidying changed a cell's colour, else 0. */
+  readonly portraitChanged?: Uint8Array;
+  /** Portrait runs asked to compare: the unprocessed picture converted straight into this result's colours. */
+  readonly portraitBefore?: ConversionResult;
 }
 
 export interface ConversionHooks {

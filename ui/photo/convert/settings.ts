@@ -22,6 +22,21 @@ export interface LineSettings {
   readonly subjectEdge?: boolean;
 }
 
+/** What a portrait run asks for besides the conversion (the conversion itself ignores it; the engine runs its portrait branch). */
+export interface PortraitSettings {
+  /** 0..100; 100 is no smoothing. */
+  readonly detail: number;
+  /** Protect likely eyes and mouth while the keep-details mask is empty (default on). */
+  readonly fallbackProtection?: boolean;
+  /** Flatten the background outside the subject mask. */
+  readonly softenBackground?: boolean;
+  readonly subjectMaskId?: number | null;
+  /** Also answer which cells tidying changed. */
+  readonly showChanged?: boolean;
+  /** Also answer the direct conversion of the unprocessed picture. */
+  readonly compare?: boolean;
+}
+
 export interface ConversionSettings {
   readonly craft: Craft;
   /** The chart size. */
@@ -55,6 +70,7 @@ export interface ConversionSettings {
   readonly contrast?: number;
   readonly keepDetails?: KeepDetails | null;
   readonly lines?: LineSettings | null;
+  readonly portrait?: PortraitSettings | null;
 }
 
 /** What the conversion goes by for a setting left out (a run's record says the same). */

@@ -15,7 +15,9 @@ import { embroideryPictures } from "../../document";
 import { composePictures } from "../compose/compose-pictures";
 import { convertPicture } from "../convert/convert-picture";
 import { PreparedCellsMemo } from "../convert/prepared-memo";
-import type { ConversionSettings } from "../convert/settings";
+import type { ConversionProgress } from "../convert/progress";
+import type { ConversionResult } from "../convert/result";
+import type { ConversionSettings, PortraitSettings } from "../convert/settings";
 import type { EyeSpot } from "../masks/keep-details";
 import { analysePicture } from "../picture/analysis";
 import { checkPicture } from "../picture/check";
@@ -24,6 +26,7 @@ import { enlargePicture, enlargePlan } from "../retouch/enlarge";
 import { inpaintPicture } from "../retouch/inpaint";
 import type { PictureMask, RgbaPicture } from "../types";
 import { downscalePicture, writePatch } from "./pictures";
+import { portraitConversion, type PortraitSteps } from "../portrait/run";
 import { buildFaceTensors } from "../faces/plan";
 import { keysOf, messageOf, type EngineMessage, type PostAnswer } from "./protocol";
 import { ranSettings, type EngineRunSettings } from "./run-settings";
@@ -34,6 +37,23 @@ export const MAX_SUBJECT_MASKS = 8;
 export type EngineCoreOptions = TimeSliceOptions;
 
 type RunRequest = Extract<EngineMessage, { type: "run" }>;
+
+/** A conversion's progress records as the portrait branch yields them. */
+function* relayed<T>(steps: Generator<ConversionProgress, T, void>): PortraitSteps<T> {
+  for (;;) {
+    const next = steps.next();
+    if (next.done) return next.value;
+    yield { progress: next.value };
+  }
+}
+
+/** The buffers a result hands over with it. */
+function resultBuffers(result: ConversionResult): Transferable[] {
+  const buffers: Transferable[] = [result.cells.buffer];
+  if (result.portraitChanged) buffers.push(result.portraitChanged.buffer);
+  if (result.portraitBefore) buffers.push(result.portraitBefore.cells.buffer);
+  return buffers;
+}
 
 export class PhotoEngineCore {
   private image: RgbaPicture | null = null;
@@ -235,22 +255,33 @@ export class PhotoEngineCore {
     try {
       const settings = this.resolve(request.settings);
       const picture = this.runPicture(request.settings);
-      const steps = convertPicture(picture, settings, {
-        recommend: !!request.recommend,
-        recommendMax: 20,
-        prepared: this.prepared,
-      });
+      const portrait = request.settings.portrait;
+      const steps = portrait
+        ? portraitConversion(picture, settings, portrait, this.softenMask(portrait))
+        : relayed(
+            convertPicture(picture, settings, {
+              recommend: !!request.recommend,
+              recommendMax: 20,
+              prepared: this.prepared,
+            }),
+          );
       // After the settings passed the conversion's checks: the record describes a run that happened.
       const ran = ranSettings(request.settings);
       this.slices.begin();
       for (;;) {
         const next = steps.next();
         if (next.done) {
-          this.post({ type: "result", job, result: { ...next.value, ran } }, [next.value.cells.buffer]);
+          const result = next.value;
+          this.post({ type: "result", job, result: { ...result, ran } }, resultBuffers(result));
           return;
         }
-        this.post({ type: "progress", job, ...next.value }, []);
-        await this.slices.pause();
+        if (next.value.progress) this.post({ type: "progress", job, ...next.value.progress }, []);
+        if (next.value.stepEnd) {
+          await this.slices.yieldToEvents();
+          this.slices.begin();
+        } else {
+          await this.slices.pause();
+        }
         if (this.cancelled.has(job)) {
           this.post({ type: "cancelled", job }, []);
           return;
@@ -264,6 +295,12 @@ export class PhotoEngineCore {
     }
   }
 
+  /** The stored subject mask a portrait run softens the background around, when it asks for one. */
+  private softenMask(portrait: PortraitSettings): PictureMask | null {
+    if (!portrait.softenBackground || portrait.subjectMaskId == null) return null;
+    return this.subjects.get(portrait.subjectMaskId) ?? null;
+  }
+
   /** The conversion settings with the stored masks put in place of their ids. */
   private resolve(run: EngineRunSettings): ConversionSettings {
     const {
@@ -275,6 +312,7 @@ export class PhotoEngineCore {
       keepSettings,
       edgeMaskId,
       preEnlarge: _preEnlarge,
+      portrait: _portrait,
       ...settings
     } = run;
     const subjectOn = settings.removeBackground && settings.backgroundMethod === "subject";

@@ -1,7 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
 import { convertPicture } from "../convert/convert-picture";
 import { enlargePicture, enlargePlan } from "../retouch/enlarge";
-import { maskOf, paint, solid, type Rgba } from "../testing/pictures";
+import { facePicture, maskOf, paint, solid, type Rgba } from "../testing/pictures";
+import { portraitConversion } from "../portrait/run";
 import { runSteps, type RgbaPicture } from "../types";
 import { createPhotoEngine } from "./client";
 import { MAX_SUBJECT_MASKS, PhotoEngineCore } from "./core";
@@ -254,6 +255,41 @@ describe("the worker path", () => {
     const result = await engine.run(SETTINGS).done;
     expect(result!.cells.length).toBe(16 * 12);
     engine.dispose();
+  });
+
+  it("runs portraits in the worker as on this thread, and stops a cancelled one between its steps", async () => {
+    const face = facePicture(120, 120, 8);
+    const asked: EngineRunSettings = {
+      craft: "graphghan",
+      cols: 30,
+      rows: 30,
+      maxColors: 18,
+      cleanup: 2,
+      portrait: { detail: 30, showChanged: true, compare: true },
+    };
+    const { portrait, ...settings } = asked;
+    const direct = runSteps(portraitConversion(face, settings, portrait!, null));
+    const local = createPhotoEngine({ forceLocal: true });
+    const worker = createPhotoEngine({ createWorker: () => fakeWorker({ sliceMs: 0 }) });
+    for (const engine of [local, worker]) {
+      await engine.load(facePicture(120, 120, 8));
+      const result = (await engine.run(asked).done)!;
+      expect([...result.cells]).toEqual([...direct.cells]);
+      expect([...result.portraitChanged!]).toEqual([...direct.portraitChanged!]);
+      expect([...result.portraitBefore!.cells]).toEqual([...direct.portraitBefore!.cells]);
+      expect(result.ran.portrait).toEqual({ detail: 30, background: "keep" });
+    }
+    let progressed!: () => void;
+    const started = new Promise<void>((resolve) => (progressed = resolve));
+    const cancelled = worker.run(asked, { onProgress: () => progressed() });
+    await started;
+    worker.cancel(cancelled.job);
+    expect(await cancelled.done).toBeUndefined();
+    await expect(worker.run({ ...asked, portrait: { detail: Number.NaN } }).done).rejects.toThrow(
+      "Invalid portrait detail.",
+    );
+    local.dispose();
+    worker.dispose();
   });
 
   it("stops a job cancelled mid-way and leaves the next run's result intact", async () => {

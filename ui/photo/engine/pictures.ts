@@ -1,6 +1,6 @@
 /** Picture work of the engine besides conversion: downscaled copies for the models and the display, and patches. */
 import { sampleArea } from "../picture/sample";
-import { runSteps, type RgbaPicture } from "../types";
+import { runSteps, type RgbaPicture, type Steps } from "../types";
 
 /**
  * The picture with its longer side at most `maxSide`, by area sampling over
@@ -8,12 +8,17 @@ import { runSteps, type RgbaPicture } from "../types";
  * since the answer's buffer is handed away.
  */
 export function downscalePicture(picture: RgbaPicture, maxSide: number): RgbaPicture {
+  return runSteps(downscaling(picture, maxSide));
+}
+
+/** `downscalePicture` step-wise, yielding as the area sampling does. */
+export function* downscaling(picture: RgbaPicture, maxSide: number): Steps<RgbaPicture> {
   const { width, height } = picture;
   const scale = Math.min(1, maxSide / Math.max(width, height));
   const w = Math.max(1, Math.round(width * scale));
   const h = Math.max(1, Math.round(height * scale));
   if (w === width && h === height) return { width, height, data: new Uint8ClampedArray(picture.data) };
-  const grid = runSteps(sampleArea(picture, { x: 0, y: 0, width, height }, w, h, true));
+  const grid = yield* sampleArea(picture, { x: 0, y: 0, width, height }, w, h, true);
   const data = new Uint8ClampedArray(w * h * 4);
   for (let i = 0; i < w * h; i++) {
     data[i * 4] = grid.rgb[i * 3];

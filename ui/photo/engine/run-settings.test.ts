@@ -52,8 +52,34 @@ describe("what a run ran", () => {
       { mode: "pixelArt", dither: true, cleanup: 2 },
       { dither: false, cleanup: 0 },
     ],
+    [
+      "a portrait with its background softened",
+      { portrait: { detail: 30, softenBackground: true } },
+      { portrait: { detail: 30, background: "soften" } },
+    ],
+    [
+      "a portrait on a plain colour",
+      { portrait: { detail: 100 }, removeBackground: true },
+      { portrait: { detail: 100, background: "plain" } },
+    ],
+    [
+      "a portrait's detail within 0..100",
+      { portrait: { detail: 140 } },
+      { portrait: { detail: 100, background: "keep" } },
+    ],
   ])("%s", (_case, asked, ran) => {
     expect(ranSettings({ ...BASE, ...asked })).toMatchObject(ran);
+  });
+
+  it("keeps the portrait record after the tone, as charts store it, and none outside portraits", () => {
+    expect(Object.keys(ranSettings({ ...BASE, portrait: { detail: 55 } })).slice(0, 5)).toEqual([
+      "version",
+      "brightness",
+      "contrast",
+      "portrait",
+      "rotation",
+    ]);
+    expect("portrait" in ranSettings(BASE)).toBe(false);
   });
 
   it.each<[string, Partial<EngineRunSettings>, readonly (keyof PhotoImportSettings)[]]>([

@@ -55,6 +55,8 @@ export interface PhotoImportSettings {
   /** -100..100. */
   readonly brightness: number;
   readonly contrast: number;
+  /** Made in portrait mode: the smoothing detail (0..100) and what became of the background. */
+  readonly portrait?: { readonly detail: number; readonly background: PortraitBackground };
   /** Clockwise quarter turns, 0..3. */
   readonly rotation: number;
   /** Fractions of the turned picture, inside it. */
@@ -98,6 +100,9 @@ export interface PhotoImportSettings {
   readonly keepDetails?: KeepDetailsRecord;
 }
 
+/** What portrait mode did with the background: kept, softened around the subject, or replaced by a plain colour. */
+export type PortraitBackground = "keep" | "soften" | "plain";
+
 /** The line settings as run, the conversion's own defaults filled in. */
 function linesRecord(lines: LineSettings): NonNullable<PhotoImportSettings["lines"]> {
   const { r, g, b } = lines.color;
@@ -140,6 +145,12 @@ export function ranSettings(run: EngineRunSettings): PhotoImportSettings {
     version: 1,
     brightness: toneLevel(run.brightness),
     contrast: toneLevel(run.contrast),
+    ...(run.portrait && {
+      portrait: {
+        detail: Math.min(100, Math.max(0, run.portrait.detail)),
+        background: run.portrait.softenBackground ? "soften" : removeBackground ? "plain" : "keep",
+      },
+    }),
     rotation: clockwiseTurns(run.rotation ?? 0),
     crop: { x: r4(crop.x), y: r4(crop.y), width: r4(crop.width), height: r4(crop.height) },
     ...(placeApplies(run.place, run.cols, run.rows) && {

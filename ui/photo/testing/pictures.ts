@@ -90,3 +90,40 @@ export function seeded(seed: number): () => number {
     return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
   };
 }
+
+export const SKIN: Rgba = [222, 170, 140, 255];
+export const SHADOW_SKIN: Rgba = [196, 140, 112, 255];
+
+/**
+ * A face made in code: a grey-blue background, a skin oval in the upper
+ * middle with a shaded cheek, dark eyes and brows, a red mouth and a green
+ * shirt, with a little seeded noise on everything.
+ */
+export function facePicture(width = 96, height = 96, noise = 6): RgbaPicture {
+  const picture = solid(width, height, [92, 110, 140, 255]);
+  const f = (fx: number, fy: number): [number, number] => [Math.round(fx * width), Math.round(fy * height)];
+  const put = (x: number, y: number, c: Rgba) => picture.data.set(c, (y * width + x) * 4);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const dx = ((x + 0.5) / width - 0.5) / 0.26;
+      const dy = ((y + 0.5) / height - 0.4) / 0.3;
+      if (dx * dx + dy * dy <= 1) put(x, y, (x + 0.5) / width > 0.6 ? SHADOW_SKIN : SKIN);
+    }
+  }
+  const block = (fx: number, fy: number, fw: number, fh: number, c: Rgba) => {
+    const [x, y] = f(fx, fy);
+    const [w, h] = f(fw, fh);
+    paint(picture, x, y, Math.max(1, w), Math.max(1, h), c);
+  };
+  block(0.36, 0.26, 0.1, 0.02, [60, 40, 30, 255]);
+  block(0.54, 0.26, 0.1, 0.02, [60, 40, 30, 255]);
+  block(0.38, 0.31, 0.06, 0.04, [28, 24, 22, 255]);
+  block(0.56, 0.31, 0.06, 0.04, [28, 24, 22, 255]);
+  block(0.43, 0.52, 0.14, 0.03, [170, 40, 50, 255]);
+  block(0.2, 0.8, 0.6, 0.2, [40, 150, 70, 255]);
+  const random = seeded(7);
+  for (let i = 0; i < width * height * 4; i++) {
+    if (i % 4 !== 3) picture.data[i] = picture.data[i] + Math.round((random() - 0.5) * 2 * noise);
+  }
+  return picture;
+}
