@@ -6,3 +6,4 @@ export * from "./search";
 export * from "./convert/converter";
 export * from "./packs/reader";
 export * from "./packs/block";
+export * from "./packs/logo";
