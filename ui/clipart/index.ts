@@ -7,3 +7,4 @@ export * from "./convert/converter";
 export * from "./packs/reader";
 export * from "./packs/block";
 export * from "./packs/logo";
+export * from "./packs/library";
