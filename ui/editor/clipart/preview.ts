@@ -1,9 +1,12 @@
+import type { Rgb } from "../../base/vocabulary";
 import type { ArtResult } from "../../photo";
 
 const hex = (n: number) => n.toString(16).padStart(2, "0");
 
 /** A converted drawing as a 100 × 100 picture of squares of side 100 / max(cols, rows), each in its colour. */
-export function blocksSvg(result: Pick<ArtResult, "cols" | "rows" | "cells" | "colors">): string {
+export function blocksSvg(
+  result: Pick<ArtResult, "cols" | "rows" | "cells"> & { readonly colors: readonly { readonly rgb: Rgb }[] },
+): string {
   const side = 100 / Math.max(result.cols, result.rows, 1);
   const paths = result.colors.map(() => "");
   result.cells.forEach((k, i) => {
