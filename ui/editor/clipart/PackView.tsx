@@ -149,7 +149,7 @@ function PackDetail({ core, graphic }: { readonly core: EditorCore; readonly gra
   return (
     <aside className="vqe-clipart-detail" aria-label={graphic.name}>
       <h3>{graphic.name}</h3>
-      <img alt={caption} src={packArtUrl(shown, size.cols, size.rows)} />
+      <img className="vqe-packs-preview" alt={caption} src={packArtUrl(shown, size.cols, size.rows)} />
       <p>{caption}</p>
       <Choice
         label={t("clipart.size")}
