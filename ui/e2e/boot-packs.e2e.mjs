@@ -51,7 +51,17 @@ const FULL = [
 ];
 const SIMPLE = [FULL[0], FULL[1], FULL[2]];
 const size = (cols, rows) => ({ cols, rows, full: pennant(cols, rows, FULL), simple: pennant(cols, rows, SIMPLE) });
-const slot = (id, sizeIndex, w, h) => ({ id, label: "Team name", sizeIndex, x: 2, y: 2, w, h, maxChars: 12, align: "center" });
+const slot = (id, sizeIndex, w, h) => ({
+  id,
+  label: "Team name",
+  sizeIndex,
+  x: 2,
+  y: 2,
+  w,
+  h,
+  maxChars: 12,
+  align: "center",
+});
 
 before(() => {
   charts = makeCharts(`Target:${COLS}x${ROWS}:two`);
@@ -106,9 +116,7 @@ test("My packs → a logo with words → Insert floats it as a piece, placed and
     typeText("THUNDERBOLTS");
     assert.ok(
       await until(() =>
-        windowTexts(session).includes(
-          "Too long for this size: 7 letters fit. Try a larger size or fewer letters.",
-        ),
+        windowTexts(session).includes("Too long for this size: 7 letters fit. Try a larger size or fewer letters."),
       ),
       "words too long for the slot are refused with the letters that fit",
     );

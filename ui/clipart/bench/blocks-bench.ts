@@ -59,7 +59,9 @@ const converter = new ClipArtConverter({ createWorker: () => worker, requireWork
 
 async function allCards(): Promise<void> {
   converter.clearCache();
-  await Promise.all(pictures.map((image, i) => converter.convert(image, target, options, { item: files[i], style: "flat" })));
+  await Promise.all(
+    pictures.map((image, i) => converter.convert(image, target, options, { item: files[i], style: "flat" })),
+  );
 }
 
 await allCards(); // the worker's modules loaded and warmed up

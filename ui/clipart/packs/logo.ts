@@ -1,4 +1,4 @@
-import { contrastRatio } from "../../document";
+import { contrastRatio, parseHex } from "../../document";
 import { cutToLetters, drawBitmapLayout, fitPlaceholder, layoutBitmapText, type TextRaster } from "../../lettering";
 import type { StitchAlphabet } from "../../fonts";
 import { PACK_EMPTY_CELL, type PackColour, type PackGraphic, type PackSlot } from "./reader";
@@ -28,12 +28,6 @@ export interface LetteredLogo {
 /** The block sizes a logo's words are tried at, largest first. */
 export const LOGO_BLOCK_SIZES = [6, 5, 4, 3, 2, 1] as const;
 
-const rgbOf = (hex: string) => ({
-  r: parseInt(hex.slice(1, 3), 16),
-  g: parseInt(hex.slice(3, 5), 16),
-  b: parseInt(hex.slice(5, 7), 16),
-});
-
 /** The words as one line, cut to the slot's letters and trimmed. */
 export const slotWords = (slot: PackSlot, words: string): string =>
   cutToLetters({ maxLetters: slot.maxChars }, words.replace(/[\r\n\t]/g, " ")).trim();
@@ -55,11 +49,11 @@ function backgroundOf(slot: PackSlot, cells: Uint8Array, cols: number): number {
 
 /** The palette index with the highest contrast against the background (the first on a tie). */
 function textColourOf(palette: readonly PackColour[], background: number): number {
-  const behind = rgbOf(palette[background].hex);
+  const behind = parseHex(palette[background].hex);
   let best = 0;
   let ratio = -1;
   palette.forEach((c, i) => {
-    const r = contrastRatio(rgbOf(c.hex), behind);
+    const r = contrastRatio(parseHex(c.hex), behind);
     if (r > ratio) [best, ratio] = [i, r];
   });
   return best;

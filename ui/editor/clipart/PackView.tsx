@@ -1,13 +1,15 @@
 import { useEffect, useMemo, useState, useSyncExternalStore } from "react";
 import {
   letterLogo,
+  PACK_EMPTY_CELL,
   type GraphicPack,
   type PackArt,
   type PackGraphic,
   type PackLibrary,
   type PackVariant,
 } from "../../clipart";
-import { storeDownloadMessageKey } from "../../base/services/store-download";
+import { parseHex } from "../../document";
+import { StoreDownloadError, storeDownloadMessageKey } from "../../base/services/store-download";
 import { builtinAlphabets, DEFAULT_ALPHABET_ID } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { Choice, closeClipArt } from "./parts";
@@ -15,16 +17,12 @@ import { insertPackArt } from "./insert";
 import { blocksSvg } from "./preview";
 import { svgImageUrl } from "./rasterise";
 
-const rgbOf = (hex: string) => ({
-  r: parseInt(hex.slice(1, 3), 16),
-  g: parseInt(hex.slice(3, 5), 16),
-  b: parseInt(hex.slice(5, 7), 16),
-});
-
 /** Pack art as a picture of squares (a data address for an img; never markup in the page). */
 function packArtUrl(art: Pick<PackArt, "palette" | "cells">, cols: number, rows: number): string {
-  const cells = Uint16Array.from(art.cells, (k) => (k === 255 ? 0 : k + 1));
-  return svgImageUrl(blocksSvg({ cols, rows, cells, colors: art.palette.map((c) => ({ rgb: rgbOf(c.hex) })) }));
+  const cells = Uint16Array.from(art.cells, (k) => (k === PACK_EMPTY_CELL ? 0 : k + 1));
+  return svgImageUrl(
+    blocksSvg({ cols, rows, cells, colors: art.palette.map((c) => ({ rgb: parseHex(c.hex) })) }, true),
+  );
 }
 
 /** The sizes a graphic offers: every size for art, for logos only those with text slots. */
@@ -54,7 +52,7 @@ export function PackView({ core, library }: { readonly core: EditorCore; readonl
     };
   }, [library, entry?.id, entry?.version, entry?.downloaded]);
   const failure = entry ? failures[entry.id] : undefined;
-  const failureText = failure ? t(`store.v2.action.${storeDownloadMessageKey(failure)}`) : null;
+  const failureText = failure ? t(`store.v2.action.${storeDownloadMessageKey(new StoreDownloadError(failure))}`) : null;
   if (packs.length === 0) {
     return (
       <div className="vqe-clipart-body vqe-packs-empty">
