@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/dispatcher.h"
 #include "core/graphic_packs.h"
 #include "core/test_support.h"
 
@@ -45,10 +44,7 @@ class GraphicPackCommands : public ::testing::Test {
   }
 
   Reply run(std::string name, json payload) {
-    CommandRequest request{std::move(name), std::move(payload), {}};
-    Answer answer;
-    EXPECT_TRUE(invoke_handler(t.env, request, answer.sink()));
-    t.tasks->run_all();
+    auto answer = testing::send(t, std::move(name), std::move(payload));
     EXPECT_EQ(answer.count, 1);
     return *answer.reply;
   }
