@@ -7,7 +7,7 @@
 
 namespace marrowlace::config {
 
-inline constexpr std::array<std::string_view, 55> kProgramCommands = {
+inline constexpr std::array<std::string_view, 57> kProgramCommands = {
     "account_token_clear",
     "account_token_get",
     "account_token_set",
@@ -25,6 +25,8 @@ inline constexpr std::array<std::string_view, 55> kProgramCommands = {
     "face_run",
     "fonts_api_get",
     "forget_file_access",
+    "graphic_pack_read",
+    "graphic_packs_offered",
     "license_api_request",
     "listen_available",
     "listen_open_settings",

@@ -8,6 +8,7 @@
 #include "core/command_args.h"
 #include "core/face_commands.h"
 #include "core/file_commands.h"
+#include "core/graphic_pack_commands.h"
 #include "core/listen_commands.h"
 #include "core/ocr_commands.h"
 #include "core/service_commands.h"
@@ -47,7 +48,7 @@ Reply release_export_folder(const CommandCall& call) {
 constexpr auto M = Runs::main;
 constexpr auto T = Runs::task;
 
-constexpr std::array<CommandSpec, 55> kTable = {{
+constexpr std::array<CommandSpec, 57> kTable = {{
     {"account_token_clear", T, account_token_clear},
     {"account_token_get", T, account_token_get},
     {"account_token_set", T, account_token_set},
@@ -65,6 +66,8 @@ constexpr std::array<CommandSpec, 55> kTable = {{
     {"face_run", T, face_run},
     {"fonts_api_get", T, fonts_api_get},
     {"forget_file_access", M, forget_file_access},
+    {"graphic_pack_read", T, graphic_pack_read},
+    {"graphic_packs_offered", M, graphic_packs_offered},
     {"license_api_request", T, license_api_request},
     {"listen_available", T, listen_available},
     {"listen_open_settings", M, listen_open_settings},

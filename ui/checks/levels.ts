@@ -152,11 +152,12 @@ export const boundaryTable: BoundaryTable = {
     // The recogniser's worker loads its side directly.
     { folder: "listen", level: 2, mayImport: [], surface: ["index.ts", "worker-side.ts"] },
     // The built-in clip art: registry, drawing table, filtering and silhouettes; the converter runs the photo
-    // package's art path (its worker loads the protocol directly); graphics packs take the render package's symbols.
+    // package's art path (its worker loads the protocol directly); graphics packs take the render package's symbols,
+    // and their logos are lettered in the built-in stitch alphabets.
     {
       folder: "clipart",
       level: 2,
-      mayImport: ["document", "photo", "render"],
+      mayImport: ["document", "photo", "render", "lettering", "fonts"],
       surface: ["index.ts", "convert/protocol.ts"],
     },
     // 3: the application: documents manager, persistence stores, work progress.

@@ -6,3 +6,5 @@ export * from "./search";
 export * from "./convert/converter";
 export * from "./packs/reader";
 export * from "./packs/block";
+export * from "./packs/logo";
+export * from "./packs/library";

@@ -2,7 +2,8 @@
 // palette, "heart" searched, the cards shown as blocks, Red heart marked a
 // favourite and inserted at Medium: it floats as a piece named after it,
 // Enter places it and Undo takes it away. Started again, the dialog lists it
-// under Favourites and Recent, as clipart-prefs.json holds it. Screenshots
+// under Favourites and Recent, as clipart-prefs.json holds it. The product
+// offers no graphics packs, so the dialog has no My packs. Screenshots
 // go to build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -58,6 +59,8 @@ test("a heart found, seen as blocks, inserted at Medium as a floating piece, pla
     let id = await chartWindow(program, "Target", [1200, 800]);
     await settledChartBox(id, "boot-clipart-chart", COLS, ROWS);
     await openClipArt(session, id);
+    // The product offers no graphics packs: the dialog has no My packs.
+    assert.ok(!accessibleNodes(session).some((n) => n.name === "My packs"), "no My packs in the product");
     click(
       id,
       await shown(session, "the search field", (n) => /text|entry/.test(n.role) && n.name === "Search clip art"),

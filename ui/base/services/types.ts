@@ -456,6 +456,23 @@ export interface Services {
   readonly updater: UpdaterGroup | null;
   /** Loads the native store commands' bridge; absent where there are none (the browser preview). */
   readonly storeAssets?: () => Promise<StoreAssetsGroup>;
+  /** The graphics packs the program offers; absent where there are none to ask for (the browser preview). */
+  readonly graphicPacks?: GraphicPacksGroup;
+}
+
+/** A graphics pack the program offers: its listing's name and the version on this computer. */
+export interface OfferedGraphicPack {
+  readonly id: string;
+  readonly name: string;
+  readonly version: number;
+  readonly downloaded: boolean;
+}
+
+/** The native graphics-pack commands: the offered packs (none in a program that offers none) and a pack's file. */
+export interface GraphicPacksGroup {
+  offered(): Promise<readonly OfferedGraphicPack[]>;
+  /** Rejects with "store_download:" and a code, as the store commands do. */
+  read(id: string): Promise<Uint8Array>;
 }
 
 export type { FileErrorKind };

@@ -1,7 +1,8 @@
 // "As blocks" for the first 36 cards of the clip-art dialog (flat colour,
 // all clip art): each drawing's 96-pixel picture converted at the default
-// width and colour limit of a cross-stitch chart by the clip-art worker's
-// handler on a worker thread, all 36 asked at once as the dialog asks them;
+// width and colour limit of a cross-stitch chart by the dialog's converter
+// (its cache emptied before each run) over the clip-art worker's handler on
+// a worker thread, all 36 asked at once as the dialog asks them;
 // timed to the last answer, with the calling thread's longest task
 // meanwhile (target 50 ms). The pictures are rasterised before timing by
 // rsvg-convert (the page rasterises them through an img and a canvas, not
@@ -13,7 +14,7 @@ import { Worker } from "node:worker_threads";
 import { summary, timeMs, vsYardstick } from "../../bench-support/summary";
 import { watchThread } from "../../bench-support/thread-probe";
 import { artDefaults, type RgbaPicture } from "../../photo";
-import type { ClipArtConvertReply } from "../convert/protocol";
+import { ClipArtConverter, type ClipArtWorker } from "../convert/converter";
 import { clipArtPath, CLIPART_REGISTRY } from "../registry";
 import { filterClipArt } from "../search";
 
@@ -44,26 +45,23 @@ const defaults = artDefaults("crossStitch");
 const target = { craft: "crossStitch" as const, cellAspect: defaults.cellAspect, palette: [] };
 const options = { width: defaults.widthCells, maxColors: defaults.maxColors };
 
-const worker = new Worker(new URL("./blocks-worker.mjs", import.meta.url));
-let nextId = 1;
-function allCards(): Promise<void> {
-  const waiting = new Set<number>();
-  return new Promise((resolve, reject) => {
-    const answer = (reply: ClipArtConvertReply) => {
-      if ("error" in reply) reject(new Error(reply.error));
-      waiting.delete(reply.id);
-      if (waiting.size === 0) {
-        worker.off("message", answer);
-        resolve();
-      }
-    };
-    worker.on("message", answer);
-    for (const image of pictures) {
-      const id = nextId++;
-      waiting.add(id);
-      worker.postMessage({ id, image, target, options });
-    }
-  });
+const thread = new Worker(new URL("./blocks-worker.mjs", import.meta.url));
+/** The worker thread as the converter sees a worker. */
+const worker: ClipArtWorker = {
+  onmessage: null,
+  onerror: null,
+  postMessage: (message, transfer) => thread.postMessage(message, transfer as never),
+  terminate: () => void thread.terminate(),
+};
+thread.on("message", (data) => worker.onmessage?.({ data } as MessageEvent));
+thread.on("error", () => worker.onerror?.(new Event("error")));
+const converter = new ClipArtConverter({ createWorker: () => worker, requireWorker: true });
+
+async function allCards(): Promise<void> {
+  converter.clearCache();
+  await Promise.all(
+    pictures.map((image, i) => converter.convert(image, target, options, { item: files[i], style: "flat" })),
+  );
 }
 
 await allCards(); // the worker's modules loaded and warmed up
@@ -81,4 +79,4 @@ const ours = summary(`${name}, time to the last`, "ms", last);
 summary(`${name}, calling thread's longest task meanwhile (target 50)`, "ms", longest);
 const theirs = summary(`rsvg-convert, the same ${CARDS} files at 96 px`, "ms", yardstick);
 vsYardstick(`${name}, time to the last`, ours, theirs);
-await worker.terminate();
+await thread.terminate();

@@ -94,6 +94,27 @@ describe("ClipArtConverter", () => {
     await expect(closed).rejects.toThrow(CLIPART_CONVERTER_CLOSED);
   });
 
+  it("posts many drawings asked for at once over several short turns, in order, and answers every one", async () => {
+    const { log, create } = fakeWorkers();
+    const slowPost = (): ClipArtWorker => {
+      const worker = create();
+      const post = worker.postMessage.bind(worker);
+      worker.postMessage = (message, transfer) => {
+        const until = performance.now() + 3;
+        while (performance.now() < until);
+        post(message, transfer);
+      };
+      return worker;
+    };
+    const converter = new ClipArtConverter({ createWorker: slowPost });
+    const widths = Array.from({ length: 10 }, (_, i) => 6 + i);
+    const answers = widths.map((width) => converter.convert(disc(), cross, { width }, KEY));
+    expect(log.requests.length).toBeGreaterThan(0);
+    expect(log.requests.length).toBeLessThan(widths.length);
+    expect((await Promise.all(answers)).map((r) => r.cols)).toEqual(widths);
+    expect(log.requests.map((r) => r.options.width)).toEqual(widths);
+  });
+
   it("answers a bad picture with the art path's error", async () => {
     const converter = new ClipArtConverter({ createWorker: fakeWorkers().create });
     const clear = { width: 4, height: 4, data: new Uint8ClampedArray(64) };

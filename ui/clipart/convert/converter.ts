@@ -20,6 +20,9 @@ export const CLIPART_WORKER_UNAVAILABLE = "Clip art worker unavailable.";
 export const CLIPART_CONVERSION_FAILED = "Clip art conversion failed.";
 export const CLIPART_CONVERTER_CLOSED = "Clip art converter closed.";
 
+/** How long posting requests may hold the thread in one turn. */
+const POST_BUDGET_MS = 8;
+
 /** What a cached result stands for beside the conversion's own settings: the drawing and its style. */
 export interface ClipArtCacheKey {
   readonly item: string;
@@ -66,6 +69,10 @@ export class ClipArtConverter {
   private nextId = 1;
   private readonly waiting = new Map<number, { resolve: (r: ArtResult) => void; reject: (e: Error) => void }>();
   private readonly cache = new Map<string, Promise<ArtResult>>();
+  /** Requests waiting for a later turn to be posted, in order. */
+  private readonly outbox: (() => void)[] = [];
+  /** Milliseconds spent posting in this turn of the thread. */
+  private spent = 0;
 
   constructor(private readonly options: ClipArtConverterOptions = {}) {
     this.create = "createWorker" in options ? options.createWorker : platformWorker;
@@ -99,17 +106,49 @@ export class ClipArtConverter {
       return this.options.requireWorker ? Promise.reject(new Error(CLIPART_WORKER_UNAVAILABLE)) : onThread();
     return new Promise<ArtResult>((resolve, reject) => {
       const id = this.nextId++;
-      try {
-        this.worker ??= this.start(this.create!);
-        this.waiting.set(id, { resolve, reject });
-        const data = picture.data.slice();
-        this.worker.postMessage({ id, image: { ...picture, data }, target, options }, [data.buffer]);
-      } catch {
-        this.waiting.delete(id);
-        if (this.options.requireWorker) reject(new Error(CLIPART_WORKER_UNAVAILABLE));
-        else onThread().then(resolve, reject);
-      }
+      this.waiting.set(id, { resolve, reject });
+      this.send(() => {
+        if (!this.waiting.has(id)) return;
+        try {
+          this.worker ??= this.start(this.create!);
+          const data = picture.data.slice();
+          this.worker.postMessage({ id, image: { ...picture, data }, target, options }, [data.buffer]);
+        } catch {
+          this.waiting.delete(id);
+          if (this.options.requireWorker) reject(new Error(CLIPART_WORKER_UNAVAILABLE));
+          else onThread().then(resolve, reject);
+        }
+      });
     });
+  }
+
+  /**
+   * Posts a request now, unless posting has already taken `POST_BUDGET_MS`
+   * of this turn of the thread: then it waits, in order, for a later turn.
+   * Each post copies its picture, so many drawings asked for at once (the
+   * first cards "As blocks") are posted over several short turns instead of
+   * one long one.
+   */
+  private send(post: () => void): void {
+    if (this.outbox.length > 0 || this.spent >= POST_BUDGET_MS) {
+      this.outbox.push(post);
+      if (this.outbox.length === 1) setTimeout(() => this.drain(), 0);
+      return;
+    }
+    this.timed(post);
+  }
+
+  private timed(post: () => void): void {
+    if (this.spent === 0) queueMicrotask(() => (this.spent = 0));
+    const start = performance.now();
+    post();
+    this.spent += Math.max(performance.now() - start, Number.MIN_VALUE);
+  }
+
+  private drain(): void {
+    this.spent = 0;
+    while (this.outbox.length > 0 && this.spent < POST_BUDGET_MS) this.timed(this.outbox.shift()!);
+    if (this.outbox.length > 0) setTimeout(() => this.drain(), 0);
   }
 
   private start(create: () => ClipArtWorker): ClipArtWorker {

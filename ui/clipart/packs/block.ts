@@ -1,4 +1,4 @@
-import { createNearestColorFinder, paletteKey, type CellBlock, type PaletteEntry } from "../../document";
+import { createNearestColorFinder, paletteKey, parseHex, type CellBlock, type PaletteEntry } from "../../document";
 import { allocateSymbols, letterLabel, pickDistinctSymbols } from "../../render";
 import { PACK_EMPTY_CELL, type PackColour } from "./reader";
 
@@ -6,12 +6,6 @@ export interface PackArtInput {
   readonly palette: readonly PackColour[];
   readonly cells: Uint8Array;
 }
-
-const rgbOf = (hex: string) => ({
-  r: parseInt(hex.slice(1, 3), 16),
-  g: parseInt(hex.slice(3, 5), 16),
-  b: parseInt(hex.slice(5, 7), 16),
-});
 
 /**
  * A pack's art as a block for the chart: each colour the art uses, in
@@ -43,7 +37,7 @@ export function packArtToBlock(
   };
   for (const index of used) {
     const colour = art.palette[index];
-    const rgb = rgbOf(colour.hex);
+    const rgb = parseHex(colour.hex);
     const near = finder?.nearest(rgb);
     if (near && near.deltaE <= reuseDeltaE) {
       const shared = keyOfChart.get(near.key);

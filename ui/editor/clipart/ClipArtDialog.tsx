@@ -19,15 +19,13 @@ import { ModalCard } from "../inspector/ModalCard";
 import { CLIPART_SIZES, convertClipArt, insertClipArt, styledSvg, type ClipArtSize } from "./insert";
 import { blocksSvg } from "./preview";
 import { svgImageUrl } from "./rasterise";
+import { Choice, closeClipArt } from "./parts";
+import { PackView } from "./PackView";
 import "./clipart.css";
 
 const STYLES: readonly ClipArtStyle[] = ["flat", "silhouette", "stitch"];
 const EMPTY = { favourites: [] as readonly string[], recent: [] as readonly string[] };
 const noPrefs = { subscribe: () => () => {}, getState: () => EMPTY };
-
-export function closeClipArt(core: EditorCore): void {
-  core.store.set({ clipArt: null });
-}
 
 /** The clip-art dialog: the free clip art browsed by style, shelf and words, previewed and inserted. */
 export function ClipArtDialog() {
@@ -48,6 +46,8 @@ function ClipArtBrowser({ core }: { readonly core: EditorCore }) {
   const [blocks, setBlocks] = useState(false);
   const [selected, setSelected] = useState<ClipArtItem | null>(null);
   const [creditsOpen, setCreditsOpen] = useState(false);
+  const packs = core.props.graphicPacks;
+  const [source, setSource] = useState<"free" | "packs">("free");
   const items = useMemo(
     () => filterClipArt(CLIPART_REGISTRY.items, { style, shelf, search, ...lists }),
     [style, shelf, search, lists],
@@ -65,9 +65,14 @@ function ClipArtBrowser({ core }: { readonly core: EditorCore }) {
         <header className="vqe-clipart-head">
           <h2 id="vqe-clipart-title">{t("clipart.title")}</h2>
           <div role="tablist" className="vqe-clipart-sources">
-            <button type="button" role="tab" aria-selected="true">
+            <button type="button" role="tab" aria-selected={source === "free"} onClick={() => setSource("free")}>
               {t("clipart.source.free")}
             </button>
+            {packs ? (
+              <button type="button" role="tab" aria-selected={source === "packs"} onClick={() => setSource("packs")}>
+                {t("clipart.source.packs")}
+              </button>
+            ) : null}
             <button
               type="button"
               role="tab"
@@ -85,67 +90,73 @@ function ClipArtBrowser({ core }: { readonly core: EditorCore }) {
             ×
           </button>
         </header>
-        <div className="vqe-clipart-bar">
-          <input
-            type="search"
-            aria-label={t("clipart.search")}
-            placeholder={t("clipart.search")}
-            value={search}
-            onChange={(e) => setSearch(e.target.value)}
-          />
-          <Choice
-            label={t("clipart.view")}
-            value={blocks ? "blocks" : "original"}
-            options={[
-              ["original", t("clipart.view.original")],
-              ["blocks", t("clipart.view.blocks")],
-            ]}
-            onChange={(v) => setBlocks(v === "blocks")}
-          />
-          <Choice
-            label={t("clipart.style")}
-            value={style}
-            options={STYLES.map((s) => [s, t(`clipart.style.${s}`)])}
-            onChange={(v) => setStyle(v as ClipArtStyle)}
-          />
-        </div>
-        <div className="vqe-clipart-body">
-          <ul className="vqe-clipart-shelves" aria-label={t("clipart.title")}>
-            {shelves.map(([id, label]) => (
-              <li key={id}>
-                <button type="button" aria-pressed={shelf === id} onClick={() => setShelf(id)}>
-                  {label}
-                </button>
-              </li>
-            ))}
-          </ul>
-          <div className="vqe-clipart-grid" role="list">
-            {items.length === 0 ? (
-              <p>{t("clipart.noMatch", { query: search.trim() })}</p>
-            ) : (
-              items.map((item) => (
-                <Card
-                  key={item.id}
+        {source === "packs" && packs ? (
+          <PackView core={core} library={packs} />
+        ) : (
+          <>
+            <div className="vqe-clipart-bar">
+              <input
+                type="search"
+                aria-label={t("clipart.search")}
+                placeholder={t("clipart.search")}
+                value={search}
+                onChange={(e) => setSearch(e.target.value)}
+              />
+              <Choice
+                label={t("clipart.view")}
+                value={blocks ? "blocks" : "original"}
+                options={[
+                  ["original", t("clipart.view.original")],
+                  ["blocks", t("clipart.view.blocks")],
+                ]}
+                onChange={(v) => setBlocks(v === "blocks")}
+              />
+              <Choice
+                label={t("clipart.style")}
+                value={style}
+                options={STYLES.map((s) => [s, t(`clipart.style.${s}`)])}
+                onChange={(v) => setStyle(v as ClipArtStyle)}
+              />
+            </div>
+            <div className="vqe-clipart-body">
+              <ul className="vqe-clipart-shelves" aria-label={t("clipart.title")}>
+                {shelves.map(([id, label]) => (
+                  <li key={id}>
+                    <button type="button" aria-pressed={shelf === id} onClick={() => setShelf(id)}>
+                      {label}
+                    </button>
+                  </li>
+                ))}
+              </ul>
+              <div className="vqe-clipart-grid" role="list">
+                {items.length === 0 ? (
+                  <p>{t("clipart.noMatch", { query: search.trim() })}</p>
+                ) : (
+                  items.map((item) => (
+                    <Card
+                      key={item.id}
+                      core={core}
+                      item={item}
+                      style={style}
+                      blocks={blocks}
+                      selected={selected?.id === item.id}
+                      onSelect={() => setSelected(item)}
+                    />
+                  ))
+                )}
+              </div>
+              {selected ? (
+                <Detail
                   core={core}
-                  item={item}
+                  item={selected}
                   style={style}
-                  blocks={blocks}
-                  selected={selected?.id === item.id}
-                  onSelect={() => setSelected(item)}
+                  favourite={lists.favourites.includes(selected.id)}
+                  onCredits={() => setCreditsOpen(true)}
                 />
-              ))
-            )}
-          </div>
-          {selected ? (
-            <Detail
-              core={core}
-              item={selected}
-              style={style}
-              favourite={lists.favourites.includes(selected.id)}
-              onCredits={() => setCreditsOpen(true)}
-            />
-          ) : null}
-        </div>
+              ) : null}
+            </div>
+          </>
+        )}
         <footer className="vqe-clipart-foot">
           <button type="button" className="vqe-link-row" onClick={() => setCreditsOpen((open) => !open)}>
             {t("clipart.credits")}
@@ -154,28 +165,6 @@ function ClipArtBrowser({ core }: { readonly core: EditorCore }) {
         </footer>
       </div>
     </ModalCard>
-  );
-}
-
-function Choice({
-  label,
-  value,
-  options,
-  onChange,
-}: {
-  readonly label: string;
-  readonly value: string;
-  readonly options: readonly (readonly [string, string])[];
-  readonly onChange: (value: string) => void;
-}) {
-  return (
-    <div role="radiogroup" aria-label={label} className="vqe-clipart-choice">
-      {options.map(([id, text]) => (
-        <button key={id} type="button" role="radio" aria-checked={value === id} onClick={() => onChange(id)}>
-          {text}
-        </button>
-      ))}
-    </div>
   );
 }
 

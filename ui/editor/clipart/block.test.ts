@@ -47,5 +47,7 @@ describe("blocksSvg", () => {
     expect(svg).toContain('viewBox="0 0 100 100"');
     expect(svg).toContain('<path fill="#e6141e" d="M0 0h33.333v33.333h-33.333zM33.333 0h33.333v33.333h-33.333z"/>');
     expect(svg.match(/h33\.333v/g)).toHaveLength(5);
+    // Tight: the box of the drawing alone, 3 × 2 squares.
+    expect(blocksSvg(result, true)).toContain('viewBox="0 0 100 66.667"');
   });
 });

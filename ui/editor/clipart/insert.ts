@@ -5,10 +5,13 @@ import {
   ClipArtConverter,
   clipArtPath,
   clipArtSvg,
+  packArtToBlock,
   silhouetteSvg,
+  type PackArtInput,
   type ClipArtItem,
   type ClipArtStyle,
 } from "../../clipart";
+import type { CellBlock } from "../../document";
 import { artDefaults, type ArtPaletteEntry, type ArtResult, type ArtTarget } from "../../photo";
 import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
@@ -76,7 +79,17 @@ export async function insertClipArt(
 ): Promise<boolean> {
   const result = await convertClipArt(core, item, style, cols, 512);
   if (blockedEdit(core)) return false;
-  const block = clipArtBlock(result, core.pattern.palette, core.pattern.craft, core.t);
+  return floatNamed(core, clipArtBlock(result, core.pattern.palette, core.pattern.craft, core.t), item.name);
+}
+
+/** A graphics pack's art, placed stitch for stitch, floated as a piece named after its graphic; false when refused. */
+export function insertPackArt(core: EditorCore, name: string, art: PackArtInput, cols: number, rows: number): boolean {
+  if (blockedEdit(core)) return false;
+  return floatNamed(core, packArtToBlock(art, cols, rows, core.pattern.palette).block, name);
+}
+
+/** Floats a block as a piece named `name`, centred in view. */
+function floatNamed(core: EditorCore, block: CellBlock, name: string): boolean {
   core.commitFloat();
-  return floatPiece(core, block, centredPlace(core, block), () => item.name, "history.piece.inserted");
+  return floatPiece(core, block, centredPlace(core, block), () => name, "history.piece.inserted");
 }

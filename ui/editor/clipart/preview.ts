@@ -1,9 +1,16 @@
+import type { Rgb } from "../../base/vocabulary";
 import type { ArtResult } from "../../photo";
 
 const hex = (n: number) => n.toString(16).padStart(2, "0");
 
-/** A converted drawing as a 100 × 100 picture of squares of side 100 / max(cols, rows), each in its colour. */
-export function blocksSvg(result: Pick<ArtResult, "cols" | "rows" | "cells" | "colors">): string {
+/**
+ * A converted drawing as a picture of squares of side 100 / max(cols, rows),
+ * each in its colour: 100 × 100, or with `tight` just the drawing's box.
+ */
+export function blocksSvg(
+  result: Pick<ArtResult, "cols" | "rows" | "cells"> & { readonly colors: readonly { readonly rgb: Rgb }[] },
+  tight = false,
+): string {
   const side = 100 / Math.max(result.cols, result.rows, 1);
   const paths = result.colors.map(() => "");
   result.cells.forEach((k, i) => {
@@ -15,5 +22,6 @@ export function blocksSvg(result: Pick<ArtResult, "cols" | "rows" | "cells" | "c
   const body = result.colors
     .map((c, i) => (paths[i] ? `<path fill="#${hex(c.rgb.r)}${hex(c.rgb.g)}${hex(c.rgb.b)}" d="${paths[i]}"/>` : ""))
     .join("");
-  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">${body}</svg>`;
+  const [w, h] = tight ? [result.cols * side, result.rows * side].map((v) => +v.toFixed(3)) : [100, 100];
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${w} ${h}">${body}</svg>`;
 }

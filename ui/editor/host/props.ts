@@ -11,6 +11,7 @@ import type { DisplayMemory } from "../display/memory";
 import type { EditorStatus } from "./status";
 import type { InstructionFormatSetting } from "../../instructions";
 import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
+import type { PackLibrary } from "../../clipart";
 import type { ClipArtPrefs, FontMeasures, LibraryStore, UserFontLibrary, WebFontStore } from "../../fonts/stores";
 import type { VoiceManager } from "../../app/voices";
 import type { ListenAdapter } from "../read-aloud/listener";
@@ -212,7 +213,8 @@ export interface EditorServices {
   /** The favourite and recent clip art (`clipart-prefs.json`); without it the clip-art dialog keeps none. */
   readonly clipArtPrefs?: ClipArtPrefsPort;
   readonly clipArtFiles?: SubsystemService;
-  readonly graphicPacks?: SubsystemService;
+  /** The user's graphics packs; without them the clip-art dialog offers no "My packs". */
+  readonly graphicPacks?: PackLibrary;
   readonly materials?: SubsystemService;
   readonly readAloud?: ReadAloudHost;
   /** The chart tab's sharing: tester notes and the phone follow; absent, the editor offers neither. */

@@ -25,6 +25,7 @@ import { reportLimits, SupportOutbox } from "../support";
 import { ServiceCallClient } from "../service-calls";
 import { createStoreDownloads } from "../store-downloads";
 import { createLetteringFonts } from "./lettering-fonts";
+import { offeredPackLibrary } from "./graphic-packs";
 import { serviceSignatures, startRemoteConfig } from "./remote-config";
 import { SHELL_TABLE_EN } from "./shell-table";
 
@@ -58,6 +59,7 @@ const activeDoc = (documents: DocumentsManager) => {
 export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const win = options.window ?? window;
   const services = await (options.services ?? createServices)();
+  const graphicPacks = await offeredPackLibrary(services);
   const locale = win.navigator.language || "en-US";
   const settings = await SettingsStore.load(services.storage, locale);
   const platform = services.platform.os;
@@ -228,6 +230,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     lettering,
     library,
     clipArtPrefs,
+    ...(graphicPacks ? { graphicPacks } : {}),
     importChart: (file) => importChart(file),
   };
   return { core, menuApi, appVersion };

@@ -31,6 +31,7 @@ import { LEAK_CHECK_TEXT_EN } from "../../screens/leak-check/text.en";
 import { PDF_TAB_TEXT_EN } from "../../screens/pdf-tab";
 import { TIMELAPSE_DIALOG_TEXT_EN } from "../../screens/timelapse-dialog/text.en";
 import { SHOP_PICTURES_TEXT_EN } from "../../screens/shop-pictures/text.en";
+import { STORE_DOWNLOAD_TEXT_EN } from "../store-downloads";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -66,4 +67,5 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   PDF_TAB_TEXT_EN,
   TIMELAPSE_DIALOG_TEXT_EN,
   SHOP_PICTURES_TEXT_EN,
+  STORE_DOWNLOAD_TEXT_EN,
 );

@@ -1,6 +1,7 @@
 // The application object: created once at boot, filled at its end and never
 // replaced. Every other part receives it through `useCore`.
 import type { CommandRegistry } from "../commands";
+import type { PackLibrary } from "../../clipart";
 import type { KeyDispatcher } from "../keys";
 import type { AppLog, ScrubContext } from "../log";
 import type { OverlayStore } from "../overlays";
@@ -79,6 +80,8 @@ export interface AppCore {
   readonly library: LibraryStore;
   /** The favourite and recent clip art (`clipart-prefs.json`), read when the clip-art dialog is first shown. */
   readonly clipArtPrefs: ClipArtPrefs;
+  /** The graphics packs the program offers; absent when it offers none. */
+  readonly graphicPacks?: PackLibrary;
   /** Brings another program's chart file in as a new chart; asks for the file when none is given. */
   readonly importChart: (file?: { readonly path: string; readonly name: string }) => Promise<void>;
 }

@@ -191,6 +191,7 @@ export function EditorHost({
       lettering={lettering}
       library={core.library}
       clipArtPrefs={core.clipArtPrefs}
+      {...(core.graphicPacks ? { graphicPacks: core.graphicPacks } : {})}
       fonts={fontPackages}
       readAloud={readAloud}
       share={share}

@@ -13,6 +13,7 @@ import { createDesktopStorage } from "./storage";
 import { createDesktopSubject } from "./subject";
 import { createDesktopUpdater } from "./updater";
 import { createDesktopOpenRequests, createDesktopShell, createDesktopWindow } from "./window";
+import { createDesktopGraphicPacks } from "./graphic-packs";
 
 export interface DesktopServicesOptions {
   readonly now?: () => number;
@@ -73,5 +74,6 @@ export async function createDesktopServices(
     updater: createDesktopUpdater(transport, relaunch),
     // Its own chunk, loaded when boot makes the store download client.
     storeAssets: async () => (await import("./store-assets")).createDesktopStoreAssets(transport),
+    graphicPacks: createDesktopGraphicPacks(transport),
   };
 }
