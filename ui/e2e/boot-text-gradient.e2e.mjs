@@ -55,15 +55,16 @@ test("dragging the end of a text's gradient line turns its gradient", async () =
     await settled(id);
     screenshot(id, "text-gradient-line");
 
-    // A press on the line adds a stop there: at its middle, then a quarter of the way along.
-    x("xdotool", ["mousemove", "--window", id, ...middle(box, 9, 6).map(String), "sleep", "0.2", "click", "1"]);
-    await shown(session, "the stop added in the middle", isStop(3));
-    x("xdotool", ["mousemove", "--window", id, ...middle(box, 6, 6).map(String), "sleep", "0.2", "click", "1"]);
-    await shown(session, "the stop added a quarter along", isStop(4));
+    // A press on the line adds a stop there: past its middle (clear of the blend point there), then near its start.
+    // The line runs from column 4's middle to column 13's: cell-widths 4.5 to 13.5.
+    x("xdotool", ["mousemove", "--window", id, ...middle(box, 9.5, 6).map(String), "sleep", "0.2", "click", "1"]);
+    await shown(session, "the stop added past the middle", isStop(3));
+    x("xdotool", ["mousemove", "--window", id, ...middle(box, 5.2, 6).map(String), "sleep", "0.2", "click", "1"]);
+    await shown(session, "the stop added near the start", isStop(4));
     await settled(id);
     screenshot(id, "text-gradient-stops-added");
-    // A double click on the middle stop (now the third) opens the Gradient Editor at it, to take a palette colour.
-    const third = await shown(session, "the middle stop", isStop(3));
+    // A double click on the stop past the middle (now the third) opens the Gradient Editor at it, to take a palette colour.
+    const third = await shown(session, "the stop past the middle", isStop(3));
     x("xdotool", [
       "mousemove",
       "--window",
@@ -94,8 +95,8 @@ test("dragging the end of a text's gradient line turns its gradient", async () =
       () => !accessibleNodes(session).some((n) => /dialog/.test(n.role) && n.name === "Gradient Editor"),
       15000,
     );
-    // The stop a quarter along is chosen by a press and removed by Delete.
-    click(id, await shown(session, "the stop a quarter along", isStop(2)));
+    // The stop near the start is chosen by a press and removed by Delete.
+    click(id, await shown(session, "the stop near the start", isStop(2)));
     keys("Delete");
     await until(() => stopCount(session) === 3, 15000);
     assert.equal(stopCount(session), 3, "a stop was removed");
@@ -123,9 +124,9 @@ test("dragging the end of a text's gradient line turns its gradient", async () =
     const stops = placed.stops ?? [];
     assert.equal(stops.length, 3, `three stops are kept: ${JSON.stringify(stops)}`);
     assert.deepEqual(
-      stops.find((s) => Math.abs(s.location - 0.5) < 0.05)?.color,
+      stops.find((s) => s.location > 0.5 && s.location < 0.7)?.color,
       BAND_3,
-      `the middle stop took Band 3: ${JSON.stringify(stops)}`,
+      `the stop past the middle took Band 3: ${JSON.stringify(stops)}`,
     );
     screenshot(id, "text-gradient-placed");
   });

@@ -92,6 +92,8 @@ test("words typed, double- and triple-clicked and Shift+End selected on the char
     await chartTyping(session);
     typeText("Z");
     await wordsRead(session, "AB CZDE");
+    await settled(id);
+    screenshot(id, "text-typing-below");
 
     await new Promise((done) => setTimeout(done, 600));
     clicks(id, box, 21, 6, 2);
