@@ -13,7 +13,7 @@ import {
   removeGradientLineStop,
 } from "../gradients/line-stops";
 import { recolorStop } from "../gradients/stops";
-import { chooseTextFill } from "./effects";
+import { grey, wordsWithGradient } from "./gradient-fixture";
 import { editTextGradient, textGradientFill, textGradientLine, textGradientStops } from "./gradient-line";
 import { chooseTextTool, editTextLayer } from "./open";
 import { commitDraft } from "./place";
@@ -128,37 +128,9 @@ describe("the gradient line of a text", () => {
   });
 });
 
-const grey = (v: number) => ({ r: v, g: v, b: v });
-
-/**
- * "HELLO" on a white and black palette with a gradient fill made by the
- * Style tab from a black-to-white gradient of two colours: its steps (greys
- * 64 and 191) were added to the palette as keys 3 and 4. The text box has no
- * steps yet.
- */
+/** The gradient-filled words with their stops, fill, shown stop places, history labels and drawn keys. */
 function stopsOnWords() {
-  const h = editorHarness({ cols: 80, rows: 60, props: { commands: createCommandRegistry() } });
-  const core = h.ctl.core;
-  core.store.set({ currentKey: 1 });
-  chooseTextTool(core, { col: 20, row: 10 });
-  updateTextSpec(core, { text: "HELLO" }, { record: false });
-  core.store.set({
-    textTab: "style",
-    textEffectsOpen: true,
-    gradientDraft: {
-      name: "Ink",
-      type: "linear",
-      blend: "bands",
-      steps: 2,
-      stops: [
-        { location: 0, color: grey(0) },
-        { location: 1, color: grey(255) },
-      ],
-    },
-  });
-  chooseTextFill(core, "gradient");
-  const st = letteringOf(core);
-  st.undo.length = 0;
+  const { h, core, st } = wordsWithGradient();
   const stops = () => textGradientStops(core)!;
   const fill = () => textGradientFill(core)!;
   const locations = () => effectiveStops(stops().spec).map((s) => s.location);

@@ -1,57 +1,20 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import { createCommandRegistry } from "../../shell/commands";
 import { EditorContext, type EditorContextValue } from "../view-kit/context";
-import { editorHarness } from "../testing/harness";
-import { stubPointerEvents } from "../testing/jsdom";
-import { updateTextSpec } from "./draft";
-import { chooseTextFill } from "./effects";
+import { boxAtOrigin, stubPointerEvents } from "../testing/jsdom";
+import { wordsWithGradient } from "./gradient-fixture";
 import { textGradientFill } from "./gradient-line";
-import { chooseTextTool } from "./open";
 import { commitDraft } from "./place";
 import { TextGradientEditor, TextGradientLineOverlay } from "./TextGradientLine";
 
 beforeAll(stubPointerEvents);
 afterEach(cleanup);
 
-const grey = (v: number) => ({ r: v, g: v, b: v });
-
-/** "HELLO" with a black-to-white gradient fill, its line and the text's Gradient Editor over a canvas at the window's corner. */
+/** The gradient-filled words' line and the text's Gradient Editor, over a canvas at the window's corner. */
 function mount() {
-  const h = editorHarness({ cols: 80, rows: 60, props: { commands: createCommandRegistry() } });
-  const core = h.ctl.core;
-  core.store.set({ currentKey: 1 });
-  chooseTextTool(core, { col: 20, row: 10 });
-  updateTextSpec(core, { text: "HELLO" }, { record: false });
-  core.store.set({
-    textTab: "style",
-    textEffectsOpen: true,
-    gradientDraft: {
-      name: "Ink",
-      type: "linear",
-      blend: "bands",
-      steps: 2,
-      stops: [
-        { location: 0, color: grey(0) },
-        { location: 1, color: grey(255) },
-      ],
-    },
-  });
-  chooseTextFill(core, "gradient");
-  h.ctl.setHooks({
-    getCanvasRect: () => ({
-      left: 0,
-      top: 0,
-      right: 900,
-      bottom: 700,
-      width: 900,
-      height: 700,
-      x: 0,
-      y: 0,
-      toJSON: () => ({}),
-    }),
-  });
+  const { h, core } = wordsWithGradient();
+  h.ctl.setHooks({ getCanvasRect: () => boxAtOrigin(900, 700) });
   const value = { core, host: h.ctl.props } as unknown as EditorContextValue;
   render(
     <EditorContext.Provider value={value}>
