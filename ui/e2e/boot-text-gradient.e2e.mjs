@@ -1,9 +1,11 @@
 // A text's gradient line in the real program: "OK" in Sampler Block gets a
 // gradient fill from the Style tab's effects, which runs across the middle
-// row of the letters; dragging the line's end below its start turns the
-// gradient downward, so the placed and saved words change colour from top
-// to bottom instead of from left to right. Handles are found in the
-// accessibility tree; screenshots go to build/screenshots.
+// row of the letters. Stops are added on the line, one is recoloured in the
+// Gradient Editor its double click opens and another removed with Delete;
+// dragging the line's end below its start turns the gradient downward, so
+// the placed and saved words change colour from top to bottom instead of
+// from left to right, and keep the recoloured stop. Handles are found in
+// the accessibility tree; screenshots go to build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
@@ -29,6 +31,10 @@ before(() => {
 });
 
 const isEnd = (n) => isButton(n) && /^End of the gradient/.test(n.name ?? "");
+const isStop = (k) => (n) => isButton(n) && n.name === `Color stop ${k} of the gradient`;
+const stopCount = (session) =>
+  accessibleNodes(session).filter((n) => isButton(n) && /^Color stop/.test(n.name ?? "")).length;
+const BAND_3 = { r: 40, g: 140, b: 80 };
 const boxMiddle = (n) => [Math.round(n.box[0] + n.box[2] / 2), Math.round(n.box[1] + n.box[3] / 2)];
 
 test("dragging the end of a text's gradient line turns its gradient", async () => {
@@ -48,6 +54,52 @@ test("dragging the end of a text's gradient line turns its gradient", async () =
     const end = await shown(session, "the end of the gradient line", isEnd);
     await settled(id);
     screenshot(id, "text-gradient-line");
+
+    // A press on the line adds a stop there: past its middle (clear of the blend point there), then near its start.
+    // The line runs from column 4's middle to column 13's: cell-widths 4.5 to 13.5.
+    x("xdotool", ["mousemove", "--window", id, ...middle(box, 9.5, 6).map(String), "sleep", "0.2", "click", "1"]);
+    await shown(session, "the stop added past the middle", isStop(3));
+    x("xdotool", ["mousemove", "--window", id, ...middle(box, 5.2, 6).map(String), "sleep", "0.2", "click", "1"]);
+    await shown(session, "the stop added near the start", isStop(4));
+    await settled(id);
+    screenshot(id, "text-gradient-stops-added");
+    // A double click on the stop past the middle (now the third) opens the Gradient Editor at it, to take a palette colour.
+    const third = await shown(session, "the stop past the middle", isStop(3));
+    x("xdotool", [
+      "mousemove",
+      "--window",
+      id,
+      ...boxMiddle(third).map(String),
+      "sleep",
+      "0.2",
+      "click",
+      "--repeat",
+      "2",
+      "1",
+    ]);
+    const dialog = await shown(
+      session,
+      "the Gradient Editor",
+      (n) => /dialog/.test(n.role) && n.name === "Gradient Editor",
+    );
+    const inDialog = (n) =>
+      n.box[0] >= dialog.box[0] &&
+      n.box[1] >= dialog.box[1] &&
+      n.box[0] + n.box[2] <= dialog.box[0] + dialog.box[2] &&
+      n.box[1] + n.box[3] <= dialog.box[1] + dialog.box[3];
+    click(id, await shown(session, "the editor's Band 3", (n) => isButton(n) && n.name === "Band 3" && inDialog(n)));
+    await settled(id);
+    screenshot(id, "text-gradient-editor");
+    click(id, await shown(session, "Done", (n) => isButton(n) && n.name === "Done" && inDialog(n)));
+    await until(
+      () => !accessibleNodes(session).some((n) => /dialog/.test(n.role) && n.name === "Gradient Editor"),
+      15000,
+    );
+    // The stop near the start is chosen by a press and removed by Delete.
+    click(id, await shown(session, "the stop near the start", isStop(2)));
+    keys("Delete");
+    await until(() => stopCount(session) === 3, 15000);
+    assert.equal(stopCount(session), 3, "a stop was removed");
 
     const to = middle(box, 4, 9);
     x("xdotool", ["mousemove", "--window", id, ...boxMiddle(end).map(String), "sleep", "0.2", "mousedown", "1"]);
@@ -69,6 +121,13 @@ test("dragging the end of a text's gradient line turns its gradient", async () =
     assert.deepEqual([placed.cols, placed.rows], [10, 6]);
     assert.notEqual(at(0, 1), at(0, 4), `the gradient runs down: ${placed.keys}`);
     assert.equal(at(0, 1), at(6, 1), `a row keeps its colour across: ${placed.keys}`);
+    const stops = placed.stops ?? [];
+    assert.equal(stops.length, 3, `three stops are kept: ${JSON.stringify(stops)}`);
+    assert.deepEqual(
+      stops.find((s) => s.location > 0.5 && s.location < 0.7)?.color,
+      BAND_3,
+      `the stop past the middle took Band 3: ${JSON.stringify(stops)}`,
+    );
     screenshot(id, "text-gradient-placed");
   });
 });

@@ -1,7 +1,9 @@
 // Typing on the chart in the real program: "AB CD" typed in the Text
 // panel, then a click at the end of the letters puts the caret there and
-// "E" typed goes into the chart's own input; a double click takes the word
-// "CDE", a triple click the whole line, Home and Shift+End select it
+// "E" typed goes into the chart's own input; a click just below the
+// letters, within the caret lines, puts the caret before D for a "Z"
+// without moving the words; a double click takes the word "CZDE", a triple
+// click the whole line, Home and Shift+End select it
 // again, and each selection is replaced by what is typed next. The words
 // are placed and saved. Controls and words are read from the
 // accessibility tree; screenshots go to build/screenshots.
@@ -83,6 +85,15 @@ test("words typed, double- and triple-clicked and Shift+End selected on the char
     await wordsRead(session, "AB CDE");
     await settled(id);
     screenshot(id, "text-typing-caret");
+
+    // The capitals stand rows 4–9 but the caret lines reach row 10: a click a quarter into row 10, below D,
+    // puts the caret before D and leaves the words where they are (the clicks below find them there).
+    clicks(id, box, 27, 9.75, 1);
+    await chartTyping(session);
+    typeText("Z");
+    await wordsRead(session, "AB CZDE");
+    await settled(id);
+    screenshot(id, "text-typing-below");
 
     await new Promise((done) => setTimeout(done, 600));
     clicks(id, box, 21, 6, 2);

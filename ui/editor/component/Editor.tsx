@@ -13,6 +13,7 @@ import { ClipArtDialog } from "../clipart/ClipArtDialog";
 import { AddRowsColumnsDialog } from "../inspector/AddRowsColumnsDialog";
 import { FontMakerDialog } from "../inspector/FontMakerDialog";
 import { GradientEditor } from "../gradients/GradientEditor";
+import { TextGradientEditor } from "../lettering/TextGradientLine";
 import "../gradients/gradients.css";
 import { Inspector } from "../inspector/Inspector";
 import { ToolRail } from "../inspector/ToolRail";
@@ -171,6 +172,7 @@ export function Editor(props: EditorProps) {
           <AddRowsColumnsDialog />
           <FontMakerDialog />
           <GradientEditor />
+          <TextGradientEditor />
           <ClipArtDialog />
           {props.showContextMenu ? null : <ContextMenu />}
           {props.showToast ? null : <EditorToasts />}

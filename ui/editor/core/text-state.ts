@@ -26,6 +26,8 @@ export interface TextUiState {
   readonly textTyping: boolean;
   /** The Style tab's effects are open: a gradient fill's line shows on the chart for dragging. */
   readonly textEffectsOpen: boolean;
+  /** The Gradient Editor is open on the text's gradient fill, at this shown stop; null while it is closed. */
+  readonly textGradientEditorStop: number | null;
   /** The fill-in settings the More tab gives the text being written (advanced mode). */
   readonly placeholderSpec: LetteringPlaceholder | null;
   /** The "Make it yours" form: words and dates by field, and whether it is open (null: not chosen). */
@@ -50,6 +52,7 @@ export function initialTextState(): TextUiState {
     wordsFocusRequest: 0,
     textTyping: false,
     textEffectsOpen: false,
+    textGradientEditorStop: null,
     placeholderSpec: null,
     makeItYours: { words: {}, dates: {}, open: null },
   };

@@ -7,7 +7,7 @@ import { GradientSettings } from "./GradientSettings";
 import { GRADIENT_PRESETS, PRESET_FAMILIES } from "./presets";
 import { chosenGradient } from "./saved";
 import { MyGradients, SaveAsPreset } from "./SavedGradients";
-import { addStop, moveStop, recolorStop, removeStop, type StopsPatch } from "./stops";
+import { addStop, moveStop, recolorStop, removeStop } from "./stops";
 import { hex, StopBar } from "./StopBar";
 import { applyGradientSettings, canEditGradients, shownGradient } from "./tool";
 
@@ -17,31 +17,41 @@ const fromHex = (text: string): Rgb => ({
   b: parseInt(text.slice(5, 7), 16),
 });
 
-/** The Gradient Editor while it is open and gradients can be edited. */
+/** The Gradient Editor of the tool's draft or the opened gradient layer, while it is open and gradients can be edited. */
 export function GradientEditor() {
   const { core } = useEditor();
   const ui = useUiState(core);
   return ui.gradientEditorOpen && canEditGradients(core) ? (
-    <EditorDialog focusStop={ui.gradientEditorFocusStop} />
+    <GradientEditorDialog
+      gradient={shownGradient(core)}
+      focusStop={ui.gradientEditorFocusStop}
+      apply={(patch) => void applyGradientSettings(core, patch)}
+      close={() => core.store.set({ gradientEditorOpen: false, gradientEditorFocusStop: null })}
+    />
   ) : null;
 }
 
-/** The Gradient Editor: stops, settings and presets of the draft or of the gradient layer being edited. */
-function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
+interface GradientEditorProps {
+  readonly gradient: GradientDraft;
+  /** The shown stop selected when it opens. */
+  readonly focusStop: number | null;
+  /** Changes the gradient (a field given as undefined is removed). */
+  readonly apply: (patch: Partial<GradientDraft>) => void;
+  readonly close: () => void;
+}
+
+/** The Gradient Editor: a gradient's stops, settings and presets (the tool's, a gradient layer's or a text's fill). */
+export function GradientEditorDialog({ gradient, focusStop, apply, close }: GradientEditorProps) {
   const { core } = useEditor();
-  useUiState(core);
   const t = core.t;
-  const gradient = shownGradient(core);
   const [selected, setSelected] = useState<number | null>(focusStop);
   const stops = effectiveStops(gradient);
   const stop = selected !== null ? stops[selected] : undefined;
-  const apply = (patch: StopsPatch | Partial<GradientDraft>): void => void applyGradientSettings(core, patch);
   const choose = (patch: Partial<GradientDraft>): void => {
     apply(patch);
     setSelected(null);
   };
   const saved = core.props.userGradients;
-  const close = (): void => core.store.set({ gradientEditorOpen: false, gradientEditorFocusStop: null });
   const removeAt = (index: number | null): void => {
     const patch = index !== null ? removeStop(gradient, index) : null;
     if (!patch) return;
@@ -121,7 +131,7 @@ function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
             </button>
           </div>
         ) : null}
-        <GradientSettings gradient={gradient} />
+        <GradientSettings gradient={gradient} apply={apply} />
         <h3>{t("gradient.editor.presets")}</h3>
         {PRESET_FAMILIES.map((family) => (
           <section key={family} className="vqe-gradient-family">

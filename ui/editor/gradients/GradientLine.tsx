@@ -3,6 +3,7 @@ import { useEditor } from "../view-kit/context";
 import { displayCell } from "../core/status";
 import { useDocumentRevision, useUiState, useViewRevision } from "../view-kit/use-store";
 import { LineStops } from "./LineStops";
+import { gradientLayerStops, type GradientLineStops } from "./line-stops";
 import { gradientHandleCellAt, gradientLayerLine, lineOnScreen, type GradientLineTarget, type LineEnd } from "./line";
 
 const ARROWS: Readonly<Record<string, readonly [number, number]>> = {
@@ -17,15 +18,15 @@ const ARROWS: Readonly<Record<string, readonly [number, number]>> = {
  * handle (pointer capture) moves that end to the cell under the pointer,
  * previewed as it goes; the release keeps it as one step, a cancelled or
  * lost pointer leaves the gradient as it was. An arrow key on a focused
- * handle moves its end by a cell, one undo step each. `stops` shows the
- * opened layer's stops along it.
+ * handle moves its end by a cell, one undo step each. `stops`, when given,
+ * are shown along it to be added, dragged, removed and recoloured.
  */
 export function GradientLineView({
   target,
   stops,
 }: {
   readonly target: GradientLineTarget | null;
-  readonly stops: boolean;
+  readonly stops: GradientLineStops | null;
 }) {
   const { core, host } = useEditor();
   const dragging = useRef<{
@@ -111,7 +112,7 @@ export function GradientLineView({
         <line x1={a.x} y1={a.y} x2={b.x} y2={b.y} className="vqe-gradient-line-outline" />
         <line x1={a.x} y1={a.y} x2={b.x} y2={b.y} className="vqe-gradient-line-stroke" />
       </svg>
-      {stops ? <LineStops core={core} local={local} start={screen.start} end={screen.end} showing={showing} /> : null}
+      {stops ? <LineStops stops={stops} t={t} local={local} showing={showing} /> : null}
       {handle("start", a)}
       {handle("end", b)}
     </div>
@@ -124,5 +125,5 @@ export function GradientLineOverlay() {
   useUiState(core);
   useViewRevision(core);
   useDocumentRevision(core.doc);
-  return <GradientLineView target={gradientLayerLine(core)} stops />;
+  return <GradientLineView target={gradientLayerLine(core)} stops={gradientLayerStops(core)} />;
 }

@@ -3,7 +3,7 @@ import { useEditor } from "../view-kit/context";
 import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { gradientColorAt, type GradientDraft } from "./colors";
 import { GradientSettings } from "./GradientSettings";
-import { editingGradientLayer, newGradient, shownGradient } from "./tool";
+import { applyGradientSettings, editingGradientLayer, newGradient, shownGradient } from "./tool";
 
 const SAMPLES = 64;
 
@@ -40,7 +40,7 @@ export function GradientPanel() {
         aria-label={t("gradient.preview")}
         style={{ background: previewCss(gradient) }}
       />
-      <GradientSettings gradient={gradient} />
+      <GradientSettings gradient={gradient} apply={(patch) => void applyGradientSettings(core, patch)} />
       <button type="button" className="vqe-opt-row" onClick={() => core.store.set({ gradientEditorOpen: true })}>
         {t("gradient.openEditor")}
       </button>

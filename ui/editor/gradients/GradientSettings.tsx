@@ -3,7 +3,6 @@ import type { GradientFill } from "../../document";
 import { useEditor } from "../view-kit/context";
 import { Choice } from "../view-kit/option-rows";
 import { MAX_STEPS, MIN_STEPS, stepCount, type GradientDraft } from "./colors";
-import { applyGradientSettings } from "./tool";
 
 const TYPES: readonly GradientFill["type"][] = ["linear", "radial", "angle", "reflected", "diamond"];
 const BLENDS: readonly GradientFill["blend"][] = ["bands", "dither", "confetti"];
@@ -51,10 +50,15 @@ function StepsRow({
 }
 
 /** The type, colour count, edge and reverse of a gradient (the panel's and the editor's). */
-export function GradientSettings({ gradient }: { readonly gradient: GradientDraft }) {
+export function GradientSettings({
+  gradient,
+  apply,
+}: {
+  readonly gradient: GradientDraft;
+  readonly apply: (patch: Partial<GradientDraft>) => void;
+}) {
   const { core } = useEditor();
   const t = core.t;
-  const apply = (patch: Partial<GradientDraft>) => void applyGradientSettings(core, patch);
   return (
     <>
       <Choice

@@ -1,16 +1,14 @@
 import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
-import type { EditorCore } from "../core/core";
+import type { Translate } from "../helpers";
 import type { ScreenPoint } from "./line";
-import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag } from "./line";
 import {
   addGradientLineStop,
   dragGradientLineMark,
-  gradientLineDistanceOff,
-  gradientLineFractionAt,
   gradientLineMarks,
-  openGradientEditorAtStop,
+  gradientLineProjection,
   removeGradientLineStop,
   STOP_PULL_OFF,
+  type GradientLineStops,
 } from "./line-stops";
 import { hex } from "./StopBar";
 
@@ -35,62 +33,61 @@ interface MarkDrag {
 }
 
 interface LineStopsProps {
-  readonly core: EditorCore;
+  readonly stops: GradientLineStops;
+  readonly t: Translate;
   /** Client point to the overlay's own coordinates. */
   readonly local: (p: ScreenPoint) => ScreenPoint;
-  readonly start: ScreenPoint;
-  readonly end: ScreenPoint;
   /** Whether the overlay is still shown: a drag is dropped when it goes. */
   readonly showing: boolean;
 }
 
 /**
- * The stops and blend points on the opened layer's line, and the wide
+ * The stops and blend points on a gradient line, and the wide
  * invisible line a press on which adds a stop there. A stop is selected by
  * a press and drags along the line (kept inside its neighbours); released
  * more than 48 pixels off the line it is removed, never below two stops. A
  * blend point drags between its two stops. Every drag previews as it goes
- * and changes the layer once, on release; a cancelled or lost pointer
+ * and changes the gradient once, on release; a cancelled or lost pointer
  * leaves it as it was. Delete or Backspace on a stop removes it, a double
- * click opens the Gradient Editor at it.
+ * click opens its colour choice.
  */
-export function LineStops({ core, local, start, end, showing }: LineStopsProps) {
+export function LineStops({ stops, t, local, showing }: LineStopsProps) {
+  // The handlers of a drag read the stops as last drawn (each preview draws them again).
+  const latest = useRef(stops);
+  latest.current = stops;
   const drag = useRef<MarkDrag | null>(null);
   const [leaving, setLeaving] = useState<number | null>(null);
   useEffect(() => {
     if (showing || !drag.current) return;
     drag.current = null;
     setLeaving(null);
-    cancelGradientLineDrag(core);
-  }, [core, showing]);
-  const marks = gradientLineMarks(core);
-  if (!marks) return null;
-  const t = core.t;
+    latest.current.cancel();
+  }, [showing]);
+  const marks = gradientLineMarks(stops);
   const removable = marks.stops.length > 2;
   const offLine = (e: PointerEvent): boolean =>
-    removable && (gradientLineDistanceOff(core, e.clientX, e.clientY) ?? 0) > STOP_PULL_OFF;
+    removable && gradientLineProjection(latest.current.screen, e.clientX, e.clientY).off > STOP_PULL_OFF;
 
   const addAt = (e: PointerEvent<SVGLineElement>): void => {
-    const at = e.button === 0 ? gradientLineFractionAt(core, e.clientX, e.clientY) : null;
-    if (at === null) return;
+    if (e.button !== 0) return;
     e.preventDefault();
-    addGradientLineStop(core, at);
+    addGradientLineStop(stops, gradientLineProjection(stops.screen, e.clientX, e.clientY).fraction);
   };
   const begin =
     (kind: Kind, index: number) =>
     (e: PointerEvent<HTMLElement>): void => {
-      if (e.button !== 0 || !beginGradientLineDrag(core)) return;
+      if (e.button !== 0 || !stops.begin()) return;
       e.currentTarget.setPointerCapture?.(e.pointerId);
       drag.current = { kind, index, pointerId: e.pointerId };
       if (kind !== "stop") return;
       // Focused, so Delete or Backspace then removes the stop just chosen (not the cells of a selection).
       e.currentTarget.focus({ preventScroll: true });
-      core.store.set({ gradientLineSelectedStop: index });
+      stops.select(index);
     };
   const move = (e: PointerEvent<HTMLElement>): void => {
     const d = drag.current;
     if (!d || d.pointerId !== e.pointerId) return;
-    dragGradientLineMark(core, d.kind, d.index, e.clientX, e.clientY);
+    dragGradientLineMark(latest.current, d.kind, d.index, e.clientX, e.clientY);
     setLeaving(d.kind === "stop" && offLine(e) ? d.index : null);
   };
   const finish =
@@ -100,11 +97,12 @@ export function LineStops({ core, local, start, end, showing }: LineStopsProps) 
       if (!d || d.pointerId !== e.pointerId) return;
       drag.current = null;
       setLeaving(null);
+      const now = latest.current;
       if (released && d.kind === "stop" && offLine(e)) {
-        cancelGradientLineDrag(core);
-        removeGradientLineStop(core, d.index);
-      } else if (released) commitGradientLineDrag(core);
-      else cancelGradientLineDrag(core);
+        now.cancel();
+        removeGradientLineStop(latest.current, d.index);
+      } else if (released) now.commit();
+      else now.cancel();
     };
   const keys =
     (index: number) =>
@@ -112,7 +110,7 @@ export function LineStops({ core, local, start, end, showing }: LineStopsProps) 
       if ((e.key !== "Delete" && e.key !== "Backspace") || e.altKey || e.ctrlKey || e.metaKey) return;
       e.preventDefault();
       e.stopPropagation();
-      removeGradientLineStop(core, index);
+      removeGradientLineStop(stops, index);
     };
   const handlers = (kind: Kind, index: number) => ({
     onPointerDown: begin(kind, index),
@@ -121,7 +119,7 @@ export function LineStops({ core, local, start, end, showing }: LineStopsProps) 
     onPointerCancel: finish(false),
     onLostPointerCapture: finish(false),
   });
-  const [a, b] = [local(start), local(end)];
+  const [a, b] = [local(stops.screen.start), local(stops.screen.end)];
   const shift = beside(a, b);
   return (
     <>
@@ -169,7 +167,7 @@ export function LineStops({ core, local, start, end, showing }: LineStopsProps) 
             aria-label={t("gradient.line.stop", { n: i + 1 })}
             data-leaving={leaving === i ? "true" : undefined}
             style={{ left: q.x, top: q.y, background: hex(s.color) }}
-            onDoubleClick={() => openGradientEditorAtStop(core, i)}
+            onDoubleClick={() => stops.openAt(i)}
             onKeyDown={keys(i)}
             {...handlers("stop", i)}
           />

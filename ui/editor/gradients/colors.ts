@@ -67,6 +67,11 @@ export function gradientColorAt(
   };
 }
 
+/** A gradient with a patch's fields; a field given as undefined is removed. */
+export function patchedGradient<T extends object>(base: T, patch: Partial<GradientDraft>): T {
+  return Object.fromEntries(Object.entries({ ...base, ...patch }).filter(([, v]) => v !== undefined)) as T;
+}
+
 /** How many colours a gradient is painted with: `steps` rounded, 2..12. */
 export function stepCount(gradient: Pick<GradientDraft, "steps">): number {
   return clamp(Math.round(Number.isFinite(gradient.steps) ? gradient.steps : MIN_STEPS), MIN_STEPS, MAX_STEPS);

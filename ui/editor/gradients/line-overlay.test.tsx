@@ -4,7 +4,7 @@ import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { GradientStop } from "../../document";
 import { EditorContext, type EditorContextValue } from "../view-kit/context";
 import { editorHarness } from "../testing/harness";
-import { stubPointerEvents } from "../testing/jsdom";
+import { boxAtOrigin, stubPointerEvents } from "../testing/jsdom";
 import { setTool } from "../tools/tools";
 import { GradientLineOverlay } from "./GradientLine";
 import { commitGradient } from "./tool";
@@ -23,19 +23,7 @@ function mount() {
     gradientDraft: { name: "Grey", type: "linear", blend: "bands", steps: 2, stops: [stop(0, 0), stop(1, 255)] },
   });
   commitGradient(core, { col: 0, row: 0 }, { col: 11, row: 0 });
-  h.ctl.setHooks({
-    getCanvasRect: () => ({
-      left: 0,
-      top: 0,
-      right: 400,
-      bottom: 300,
-      width: 400,
-      height: 300,
-      x: 0,
-      y: 0,
-      toJSON: () => ({}),
-    }),
-  });
+  h.ctl.setHooks({ getCanvasRect: () => boxAtOrigin(400, 300) });
   const value = { core, host: h.ctl.props } as unknown as EditorContextValue;
   render(
     <EditorContext.Provider value={value}>

@@ -5,14 +5,14 @@ import { openedGradient } from "./line-fixture";
 import {
   addGradientLineStop,
   dragGradientLineMark,
-  gradientLineDistanceOff,
-  gradientLineFractionAt,
+  gradientLayerStops,
   gradientLineMarks,
-  openGradientEditorAtStop,
+  gradientLineProjection,
   removeGradientLineStop,
 } from "./line-stops";
 import { applyGradientSettings } from "./tool";
 
+const stopsOf = (h: ReturnType<typeof openedGradient>) => gradientLayerStops(h.core)!;
 const locations = (h: ReturnType<typeof openedGradient>): number[] => effectiveStops(h.spec()!).map((s) => s.location);
 
 describe("where a pointer is along a gradient layer's line", () => {
@@ -29,21 +29,22 @@ describe("where a pointer is along a gradient layer's line", () => {
   ] as const)("%s", (_name, [col, row], [x, y], fraction, off) => {
     const h = openedGradient();
     if (col !== 11 || row !== 0) moveGradientLineEnd(h.core, "end", { col, row });
-    expect(gradientLineFractionAt(h.core, x, y)).toBeCloseTo(fraction, 9);
-    expect(gradientLineDistanceOff(h.core, x, y)).toBeCloseTo(off, 9);
+    const at = gradientLineProjection(gradientLayerStops(h.core)!.screen, x, y);
+    expect(at.fraction).toBeCloseTo(fraction, 9);
+    expect(at.off).toBeCloseTo(off, 9);
   });
 
   it("puts the stops at their shown places and each blend point inside its gap, and none once the line is gone", () => {
     const h = openedGradient();
     applyGradientSettings(h.core, { midpoints: [0.2, 0.5, 0.5] });
-    const marks = gradientLineMarks(h.core)!;
+    const marks = gradientLineMarks(stopsOf(h));
     expect(marks.stops.map((s) => s.x)).toEqual([5, 60, 5 + 110 * 0.51, 115]);
     expect(marks.midpoints[0]).toEqual({ x: 5 + 110 * 0.1, y: 5, value: 0.2 });
     // A reversed gradient shows its stops mirrored.
     applyGradientSettings(h.core, { reverse: true });
-    expect(gradientLineMarks(h.core)!.stops.map((s) => s.x)).toEqual([5, 5 + 110 * 0.49, 60, 115]);
+    expect(gradientLineMarks(stopsOf(h)).stops.map((s) => s.x)).toEqual([5, 5 + 110 * 0.49, 60, 115]);
     h.core.store.set({ tool: "draw" });
-    expect(gradientLineMarks(h.core)).toBeNull();
+    expect(gradientLayerStops(h.core)).toBeNull();
   });
 });
 
@@ -57,7 +58,7 @@ describe("editing a gradient layer's stops on its line", () => {
   ] as const)("takes a drag of %s as one undo step, however far it went", (_name, kind, index, xs, after) => {
     const h = openedGradient();
     beginGradientLineDrag(h.core);
-    for (const x of xs) dragGradientLineMark(h.core, kind, index, x, 20);
+    for (const x of xs) dragGradientLineMark(stopsOf(h), kind, index, x, 20);
     expect(h.labels()).toEqual(["Added a gradient"]);
     expect(commitGradientLineDrag(h.core)).toBe(true);
     expect(h.labels()).toEqual(["Added a gradient", "Changed the gradient"]);
@@ -70,7 +71,7 @@ describe("editing a gradient layer's stops on its line", () => {
   it("keeps the layer as it was when a stop's drag is cancelled", () => {
     const h = openedGradient();
     beginGradientLineDrag(h.core);
-    dragGradientLineMark(h.core, "stop", 1, 100, 5);
+    dragGradientLineMark(stopsOf(h), "stop", 1, 100, 5);
     cancelGradientLineDrag(h.core);
     expect(h.labels()).toEqual(["Added a gradient"]);
     expect(locations(h)).toEqual([0, 0.5, 0.51, 1]);
@@ -78,7 +79,7 @@ describe("editing a gradient layer's stops on its line", () => {
 
   it("adds a stop of the gradient's own colour where the line is pressed, selected, as one step", () => {
     const h = openedGradient();
-    expect(addGradientLineStop(h.core, 0.75)).toBe(true);
+    expect(addGradientLineStop(stopsOf(h), 0.75)).toBe(true);
     expect(locations(h)).toEqual([0, 0.5, 0.51, 0.75, 1]);
     expect(effectiveStops(h.spec()!)[3].color).toEqual({ r: 255, g: 255, b: 255 });
     expect(h.core.ui.gradientLineSelectedStop).toBe(3);
@@ -88,18 +89,18 @@ describe("editing a gradient layer's stops on its line", () => {
   it("removes stops one step each, never below two, and clears the selection", () => {
     const h = openedGradient();
     h.core.store.set({ gradientLineSelectedStop: 2 });
-    expect(removeGradientLineStop(h.core, 2)).toBe(true);
+    expect(removeGradientLineStop(stopsOf(h), 2)).toBe(true);
     expect(h.core.ui.gradientLineSelectedStop).toBeNull();
-    expect(removeGradientLineStop(h.core, 1)).toBe(true);
+    expect(removeGradientLineStop(stopsOf(h), 1)).toBe(true);
     expect(locations(h)).toEqual([0, 1]);
-    expect(removeGradientLineStop(h.core, 0)).toBe(false);
+    expect(removeGradientLineStop(stopsOf(h), 0)).toBe(false);
     expect(h.core.ui.gradientLineDraft).toBeNull();
     expect(h.labels()).toEqual(["Added a gradient", "Changed the gradient", "Changed the gradient"]);
   });
 
   it("opens the Gradient Editor at a stop", () => {
     const h = openedGradient();
-    openGradientEditorAtStop(h.core, 2);
+    stopsOf(h).openAt(2);
     expect(h.core.ui).toMatchObject({
       gradientEditorOpen: true,
       gradientEditorFocusStop: 2,

@@ -1,11 +1,12 @@
-// The stops and midpoints of the opened layer's line: where they sit on
-// screen, the place along the line a pointer is at, and edits of them made
-// through the line's draft so each is one undo step. The rules of the
-// Gradient Editor's stop bar (`stops.ts`) are the rules here too.
+// The stops and midpoints on a gradient line: where they sit on screen, the
+// place along the line a pointer is at, and edits of them made through the
+// line's working copy so each is one undo step. The rules of the Gradient
+// Editor's stop bar (`stops.ts`) are the rules here too. A line's stops are
+// a `GradientLineStops`: the opened gradient layer's here, a text's
+// gradient fill in `editor/lettering`.
 import type { Rgb } from "../../base/vocabulary";
-import type { GradientFill } from "../../document";
 import type { EditorCore } from "../core/core";
-import { effectiveStops, midpointOf } from "./colors";
+import { effectiveStops, midpointOf, type GradientDraft } from "./colors";
 import {
   beginGradientLineDrag,
   cancelGradientLineDrag,
@@ -23,6 +24,29 @@ export const STOP_PULL_OFF = 48;
 /** Below this squared length the line is a point. */
 const TINY = 1e-9;
 
+/**
+ * The stops of a gradient line as the canvas edits them: the gradient as
+ * shown (the working copy while an edit runs), the line's ends on screen,
+ * and an edit as begin, previews, then commit (one undo step) or cancel.
+ */
+export interface GradientLineStops {
+  readonly spec: GradientDraft;
+  readonly screen: { readonly start: ScreenPoint; readonly end: ScreenPoint };
+  /** The shown index of the selected stop. */
+  readonly selected: number | null;
+  /** Starts an edit of a working copy; false when the gradient cannot be edited now. */
+  begin(): boolean;
+  /** Changes the working copy and previews it. */
+  preview(patch: StopsPatch): void;
+  /** Keeps the working copy as one undo step; false when nothing changed. */
+  commit(): boolean;
+  /** Drops the working copy; the gradient is left as it was. */
+  cancel(): void;
+  select(index: number | null): void;
+  /** Opens the colour choice of a shown stop (a double click on it). */
+  openAt(index: number): void;
+}
+
 export interface LineStopMark extends ScreenPoint {
   readonly color: Rgb;
   readonly selected: boolean;
@@ -34,20 +58,18 @@ export interface LineMidpointMark extends ScreenPoint {
 }
 
 /** The stops (sorted as shown) and the midpoints of the gaps between them, as client points on the line. */
-export function gradientLineMarks(
-  core: EditorCore,
-): { readonly stops: LineStopMark[]; readonly midpoints: LineMidpointMark[] } | null {
-  const spec = gradientLineSpec(core);
-  const line = gradientLineScreen(core);
-  if (!spec || !line) return null;
+export function gradientLineMarks(stops: GradientLineStops): {
+  readonly stops: LineStopMark[];
+  readonly midpoints: LineMidpointMark[];
+} {
+  const { spec, screen: line } = stops;
   const at = (f: number): ScreenPoint => ({
     x: line.start.x + (line.end.x - line.start.x) * f,
     y: line.start.y + (line.end.y - line.start.y) * f,
   });
   const shown = effectiveStops(spec);
-  const selected = core.ui.gradientLineSelectedStop;
   return {
-    stops: shown.map((s, i) => ({ ...at(s.location), color: s.color, selected: selected === i })),
+    stops: shown.map((s, i) => ({ ...at(s.location), color: s.color, selected: stops.selected === i })),
     midpoints: shown.slice(1).map((s, i) => {
       const value = midpointOf(spec, i);
       return { ...at(shown[i].location + value * (s.location - shown[i].location)), value };
@@ -55,13 +77,16 @@ export function gradientLineMarks(
   };
 }
 
-function projection(
-  core: EditorCore,
+/**
+ * A client point projected onto the line: the fraction 0..1 from its start,
+ * and how far the point is from the (endless) line through the ends (from
+ * the start when the line is a point).
+ */
+export function gradientLineProjection(
+  line: GradientLineStops["screen"],
   x: number,
   y: number,
-): { readonly fraction: number; readonly off: number } | null {
-  const line = gradientLineScreen(core);
-  if (!line) return null;
+): { readonly fraction: number; readonly off: number } {
   const { start, end } = line;
   const [dx, dy] = [end.x - start.x, end.y - start.y];
   const length2 = dx * dx + dy * dy;
@@ -71,63 +96,56 @@ function projection(
   return { fraction: Math.min(1, Math.max(0, t)), off };
 }
 
-/** The client point projected onto the line, as a fraction 0..1 from its start; null without a line. */
-export function gradientLineFractionAt(core: EditorCore, x: number, y: number): number | null {
-  return projection(core, x, y)?.fraction ?? null;
-}
-
-/** How far a client point is from the (endless) line through the ends; from the start when the line is a point. */
-export function gradientLineDistanceOff(core: EditorCore, x: number, y: number): number | null {
-  return projection(core, x, y)?.off ?? null;
-}
-
-/** A drag of a stop (`kind` "stop", by shown index) or of a gap's midpoint to a client point: previewed in the draft. */
+/** A drag of a stop (`kind` "stop", by shown index) or of a gap's midpoint to a client point: previewed in the working copy. */
 export function dragGradientLineMark(
-  core: EditorCore,
+  stops: GradientLineStops,
   kind: "stop" | "midpoint",
   index: number,
   x: number,
   y: number,
 ): void {
-  const draft = core.ui.gradientLineDraft;
-  const at = gradientLineFractionAt(core, x, y);
-  if (!draft || at === null) return;
-  updateGradientLineDraft(core, kind === "stop" ? moveStop(draft, index, at) : setMidpoint(draft, index, at));
+  const at = gradientLineProjection(stops.screen, x, y).fraction;
+  stops.preview(kind === "stop" ? moveStop(stops.spec, index, at) : setMidpoint(stops.spec, index, at));
 }
 
-/** A whole edit of the stops as one line drag: one undo step, nothing when the patch changes nothing. */
-function applyStops(core: EditorCore, patch: (spec: GradientFill) => StopsPatch | null): boolean {
-  if (!beginGradientLineDrag(core)) return false;
-  const next = patch(core.ui.gradientLineDraft!);
-  if (!next) {
-    cancelGradientLineDrag(core);
-    return false;
-  }
-  updateGradientLineDraft(core, next);
-  return commitGradientLineDrag(core);
+/** A whole edit of the stops at once: one undo step, nothing when the patch changes nothing. */
+function applyStops(stops: GradientLineStops, patch: StopsPatch | null): boolean {
+  if (!patch || !stops.begin()) return false;
+  stops.preview(patch);
+  return stops.commit();
 }
 
 /** Adds a stop of the gradient's own colour at a fraction of the line; the new stop becomes the selected one. */
-export function addGradientLineStop(core: EditorCore, location: number): boolean {
-  let index = -1;
-  const added = applyStops(core, (spec) => {
-    const made = addStop(spec, location);
-    index = made.index;
-    return made.patch;
-  });
-  if (added) core.store.set({ gradientLineSelectedStop: index });
+export function addGradientLineStop(stops: GradientLineStops, location: number): boolean {
+  const made = addStop(stops.spec, location);
+  const added = applyStops(stops, made.patch);
+  if (added) stops.select(made.index);
   return added;
 }
 
 /** Removes a shown stop (never below two); the selection is cleared. */
-export function removeGradientLineStop(core: EditorCore, index: number): boolean {
-  const removed = applyStops(core, (spec) => removeStop(spec, index));
-  if (removed) core.store.set({ gradientLineSelectedStop: null });
+export function removeGradientLineStop(stops: GradientLineStops, index: number): boolean {
+  const removed = applyStops(stops, removeStop(stops.spec, index));
+  if (removed) stops.select(null);
   return removed;
 }
 
-/** Opens the Gradient Editor on the opened layer with a shown stop selected. */
-export function openGradientEditorAtStop(core: EditorCore, index: number): void {
-  if (!gradientLineSpec(core)) return;
-  core.store.set({ gradientLineSelectedStop: index, gradientEditorOpen: true, gradientEditorFocusStop: index });
+/** The opened gradient layer's stops on its line; null without an opened layer or a renderer. */
+export function gradientLayerStops(core: EditorCore): GradientLineStops | null {
+  const spec = gradientLineSpec(core);
+  const screen = gradientLineScreen(core);
+  if (!spec || !screen) return null;
+  return {
+    spec,
+    screen,
+    selected: core.ui.gradientLineSelectedStop,
+    begin: () => beginGradientLineDrag(core),
+    preview: (patch) => updateGradientLineDraft(core, patch),
+    commit: () => commitGradientLineDrag(core),
+    cancel: () => cancelGradientLineDrag(core),
+    select: (index) => core.store.set({ gradientLineSelectedStop: index }),
+    // The Gradient Editor opens on the layer with the stop selected.
+    openAt: (index) =>
+      core.store.set({ gradientLineSelectedStop: index, gradientEditorOpen: true, gradientEditorFocusStop: index }),
+  };
 }

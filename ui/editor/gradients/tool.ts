@@ -11,7 +11,7 @@ import { gradientCells } from "../../chart-tools";
 import type { PointerSession } from "../paint";
 import { snapStraight } from "../raster";
 import { setTool } from "../tools/tools";
-import { gradientStepColors, type GradientDraft } from "./colors";
+import { gradientStepColors, patchedGradient, type GradientDraft } from "./colors";
 import { addMissingGradientColors, nearestPaletteKeys, resolveGradientPaletteKeys } from "./palette";
 
 /** A drag shorter than this (in screen pixels) is a click. */
@@ -161,13 +161,11 @@ export function updateGradientLayer(core: EditorCore, id: string, before: Gradie
  */
 export function applyGradientSettings(core: EditorCore, patch: Partial<GradientDraft>): boolean {
   const editing = editingGradientLayer(core);
-  const merge = <T extends object>(base: T): T =>
-    Object.fromEntries(Object.entries({ ...base, ...patch }).filter(([, v]) => v !== undefined)) as T;
   if (!editing) {
-    core.store.set((s) => ({ gradientDraft: merge(s.gradientDraft) }));
+    core.store.set((s) => ({ gradientDraft: patchedGradient(s.gradientDraft, patch) }));
     return true;
   }
-  return updateGradientLayer(core, editing.id, editing.spec, merge(editing.spec));
+  return updateGradientLayer(core, editing.id, editing.spec, patchedGradient(editing.spec, patch));
 }
 
 /** The gradient being shown in the panel: the opened layer's, else the draft. */

@@ -1,5 +1,6 @@
 import { useEffect, useId, useRef } from "react";
 import { outlineState, type ShadowDirection, type TextEffectsSpec } from "../../lettering";
+import type { EditorCore } from "../core/core";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import { Choice, Switch } from "../view-kit/option-rows";
@@ -42,6 +43,10 @@ function useRevealOnOpen(open: boolean) {
   return ref;
 }
 
+/** The palette's colours as a colour menu lists them: the name, with the abbreviation when there is one. */
+const paletteChoices = (core: EditorCore): (readonly [number, string])[] =>
+  core.pattern.palette.map((e) => [e.key, e.abbrev ? `${e.name} (${e.abbrev})` : e.name] as const);
+
 /** A palette colour, by name. */
 function ColorSelect(props: {
   readonly label: string;
@@ -63,7 +68,61 @@ function ColorSelect(props: {
   );
 }
 
-/** The Style tab's effects: fill, outline, drop shadow and inner shading, each applied at once. */
+/** The Style tab's outline tile: the "Outline" switch over the simple and the styled outline, with its settings while on. */
+export function OutlineTile() {
+  const { core } = useEditor();
+  const ui = useUiState(core);
+  const t = core.t;
+  const outline = outlineState({ outlineKey: ui.textSpec.outlineKey, effects: textEffectsOf(core) });
+  const colors = paletteChoices(core);
+  const outlineRef = useRevealOnOpen(outline.on);
+  return (
+    <>
+      <Switch
+        label={t("text.effects.outline")}
+        on={outline.on}
+        onChange={() => changeTextOutline(core, { on: !outline.on })}
+      />
+      {outline.on ? (
+        <div ref={outlineRef}>
+          <ColorSelect
+            label={t("text.effects.color")}
+            value={outline.key}
+            colors={colors}
+            onChange={(key) => changeTextOutline(core, { key })}
+          />
+          <Choice
+            label={t("text.effects.thickness")}
+            value={outline.width}
+            options={ONE_TO_FIVE}
+            onChange={(width) => changeTextOutline(core, { width })}
+          />
+          <Choice
+            label={t("text.effects.position")}
+            value={outline.position}
+            options={[
+              ["outside", t("text.effects.outside")],
+              ["inside", t("text.effects.inside")],
+              ["center", t("text.effects.center")],
+            ]}
+            onChange={(position) => changeTextOutline(core, { position })}
+          />
+          <Choice
+            label={t("text.effects.corners")}
+            value={outline.corners}
+            options={[
+              ["square", t("text.effects.square")],
+              ["rounded", t("text.effects.rounded")],
+            ]}
+            onChange={(corners) => changeTextOutline(core, { corners })}
+          />
+        </div>
+      ) : null}
+    </>
+  );
+}
+
+/** The Style tab's effects: fill, drop shadow and inner shading, each applied at once (the outline is its own tile). */
 export function EffectsSection() {
   const { core } = useEditor();
   const ui = useUiState(core);
@@ -73,11 +132,10 @@ export function EffectsSection() {
   const fx = textEffectsOf(core);
   const outline = outlineState({ outlineKey: ui.textSpec.outlineKey, effects: fx });
   const summary = summaryKey(fx, outline.on);
-  const colors = core.pattern.palette.map((e) => [e.key, e.abbrev ? `${e.name} (${e.abbrev})` : e.name] as const);
+  const colors = paletteChoices(core);
   const shadow = fx.shadow;
   const shading = fx.innerShading;
   const bodyRef = useRevealOnOpen(open);
-  const outlineRef = useRevealOnOpen(outline.on);
   const shadowRef = useRevealOnOpen(!!shadow?.enabled);
   const shadingRef = useRevealOnOpen(!!shading?.enabled);
   return (
@@ -102,46 +160,6 @@ export function EffectsSection() {
             ]}
             onChange={(v) => chooseTextFill(core, v)}
           />
-          <Switch
-            label={t("text.effects.outline")}
-            on={outline.on}
-            onChange={() => changeTextOutline(core, { on: !outline.on })}
-          />
-          {outline.on ? (
-            <div ref={outlineRef}>
-              <ColorSelect
-                label={t("text.effects.color")}
-                value={outline.key}
-                colors={colors}
-                onChange={(key) => changeTextOutline(core, { key })}
-              />
-              <Choice
-                label={t("text.effects.thickness")}
-                value={outline.width}
-                options={ONE_TO_FIVE}
-                onChange={(width) => changeTextOutline(core, { width })}
-              />
-              <Choice
-                label={t("text.effects.position")}
-                value={outline.position}
-                options={[
-                  ["outside", t("text.effects.outside")],
-                  ["inside", t("text.effects.inside")],
-                  ["center", t("text.effects.center")],
-                ]}
-                onChange={(position) => changeTextOutline(core, { position })}
-              />
-              <Choice
-                label={t("text.effects.corners")}
-                value={outline.corners}
-                options={[
-                  ["square", t("text.effects.square")],
-                  ["rounded", t("text.effects.rounded")],
-                ]}
-                onChange={(corners) => changeTextOutline(core, { corners })}
-              />
-            </div>
-          ) : null}
           <Switch
             label={t("text.effects.shadow")}
             on={!!shadow?.enabled}

@@ -12,7 +12,7 @@ import { centerDraft, setTextAngle, setTextLeading, updateTextSpec } from "./dra
 import { specFont } from "./fonts";
 import { FontBrowser } from "./FontBrowser";
 import { FontList } from "./FontList";
-import { EffectsSection } from "./EffectsSection";
+import { EffectsSection, OutlineTile } from "./EffectsSection";
 import { FillInOptions } from "./FillInOptions";
 import { NumberRow } from "./NumberRow";
 import { EDGES_STEPS, nextQuarterTurn, sizeHint, textNotes, type TextNote } from "./notes";
@@ -262,8 +262,8 @@ function StyleTab() {
           {spec.edges !== "auto" ? <EdgesStepper value={Math.round(spec.edges * 10)} /> : null}
         </>
       ) : null}
+      <OutlineTile />
       {colorMenu(spec.boxKey, t("text.box.none"), (key) => updateTextSpec(core, { boxKey: key }), t("text.box.label"))}
-      <EffectsSection />
       {spec.boxKey !== null ? (
         <NumberRow
           label={t("text.box.space")}
@@ -299,6 +299,7 @@ function StyleTab() {
           {t("text.angle.stairs", { cellsPlural: t(`noun.cellsPlural.${core.pattern.craft}`) })}
         </p>
       ) : null}
+      <EffectsSection />
     </>
   );
 }

@@ -5,8 +5,8 @@
 import { effectsChange, outlineChange, type OutlineState, type TextEffectsSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { runAction } from "../gateway/run";
-import { gradientStepColors } from "../gradients/colors";
-import { addMissingGradientColors, resolveGradientPaletteKeys } from "../gradients/palette";
+import { gradientStepColors, type GradientDraft } from "../gradients/colors";
+import { addMissingGradientColors, nearestPaletteKeys, resolveGradientPaletteKeys } from "../gradients/palette";
 import { updateTextSpec } from "./draft";
 import { letteringOf } from "./state";
 
@@ -69,14 +69,27 @@ export function toggleInnerShading(core: EditorCore, on: boolean): void {
   });
 }
 
+/**
+ * The palette keys of a gradient's colour steps: a very close palette
+ * colour each, the others added to the palette in one undoable step "Added a
+ * gradient" (the nearest colours when the palette cannot change).
+ */
+export function keepGradientColors(core: EditorCore, gradient: GradientDraft): number[] {
+  const colors = gradientStepColors(gradient);
+  const { keys, missing } = resolveGradientPaletteKeys(core, colors);
+  if (missing.length === 0) return keys;
+  const added = runAction(core, core.t("history.gradient"), "palette.add", () =>
+    addMissingGradientColors(core, missing),
+  );
+  return added ? keys : nearestPaletteKeys(core.pattern, colors);
+}
+
 /** "Solid" removes the fill; "Gradient" builds one from the gradient tool's gradient across the text's stamp. */
 export function chooseTextFill(core: EditorCore, kind: "solid" | "gradient"): void {
   const { fill: _old, ...rest } = textEffectsOf(core);
   if (kind === "solid") return setTextEffects(core, rest);
   const gradient = core.ui.gradientDraft;
-  const { keys, missing } = resolveGradientPaletteKeys(core, gradientStepColors(gradient));
-  if (missing.length > 0)
-    runAction(core, core.t("history.gradient"), "palette.add", () => addMissingGradientColors(core, missing));
+  const keys = keepGradientColors(core, gradient);
   const stamp = letteringOf(core).draft?.stamp;
   const [cols, rows] = stamp && stamp.cols > 0 ? [stamp.cols, stamp.rows] : [10, 1];
   const row = Math.floor((rows - 1) / 2);

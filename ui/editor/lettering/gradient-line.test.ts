@@ -5,7 +5,16 @@ import { createCommandRegistry } from "../../shell/commands";
 import { editorHarness } from "../testing/harness";
 import { setTool } from "../tools/tools";
 import { moveDraft, updateTextSpec } from "./draft";
-import { textGradientFill, textGradientLine } from "./gradient-line";
+import { effectiveStops } from "../gradients/colors";
+import {
+  addGradientLineStop,
+  dragGradientLineMark,
+  gradientLineMarks,
+  removeGradientLineStop,
+} from "../gradients/line-stops";
+import { recolorStop } from "../gradients/stops";
+import { grey, wordsWithGradient } from "./gradient-fixture";
+import { editTextGradient, textGradientFill, textGradientLine, textGradientStops } from "./gradient-line";
 import { chooseTextTool, editTextLayer } from "./open";
 import { commitDraft } from "./place";
 import { letteringOf } from "./state";
@@ -116,5 +125,91 @@ describe("the gradient line of a text", () => {
     core.store.set({ textTab: "style", textEffectsOpen: true });
     expect(st.draft?.lettersAt).toBeUndefined();
     expect(ends()).toEqual(before);
+  });
+});
+
+/** The gradient-filled words with their stops, fill, shown stop places, history labels and drawn keys. */
+function stopsOnWords() {
+  const { h, core, st } = wordsWithGradient();
+  const stops = () => textGradientStops(core)!;
+  const fill = () => textGradientFill(core)!;
+  const locations = () => effectiveStops(stops().spec).map((s) => s.location);
+  const labels = () => h.doc.history.entries.slice(0, h.doc.history.position).map((e) => e.label);
+  /** The keys drawn across the letters' first row. */
+  const drawn = () => {
+    const d = st.draft!;
+    return new Set(d.stamp.cells.slice(0, d.stamp.cols).filter((k) => k !== 0));
+  };
+  return { h, core, st, stops, fill, locations, labels, drawn };
+}
+
+describe("the stops on a text's gradient line", () => {
+  it("stand on the line between its ends, and only while the line shows", () => {
+    const { core, stops } = stopsOnWords();
+    const marks = gradientLineMarks(stops());
+    expect(marks.stops.map((s) => s.color)).toEqual([grey(0), grey(255)]);
+    expect([marks.stops[0].x, marks.stops[1].x]).toEqual([stops().screen.start.x, stops().screen.end.x]);
+    core.store.set({ textEffectsOpen: false });
+    expect(textGradientStops(core)).toBeNull();
+  });
+
+  it("adds a stop of the gradient's own colour, selected, and removes stops only while more than two remain, a text-box step each", () => {
+    const { core, st, stops, fill, locations, labels } = stopsOnWords();
+    expect(addGradientLineStop(stops(), 0.25)).toBe(true);
+    expect(locations()).toEqual([0, 0.25, 1]);
+    expect(effectiveStops(stops().spec)[1].color).toEqual(grey(64));
+    expect(core.ui.gradientLineSelectedStop).toBe(1);
+    // the colours drawn are the same greys: nothing new in the palette
+    expect(fill().swatchKeys).toEqual([3, 4]);
+    expect(st.undo).toHaveLength(1);
+    expect(removeGradientLineStop(stops(), 1)).toBe(true);
+    expect(removeGradientLineStop(stops(), 0)).toBe(false);
+    expect(locations()).toEqual([0, 1]);
+    expect(core.ui.gradientLineSelectedStop).toBeNull();
+    expect(st.undo).toHaveLength(2);
+    expect(labels()).toEqual(["Added a gradient"]);
+    expect(core.ui.textSpec.text).toBe("HELLO");
+  });
+
+  it("recolours a stop from the text's Gradient Editor, adding the colours the palette lacks; Undo takes back the fill, then the colours", () => {
+    const { h, core, st, stops, fill, labels, drawn } = stopsOnWords();
+    expect(drawn()).toEqual(new Set([3, 4]));
+    stops().openAt(1);
+    expect(core.ui.textGradientEditorStop).toBe(1);
+    expect(editTextGradient(core, recolorStop(stops().spec, 1, { r: 255, g: 0, b: 0 }))).toBe(true);
+    expect(fill().swatchKeys).toEqual([5, 6]);
+    expect(core.pattern.palette.find((e) => e.key === 6)?.rgb).toEqual({ r: 191, g: 0, b: 0 });
+    expect(drawn()).toEqual(new Set([5, 6]));
+    expect(labels()).toEqual(["Added a gradient", "Added a gradient"]);
+    expect(st.undo).toHaveLength(1);
+    h.ctl.undo();
+    expect(fill().swatchKeys).toEqual([3, 4]);
+    expect(drawn()).toEqual(new Set([3, 4]));
+    expect(core.pattern.palette).toHaveLength(6);
+    h.ctl.undo();
+    expect(core.pattern.palette).toHaveLength(4);
+    // a colour already in the palette is used as it is
+    expect(editTextGradient(core, recolorStop(stops().spec, 1, grey(0)))).toBe(true);
+    expect(fill().swatchKeys).toEqual([2, 2]);
+    expect(labels()).toEqual(["Added a gradient"]);
+  });
+
+  it.each([
+    ["kept on release, with its new colour added", true, [0.5, 1], 5, 1],
+    ["put back by a cancel, with no step", false, [0, 1], 4, 0],
+  ] as const)("previews a stop's drag in the nearest palette colours: %s", (_name, release, after, colors, steps) => {
+    const { core, st, stops, fill, locations } = stopsOnWords();
+    const { start, end } = stops().screen;
+    expect(stops().begin()).toBe(true);
+    // the black stop dragged halfway: the second colour is grey 128, drawn as the nearest grey meanwhile
+    dragGradientLineMark(stops(), "stop", 0, (start.x + end.x) / 2, start.y + 30);
+    expect(locations()).toEqual([0.5, 1]);
+    expect(fill().swatchKeys).toEqual([2, 4]);
+    expect(core.pattern.palette).toHaveLength(4);
+    if (release) stops().commit();
+    else stops().cancel();
+    expect(locations()).toEqual(after);
+    expect(core.pattern.palette).toHaveLength(colors);
+    expect(st.undo).toHaveLength(steps);
   });
 });

@@ -74,6 +74,21 @@ describe("the Text panel", () => {
     expect(angle()).toBe("0");
   });
 
+  it("shows the outline as its own tile above the box and the angle, with the effects below them", async () => {
+    await textTool();
+    fireEvent.change(words(), { target: { value: "Hi" } });
+    tab("Style");
+    const outline = screen.getByRole("switch", { name: "Outline" });
+    const effects = screen.getByRole("button", { name: /^Effects/ });
+    const angle = screen.getByRole("spinbutton", { name: "Angle" });
+    const before = (a: Element, b: Element) => !!(a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING);
+    expect([before(outline, angle), before(angle, effects)]).toEqual([true, true]);
+    fireEvent.click(outline);
+    expect((screen.getByRole("switch", { name: "Outline" }) as HTMLInputElement).checked).toBe(true);
+    expect(screen.getByRole("button", { name: /^Effects/ }).textContent).toMatch(/Outline$/);
+    expect(screen.getByRole("radiogroup", { name: "Thickness" })).toBeTruthy();
+  });
+
   it("scrolls a part of the effects into view as it opens, not when the tab shows it open", async () => {
     await textTool();
     fireEvent.change(words(), { target: { value: "Hi" } });
