@@ -76,11 +76,27 @@ function windowNorms(
  * (v - mean) / (spread x 256) and the template vector: the vector
  * sums to 0, so the window's mean drops out.
  */
-function windowDot(values: Float64Array, ox: number, oy: number, vector: Float32Array): number {
+function windowDot(values: Float64Array, ox: number, oy: number, vector: Float64Array): number {
   let dot = 0;
   for (let y = 0; y < 16; y++) {
     const row = (oy + y) * PATCH.patch + ox;
-    for (let x = 0; x < 16; x++) dot += values[row + x] * vector[y * 16 + x];
+    const v = y * 16;
+    dot += values[row] * vector[v];
+    dot += values[row + 1] * vector[v + 1];
+    dot += values[row + 2] * vector[v + 2];
+    dot += values[row + 3] * vector[v + 3];
+    dot += values[row + 4] * vector[v + 4];
+    dot += values[row + 5] * vector[v + 5];
+    dot += values[row + 6] * vector[v + 6];
+    dot += values[row + 7] * vector[v + 7];
+    dot += values[row + 8] * vector[v + 8];
+    dot += values[row + 9] * vector[v + 9];
+    dot += values[row + 10] * vector[v + 10];
+    dot += values[row + 11] * vector[v + 11];
+    dot += values[row + 12] * vector[v + 12];
+    dot += values[row + 13] * vector[v + 13];
+    dot += values[row + 14] * vector[v + 14];
+    dot += values[row + 15] * vector[v + 15];
   }
   return dot;
 }
@@ -125,6 +141,7 @@ export function matchVectors(
   };
   const T = vectors.length;
   if (T === 0) return result;
+  const wide = vectors.map((v) => Float64Array.from(v));
   const plain = new Float64Array(T);
   const kept = new Float64Array(T);
   const order = new Int32Array(T);
@@ -137,7 +154,7 @@ export function matchVectors(
   for (let k = 0; k < n; k++) {
     windowNorms(patches, cells[k] * PATCH_BYTES, radius, values, sums, squares, norms);
     const norm = norms[centre];
-    for (let t = 0; t < T; t++) kept[t] = plain[t] = windowDot(values, 7, 7, vectors[t]) * norm;
+    for (let t = 0; t < T; t++) kept[t] = plain[t] = windowDot(values, 7, 7, wide[t]) * norm;
     for (let t = 0; t < T; t++) order[t] = t;
     order.sort((a, b) => plain[b] - plain[a] || a - b);
     let shiftBest = -Infinity;
@@ -148,7 +165,7 @@ export function matchVectors(
         const shiftedNorm = norms[(dy + radius) * side + dx + radius];
         for (let o = 0; o < Math.min(3, T); o++) {
           const t = order[o];
-          const score = windowDot(values, 7 + dx, 7 + dy, vectors[t]) * shiftedNorm;
+          const score = windowDot(values, 7 + dx, 7 + dy, wide[t]) * shiftedNorm;
           if (score > kept[t]) kept[t] = score;
           if (score > shiftBest) {
             shiftBest = score;
