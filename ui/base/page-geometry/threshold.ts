@@ -42,11 +42,11 @@ export function adaptiveThreshold(plane: Plane, window: number, offset: number):
 }
 
 /**
- * The integral image of a plane: entry (x, y) of the (w + 1) × (h + 1) table
- * is the sum of the values above and left of pixel (x, y).
+ * The integral image of a bit plane: entry (x, y) of the (w + 1) × (h + 1)
+ * table is the number of set pixels above and left of pixel (x, y).
  */
-export function summedAreaTable({ width: w, height: h, data }: Plane | BitPlane): Float64Array {
-  const sat = new Float64Array((w + 1) * (h + 1));
+export function summedAreaTable({ width: w, height: h, data }: BitPlane): Int32Array {
+  const sat = new Int32Array((w + 1) * (h + 1));
   for (let y = 0; y < h; y++) {
     let row = 0;
     for (let x = 0; x < w; x++) {
