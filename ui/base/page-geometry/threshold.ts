@@ -42,11 +42,11 @@ export function adaptiveThreshold(plane: Plane, window: number, offset: number):
 }
 
 /**
- * The integral image of a plane: entry (x, y) of the (w + 1) × (h + 1) table
- * is the sum of the values above and left of pixel (x, y).
+ * The integral image of a bit plane: entry (x, y) of the (w + 1) × (h + 1)
+ * table is the number of set pixels above and left of pixel (x, y).
  */
-export function summedAreaTable({ width: w, height: h, data }: Plane | BitPlane): Float64Array {
-  const sat = new Float64Array((w + 1) * (h + 1));
+export function summedAreaTable({ width: w, height: h, data }: BitPlane): Int32Array {
+  const sat = new Int32Array((w + 1) * (h + 1));
   for (let y = 0; y < h; y++) {
     let row = 0;
     for (let x = 0; x < w; x++) {
@@ -57,19 +57,38 @@ export function summedAreaTable({ width: w, height: h, data }: Plane | BitPlane)
   return sat;
 }
 
-/** The adaptive threshold at several offsets from one integral image. */
+/**
+ * The adaptive threshold at several offsets from one integral image, of
+ * which only the rows the window spans are kept (2r + 2 rows in a ring).
+ */
 export function adaptiveThresholds(plane: Plane, window: number, offsets: readonly number[]): BitPlane[] {
   const { width: w, height: h, data } = plane;
   const r = Math.max(1, Math.floor(window / 2));
-  const sat = summedAreaTable(plane);
+  const ringRows = Math.min(h + 1, 2 * r + 2);
+  const sat = new Float64Array(ringRows * (w + 1));
+  // Table row t sits at ring row t % ringRows; row 0 is all zeros.
+  let made = 0;
+  const makeRow = (t: number) => {
+    const at = (t % ringRows) * (w + 1);
+    const above = ((t - 1) % ringRows) * (w + 1);
+    let row = 0;
+    sat[at] = 0;
+    for (let x = 0; x < w; x++) {
+      row += data[(t - 1) * w + x];
+      sat[at + x + 1] = sat[above + x + 1] + row;
+    }
+  };
   const outs = offsets.map(() => new Uint8Array(w * h));
   for (let y = 0; y < h; y++) {
     const y0 = Math.max(0, y - r);
     const y1 = Math.min(h, y + r + 1);
+    while (made < y1) makeRow(++made);
+    const top = (y0 % ringRows) * (w + 1);
+    const bottom = (y1 % ringRows) * (w + 1);
     for (let x = 0; x < w; x++) {
       const x0 = Math.max(0, x - r);
       const x1 = Math.min(w, x + r + 1);
-      const sum = sat[y1 * (w + 1) + x1] - sat[y0 * (w + 1) + x1] - sat[y1 * (w + 1) + x0] + sat[y0 * (w + 1) + x0];
+      const sum = sat[bottom + x1] - sat[top + x1] - sat[bottom + x0] + sat[top + x0];
       const mean = sum / ((x1 - x0) * (y1 - y0));
       const v = data[y * w + x];
       for (let k = 0; k < offsets.length; k++) if (v < mean - offsets[k]) outs[k][y * w + x] = 1;

@@ -82,38 +82,52 @@ export function fitPaper(page: ColourPage, gridQuad: Quad): PaperModel {
     for (let i = 0; i < width * height; i++) brightest = Math.max(brightest, brightness(i));
     return flat(brightest > 0 ? brightest : 255);
   }
-  const sorted = Float64Array.from(at, brightness).sort();
-  const cut = sorted[Math.floor(0.4 * sorted.length)];
-  let kept = at.filter((i) => brightness(i) >= cut);
+  // Per sample: its brightness, its normalised position and its six terms.
+  const count = at.length;
+  const bright = Float64Array.from(at, brightness);
+  const px = new Float64Array(count);
+  const py = new Float64Array(count);
+  const terms6 = new Float64Array(count * 6);
+  const t = new Float64Array(6);
+  for (let k = 0; k < count; k++) {
+    const i = at[k];
+    const x = i % width;
+    px[k] = (x + 0.5) / width;
+    py[k] = ((i - x) / width + 0.5) / height;
+    terms(px[k], py[k], t);
+    terms6.set(t, k * 6);
+  }
+  const cut = Float64Array.from(bright).sort()[Math.floor(0.4 * count)];
+  let kept: number[] = [];
+  for (let k = 0; k < count; k++) if (bright[k] >= cut) kept.push(k);
   const coefficients = [new Float64Array(6), new Float64Array(6), new Float64Array(6)] as const;
   const model: PaperModel = { coefficients };
-  const t = new Float64Array(6);
-  const position = (i: number) => {
-    const x = i % width;
-    terms((x + 0.5) / width, ((i - x) / width + 0.5) / height, t);
-  };
+  const normal = new Float64Array(36);
   for (let round = 0; round < 3; round++) {
-    planes.forEach((plane, ch) => {
-      const a = new Float64Array(36);
-      const rhs = new Float64Array(6);
-      for (const i of kept) {
-        position(i);
-        for (let r = 0; r < 6; r++) {
-          rhs[r] += t[r] * plane.data[i];
-          for (let c = 0; c < 6; c++) a[r * 6 + c] += t[r] * t[c];
-        }
+    // The normal matrix is the same for the three channels.
+    normal.fill(0);
+    for (const k of kept)
+      for (let r = 0; r < 6; r++) {
+        const tr = terms6[k * 6 + r];
+        for (let c = 0; c < 6; c++) normal[r * 6 + c] += tr * terms6[k * 6 + c];
       }
-      const solved = solve6(a, rhs);
+    planes.forEach((plane, ch) => {
+      const rhs = new Float64Array(6);
+      for (const k of kept) {
+        const v = plane.data[at[k]];
+        for (let r = 0; r < 6; r++) rhs[r] += terms6[k * 6 + r] * v;
+      }
+      const solved = solve6(Float64Array.from(normal), rhs);
       if (solved) coefficients[ch].set(solved);
       else coefficients[ch][0] = 255;
     });
-    kept = at.filter((i) => {
-      const x = i % width;
-      const px = (x + 0.5) / width;
-      const py = ((i - x) / width + 0.5) / height;
-      const white = (paperWhite(model, 0, px, py) + paperWhite(model, 1, px, py) + paperWhite(model, 2, px, py)) / 3;
-      return brightness(i) > 0.9 * white;
-    });
+    kept = [];
+    for (let k = 0; k < count; k++) {
+      const white =
+        (paperWhite(model, 0, px[k], py[k]) + paperWhite(model, 1, px[k], py[k]) + paperWhite(model, 2, px[k], py[k])) /
+        3;
+      if (bright[k] > 0.9 * white) kept.push(k);
+    }
     if (kept.length < 30) break;
   }
   return model;

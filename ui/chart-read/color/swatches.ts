@@ -85,9 +85,10 @@ export function swatchesByColour(page: ColourPage, gridQuad: Quad): Swatch[] {
   const lab = new Float64Array(3);
   for (let y = 0; y < height; y++)
     for (let x = 0; x < width; x++) {
+      if (pointInQuad(around, { x: x + 0.5, y: y + 0.5 })) continue;
       const i = y * width + x;
       labInto(planes[0].data[i], planes[1].data[i], planes[2].data[i], lab, 0);
-      if (distanceFromWhite(lab) > 7 && !pointInQuad(around, { x: x + 0.5, y: y + 0.5 })) bits[i] = 1;
+      if (distanceFromWhite(lab) > 7) bits[i] = 1;
     }
   const minSide = Math.max(5, 0.008 * Math.max(width, height));
   const found: Swatch[] = [];

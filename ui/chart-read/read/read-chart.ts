@@ -115,11 +115,20 @@ export function* readChartSteps(picture: RgbaPicture, options: ChartReadOptions 
   const gridH = rectangleTo(gridQuad, S, C, "grid corners are degenerate");
   const frameH = multiplyHomographies(gridH, translation(-k, -k));
   if (!frameH) throw new ChartImportError("noGrid", "grid corners are degenerate");
-  const frame = yield* warp(frameH, S + 2 * k, C + 2 * k, subSamples(q));
-  if (diagnostics) diagnostics.frame = { width: frame.width, height: frame.height, margin: k, S, C };
-
-  options.onProgress?.("grid", 0.5);
-  const counted = countGrid(frame, k, S, C, options.grid ?? null, diagnostics);
+  // The frame is only counted: it is not kept for the cell and key stages.
+  const counted = countGrid(
+    yield* (function* () {
+      const frame = yield* warp(frameH, S + 2 * k, C + 2 * k, subSamples(q));
+      if (diagnostics) diagnostics.frame = { width: frame.width, height: frame.height, margin: k, S, C };
+      options.onProgress?.("grid", 0.5);
+      return frame;
+    })(),
+    k,
+    S,
+    C,
+    options.grid ?? null,
+    diagnostics,
+  );
   if (counted.cols < 1 || counted.rows < 1) throw new ChartImportError("noGrid", "no grid found");
   const mesh = mapMesh(counted.mesh, frameH);
   if (!mesh) throw new ChartImportError("noGrid", "grid corners are degenerate");

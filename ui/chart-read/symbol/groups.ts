@@ -1,5 +1,13 @@
 import { PATCH } from "./patches";
-import { innerTemplate, matchCells, templateFromCells, templateSimilarity, type Template } from "./match";
+import {
+  innerTemplate,
+  matchCells,
+  matchVectors,
+  templateFromCells,
+  templateSimilarity,
+  templateVector,
+  type Template,
+} from "./match";
 
 /** A distinct symbol: its template and how many cells carry it. */
 export interface SymbolGroup {
@@ -21,10 +29,13 @@ export function symbolGroups(patches: Uint8Array, cells: readonly number[], ink:
   const step = Math.max(1, Math.floor(cells.length / SEED_CELLS));
   const byInk = [...cells].sort((a, b) => ink[b] - ink[a] || a - b);
   let templates: Template[] = [];
+  const vectors: Float32Array[] = [];
   for (let k = 0; k < byInk.length && templates.length < MAX_SEEDS; k += step) {
     const cell = byInk[k];
-    if (templates.length === 0 || matchCells(patches, [cell], templates, 1).best[0] < 0.62)
+    if (templates.length === 0 || matchVectors(patches, [cell], vectors, 1).best[0] < 0.62) {
       templates.push(innerTemplate(patches, cell));
+      vectors.push(templateVector(templates[templates.length - 1]));
+    }
   }
   const minCells = Math.max(2, Math.floor(0.001 * cells.length));
   let groups: SymbolGroup[] = [];

@@ -3,7 +3,13 @@ import { PATCH, PATCH_BYTES } from "./patches";
 /** A 24 x 24 grey template, 255 white. */
 export type Template = Float32Array;
 
-/** The template's central 16 x 16 (offset 4) as (v - mean) / (deviation + 8). */
+/** The score's deviation term of a window or template: its standard deviation + 8. */
+const spread = (s: number, s2: number): number => {
+  const mean = s / 256;
+  return Math.sqrt(Math.max(0, s2 / 256 - mean * mean)) + 8;
+};
+
+/** The template's central 16 x 16 (offset 4) as (v - mean) / spread. */
 export function templateVector(t: Template): Float32Array {
   const out = new Float32Array(256);
   let s = 0;
@@ -16,38 +22,81 @@ export function templateVector(t: Template): Float32Array {
       s2 += v * v;
     }
   const mean = s / 256;
-  const k = 1 / (Math.sqrt(Math.max(0, s2 / 256 - mean * mean)) + 8);
+  const k = 1 / spread(s, s2);
   for (let i = 0; i < 256; i++) out[i] = (out[i] - mean) * k;
   return out;
 }
 
-/** 1 / ((deviation + 8) x 256) of the 16 x 16 window at (ox, oy) of a patch: its score's normaliser. */
-function windowNorm(patches: Uint8Array, base: number, ox: number, oy: number): number {
-  let s = 0;
-  let s2 = 0;
-  for (let y = 0; y < 16; y++) {
-    const row = base + (oy + y) * PATCH.patch + ox;
-    for (let x = 0; x < 16; x++) {
-      const v = patches[row + x];
-      s += v;
-      s2 += v * v;
+/**
+ * Copies a patch into `values` and writes 1 / (spread x 256) of every 16 x 16
+ * window at offsets 7 - radius to 7 + radius into `norms` (row-major by
+ * offset): the score's normaliser. The window sums come from summed-area
+ * tables of the patch's values and squares (whole numbers, so exact).
+ */
+function windowNorms(
+  patches: Uint8Array,
+  base: number,
+  radius: number,
+  values: Float64Array,
+  sums: Float64Array,
+  squares: Float64Array,
+  norms: Float64Array,
+): void {
+  const P = PATCH.patch;
+  const W = P + 1;
+  for (let y = 0; y < P; y++) {
+    let row = 0;
+    let row2 = 0;
+    for (let x = 0; x < P; x++) {
+      const v = patches[base + y * P + x];
+      values[y * P + x] = v;
+      row += v;
+      row2 += v * v;
+      sums[(y + 1) * W + x + 1] = sums[y * W + x + 1] + row;
+      squares[(y + 1) * W + x + 1] = squares[y * W + x + 1] + row2;
     }
   }
-  const mean = s / 256;
-  return 1 / ((Math.sqrt(Math.max(0, s2 / 256 - mean * mean)) + 8) * 256);
+  const side = 2 * radius + 1;
+  for (let j = 0; j < side; j++)
+    for (let i = 0; i < side; i++) {
+      const x0 = 7 - radius + i;
+      const y0 = 7 - radius + j;
+      const a = y0 * W + x0;
+      const b = a + 16;
+      const c = a + 16 * W;
+      const d = c + 16;
+      norms[j * side + i] =
+        1 / (spread(sums[d] - sums[b] - sums[c] + sums[a], squares[d] - squares[b] - squares[c] + squares[a]) * 256);
+    }
 }
 
 /**
  * The raw product of the window at (ox, oy) with a template vector. With the
  * window's normaliser it is the dot product of the window normalised to
- * (v - mean) / ((deviation + 8) x 256) and the template vector: the vector
+ * (v - mean) / (spread x 256) and the template vector: the vector
  * sums to 0, so the window's mean drops out.
  */
-function windowDot(patches: Uint8Array, base: number, ox: number, oy: number, vector: Float32Array): number {
+function windowDot(values: Float64Array, ox: number, oy: number, vector: Float64Array): number {
   let dot = 0;
   for (let y = 0; y < 16; y++) {
-    const row = base + (oy + y) * PATCH.patch + ox;
-    for (let x = 0; x < 16; x++) dot += patches[row + x] * vector[y * 16 + x];
+    const row = (oy + y) * PATCH.patch + ox;
+    const v = y * 16;
+    dot += values[row] * vector[v];
+    dot += values[row + 1] * vector[v + 1];
+    dot += values[row + 2] * vector[v + 2];
+    dot += values[row + 3] * vector[v + 3];
+    dot += values[row + 4] * vector[v + 4];
+    dot += values[row + 5] * vector[v + 5];
+    dot += values[row + 6] * vector[v + 6];
+    dot += values[row + 7] * vector[v + 7];
+    dot += values[row + 8] * vector[v + 8];
+    dot += values[row + 9] * vector[v + 9];
+    dot += values[row + 10] * vector[v + 10];
+    dot += values[row + 11] * vector[v + 11];
+    dot += values[row + 12] * vector[v + 12];
+    dot += values[row + 13] * vector[v + 13];
+    dot += values[row + 14] * vector[v + 14];
+    dot += values[row + 15] * vector[v + 15];
   }
   return dot;
 }
@@ -69,10 +118,18 @@ export const shiftOf = (code: number) => ({ dx: (code % 5) - 2, dy: Math.floor(c
  * central window against all of them, then every window shifted by up to
  * `radius` against the three best, each template keeping its highest score.
  */
-export function matchCells(
+export const matchCells = (
   patches: Uint8Array,
   cells: ArrayLike<number>,
   templates: readonly Template[],
+  radius = 2,
+): MatchResult => matchVectors(patches, cells, templates.map(templateVector), radius);
+
+/** `matchCells` with the templates already as template vectors. */
+export function matchVectors(
+  patches: Uint8Array,
+  cells: ArrayLike<number>,
+  vectors: readonly Float32Array[],
   radius = 2,
 ): MatchResult {
   const n = cells.length;
@@ -82,16 +139,22 @@ export function matchCells(
     second: new Float32Array(n).fill(-1),
     shift: new Uint8Array(n).fill(NO_SHIFT),
   };
-  const vectors = templates.map(templateVector);
   const T = vectors.length;
   if (T === 0) return result;
+  const wide = vectors.map((v) => Float64Array.from(v));
   const plain = new Float64Array(T);
   const kept = new Float64Array(T);
   const order = new Int32Array(T);
+  const values = new Float64Array(PATCH_BYTES);
+  const sums = new Float64Array((PATCH.patch + 1) ** 2);
+  const squares = new Float64Array((PATCH.patch + 1) ** 2);
+  const side = 2 * radius + 1;
+  const norms = new Float64Array(side * side);
+  const centre = radius * side + radius;
   for (let k = 0; k < n; k++) {
-    const base = cells[k] * PATCH_BYTES;
-    const norm = windowNorm(patches, base, 7, 7);
-    for (let t = 0; t < T; t++) kept[t] = plain[t] = windowDot(patches, base, 7, 7, vectors[t]) * norm;
+    windowNorms(patches, cells[k] * PATCH_BYTES, radius, values, sums, squares, norms);
+    const norm = norms[centre];
+    for (let t = 0; t < T; t++) kept[t] = plain[t] = windowDot(values, 7, 7, wide[t]) * norm;
     for (let t = 0; t < T; t++) order[t] = t;
     order.sort((a, b) => plain[b] - plain[a] || a - b);
     let shiftBest = -Infinity;
@@ -99,10 +162,10 @@ export function matchCells(
     for (let dy = -radius; dy <= radius; dy++)
       for (let dx = -radius; dx <= radius; dx++) {
         if (dx === 0 && dy === 0) continue;
-        const shiftedNorm = windowNorm(patches, base, 7 + dx, 7 + dy);
+        const shiftedNorm = norms[(dy + radius) * side + dx + radius];
         for (let o = 0; o < Math.min(3, T); o++) {
           const t = order[o];
-          const score = windowDot(patches, base, 7 + dx, 7 + dy, vectors[t]) * shiftedNorm;
+          const score = windowDot(values, 7 + dx, 7 + dy, wide[t]) * shiftedNorm;
           if (score > kept[t]) kept[t] = score;
           if (score > shiftBest) {
             shiftBest = score;

@@ -98,6 +98,46 @@ describe("symbol charts", () => {
     });
   });
 
+  it("reads a colour chart with a symbol in every cell by colour, each entry with its cells' symbol, and without a key none from the key", () => {
+    // Pink cells carry rings, blue ones pluses: the colour decides the entry, the symbol gives its bitmap.
+    const pink = (r: number, c: number) => (r * 3 + c * c) % 5 < 2;
+    const chart: SymbolChart = {
+      cols: 15,
+      rows: 12,
+      cell: (r, c) => (pink(r, c) ? "ring" : "plus"),
+      tint: (r, c) => (pink(r, c) ? [250, 160, 170] : [150, 190, 250]),
+    };
+    const r = read(chart);
+    expect(r.mode).toBe("color");
+    expect(r.keyFound).toBe(false);
+    expect(r.key.every((e) => !e.fromKey && !e.keyQuad && !e.labelQuad)).toBe(true);
+    const as = readAs(chart, r.cells);
+    expect(as.size).toBe(2);
+    const at = (shape: Shape, x: number, y: number) => r.key[as.get(shape)!].symbolBitmap![y * 24 + x];
+    // The middle of a ring is paper, of a plus ink; the ring's band is ink.
+    expect(at("ring", 12, 12)).toBeGreaterThan(150);
+    expect(at("ring", 17, 12)).toBeLessThan(100);
+    expect(at("plus", 12, 12)).toBeLessThan(100);
+    expect(at("plus", 5, 5)).toBeGreaterThan(150);
+    r.key.forEach((e) => expect(e.count === 0 || e.symbolBitmap?.length === 576).toBe(true));
+  });
+
+  // 180 cells: symbols need at least 162 cells on paper and at most 1 in colour.
+  it.each<[string, "symbol" | "color", number, readonly [number, number, number]]>([
+    ["one cell on pink paper", "symbol", 1, [250, 160, 170]],
+    ["two cells on pink paper", "color", 2, [250, 160, 170]],
+    ["18 cells on grey", "symbol", 18, [120, 120, 120]],
+    ["19 cells on grey", "color", 19, [120, 120, 120]],
+  ])("reads a black-and-white chart with %s in %s mode", (_, mode, cells, tint) => {
+    const r = read({
+      cols: 15,
+      rows: 12,
+      cell: marked,
+      tint: (row, col) => (row * 15 + col < cells ? tint : [255, 255, 255]),
+    });
+    expect(r.mode).toBe(mode);
+  });
+
   it("refuses a symbol read whose cell patches would pass 256 MB, before cutting them", () => {
     const p = drawSymbolChart({ cols: 6, rows: 5, cell: marked });
     let error: unknown;

@@ -29,6 +29,8 @@ export interface SymbolChart {
   readonly boxes?: boolean;
   /** How far right and down of its square's centre each key symbol is printed, in pixels. */
   readonly keyShift?: number;
+  /** The paper colour of a cell (white when not given). */
+  readonly tint?: (row: number, col: number) => readonly [number, number, number];
 }
 
 const CELL = 24;
@@ -46,7 +48,14 @@ export function drawSymbolChart(chart: SymbolChart): RgbaPicture {
   for (let r = 0; r < chart.rows; r++)
     for (let c = 0; c < chart.cols; c++) {
       const shape = chart.cell(r, c);
-      if (shape) stamp(shape, syntheticColumnLine(grid, c) + CELL / 2, syntheticRowLine(grid, r, 0) + CELL / 2);
+      const x0 = syntheticColumnLine(grid, c);
+      const y0 = syntheticRowLine(grid, r, 0);
+      if (shape) stamp(shape, x0 + CELL / 2, y0 + CELL / 2);
+      const tint = chart.tint?.(r, c);
+      if (tint)
+        for (let y = y0; y < y0 + CELL; y++)
+          for (let x = x0; x < x0 + CELL; x++)
+            if (data[(y * width + x) * 4] === 255) data.set(tint, (y * width + x) * 4);
     }
   const y = syntheticRowLine(grid, chart.rows, 0) + 4 * CELL;
   (chart.key ?? []).forEach((shape, k) => {
