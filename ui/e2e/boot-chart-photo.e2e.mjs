@@ -100,7 +100,7 @@ test("both pages of a printed 40 × 70 chart become a new chart of its cells, wi
     screenshot(id, "chart-photo-key");
 
     await press(session, id, "push button", (n) => n === "Next: Check");
-    assert.ok(await showsText("2800 of 2800 squares read clearly."), `the check step:\n${texts()}`);
+    assert.ok(await showsText("2,800 of 2,800 squares read clearly."), `the check step:\n${texts()}`);
     await painted(id);
     screenshot(id, "chart-photo-check");
 

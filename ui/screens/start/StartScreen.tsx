@@ -152,7 +152,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
           />
         </Suspense>
       ) : view.step === "chartPhoto" ? (
-        <Suspense fallback={<Spinner label={core.t("start.photo.loading")} />}>
+        <Suspense fallback={<Spinner label={core.t("chartPhoto.loading")} />}>
           <ChartPhotoScreen
             tabId={tab.id}
             source={view.source}
