@@ -3,7 +3,8 @@
 // 40 × 70 chart over two pages, both pages are chosen, joined, their key
 // read as 6 colours, checked, and opened as a new chart of the printed
 // cells with the "brought in" notice; the saved file carries its record,
-// and Undo leaves the blank chart. Screenshots in
+// and Undo leaves the blank chart; one page alone goes through the grid
+// step, whose corner moves by keys and reads again. Screenshots in
 // build/screenshots/chart-photo-*.png.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -16,6 +17,7 @@ import {
   accessibleNodes,
   accessibleSession,
   answerFileDialog,
+  clickNode,
   keys,
   logLines,
   painted,
@@ -138,7 +140,33 @@ test("both pages of a printed 40 × 70 chart become a new chart of its cells, wi
       logLines(session)
         .filter((l) => l.includes("chartPhoto") || l.includes("chart"))
         .join("\n"),
+      program.lines.slice(-40).join("\n"),
     );
+    throw error;
+  }
+});
+
+test("one page of the print goes through the grid step; a corner moved by keys reads the grid again", async () => {
+  try {
+    await bringIn(join(scratch, "pattern.pdf"), "chart-photo-dialog-one");
+    await press(session, id, "toggle button", (n) => n.startsWith("Page 1"));
+    await press(session, id, "push button", (n) => n === "Next: Grid");
+    // The first page prints 58 of the chart's 70 rows.
+    assert.ok(await showsText("We found 40 × 58 squares", 120000), `the grid step:\n${texts()}`);
+    await painted(id);
+    screenshot(id, "chart-photo-grid");
+
+    const corner = await nodeNamed(session, "push button", (n) => n.startsWith("Drag the top left corner"));
+    clickNode(id, corner);
+    assert.ok(await until(() => accessibleNodes(session).some((n) => n.focused && n.name === corner.name)));
+    keys("Right", "Right", "Down");
+    assert.ok(await showsText("Updating…", 30000), "the moved corner starts a read");
+    assert.ok(await until(() => !texts().includes("Updating…") && /We found \d+ × \d+ squares/.test(texts()), 120000));
+    await painted(id);
+    screenshot(id, "chart-photo-grid-moved");
+    await press(session, id, "push button", (n) => n === "Back");
+  } catch (error) {
+    screenshot(id, "chart-photo-failed");
     throw error;
   }
 });

@@ -4,7 +4,7 @@ import { useEffect, useRef, useState } from "react";
 import type { Craft } from "../../base/vocabulary";
 import { BetaBadge, Button, Disclosure, SegmentedControl } from "../../shell/components";
 import { useCore } from "../../shell/core";
-import { putPixels, readPixels } from "./draw";
+import { drawDisplay, putPixels, readPixels } from "./draw";
 import type { Frame } from "./load";
 import { checkCell, isHardToRead, shownColor, unsureCells, type WorkingCopy } from "./model";
 
@@ -182,11 +182,7 @@ function PhotoDots({
   const canvas = useRef<HTMLCanvasElement>(null);
   const { cols, mesh } = copy.result.grid;
   useEffect(() => {
-    const c = canvas.current;
-    if (!c) return;
-    c.width = frame.displayWidth;
-    c.height = frame.displayHeight;
-    c.getContext("2d")?.drawImage(frame.display, 0, 0);
+    if (canvas.current) drawDisplay(canvas.current, frame);
   }, [frame]);
   const point = (r: number, c: number) => {
     const at = (r * (cols + 1) + c) * 2;

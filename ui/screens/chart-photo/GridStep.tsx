@@ -1,11 +1,11 @@
 // The grid step: the picture with its four corner handles and the squares
 // read from it, the count, the chart's kind, and brightness and contrast.
-import { useEffect, useId, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
 import type { ChartRead, ChartReadMode, ChartReadRequestOptions, Quad } from "../../chart-read";
 import { toneCurve } from "../../photo";
-import { BetaBadge, Button, Slider } from "../../shell/components";
+import { BetaBadge, Button, Slider, useLinearFilter } from "../../shell/components";
 import { useCore } from "../../shell/core";
-import { putPixels, readPixels } from "./draw";
+import { drawDisplay, putPixels, readPixels } from "./draw";
 import type { Frame } from "./load";
 import { stepperGrid } from "./model";
 
@@ -143,22 +143,17 @@ export function GridStep(props: GridStepProps) {
             <Button onClick={() => setMode("color")}>{t("chartPhoto.grid.mode.both")}</Button>
           </div>
         )}
-        <Slider
-          label={t("chartPhoto.grid.brightness")}
-          min={-100}
-          max={100}
-          value={options.brightness ?? 0}
-          field
-          onChange={(brightness) => props.onOptions({ ...options, brightness })}
-        />
-        <Slider
-          label={t("chartPhoto.grid.contrast")}
-          min={-100}
-          max={100}
-          value={options.contrast ?? 0}
-          field
-          onChange={(contrast) => props.onOptions({ ...options, contrast })}
-        />
+        {(["brightness", "contrast"] as const).map((tone) => (
+          <Slider
+            key={tone}
+            label={t(`chartPhoto.grid.${tone}`)}
+            min={-100}
+            max={100}
+            value={options[tone] ?? 0}
+            field
+            onChange={(value) => props.onOptions({ ...options, [tone]: value })}
+          />
+        ))}
       </section>
     </div>
   );
@@ -195,17 +190,15 @@ function CornerView(props: GridStepProps & { readonly frame: Frame }) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const magnifier = useRef<HTMLCanvasElement>(null);
   const [dragging, setDragging] = useState<number | null>(null);
-  const filterId = useId().replace(/:/g, "");
   const brightness = options.brightness ?? 0;
   const contrast = options.contrast ?? 0;
-  const curve = toneCurve({ brightness, contrast });
+  const tone = useLinearFilter(
+    brightness || contrast ? toneCurve({ brightness, contrast }) : null,
+    "vq-cphoto__filters",
+  );
 
   useEffect(() => {
-    const c = canvas.current;
-    if (!c) return;
-    c.width = frame.displayWidth;
-    c.height = frame.displayHeight;
-    c.getContext("2d")?.drawImage(frame.display, 0, 0);
+    if (canvas.current) drawDisplay(canvas.current, frame);
   }, [frame]);
 
   useEffect(() => {
@@ -262,20 +255,8 @@ function CornerView(props: GridStepProps & { readonly frame: Frame }) {
       onPointerUp={release}
       onPointerCancel={release}
     >
-      <svg className="vq-cphoto__filters" aria-hidden="true" width="0" height="0">
-        <filter id={filterId}>
-          <feComponentTransfer>
-            {(["feFuncR", "feFuncG", "feFuncB"] as const).map((Func) => (
-              <Func key={Func} type="linear" slope={curve.slope} intercept={curve.offset / 255} />
-            ))}
-          </feComponentTransfer>
-        </filter>
-      </svg>
-      <canvas
-        ref={canvas}
-        className="vq-cphoto__picture"
-        style={{ filter: brightness || contrast ? `url(#${filterId})` : undefined }}
-      />
+      {tone.element}
+      <canvas ref={canvas} className="vq-cphoto__picture" style={tone.style} />
       <svg className="vq-cphoto__outline" viewBox="0 0 1 1" preserveAspectRatio="none" aria-hidden="true">
         <polygon points={corners.map(([x, y]) => `${x},${y}`).join(" ")} />
       </svg>

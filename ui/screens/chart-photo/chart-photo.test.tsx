@@ -1,13 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import {
-  ChartImportError,
-  type ChartKeyEntry,
-  type ChartRead,
-  type ChartReadClient,
-  type ChartReadRequestOptions,
-} from "../../chart-read";
+import { ChartImportError, type ChartRead, type ChartReadClient, type ChartReadRequestOptions } from "../../chart-read";
 import { ChartPdfError, PdfOpenError, type PdfPageEntry } from "../../pdf";
 import * as pdf from "../../pdf";
 import { SHELL_TABLE_EN } from "../../shell/boot";
@@ -17,7 +11,7 @@ import { shellCore } from "../../shell/tabs/testing/fixtures";
 import { createTranslator } from "../../shell/text";
 import { ChartPhotoScreen } from "./ChartPhotoScreen";
 import type { Frame } from "./load";
-import { readOfJoined } from "./model";
+import { handRead, keyEntry } from "./testing";
 
 vi.mock("../../pdf", async (importOriginal) => ({
   ...(await importOriginal<typeof import("../../pdf")>()),
@@ -68,26 +62,14 @@ function fakeClient() {
   return { client, reads, cancelled };
 }
 
-const entry = (rgb: [number, number, number], count = 1): ChartKeyEntry => ({
-  symbolBitmap: null,
-  color: { r: rgb[0], g: rgb[1], b: rgb[2] },
-  fromKey: true,
-  count,
-});
+const entry = ([r, g, b]: [number, number, number]) => keyEntry({ color: { r, g, b } });
 const KEY = [entry([200, 30, 40]), entry([30, 60, 200])];
 
 /** A read of `cols` x `rows` whose cells alternate between the two key entries. */
 function readOf(cols: number, rows: number, unsure: readonly number[] = [], key = KEY): ChartRead {
   const cells = Array.from({ length: cols * rows }, (_, i) => i % 2);
   const confidence = cells.map((_, i) => (unsure.includes(i) ? 0.2 : 0.95));
-  return readOfJoined({
-    cols,
-    rows,
-    cells: Int16Array.from(cells),
-    confidence: Float32Array.from(confidence),
-    key,
-    report: { direction: null, order: [0], links: [], unplaced: [] },
-  });
+  return handRead(cols, rows, cells, confidence, key);
 }
 
 const frame = (): Frame => ({

@@ -1,6 +1,7 @@
 // The screen's small pictures: the read as one pixel per square, a page
 // thumbnail and a key symbol, each put on a canvas as pixels.
 import type { ChartRead, Rgb } from "../../chart-read";
+import type { Frame } from "./load";
 import { UNSURE_BELOW } from "./model";
 
 const GREY: Rgb = { r: 170, g: 170, b: 170 };
@@ -39,4 +40,11 @@ export function greyPixels(grey: Uint8Array): Uint8ClampedArray {
   const data = new Uint8ClampedArray(grey.length * 4);
   grey.forEach((v, i) => data.set([v, v, v, 255], i * 4));
   return data;
+}
+
+/** The frame's display copy drawn on a canvas of its size. */
+export function drawDisplay(canvas: HTMLCanvasElement, frame: Frame): void {
+  canvas.width = frame.displayWidth;
+  canvas.height = frame.displayHeight;
+  canvas.getContext("2d")?.drawImage(frame.display, 0, 0);
 }

@@ -1,36 +1,18 @@
 import { describe, expect, it } from "vitest";
-import type { ChartKeyEntry, ChartRead, JoinedChart } from "../../chart-read";
 import {
   chartOf,
   checkCell,
   isHardToRead,
-  readOfJoined,
   stepperGrid,
   stepStates,
   unsureCells,
   workingCopyOf,
   type KeyRow,
 } from "./model";
+import { handRead, keyEntry } from "./testing";
 
-const entry = (fields: Partial<ChartKeyEntry> = {}): ChartKeyEntry => ({
-  symbolBitmap: null,
-  color: { r: 10, g: 20, b: 30 },
-  fromKey: true,
-  count: 1,
-  ...fields,
-});
-
-/** A read of `cols` x `rows` with the given cells and confidences. */
-function readOf(cols: number, rows: number, cells: number[], confidence: number[], key: ChartKeyEntry[]): ChartRead {
-  return readOfJoined({
-    cols,
-    rows,
-    cells: Int16Array.from(cells),
-    confidence: Float32Array.from(confidence),
-    key,
-    report: { direction: null, order: [0], links: [], unplaced: [] },
-  } satisfies JoinedChart);
-}
+const entry = keyEntry;
+const readOf = handRead;
 
 const colorName = (n: number) => `Color ${n}`;
 
