@@ -30,6 +30,17 @@ export type TabNotice =
   | { readonly kind: "saveFailed"; readonly error: FileErrorKind; readonly refusedBy: "app" | null }
   | { readonly kind: "folderBlocked"; readonly problem: FileErrorKind; readonly folder: string }
   | {
+      /** A chart just brought in from a photo or PDF of a printed chart. */
+      readonly kind: "broughtIn";
+      readonly from: "photo" | "pdf";
+      readonly fileName: string;
+      readonly cols: number;
+      readonly rows: number;
+      readonly colors: number;
+      readonly checked: number;
+      readonly craft: string;
+    }
+  | {
       readonly kind: "openFailed";
       readonly name: string;
       readonly reason: OpenFailReason;

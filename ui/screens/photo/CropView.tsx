@@ -1,5 +1,6 @@
-import { useEffect, useId, useRef, type KeyboardEvent, type PointerEvent, type ReactNode } from "react";
+import { useEffect, useRef, type KeyboardEvent, type PointerEvent, type ReactNode } from "react";
 import { toneCurve, type Crop } from "../../photo";
+import { useLinearFilter } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import {
   CROP_HANDLES,
@@ -72,8 +73,7 @@ export function CropView({
   const { t } = core;
   const canvas = useRef<HTMLCanvasElement>(null);
   const drag = useRef<{ handle: CropHandle; x: number; y: number; start: Crop } | null>(null);
-  const filterId = useId().replace(/:/g, "");
-  const curve = toneCurve({ brightness, contrast });
+  const tone = useLinearFilter(brightness || contrast ? toneCurve({ brightness, contrast }) : null, "vq-crop__filters");
   const { width, height } = turnedSize(rotation, display.width, display.height);
 
   useEffect(() => {
@@ -117,20 +117,8 @@ export function CropView({
       onPointerUp={up}
       onPointerCancel={up}
     >
-      <svg className="vq-crop__filters" aria-hidden="true" width="0" height="0">
-        <filter id={filterId}>
-          <feComponentTransfer>
-            {(["feFuncR", "feFuncG", "feFuncB"] as const).map((Func) => (
-              <Func key={Func} type="linear" slope={curve.slope} intercept={curve.offset / 255} />
-            ))}
-          </feComponentTransfer>
-        </filter>
-      </svg>
-      <canvas
-        ref={canvas}
-        className="vq-crop__picture"
-        style={{ filter: brightness || contrast ? `url(#${filterId})` : undefined }}
-      />
+      {tone.element}
+      <canvas ref={canvas} className="vq-crop__picture" style={tone.style} />
       {!interactive && !isWholeCrop(crop) && <div className="vq-crop__mark" aria-hidden="true" style={place} />}
       {interactive && (
         <div

@@ -1,6 +1,6 @@
 import { useSyncExternalStore } from "react";
 import { useCore } from "../../shell/core";
-import { MissingReason } from "./MissingReason";
+import { openChartPhoto } from "../../shell/intake";
 import type { HomeSection } from "./start-view";
 
 /**
@@ -57,7 +57,9 @@ export function StartNav({
         <button type="button" className="vq-snav__item" onClick={() => void documents.openWithPicker(tabId)}>
           {t("start.openFile")}
         </button>
-        <MissingReason label={t("chartPhoto.pill")} reason={t("start.missing.chartPhoto")} />
+        <button type="button" className="vq-snav__item" onClick={() => openChartPhoto(core)}>
+          {t("chartPhoto.pill")}
+        </button>
       </div>
     </nav>
   );

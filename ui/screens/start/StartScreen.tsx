@@ -2,7 +2,15 @@ import { lazy, Suspense, useEffect, useRef, useState } from "react";
 import type { StartTab } from "../../app/manager";
 import { preloadWhenIdle, useCore, useOverlays } from "../../shell/core";
 import { Spinner } from "../../shell/components";
-import { choosePicture, pendingChartPhoto, pendingPhoto, type PictureDialog, type ReadFile } from "../../shell/intake";
+import {
+  chooseChartPhotoFile,
+  choosePicture,
+  pendingChartPhoto,
+  pendingPhoto,
+  type ChartPhotoItem,
+  type PictureDialog,
+  type ReadFile,
+} from "../../shell/intake";
 import type { ChartSizeChoice, PhotoProject } from "../../photo";
 import { importableFileExtensions } from "../../photo/intake";
 import { HomePage } from "./HomePage";
@@ -14,6 +22,8 @@ import { HOME, MISSING_INTENTS, projectForCraft, viewForIntent, viewTitleKey, ty
 // screen: in idle time after the start screen is up, or when first asked for.
 const loadPhotoScreen = () => import("../photo");
 const PhotoScreen = lazy(() => loadPhotoScreen().then((module) => ({ default: module.PhotoScreen })));
+// The chart-photo screen, with chart reading and the PDF facility, loads when first asked for.
+const ChartPhotoScreen = lazy(() => import("../chart-photo").then((module) => ({ default: module.ChartPhotoScreen })));
 
 /** The photo path's picker lists pictures and embroidery designs. */
 const PHOTO_OR_DESIGN: PictureDialog = { extensions: importableFileExtensions, filterKey: "embroidery.choose.filter" };
@@ -76,9 +86,28 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
       });
   };
 
-  // The intent's handler reads the view and the photo path as they are when the intent comes.
-  const current = useRef({ view, startPhoto });
-  current.current = { view, startPhoto };
+  /** The chart-photo path: the given photo or PDF, or one chosen with the picker, goes to the chart-photo screen. */
+  const startChartPhoto = async (back: StartView, given?: ChartPhotoItem) => {
+    let source = given;
+    if (!source) {
+      if (picking.current) return;
+      picking.current = true;
+      try {
+        source =
+          (await chooseChartPhotoFile(core).catch(() => {
+            core.overlays.showToast({ message: core.t("error.unexpected"), kind: "info" });
+            return null;
+          })) ?? undefined;
+      } finally {
+        picking.current = false;
+      }
+    }
+    if (source) show({ step: "chartPhoto", source, back });
+  };
+
+  // The intent's handler reads the view and the paths as they are when the intent comes.
+  const current = useRef({ view, startPhoto, startChartPhoto });
+  current.current = { view, startPhoto, startChartPhoto };
 
   const titleKey = viewTitleKey(view);
   useEffect(() => {
@@ -98,13 +127,13 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     if (next) show(next);
     else if (startIntent.projectId === "photo") {
       const { view: shown, startPhoto: start } = current.current;
-      void start(shown.step === "photo" ? shown.back : shown, pendingPhoto.take());
+      void start(shown.step === "photo" || shown.step === "chartPhoto" ? shown.back : shown, pendingPhoto.take());
+    } else if (startIntent.projectId === "chartPhoto") {
+      const { view: shown, startChartPhoto: start } = current.current;
+      void start(shown.step === "photo" || shown.step === "chartPhoto" ? shown.back : shown, pendingChartPhoto.take());
     } else {
       const missing = MISSING_INTENTS[startIntent.projectId];
       if (missing) core.overlays.showToast({ message: core.t(missing), kind: "info" });
-      // Without its screen, a file handed over with the intent is let go
-      // rather than left waiting for a later, unrelated start.
-      if (startIntent.projectId === "chartPhoto") pendingChartPhoto.take();
     }
     core.overlays.setStartIntent(null);
   }, [core, startIntent]);
@@ -120,6 +149,15 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
             size={view.size}
             onBack={() => show(view.back)}
             onChooseAnother={() => void startPhoto(view.back)}
+          />
+        </Suspense>
+      ) : view.step === "chartPhoto" ? (
+        <Suspense fallback={<Spinner label={core.t("chartPhoto.loading")} />}>
+          <ChartPhotoScreen
+            tabId={tab.id}
+            source={view.source}
+            onBack={() => show(view.back)}
+            onChooseAnother={() => void startChartPhoto(view.back)}
           />
         </Suspense>
       ) : view.step === "new" ? (

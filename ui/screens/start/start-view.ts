@@ -7,7 +7,7 @@ import {
   type PhotoProject,
   type StartKind,
 } from "../../photo";
-import type { ReadFile } from "../../shell/intake";
+import type { ChartPhotoItem, ReadFile } from "../../shell/intake";
 
 export type HomeSection = "home" | "recent";
 
@@ -19,7 +19,8 @@ export type HomeSection = "home" | "recent";
 export type StartView =
   | { readonly step: "home"; readonly section: HomeSection }
   | { readonly step: "new"; readonly kind: StartKind }
-  | PhotoView;
+  | PhotoView
+  | ChartPhotoView;
 
 /** The photo screen on a source, with the view it goes back to. */
 export interface PhotoView {
@@ -27,6 +28,13 @@ export interface PhotoView {
   readonly source: ReadFile;
   readonly project: PhotoProject;
   readonly size?: ChartSizeChoice;
+  readonly back: StartView;
+}
+
+/** The chart-photo screen on a photo or PDF of a printed chart, with the view it goes back to. */
+export interface ChartPhotoView {
+  readonly step: "chartPhoto";
+  readonly source: ChartPhotoItem;
   readonly back: StartView;
 }
 
@@ -50,6 +58,7 @@ const TITLE_KEYS: Readonly<Record<StartKind, string>> = {
 /** The key of the tab's title for the view; none on the home page. */
 export function viewTitleKey(view: StartView): string | null {
   if (view.step === "photo") return "start.card.photo.title";
+  if (view.step === "chartPhoto") return "chartPhoto.title";
   return view.step === "new" ? TITLE_KEYS[view.kind] : null;
 }
 
@@ -61,6 +70,5 @@ export function viewForIntent(projectId: string): StartView | null {
 /** The texts saying what is missing for the intents whose screens are not built. */
 export const MISSING_INTENTS: Readonly<Record<string, string>> = {
   "portrait-studio": "start.missing.portrait",
-  chartPhoto: "start.missing.chartPhoto",
   "pattern-maker": "start.missing.patternMaker",
 };

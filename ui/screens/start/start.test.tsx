@@ -172,14 +172,28 @@ describe("the navigation", () => {
   });
 });
 
-describe("the ways in this build lacks", () => {
-  it("stay in place, inert, each saying what is missing", async () => {
-    await renderStart();
-    const button = screen.getByRole("button", { name: "Bring in a PDF chart" });
-    expect(button.getAttribute("aria-disabled")).toBe("true");
-    expect(document.getElementById(button.getAttribute("aria-describedby")!)?.textContent).toBe(
-      "Reading a chart from a photo or a PDF isn't in this build yet.",
-    );
+describe("bringing in a printed chart", () => {
+  const pdf = { path: "/charts/Roses.pdf", bytes: new Uint8Array([37, 80, 68, 70]) };
+  beforeAll(() => import("../chart-photo"));
+  it.each([
+    ["a PDF opens the chart-photo screen", pdf, "Bring in a PDF chart", []],
+    [
+      "a file over 100 MB is refused",
+      { ...pdf, size: 104_857_601 },
+      "What are you making?",
+      ["That file is larger than Marrowlace can bring in (100 MB). Try a smaller photo or a lower-resolution scan."],
+    ],
+  ])("from the start page's link: %s", async (_, picked, heading, toasts) => {
+    const { files, overlays } = await renderStart({ picked });
+    fireEvent.click(screen.getByRole("button", { name: "Bring in a PDF chart" }));
+    await waitFor(() => expect(screen.getByRole("heading", { level: 1 }).textContent).toBe(heading));
+    await waitFor(() => expect(overlays.getSnapshot().toasts.map((t) => t.message)).toEqual(toasts));
+    expect(files.pickFile.mock.calls[0][0]).toMatchObject({
+      title: "Choose a chart",
+      filterName: "Chart photos and PDFs",
+      extensions: ["jpg", "jpeg", "png", "heic", "heif", "pdf"],
+      allFilesName: "All files",
+    });
   });
 });
 

@@ -32,7 +32,7 @@ export interface StartOptions {
   readonly missing?: readonly string[];
   /** How many recovery candidates wait (stand-ins: the screen only counts them). */
   readonly recovered?: number;
-  /** What the picture picker answers (and the file's size as its status tells it). */
+  /** What the picture and file pickers answer (and the file's size as its status tells it). */
   readonly picked?: { readonly path: string; readonly bytes: Uint8Array; readonly size?: number } | null;
 }
 
@@ -52,6 +52,7 @@ export async function renderStart(options: StartOptions = {}) {
     createChart: vi.fn(async (_options: unknown, _replace?: string) => "chart-1"),
     openPath: vi.fn(async (_path: string, _options?: unknown) => "chart-2"),
     openWithPicker: vi.fn(async (_id?: string) => undefined),
+    openStartTab: vi.fn(() => "start"),
     isPathOpen: vi.fn(async (path: string) => (options.open ?? []).includes(path)),
   });
   const files = {
@@ -66,6 +67,9 @@ export async function renderStart(options: StartOptions = {}) {
           },
     ),
     pickImage: vi.fn(async (_o: object) =>
+      options.picked ? { path: options.picked.path, name: options.picked.path.split("/").pop()! } : null,
+    ),
+    pickFile: vi.fn(async (_o: object) =>
       options.picked ? { path: options.picked.path, name: options.picked.path.split("/").pop()! } : null,
     ),
     read: vi.fn(async (_path: string) => options.picked!.bytes),

@@ -5,7 +5,6 @@ import type { Rule } from "./rules";
 
 export const MISSING = {
   portrait: "shell.missing.portrait",
-  chartPhoto: "shell.missing.chartPhoto",
   pastePicture: "shell.missing.pastePicture",
   importChart: "shell.missing.importChart",
   patternMaker: "shell.missing.patternMaker",

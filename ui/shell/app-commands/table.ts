@@ -7,7 +7,7 @@ import { MISSING, guarded, unavailable } from "./missing";
 import { chartRules, firstReason, type Rule } from "./rules";
 import { saveChartPicture, type DrawFinishedPicture, type DrawPicture } from "./save-picture";
 import { helpArticleUrl, openHelp, openSourceNotices, privacyUrl } from "../help-links";
-import { startPhotoFlow } from "../intake";
+import { openChartPhoto, startPhotoFlow } from "../intake";
 import type { AppCommandHooks, AppCommandsCore } from "./types";
 
 const KEYWORDS = {
@@ -139,16 +139,15 @@ export function createAppCommands(
       ...guarded(() => (core.importChart ? null : MISSING.importChart)),
       run: () => core.importChart?.(),
     },
-    unavailable(
-      {
-        id: "file.importChartPhoto",
-        labelKey: "cmd.importChartPhoto",
-        group: "file",
-        icon: "scan",
-        keywords: KEYWORDS.importChartPhoto,
-      },
-      MISSING.chartPhoto,
-    ),
+    {
+      id: "file.importChartPhoto",
+      labelKey: "cmd.importChartPhoto",
+      group: "file",
+      icon: "scan",
+      keywords: KEYWORDS.importChartPhoto,
+      // The start tab's chart-photo screen asks for the file.
+      run: () => openChartPhoto(core),
+    },
     {
       id: "file.open",
       labelKey: "cmd.open",

@@ -108,6 +108,20 @@ export function noticeBanner(notice: TabNotice, c: NoticeContext): NoticeBanner 
           ),
         ],
       });
+    case "broughtIn": {
+      const values = { file: notice.fileName, cols: notice.cols, rows: notice.rows, colors: notice.colors };
+      return {
+        kind: "info",
+        alert: false,
+        dismissable: false,
+        title:
+          notice.checked > 0
+            ? t("chartPhoto.result.summary", { ...values, checked: notice.checked })
+            : t("chartPhoto.result.summaryNoChecks", values),
+        body: t("chartPhoto.result.caution"),
+        buttons: [button("action.ok", { type: "dismiss" })],
+      };
+    }
     case "readOnly": {
       const info = (fields: Pick<NoticeBanner, "title" | "body" | "buttons">): NoticeBanner => ({
         kind: "info",

@@ -19,6 +19,10 @@ export const BANNER_TEXT_EN: TextTable = {
   "error.noPermission.why.linux":
     "Linux refused permission to write in that folder. Your changes are kept safe in {appName} until you save them somewhere else.",
   "action.ok": "OK",
+  "chartPhoto.result.summary":
+    "Brought in from {file} · {cols} × {rows} blocks · {colors} colors · {checked} squares checked by you",
+  "chartPhoto.result.summaryNoChecks": "Brought in from {file} · {cols} × {rows} blocks · {colors} colors",
+  "chartPhoto.result.caution": "Half stitches came in as whole squares, and backstitch lines weren’t brought in.",
   "action.close": "Close",
   "action.tryAgain": "Try again",
   "action.saveElsewhere": "Save somewhere else…",

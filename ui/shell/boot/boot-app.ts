@@ -10,7 +10,7 @@ import { ClipArtPrefs, LibraryStore } from "../../fonts/stores";
 import { buildCatalogue, createTranslator } from "../text";
 import { DocumentsManager } from "../../app/manager";
 import { CHART_AND_DESIGN_EXTENSIONS } from "../../app/chart-import";
-import { openPickedPicture, type IntakeCore } from "../intake";
+import { openPdfForChart, openPickedPicture, type IntakeCore } from "../intake";
 import { chartImportFlow } from "../../screens/chart-import";
 import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../app/persistence";
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
@@ -135,6 +135,8 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
       confirmCloseUnsaved: (name) => overlays.confirmCloseUnsaved(name),
       importChartFile: (file) => importChart(file),
       importChartExtensions: CHART_AND_DESIGN_EXTENSIONS,
+      importChartPhoto: (file): Promise<void> => openPdfForChart({ t, overlays, services, documents }, file),
+      importChartPhotoExtensions: ["pdf"],
     },
   });
   // Designs picked in the open and import dialogs go where dropped ones go.

@@ -31,4 +31,5 @@ export {
   type TooltipContent,
 } from "./contexts";
 export { cx, SCROLL_COLUMN } from "./classes";
+export { useLinearFilter, type ChannelLine } from "./linear-filter";
 export { COMPONENT_TEXT_EN } from "./text.en";

@@ -18,6 +18,15 @@ export {
   startPhotoFlow,
   type IntakeCore,
 } from "./open";
+export {
+  CHART_PHOTO_EXTENSIONS,
+  chartPhotoKind,
+  chooseChartPhotoFile,
+  openChartPhoto,
+  openPdfForChart,
+  readChartPhotoFile,
+  type ChartPhotoCore,
+} from "./chart-photo";
 export { choosePicture, type PictureDialog, type PictureDialogCore } from "./picture-dialog";
 export { editorClipboard, type EditorClipboard } from "./system-picture";
 export { INTAKE_TEXT_EN } from "./text.en";

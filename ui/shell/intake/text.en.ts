@@ -13,5 +13,9 @@ export const INTAKE_TEXT_EN: Readonly<Record<string, string>> = {
     "That's more picture than we can hold at once. Together your pictures can be about {max} megapixels; remove one, or use a smaller copy of this one.",
   "error.heic": "This iPhone photo format needs a free Windows add-on. You can also save it as a JPG.",
   "error.photoUnreadable": "We can't read this picture. Try saving it as a JPG or PNG first.",
+  "chartPhoto.choose.title": "Choose a chart",
+  "chartPhoto.choose.filter": "Chart photos and PDFs",
+  "chartPhoto.error.tooBigFile":
+    "That file is larger than Marrowlace can bring in ({max} MB). Try a smaller photo or a lower-resolution scan.",
   ...COLOR_NAME_TEXT_EN,
 };

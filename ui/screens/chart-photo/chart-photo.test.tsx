@@ -1,0 +1,276 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { ChartImportError, type ChartRead, type ChartReadClient, type ChartReadRequestOptions } from "../../chart-read";
+import { ChartPdfError, PdfOpenError, type PdfPageEntry } from "../../pdf";
+import * as pdf from "../../pdf";
+import { SHELL_TABLE_EN } from "../../shell/boot";
+import { type AppCore, CoreProvider } from "../../shell/core";
+import { BUILT_IN_CONFIG } from "../../shell/remote-config";
+import { shellCore } from "../../shell/tabs/testing/fixtures";
+import { createTranslator } from "../../shell/text";
+import { ChartPhotoScreen } from "./ChartPhotoScreen";
+import type { Frame } from "./load";
+import { handRead, keyEntry } from "./testing";
+
+vi.mock("../../pdf", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("../../pdf")>()),
+  openPdfDocument: vi.fn(),
+  closePdfDocument: vi.fn(async () => undefined),
+  pdfPageThumbnails: vi.fn(),
+  renderPdfPageForReading: vi.fn(),
+}));
+
+afterEach(cleanup);
+
+// jsdom draws nothing: a context that takes every call keeps the screen's drawing quiet.
+beforeAll(() => {
+  const context = { putImageData: () => undefined, drawImage: () => undefined, clearRect: () => undefined };
+  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(context as unknown as RenderingContext);
+  vi.stubGlobal(
+    "ImageData",
+    class {
+      constructor(
+        readonly data: Uint8ClampedArray,
+        readonly width: number,
+        readonly height: number,
+      ) {}
+    },
+  );
+});
+
+/** A chart read client whose reads the test answers. */
+function fakeClient() {
+  const reads: {
+    job: number;
+    options: ChartReadRequestOptions;
+    resolve: (read: ChartRead) => void;
+    reject: (error: Error) => void;
+  }[] = [];
+  const cancelled: number[] = [];
+  const client: ChartReadClient = {
+    mode: "local",
+    read(_rgba, _width, _height, options = {}) {
+      const job = reads.length + 1;
+      const done = new Promise<ChartRead>((resolve, reject) => reads.push({ job, options, resolve, reject }));
+      return { job, done };
+    },
+    // The answer of a cancelled read may still come: the screen must not show it.
+    cancel: (job) => void cancelled.push(job),
+    terminate: () => undefined,
+  };
+  return { client, reads, cancelled };
+}
+
+const entry = ([r, g, b]: [number, number, number]) => keyEntry({ color: { r, g, b } });
+const KEY = [entry([200, 30, 40]), entry([30, 60, 200])];
+
+/** A read of `cols` x `rows` whose cells alternate between the two key entries. */
+function readOf(cols: number, rows: number, unsure: readonly number[] = [], key = KEY): ChartRead {
+  const cells = Array.from({ length: cols * rows }, (_, i) => i % 2);
+  const confidence = cells.map((_, i) => (unsure.includes(i) ? 0.2 : 0.95));
+  return handRead(cols, rows, cells, confidence, key);
+}
+
+const frame = (): Frame => ({
+  width: 100,
+  height: 80,
+  data: new Uint8ClampedArray(100 * 80 * 4),
+  display: document.createElement("canvas"),
+  displayWidth: 100,
+  displayHeight: 80,
+});
+
+function renderScreen(kind: "photo" | "pdf", name = kind === "pdf" ? "Roses.pdf" : "Roses.jpg") {
+  const t = createTranslator(SHELL_TABLE_EN);
+  const documents = {
+    createChart: vi.fn(async (_options: unknown, _tab?: string) => "chart-1" as string | null),
+    setNotice: vi.fn(),
+  };
+  const parts = shellCore({ t, documents });
+  const settingsInForce = { config: BUILT_IN_CONFIG, source: "defaults" };
+  const remoteConfig = { subscribe: () => () => undefined, getSnapshot: () => settingsInForce };
+  const log = { info: vi.fn(), warn: vi.fn(), error: vi.fn() };
+  const core = { ...parts.core, log, remoteConfig } as unknown as AppCore;
+  const fake = fakeClient();
+  const createClient = () => fake.client;
+  const decode = async () => frame();
+  render(
+    <CoreProvider core={core}>
+      <ChartPhotoScreen
+        tabId="start"
+        source={{ kind, name, bytes: new Uint8Array(8) }}
+        onBack={() => undefined}
+        onChooseAnother={() => undefined}
+        createClient={createClient}
+        decode={decode}
+      />
+    </CoreProvider>,
+  );
+  return { ...fake, documents, overlays: parts.overlays };
+}
+
+const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
+const waitForRead = (reads: unknown[], n: number) => waitFor(() => expect(reads).toHaveLength(n));
+
+describe("the grid step", () => {
+  it("keeps the steppers disabled until both counts are shown; a press then reads that grid", async () => {
+    const { reads } = renderScreen("photo");
+    await waitForRead(reads, 1);
+    expect([button("Squares across +1").disabled, button("Squares down +1").disabled]).toEqual([true, true]);
+    expect(button("Next: Key").disabled).toBe(true);
+    act(() => reads[0].resolve(readOf(40, 30)));
+    await screen.findByText("We found 40 × 30 squares");
+    expect(button("Next: Key").disabled).toBe(false);
+    fireEvent.click(button("Squares across +1"));
+    await waitForRead(reads, 2);
+    expect(reads[1].options.grid).toEqual({ cols: 41, rows: 30 });
+  });
+
+  it("drops the answer of a read made before a change and shows the newer one", async () => {
+    const { reads, cancelled } = renderScreen("photo");
+    await waitForRead(reads, 1);
+    fireEvent.click(button("Change"));
+    fireEvent.click(button("Symbols"));
+    await waitForRead(reads, 2);
+    expect([cancelled, reads[1].options.mode]).toEqual([[1], "symbol"]);
+    act(() => reads[0].resolve(readOf(10, 10)));
+    act(() => reads[1].resolve(readOf(40, 30)));
+    await screen.findByText("We found 40 × 30 squares");
+    expect(screen.queryByText("We found 10 × 10 squares")).toBeNull();
+  });
+
+  it.each([
+    ["noGrid", "We couldn’t find the grid’s edges"],
+    ["invalid", "We couldn’t find the grid’s edges"],
+  ] as const)("a read failing as %s shows the no-grid texts and keeps Next off", async (kind, title) => {
+    const { reads } = renderScreen("photo");
+    await waitForRead(reads, 1);
+    act(() => reads[0].reject(new ChartImportError(kind, kind)));
+    await screen.findByText(title);
+    screen.getByText("A shadow or a shiny patch may be in the way.");
+    expect(button("Next: Key").disabled).toBe(true);
+  });
+});
+
+describe("from the read to the chart", () => {
+  it("a photo hard to read says so instead of counting", async () => {
+    const { reads } = renderScreen("photo");
+    await waitForRead(reads, 1);
+    act(() => reads[0].resolve(readOf(4, 2, [2, 5])));
+    await screen.findByText("We found 4 × 2 squares");
+    fireEvent.click(button("Next: Key"));
+    fireEvent.click(button("Next: Check"));
+    screen.getByText("This photo was hard to read. Compare the whole chart before you use it.");
+  });
+
+  it("names the key, checks an unsure square through its tiles and makes the chart with its record and notice", async () => {
+    const { reads, documents } = renderScreen("photo");
+    await waitForRead(reads, 1);
+    act(() => reads[0].resolve(readOf(10, 2, [2, 5])));
+    await screen.findByText("We found 10 × 2 squares");
+    fireEvent.click(button("Next: Key"));
+    screen.getByText("We read 2 symbols from the key under the chart.");
+    fireEvent.change(screen.getByRole("textbox", { name: "Name of color 1" }), { target: { value: "Poppy" } });
+    fireEvent.click(button("Next: Check"));
+    screen.getByText("2 squares to check");
+    screen.getByText("18 of 20 squares read clearly.");
+    fireEvent.click(button("Check a square"));
+    screen.getByText("Row 1, square 3");
+    // The square read as the first colour is the second.
+    fireEvent.click(button(/^2 Color 2/));
+    screen.getByText("1 squares to check");
+    screen.getByText("Row 1, square 6");
+    fireEvent.click(button("Open my chart"));
+    await waitFor(() => expect(documents.setNotice).toHaveBeenCalled());
+    const [options, tab] = documents.createChart.mock.calls[0] as [
+      { pattern: { extensions: Record<string, unknown>; grid: { cols: number } }; baseName: string },
+      string,
+    ];
+    expect([tab, options.baseName, options.pattern.grid.cols]).toEqual(["start", "Roses", 10]);
+    expect(options.pattern.extensions["marrowlace.broughtIn"]).toMatchObject({ version: 1, from: "photo" });
+    expect(documents.setNotice).toHaveBeenCalledWith("chart-1", {
+      kind: "broughtIn",
+      from: "photo",
+      fileName: "Roses.jpg",
+      cols: 10,
+      rows: 2,
+      colors: 2,
+      checked: 1,
+      craft: "graphghan",
+    });
+  });
+});
+
+describe("a PDF", () => {
+  const page = (index: number): PdfPageEntry => ({
+    index,
+    kind: "drawn",
+    thumb: { width: 1, height: 1, data: new Uint8ClampedArray(4) },
+  });
+  const opened = (pages: number) => {
+    vi.mocked(pdf.openPdfDocument).mockResolvedValue({ pages, title: "", page: async () => ({}) as pdf.PdfPage });
+    vi.mocked(pdf.pdfPageThumbnails).mockResolvedValue(Array.from({ length: pages }, (_, i) => page(i)));
+  };
+  const rendered = { width: 10, height: 10, data: new Uint8ClampedArray(400) };
+  beforeEach(() => {
+    vi.mocked(pdf.renderPdfPageForReading).mockReset();
+  });
+
+  it("of one page opens with its page chosen, and reads it as a flat page", async () => {
+    opened(1);
+    vi.mocked(pdf.renderPdfPageForReading).mockResolvedValue(rendered);
+    const { reads } = renderScreen("pdf");
+    await screen.findByText("Which pages hold the chart?");
+    expect(screen.getByRole("button", { name: /^Page 1/ }).getAttribute("aria-pressed")).toBe("true");
+    fireEvent.click(button("Next: Grid"));
+    await waitForRead(reads, 1);
+    expect(reads[0].options.source).toBe("flat");
+  });
+
+  it("with a page too large to render shows the grid step's no-grid texts", async () => {
+    opened(1);
+    vi.mocked(pdf.renderPdfPageForReading).mockImplementation(() => {
+      throw new ChartPdfError("tooLarge");
+    });
+    renderScreen("pdf");
+    await screen.findByText("Which pages hold the chart?");
+    fireEvent.click(button("Next: Grid"));
+    await screen.findByText("We couldn’t find the grid’s edges");
+  });
+
+  it("of two pages that share no rows gives the first page alone and says one page was left out", async () => {
+    opened(2);
+    vi.mocked(pdf.renderPdfPageForReading).mockResolvedValue(rendered);
+    const { reads, overlays } = renderScreen("pdf");
+    await screen.findByText("Which pages hold the chart?");
+    fireEvent.click(screen.getByRole("button", { name: /^Page 1/ }));
+    fireEvent.click(screen.getByRole("button", { name: /^Page 2/ }));
+    screen.getByText("2 pages will be joined into one chart.");
+    fireEvent.click(button("Join and go on"));
+    await waitForRead(reads, 2);
+    const third = entry([240, 200, 20]);
+    act(() => reads[0].resolve(readOf(6, 4)));
+    act(() => {
+      const other = readOf(5, 3, [], [third]);
+      other.cells.fill(0);
+      reads[1].resolve(other);
+    });
+    await screen.findByText("We read 2 colors, names and symbols from the page.");
+    expect(overlays.getSnapshot().toasts.map((t) => t.message)).toEqual([
+      "One page couldn't be lined up with the rest, so it wasn't included. Check your chart before you use it.",
+    ]);
+    fireEvent.click(button("Next: Check"));
+    screen.getByText("24 of 24 squares read clearly.");
+  });
+
+  it.each([
+    [new PdfOpenError("password"), "This PDF is locked, so it can’t be read."],
+    [new PdfOpenError("damaged"), "That PDF looks damaged and Marrowlace couldn’t open it."],
+  ])("that cannot be opened (%s) says why, with a way to choose another", async (error, text) => {
+    vi.mocked(pdf.openPdfDocument).mockRejectedValue(error);
+    renderScreen("pdf");
+    await screen.findByText(text);
+    button("Choose another file");
+  });
+});
