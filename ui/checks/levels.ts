@@ -152,11 +152,12 @@ export const boundaryTable: BoundaryTable = {
     // The recogniser's worker loads its side directly.
     { folder: "listen", level: 2, mayImport: [], surface: ["index.ts", "worker-side.ts"] },
     // The built-in clip art: registry, drawing table, filtering and silhouettes; the converter runs the photo
-    // package's art path (its worker loads the protocol directly); graphics packs take the render package's symbols.
+    // package's art path (its worker loads the protocol directly); graphics packs take the render package's symbols;
+    // the user's own graphics pass the picture intake's header checks.
     {
       folder: "clipart",
       level: 2,
-      mayImport: ["document", "photo", "render"],
+      mayImport: ["document", "photo", "photo/intake", "render"],
       surface: ["index.ts", "convert/protocol.ts"],
     },
     // 3: the application: documents manager, persistence stores, work progress.

@@ -7,7 +7,7 @@ import {
   ClipArtConverter,
   type ClipArtWorker,
 } from "./converter";
-import { answerClipArtRequest, type ClipArtConvertRequest } from "./protocol";
+import { answerClipArtRequest, type ClipArtRequest } from "./protocol";
 
 /** A red disc on a clear 40 × 40 picture. */
 const disc = (): RgbaPicture => {
@@ -20,7 +20,7 @@ const disc = (): RgbaPicture => {
 
 /** Workers that answer through the real protocol a turn later, or fail when told. */
 function fakeWorkers() {
-  const log = { started: 0, requests: [] as ClipArtConvertRequest[], fail: false };
+  const log = { started: 0, requests: [] as ClipArtRequest[], fail: false };
   const create = (): ClipArtWorker => {
     log.started++;
     const worker: ClipArtWorker = {
@@ -98,5 +98,16 @@ describe("ClipArtConverter", () => {
     const converter = new ClipArtConverter({ createWorker: fakeWorkers().create });
     const clear = { width: 4, height: 4, data: new Uint8ClampedArray(64) };
     await expect(converter.convert(clear, cross, { width: 4 }, KEY)).rejects.toThrow(/no opaque pixels/);
+  });
+
+  it("sanitises a drawing in the worker, a refusal keeping its kind on the way back", async () => {
+    const { log, create } = fakeWorkers();
+    const converter = new ClipArtConverter({ createWorker: create, requireWorker: true });
+    const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 4"><script>x()</script><rect width="2" height="2"/></svg>`;
+    expect(await converter.sanitise(svg)).toBe(
+      `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 4" width="8" height="4"><rect width="2" height="2"/></svg>`,
+    );
+    await expect(converter.sanitise("<!DOCTYPE svg><svg/>")).rejects.toMatchObject({ kind: "unreadable" });
+    expect(log.requests.map((r) => "sanitise" in r)).toEqual([true, true]);
   });
 });
