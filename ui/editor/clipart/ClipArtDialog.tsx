@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import {
+  checkGraphicFile,
   CLIPART_CATEGORIES,
   CLIPART_REGISTRY,
   clipArtCredits,
@@ -17,6 +18,7 @@ import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import { ModalCard } from "../inspector/ModalCard";
 import { CLIPART_SIZES, convertClipArt, insertClipArt, styledSvg, type ClipArtSize } from "./insert";
+import { ImportGraphic, type GraphicFile } from "./ImportGraphic";
 import { blocksSvg } from "./preview";
 import { svgImageUrl } from "./rasterise";
 import "./clipart.css";
@@ -29,7 +31,7 @@ export function closeClipArt(core: EditorCore): void {
   core.store.set({ clipArt: null });
 }
 
-/** The clip-art dialog: the free clip art browsed by style, shelf and words, previewed and inserted. */
+/** The clip-art dialog: the free clip art browsed by style, shelf and words, previewed and inserted, or a graphic of the user's own. */
 export function ClipArtDialog() {
   const { core } = useEditor();
   const ui = useUiState(core);
@@ -52,7 +54,26 @@ function ClipArtBrowser({ core }: { readonly core: EditorCore }) {
     () => filterClipArt(CLIPART_REGISTRY.items, { style, shelf, search, ...lists }),
     [style, shelf, search, lists],
   );
+  const [source, setSource] = useState<"free" | "import">("free");
+  const [dropped, setDropped] = useState<GraphicFile | null>(null);
   const close = () => closeClipArt(core);
+  const inserted = () => {
+    closeClipArt(core);
+    core.hooks.focusCanvas?.();
+  };
+  // A file dropped anywhere on the dialog is a graphic to import: its size is checked before it is read.
+  const drop = (event: React.DragEvent) => {
+    const file = event.dataTransfer.files[0];
+    if (!file) return;
+    event.preventDefault();
+    setSource("import");
+    setDropped(
+      new Promise((resolve) => resolve(checkGraphicFile(file.name, file.size))).then(async () => ({
+        name: file.name,
+        bytes: new Uint8Array(await file.arrayBuffer()),
+      })),
+    );
+  };
   const shelves: readonly [ClipArtShelf, string][] = [
     ["favourites", t("clipart.shelf.favourites", { count: lists.favourites.length })],
     ["recent", t("clipart.shelf.recent", { count: lists.recent.length })],
@@ -61,91 +82,88 @@ function ClipArtBrowser({ core }: { readonly core: EditorCore }) {
   ];
   return (
     <ModalCard labelledBy="vqe-clipart-title" onCancel={close}>
-      <div className="vqe-clipart">
+      <div className="vqe-clipart" onDragOver={(e) => e.preventDefault()} onDrop={drop}>
         <header className="vqe-clipart-head">
           <h2 id="vqe-clipart-title">{t("clipart.title")}</h2>
           <div role="tablist" className="vqe-clipart-sources">
-            <button type="button" role="tab" aria-selected="true">
+            <button type="button" role="tab" aria-selected={source === "free"} onClick={() => setSource("free")}>
               {t("clipart.source.free")}
             </button>
-            <button
-              type="button"
-              role="tab"
-              aria-selected="false"
-              aria-disabled="true"
-              aria-describedby="vqe-clipart-import-missing"
-            >
+            <button type="button" role="tab" aria-selected={source === "import"} onClick={() => setSource("import")}>
               {t("clipart.source.import")}
             </button>
           </div>
-          <span id="vqe-clipart-import-missing" className="vqe-clipart-missing">
-            {t("clipart.source.importMissing")}
-          </span>
           <button type="button" className="vqe-clipart-close" aria-label={t("clipart.close")} onClick={close}>
             ×
           </button>
         </header>
-        <div className="vqe-clipart-bar">
-          <input
-            type="search"
-            aria-label={t("clipart.search")}
-            placeholder={t("clipart.search")}
-            value={search}
-            onChange={(e) => setSearch(e.target.value)}
-          />
-          <Choice
-            label={t("clipart.view")}
-            value={blocks ? "blocks" : "original"}
-            options={[
-              ["original", t("clipart.view.original")],
-              ["blocks", t("clipart.view.blocks")],
-            ]}
-            onChange={(v) => setBlocks(v === "blocks")}
-          />
-          <Choice
-            label={t("clipart.style")}
-            value={style}
-            options={STYLES.map((s) => [s, t(`clipart.style.${s}`)])}
-            onChange={(v) => setStyle(v as ClipArtStyle)}
-          />
-        </div>
-        <div className="vqe-clipart-body">
-          <ul className="vqe-clipart-shelves" aria-label={t("clipart.title")}>
-            {shelves.map(([id, label]) => (
-              <li key={id}>
-                <button type="button" aria-pressed={shelf === id} onClick={() => setShelf(id)}>
-                  {label}
-                </button>
-              </li>
-            ))}
-          </ul>
-          <div className="vqe-clipart-grid" role="list">
-            {items.length === 0 ? (
-              <p>{t("clipart.noMatch", { query: search.trim() })}</p>
-            ) : (
-              items.map((item) => (
-                <Card
-                  key={item.id}
+        {source === "import" ? (
+          <ImportGraphic core={core} dropped={dropped} onInserted={inserted} />
+        ) : (
+          <>
+            <div className="vqe-clipart-bar">
+              <input
+                type="search"
+                aria-label={t("clipart.search")}
+                placeholder={t("clipart.search")}
+                value={search}
+                onChange={(e) => setSearch(e.target.value)}
+              />
+              <Choice
+                label={t("clipart.view")}
+                value={blocks ? "blocks" : "original"}
+                options={[
+                  ["original", t("clipart.view.original")],
+                  ["blocks", t("clipart.view.blocks")],
+                ]}
+                onChange={(v) => setBlocks(v === "blocks")}
+              />
+              <Choice
+                label={t("clipart.style")}
+                value={style}
+                options={STYLES.map((s) => [s, t(`clipart.style.${s}`)])}
+                onChange={(v) => setStyle(v as ClipArtStyle)}
+              />
+            </div>
+            <div className="vqe-clipart-body">
+              <ul className="vqe-clipart-shelves" aria-label={t("clipart.title")}>
+                {shelves.map(([id, label]) => (
+                  <li key={id}>
+                    <button type="button" aria-pressed={shelf === id} onClick={() => setShelf(id)}>
+                      {label}
+                    </button>
+                  </li>
+                ))}
+              </ul>
+              <div className="vqe-clipart-grid" role="list">
+                {items.length === 0 ? (
+                  <p>{t("clipart.noMatch", { query: search.trim() })}</p>
+                ) : (
+                  items.map((item) => (
+                    <Card
+                      key={item.id}
+                      core={core}
+                      item={item}
+                      style={style}
+                      blocks={blocks}
+                      selected={selected?.id === item.id}
+                      onSelect={() => setSelected(item)}
+                    />
+                  ))
+                )}
+              </div>
+              {selected ? (
+                <Detail
                   core={core}
-                  item={item}
+                  item={selected}
                   style={style}
-                  blocks={blocks}
-                  selected={selected?.id === item.id}
-                  onSelect={() => setSelected(item)}
+                  favourite={lists.favourites.includes(selected.id)}
+                  onCredits={() => setCreditsOpen(true)}
                 />
-              ))
-            )}
-          </div>
-          {selected ? (
-            <Detail
-              core={core}
-              item={selected}
-              style={style}
-              favourite={lists.favourites.includes(selected.id)}
-              onCredits={() => setCreditsOpen(true)}
-            />
-          ) : null}
-        </div>
+              ) : null}
+            </div>
+          </>
+        )}
         <footer className="vqe-clipart-foot">
           <button type="button" className="vqe-link-row" onClick={() => setCreditsOpen((open) => !open)}>
             {t("clipart.credits")}

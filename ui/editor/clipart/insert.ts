@@ -74,9 +74,13 @@ export async function insertClipArt(
   style: ClipArtStyle,
   cols: number,
 ): Promise<boolean> {
-  const result = await convertClipArt(core, item, style, cols, 512);
+  return floatArt(core, await convertClipArt(core, item, style, cols, 512), () => item.name);
+}
+
+/** Converted art floated as a piece on a new layer of that name, centred in the view; false when the chart refused it. */
+export function floatArt(core: EditorCore, result: ArtResult, name: () => string): boolean {
   if (blockedEdit(core)) return false;
   const block = clipArtBlock(result, core.pattern.palette, core.pattern.craft, core.t);
   core.commitFloat();
-  return floatPiece(core, block, centredPlace(core, block), () => item.name, "history.piece.inserted");
+  return floatPiece(core, block, centredPlace(core, block), name, "history.piece.inserted");
 }
