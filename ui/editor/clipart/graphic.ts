@@ -23,11 +23,17 @@ export interface LoadedGraphic {
 
 const RASTER_TYPES = { png: "image/png", jpeg: "image/jpeg", webp: "image/webp" } as const;
 
-async function decodeRaster(bytes: Uint8Array, type: string): Promise<RgbaPicture> {
+/** A raster picture decoded by the web view, its sides checked by `check`, scaled to at most `maxSide`. */
+export async function decodeRaster(
+  bytes: Uint8Array,
+  type: string,
+  maxSide: number,
+  check: (width: number, height: number) => void = () => undefined,
+): Promise<RgbaPicture> {
   const bitmap = await createImageBitmap(new Blob([bytes as BlobPart], { type }));
   try {
-    checkGraphicSides(bitmap.width, bitmap.height);
-    const { width, height } = fitInside(bitmap.width, bitmap.height, GRAPHIC_WORKING_SIDE);
+    check(bitmap.width, bitmap.height);
+    const { width, height } = fitInside(bitmap.width, bitmap.height, maxSide);
     const canvas = new OffscreenCanvas(width, height);
     const context = canvas.getContext("2d");
     if (!context) throw new NoDrawingContextError();
@@ -56,7 +62,7 @@ export async function loadGraphic(
       return { name, picture };
     }
     checkGraphicHeader(bytes, format);
-    return { name, picture: await decodeRaster(bytes, RASTER_TYPES[format]) };
+    return { name, picture: await decodeRaster(bytes, RASTER_TYPES[format], GRAPHIC_WORKING_SIDE, checkGraphicSides) };
   } catch (error) {
     throw isGraphicImportError(error) ? error : new GraphicImportError("unreadable");
   }

@@ -10,6 +10,7 @@ import {
   type ClipArtStyle,
 } from "../../clipart";
 import { artDefaults, type ArtPaletteEntry, type ArtResult, type ArtTarget } from "../../photo";
+import type { CellPoint } from "../../render";
 import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { centredPlace, floatPiece } from "../selection/clipboard";
@@ -77,10 +78,22 @@ export async function insertClipArt(
   return floatArt(core, await convertClipArt(core, item, style, cols, 512), () => item.name);
 }
 
-/** Converted art floated as a piece on a new layer of that name, centred in the view; false when the chart refused it. */
-export function floatArt(core: EditorCore, result: ArtResult, name: () => string): boolean {
+/**
+ * Converted art floated as a piece on a new layer of that name, centred on
+ * `centre` (else in the view), its undo step labelled by `labelKey`; false
+ * when the chart refused it.
+ */
+export function floatArt(
+  core: EditorCore,
+  result: ArtResult,
+  name: () => string,
+  { labelKey = "history.piece.inserted", centre }: { readonly labelKey?: string; readonly centre?: CellPoint } = {},
+): boolean {
   if (blockedEdit(core)) return false;
   const block = clipArtBlock(result, core.pattern.palette, core.pattern.craft, core.t);
   core.commitFloat();
-  return floatPiece(core, block, centredPlace(core, block), name, "history.piece.inserted");
+  const at = centre
+    ? { col: centre.col - Math.floor(block.cols / 2), row: centre.row - Math.floor(block.rows / 2) }
+    : centredPlace(core, block);
+  return floatPiece(core, block, at, name, labelKey);
 }
