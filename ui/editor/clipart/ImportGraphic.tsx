@@ -126,7 +126,7 @@ export function ImportGraphic({
         </button>
         <span>{t("clipart.import.drop")}</span>
       </div>
-      <div role="radiogroup" aria-label={t("clipart.import.fit")} className="vqe-clipart-sizes">
+      <div role="radiogroup" aria-label={t("clipart.import.fit")} className="vqe-clipart-import-sizes">
         <span>{t("clipart.import.fit")}</span>
         {GRAPHIC_SIZES.map((s) => (
           <button key={s} type="button" role="radio" aria-checked={size === s} onClick={() => setSize(s)}>

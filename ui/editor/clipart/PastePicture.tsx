@@ -143,18 +143,20 @@ function PastePicture({ core, file, at }: { readonly core: EditorCore; readonly 
 
   const cancel = () => !busy && close();
   const slider = (label: string, value: number, min: number, max: number, set: (n: number) => void, shown?: string) => (
-    <label className="vqe-paste-picture-row">
-      <span>{label}</span>
+    <div className="vqe-paste-picture-row">
+      <span aria-hidden="true">{label}</span>
       <input
         type="range"
+        aria-label={label}
+        aria-valuetext={shown ?? String(value)}
         min={min}
         max={max}
         value={value}
         disabled={!decoded || busy}
         onChange={(e) => set(Number(e.target.value))}
       />
-      <output>{shown ?? value}</output>
-    </label>
+      <span>{shown ?? value}</span>
+    </div>
   );
   return (
     <ModalCard labelledBy="vqe-paste-picture-title" onCancel={cancel}>
