@@ -160,6 +160,8 @@ export const boundaryTable: BoundaryTable = {
       mayImport: ["document", "photo", "photo/intake", "render"],
       surface: ["index.ts", "convert/protocol.ts"],
     },
+    // Project templates and size sheets; a template's preview picture is judged by the clip-art sanitiser's rules.
+    { folder: "templates", level: 2, mayImport: ["document", "clipart"], surface: ["index.ts"] },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.

@@ -7,5 +7,6 @@ export * from "./search";
 export * from "./convert/converter";
 export * from "./import/errors";
 export * from "./import/files";
+export { isPlainSvg } from "./import/sanitise";
 export * from "./packs/reader";
 export * from "./packs/block";

@@ -374,3 +374,39 @@ export function sanitiseSvg(text: string): string {
   );
   return serialise({ ...root, attributes: ordered }, true);
 }
+
+/**
+ * Whether the text is already plain drawing: an SVG the sanitiser takes,
+ * every element and attribute one it keeps (a style of kept properties
+ * included), every value one it allows. Nothing it would drop is there.
+ */
+export function isPlainSvg(text: string): boolean {
+  let root: XmlElement;
+  try {
+    sanitiseSvg(text);
+    root = parseXml(text);
+  } catch {
+    return false;
+  }
+  const plain = (element: XmlElement): boolean =>
+    element.ns === SVG_NAMESPACE &&
+    SVG_KEPT_ELEMENTS.has(element.local) &&
+    element.attributes.every((a) => {
+      if (a.ns !== null) return false;
+      if (a.local !== "style") return KEPT.has(a.local) && allowedSvgValue(a.local, a.value);
+      return a.value.split(";").every((declaration) => {
+        if (declaration.trim() === "") return true;
+        const colon = declaration.indexOf(":");
+        const property = declaration.slice(0, colon).trim().toLowerCase();
+        return (
+          colon > 0 && PRESENTATION.has(property) && allowedSvgValue(property, declaration.slice(colon + 1).trim())
+        );
+      });
+    }) &&
+    element.children.every((c) =>
+      typeof c === "string"
+        ? HOLDS_TEXT.has(element.local) || c.trim() === ""
+        : CONTENT.get(element.local)!.has(c.local) && plain(c),
+    );
+  return plain(root);
+}

@@ -1,0 +1,71 @@
+// A template's size as a chart size, and the recipe a chart made from a size
+// template keeps so that other sizes of it can be offered later.
+import type { Craft } from "../base/vocabulary";
+import { ChartLimits, defaultGaugeByCraft } from "../document";
+import { validateTemplate, type Template, type TemplateSize } from "./template";
+
+/** The gauge taken for a craft that has none of its own: 56 stitches and rows per 4 inches, one per cell. */
+const TYPICAL_GAUGE = { stitchesPer4in: 56, rowsPer4in: 56, cellStitches: 1, cellRows: 1 };
+const CM_PER_INCH = 2.54;
+
+/** The craft a template's chart is made for. */
+export function templateCraft(template: Template): Craft {
+  if (template.kind === "size") return "graphghan";
+  const suggested = template.suggestedCrafts.find((c) => c === "c2c" || c === "graphghan" || c === "crossStitch");
+  return suggested ?? (template.construction === "c2c" ? "c2c" : "graphghan");
+}
+
+/** A count that floating point left a hair off a whole number is that number. */
+const snapped = (n: number): number => (Math.abs(n - Math.round(n)) <= 1e-9 ? Math.round(n) : n);
+
+/** The chart size of a template's size: its own counts on a size template, else converted through the craft's gauge; clamped to the chart limits. */
+export function templateChartSize(
+  template: Template,
+  size: TemplateSize,
+): { cols: number; rows: number; clamped: boolean; craft: Craft } {
+  const craft = templateCraft(template);
+  let cols: number;
+  let rows: number;
+  if (template.kind === "size" && size.cols !== undefined && size.rows !== undefined) {
+    [cols, rows] = [size.cols, size.rows];
+  } else {
+    const gauge = defaultGaugeByCraft(craft) ?? TYPICAL_GAUGE;
+    if (size.unit === "in" || size.unit === "cm") {
+      const inches = size.unit === "cm" ? 1 / CM_PER_INCH : 1;
+      cols = Math.round(snapped((size.width * inches * gauge.stitchesPer4in) / 4 / gauge.cellStitches));
+      rows = Math.round(snapped((size.length * inches * gauge.rowsPer4in) / 4 / gauge.cellRows));
+    } else if (size.unit === "stitches") {
+      cols = Math.ceil(snapped(size.width / gauge.cellStitches));
+      rows = Math.ceil(snapped(size.length / gauge.cellRows));
+    } else {
+      [cols, rows] = [Math.round(size.width), Math.round(size.length)];
+    }
+  }
+  const clamped = cols > ChartLimits.maxCols || rows > ChartLimits.maxRows;
+  return {
+    cols: Math.max(1, Math.min(ChartLimits.maxCols, cols)),
+    rows: Math.max(1, Math.min(ChartLimits.maxRows, rows)),
+    clamped,
+    craft,
+  };
+}
+
+/** What a chart made from a size template keeps under `marrowlace.blankSizeRecipe`. */
+export interface BlankSizeRecipe {
+  readonly version: 1;
+  readonly definition: Template;
+  readonly sizeId: string;
+}
+
+export const BLANK_SIZE_RECIPE_KEY = "marrowlace.blankSizeRecipe";
+
+/** A stored recipe when it is one: version 1, a size template that validates, holding the size it names. */
+export function readBlankSizeRecipe(value: unknown): BlankSizeRecipe | undefined {
+  if (typeof value !== "object" || value === null) return undefined;
+  const stored = value as { version?: unknown; sizeId?: unknown; definition?: unknown };
+  if (stored.version !== 1 || typeof stored.sizeId !== "string") return undefined;
+  const check = validateTemplate(stored.definition);
+  if (!check.ok || check.template.kind !== "size") return undefined;
+  if (!check.template.sizes.some((s) => s.id === stored.sizeId)) return undefined;
+  return { version: 1, definition: check.template, sizeId: stored.sizeId };
+}
