@@ -5,12 +5,11 @@ import { checkPicture, mimeTypeForName, pictureErrorText } from "../../photo/int
 import type { CellPoint } from "../../render";
 import type { EditorCore } from "../core/core";
 import { showToast } from "../gateway/notices";
-import { cellsNoun } from "../helpers";
+import { cellsNoun, decodeFitted } from "../helpers";
 import { pastedLayerName } from "../selection/piece";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import { ModalCard } from "../inspector/ModalCard";
-import { decodeRaster } from "./graphic";
 import { chartTarget, floatArt } from "./insert";
 import { blocksSvg } from "./preview";
 import { svgImageUrl } from "./rasterise";
@@ -81,7 +80,7 @@ function PastePicture({ core, file, at }: { readonly core: EditorCore; readonly 
       const bytes = new Uint8Array(await file.arrayBuffer());
       const header = checkPicture(bytes, file.name);
       const type = mimeTypeForName(file.name) || `image/${header.format}`;
-      const picture = await decodeRaster(bytes, type, PASTE_WORKING_SIDE);
+      const picture = await decodeFitted(bytes, type, PASTE_WORKING_SIDE);
       const digest = await sha256Hex(bytes);
       url = URL.createObjectURL(new Blob([bytes as BlobPart], { type }));
       return { picture, digest, url };

@@ -12,8 +12,7 @@ import {
   svgFileText,
 } from "../../clipart";
 import type { RgbaPicture } from "../../photo";
-import { fitInside } from "../../photo/intake";
-import { NoDrawingContextError } from "../helpers/errors";
+import { decodeFitted } from "../helpers";
 import { rasteriseSvg } from "./rasterise";
 
 export interface LoadedGraphic {
@@ -22,29 +21,6 @@ export interface LoadedGraphic {
 }
 
 const RASTER_TYPES = { png: "image/png", jpeg: "image/jpeg", webp: "image/webp" } as const;
-
-/** A raster picture decoded by the web view, its sides checked by `check`, scaled to at most `maxSide`. */
-export async function decodeRaster(
-  bytes: Uint8Array,
-  type: string,
-  maxSide: number,
-  check: (width: number, height: number) => void = () => undefined,
-): Promise<RgbaPicture> {
-  const bitmap = await createImageBitmap(new Blob([bytes as BlobPart], { type }));
-  try {
-    check(bitmap.width, bitmap.height);
-    const { width, height } = fitInside(bitmap.width, bitmap.height, maxSide);
-    const canvas = new OffscreenCanvas(width, height);
-    const context = canvas.getContext("2d");
-    if (!context) throw new NoDrawingContextError();
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = "high";
-    context.drawImage(bitmap, 0, 0, width, height);
-    return { width, height, data: context.getImageData(0, 0, width, height).data };
-  } finally {
-    bitmap.close();
-  }
-}
 
 /**
  * The graphic as a picture of at most 512 pixels on its longer side.
@@ -62,7 +38,7 @@ export async function loadGraphic(
       return { name, picture };
     }
     checkGraphicHeader(bytes, format);
-    return { name, picture: await decodeRaster(bytes, RASTER_TYPES[format], GRAPHIC_WORKING_SIDE, checkGraphicSides) };
+    return { name, picture: await decodeFitted(bytes, RASTER_TYPES[format], GRAPHIC_WORKING_SIDE, checkGraphicSides) };
   } catch (error) {
     throw isGraphicImportError(error) ? error : new GraphicImportError("unreadable");
   }
