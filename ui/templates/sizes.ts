@@ -1,8 +1,9 @@
-// A template's size as a chart size, and the recipe a chart made from a size
-// template keeps so that other sizes of it can be offered later.
+// A template's size as a chart size, a blank chart made from a size
+// template, and the recipe it keeps so that other sizes of the same template
+// can be offered later.
 import type { Craft } from "../base/vocabulary";
-import { ChartLimits, defaultGaugeByCraft } from "../document";
-import { validateTemplate, type Template, type TemplateSize } from "./template";
+import { ChartLimits, createPattern, defaultGaugeByCraft, stitchGauge, type Pattern, type Units } from "../document";
+import { validateTemplate, type Template, type TemplateSize, type TemplateStitch } from "./template";
 
 /** The gauge taken for a craft that has none of its own: 56 stitches and rows per 4 inches, one per cell. */
 const TYPICAL_GAUGE = { stitchesPer4in: 56, rowsPer4in: 56, cellStitches: 1, cellRows: 1 };
@@ -68,4 +69,55 @@ export function readBlankSizeRecipe(value: unknown): BlankSizeRecipe | undefined
   if (!check.ok || check.template.kind !== "size") return undefined;
   if (!check.template.sizes.some((s) => s.id === stored.sizeId)) return undefined;
   return { version: 1, definition: check.template, sizeId: stored.sizeId };
+}
+
+/** The abbreviation of a stitch in US or UK terms. */
+const STITCH_NAMES: Readonly<Record<"US" | "UK", Readonly<Record<TemplateStitch, string>>>> = {
+  US: { sc: "sc", hdc: "hdc" },
+  UK: { sc: "dc", hdc: "htr" },
+};
+
+/** A size's label without its trailing counts ("Medium — 80 sts × 100 rows" is "Medium"). */
+export const sizeLabelWithoutCounts = (label: string): string =>
+  label.replace(/\s*[·—–-]\s*\d+\s*sts\s*×\s*\d+\s*rows\s*$/u, "").trim();
+
+export interface BlankChartChoice {
+  readonly sizeId: string;
+  readonly stitch: TemplateStitch;
+  /** Tapestry crochet rather than graphghan. */
+  readonly tapestry?: boolean;
+  readonly units: Units;
+  readonly terms: "US" | "UK";
+}
+
+/**
+ * A new blank chart of one of a size template's sizes in one of its
+ * stitches: the craft's gauge for that stitch, the row stitch, the user's
+ * units and terms, titled "{size} {cols}×{rows} {stitch}", keeping the
+ * template and size as its recipe. Throws for a template of another kind or
+ * a size or stitch it does not offer.
+ */
+export function blankChartFromSizeTemplate(template: Template, choice: BlankChartChoice): Pattern {
+  if (template.kind !== "size") throw new Error(`${template.id} is not a size template`);
+  if (!(template.stitches ?? []).includes(choice.stitch))
+    throw new Error(`${template.id} is not offered in ${choice.stitch}`);
+  const size = template.sizes.find((s) => s.id === choice.sizeId);
+  if (!size) throw new Error(`${template.id} has no size ${choice.sizeId}`);
+  const craft: Craft = choice.tapestry ? "tapestry" : "graphghan";
+  const { cols, rows } = templateChartSize(template, size);
+  const title = `${sizeLabelWithoutCounts(size.label)} ${cols}×${rows} ${STITCH_NAMES[choice.terms][choice.stitch]}`;
+  const pattern = createPattern({
+    craft,
+    cols,
+    rows,
+    gauge: stitchGauge(craft, choice.stitch),
+    units: choice.units,
+    title,
+  });
+  const recipe: BlankSizeRecipe = { version: 1, definition: template, sizeId: size.id };
+  return {
+    ...pattern,
+    instructions: { ...pattern.instructions, terms: choice.terms, rowStitch: choice.stitch },
+    extensions: { ...pattern.extensions, [BLANK_SIZE_RECIPE_KEY]: recipe },
+  };
 }

@@ -1,6 +1,6 @@
 import { describe, expect, test } from "vitest";
 import { SIZE_SHEETS } from "./builtin";
-import { readBlankSizeRecipe, templateChartSize } from "./sizes";
+import { BLANK_SIZE_RECIPE_KEY, blankChartFromSizeTemplate, readBlankSizeRecipe, templateChartSize } from "./sizes";
 import { previewProblem, validateTemplate, type Template, type TemplateSize } from "./template";
 
 const SVG = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 120"><rect width="10" height="10" fill="#d9d4cc"/></svg>`;
@@ -193,5 +193,33 @@ describe("readBlankSizeRecipe", () => {
     ["nothing", null, false],
   ])("%s", (_, stored, kept) => {
     expect(readBlankSizeRecipe(stored) !== undefined).toBe(kept);
+  });
+});
+
+describe("blankChartFromSizeTemplate", () => {
+  const [blankets, scarves] = [SIZE_SHEETS[0]!, SIZE_SHEETS[1]!];
+  test.each([
+    [blankets, "afghan-150x200", "sc", "US", false, ["Afghan / twin — portrait 150×200 sc", "graphghan", 150, 200]],
+    [scarves, "child-150x25", "hdc", "UK", true, ["Child (5+) 150×25 htr", "tapestry", 150, 25]],
+  ] as const)("%#: %s in %s (%s terms)", (template, sizeId, stitch, terms, tapestry, [title, craft, cols, rows]) => {
+    const chart = blankChartFromSizeTemplate(template, { sizeId, stitch, terms, tapestry, units: "metric" });
+    expect([chart.meta.title, chart.craft, chart.grid.cols, chart.grid.rows]).toEqual([title, craft, cols, rows]);
+    expect([chart.instructions.terms, chart.instructions.rowStitch, chart.units]).toEqual([terms, stitch, "metric"]);
+    expect(readBlankSizeRecipe(chart.extensions[BLANK_SIZE_RECIPE_KEY])).toEqual({
+      version: 1,
+      definition: template,
+      sizeId,
+    });
+  });
+
+  test("a template of another kind, or a stitch it does not offer, is refused", () => {
+    const choice = { sizeId: "throw", stitch: "sc", terms: "US", units: "imperial" } as const;
+    expect(() => blankChartFromSizeTemplate(base() as unknown as Template, choice)).toThrow(
+      "throw-blanket is not a size template",
+    );
+    const scOnly = { ...blankets, stitches: ["sc"] } as Template;
+    expect(() => blankChartFromSizeTemplate(scOnly, { ...choice, sizeId: "crib-120x120", stitch: "hdc" })).toThrow(
+      "blanket-sizes is not offered in hdc",
+    );
   });
 });
