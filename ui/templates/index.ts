@@ -3,3 +3,4 @@
 export * from "./template";
 export * from "./sizes";
 export * from "./builtin";
+export * from "./generic";

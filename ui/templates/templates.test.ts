@@ -1,5 +1,6 @@
 import { describe, expect, test } from "vitest";
 import { SIZE_SHEETS } from "./builtin";
+import { blanketSizePresets, GENERIC_TEMPLATES, zonePreviewSvg } from "./generic";
 import { BLANK_SIZE_RECIPE_KEY, blankChartFromSizeTemplate, readBlankSizeRecipe, templateChartSize } from "./sizes";
 import { previewProblem, validateTemplate, type Template, type TemplateSize } from "./template";
 
@@ -221,5 +222,40 @@ describe("blankChartFromSizeTemplate", () => {
     expect(() => blankChartFromSizeTemplate(scOnly, { ...choice, sizeId: "crib-120x120", stitch: "hdc" })).toThrow(
       "blanket-sizes is not offered in hdc",
     );
+  });
+});
+
+describe("generic templates", () => {
+  test("all twelve are valid, their pictures drawn by the zone preview", () => {
+    expect(GENERIC_TEMPLATES).toHaveLength(12);
+    for (const template of GENERIC_TEMPLATES) expect(validateTemplate(template)).toEqual({ ok: true, template });
+  });
+
+  test("the zone preview: the piece in the largest size's proportions, zones by kind, a dashed edge in the round", () => {
+    const svg = zonePreviewSvg({
+      name: "Hat & co",
+      construction: "in-the-round",
+      sizes: [
+        { id: "a", label: "A", unit: "in", measure: "circumference", width: 10, length: 5 },
+        { id: "b", label: "B", unit: "in", measure: "circumference", width: 20, length: 8 },
+      ],
+      zones: [{ id: "z", label: "Z", kind: "shaping", rect: { x: 0, y: 0, width: 1, height: 1 / 3 } }],
+    });
+    expect(svg).toBe(
+      '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 120" width="120" height="120"><title>Hat &amp; co</title>' +
+        '<rect x="10" y="40" width="100" height="40" fill="#f7f5f1"/><rect x="10" y="40" width="100" height="13.33" fill="#b9b2a6"/>' +
+        '<rect x="10" y="40" width="100" height="40" fill="none" stroke="#6f685e"/>' +
+        '<line x1="110" y1="40" x2="110" y2="80" stroke="#6f685e" stroke-dasharray="3 2"/></svg>',
+    );
+  });
+
+  test("blanket presets come from the flat blanket templates, in the order asked, unknown ids skipped", () => {
+    expect(blanketSizePresets()).toEqual([
+      { id: "baby", label: "Baby", width: 40, length: 40, unit: "in" },
+      { id: "throw", label: "Throw", width: 50, length: 60, unit: "in" },
+      { id: "twin", label: "Twin", width: 66, length: 90, unit: "in" },
+      { id: "queen", label: "Queen", width: 90, length: 100, unit: "in" },
+    ]);
+    expect(blanketSizePresets(["king", "small", "stroller"]).map((p) => p.id)).toEqual(["king", "stroller"]);
   });
 });
