@@ -39,7 +39,7 @@ describe("Import your own…", () => {
   it("takes a dropped file on the free clip art too, refusing an 11 MB PNG before reading it", async () => {
     const { commands } = mountEditor();
     await act(() => commands.execute("edit.clipArt"));
-    const file = new File([samplePicture("png")], "big.png", { type: "image/png" });
+    const file = new File([samplePicture("png") as BlobPart], "big.png", { type: "image/png" });
     Object.defineProperty(file, "size", { value: 11_000_000 });
     const read = vi.fn(() => Promise.resolve(new ArrayBuffer(0)));
     Object.defineProperty(file, "arrayBuffer", { value: read });
