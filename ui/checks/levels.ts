@@ -153,13 +153,16 @@ export const boundaryTable: BoundaryTable = {
     { folder: "listen", level: 2, mayImport: [], surface: ["index.ts", "worker-side.ts"] },
     // The built-in clip art: registry, drawing table, filtering and silhouettes; the converter runs the photo
     // package's art path (its worker loads the protocol directly); graphics packs take the render package's symbols,
-    // and their logos are lettered in the built-in stitch alphabets.
+    // and their logos are lettered in the built-in stitch alphabets; the user's own graphics pass the picture intake's
+    // header checks.
     {
       folder: "clipart",
       level: 2,
-      mayImport: ["document", "photo", "render", "lettering", "fonts"],
+      mayImport: ["document", "photo", "photo/intake", "render", "lettering", "fonts"],
       surface: ["index.ts", "convert/protocol.ts"],
     },
+    // Project templates and size sheets; a template's preview picture is judged by the clip-art sanitiser's rules.
+    { folder: "templates", level: 2, mayImport: ["document", "clipart"], surface: ["index.ts"] },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.

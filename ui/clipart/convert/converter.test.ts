@@ -7,7 +7,7 @@ import {
   ClipArtConverter,
   type ClipArtWorker,
 } from "./converter";
-import { answerClipArtRequest, type ClipArtConvertRequest } from "./protocol";
+import { answerClipArtRequest, type ClipArtRequest } from "./protocol";
 
 /** A red disc on a clear 40 × 40 picture. */
 const disc = (): RgbaPicture => {
@@ -20,7 +20,7 @@ const disc = (): RgbaPicture => {
 
 /** Workers that answer through the real protocol a turn later, or fail when told. */
 function fakeWorkers() {
-  const log = { started: 0, requests: [] as ClipArtConvertRequest[], fail: false };
+  const log = { started: 0, requests: [] as ClipArtRequest[], fail: false };
   const create = (): ClipArtWorker => {
     log.started++;
     const worker: ClipArtWorker = {
@@ -112,12 +112,23 @@ describe("ClipArtConverter", () => {
     expect(log.requests.length).toBeGreaterThan(0);
     expect(log.requests.length).toBeLessThan(widths.length);
     expect((await Promise.all(answers)).map((r) => r.cols)).toEqual(widths);
-    expect(log.requests.map((r) => r.options.width)).toEqual(widths);
+    expect(log.requests.map((r) => "options" in r && r.options.width)).toEqual(widths);
   });
 
   it("answers a bad picture with the art path's error", async () => {
     const converter = new ClipArtConverter({ createWorker: fakeWorkers().create });
     const clear = { width: 4, height: 4, data: new Uint8ClampedArray(64) };
     await expect(converter.convert(clear, cross, { width: 4 }, KEY)).rejects.toThrow(/no opaque pixels/);
+  });
+
+  it("sanitises a drawing in the worker, a refusal keeping its kind on the way back", async () => {
+    const { log, create } = fakeWorkers();
+    const converter = new ClipArtConverter({ createWorker: create, requireWorker: true });
+    const svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 4"><script>x()</script><rect width="2" height="2"/></svg>`;
+    expect(await converter.sanitise(svg)).toBe(
+      `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 4" width="8" height="4"><rect width="2" height="2"/></svg>`,
+    );
+    await expect(converter.sanitise("<!DOCTYPE svg><svg/>")).rejects.toMatchObject({ kind: "unreadable" });
+    expect(log.requests.map((r) => "sanitise" in r)).toEqual([true, true]);
   });
 });

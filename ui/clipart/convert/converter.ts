@@ -6,13 +6,15 @@ import {
   type ArtTarget,
   type RgbaPicture,
 } from "../../photo";
-import type { ClipArtConvertReply, ClipArtConvertRequest } from "./protocol";
+import { GraphicImportError } from "../import/errors";
+import { sanitiseSvg } from "../import/sanitise";
+import type { ClipArtConvertReply, ClipArtRequest } from "./protocol";
 
 /** The part of a worker the converter uses; a browser `Worker` is one. */
 export interface ClipArtWorker {
   onmessage: ((event: MessageEvent<ClipArtConvertReply>) => void) | null;
   onerror: ((event: Event) => void) | null;
-  postMessage(message: ClipArtConvertRequest, transfer?: Transferable[]): void;
+  postMessage(message: ClipArtRequest, transfer?: Transferable[]): void;
   terminate(): void;
 }
 
@@ -56,18 +58,21 @@ export interface ClipArtConverterOptions {
   readonly requireWorker?: boolean;
 }
 
+type Waiting = { resolve: (answer: ArtResult | string) => void; reject: (e: Error) => void };
+
 /**
  * Drawings converted into cells through the clip-art worker, results kept
- * by their cache key for the converter's life. Without a worker, or when a
- * message cannot be sent, the conversion runs on the calling thread unless
- * a worker is required. A worker error rejects every waiting request and the
- * next request starts a new worker.
+ * by their cache key for the converter's life, and users' SVG drawings
+ * sanitised there. Without a worker, or when a message cannot be sent, the
+ * work runs on the calling thread unless a worker is required. A worker
+ * error rejects every waiting request and the next request starts a new
+ * worker.
  */
 export class ClipArtConverter {
   private readonly create: (() => ClipArtWorker) | undefined;
   private worker: ClipArtWorker | undefined;
   private nextId = 1;
-  private readonly waiting = new Map<number, { resolve: (r: ArtResult) => void; reject: (e: Error) => void }>();
+  private readonly waiting = new Map<number, Waiting>();
   private readonly cache = new Map<string, Promise<ArtResult>>();
   /** Requests waiting for a later turn to be posted, in order. */
   private readonly outbox: (() => void)[] = [];
@@ -82,7 +87,7 @@ export class ClipArtConverter {
     const cacheKey = clipArtCacheKey(key, target, options);
     const cached = this.cache.get(cacheKey);
     if (cached) return cached;
-    const pending = this.run(picture, target, options);
+    const pending = this.convertOnce(picture, target, options);
     this.cache.set(cacheKey, pending);
     // A failure is not kept: the next request tries again.
     pending.catch(() => {
@@ -100,23 +105,43 @@ export class ClipArtConverter {
     this.stop(new Error(CLIPART_CONVERTER_CLOSED));
   }
 
-  private run(picture: RgbaPicture, target: ArtTarget, options: ArtOptions): Promise<ArtResult> {
-    const onThread = () => new Promise<ArtResult>((resolve) => resolve(convertArtSync(picture, target, options)));
+  /** The SVG text rebuilt by the sanitiser; rejects with its `GraphicImportError`. */
+  sanitise(svg: string): Promise<string> {
+    return this.run(
+      () => ({ request: { sanitise: svg }, transfer: [] }),
+      () => sanitiseSvg(svg),
+    ) as Promise<string>;
+  }
+
+  private convertOnce(picture: RgbaPicture, target: ArtTarget, options: ArtOptions): Promise<ArtResult> {
+    // The picture is copied when its turn to be posted comes, not when it is asked for.
+    const message = () => {
+      const data = picture.data.slice();
+      return { request: { image: { ...picture, data }, target, options }, transfer: [data.buffer] };
+    };
+    return this.run(message, () => convertArtSync(picture, target, options)) as Promise<ArtResult>;
+  }
+
+  private run(
+    message: () => { request: Omit<ClipArtRequest, "id">; transfer: Transferable[] },
+    onThread: () => ArtResult | string,
+  ): Promise<ArtResult | string> {
+    const local = () => new Promise<ArtResult | string>((resolve) => resolve(onThread()));
     if (!this.create)
-      return this.options.requireWorker ? Promise.reject(new Error(CLIPART_WORKER_UNAVAILABLE)) : onThread();
-    return new Promise<ArtResult>((resolve, reject) => {
+      return this.options.requireWorker ? Promise.reject(new Error(CLIPART_WORKER_UNAVAILABLE)) : local();
+    return new Promise<ArtResult | string>((resolve, reject) => {
       const id = this.nextId++;
       this.waiting.set(id, { resolve, reject });
       this.send(() => {
         if (!this.waiting.has(id)) return;
         try {
           this.worker ??= this.start(this.create!);
-          const data = picture.data.slice();
-          this.worker.postMessage({ id, image: { ...picture, data }, target, options }, [data.buffer]);
+          const { request, transfer } = message();
+          this.worker.postMessage({ id, ...request } as ClipArtRequest, transfer);
         } catch {
           this.waiting.delete(id);
           if (this.options.requireWorker) reject(new Error(CLIPART_WORKER_UNAVAILABLE));
-          else onThread().then(resolve, reject);
+          else local().then(resolve, reject);
         }
       });
     });
@@ -159,7 +184,8 @@ export class ClipArtConverter {
       if (!waiting) return;
       this.waiting.delete(reply.id);
       if ("result" in reply) waiting.resolve(reply.result);
-      else waiting.reject(new Error(reply.error));
+      else if ("svg" in reply) waiting.resolve(reply.svg);
+      else waiting.reject(reply.kind ? new GraphicImportError(reply.kind) : new Error(reply.error));
     };
     worker.onerror = () => {
       if (worker === this.worker) this.stop(new Error(CLIPART_CONVERSION_FAILED));

@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import {
+  checkGraphicFile,
   CLIPART_CATEGORIES,
   CLIPART_REGISTRY,
   clipArtCredits,
@@ -17,6 +18,7 @@ import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import { ModalCard } from "../inspector/ModalCard";
 import { CLIPART_SIZES, convertClipArt, insertClipArt, styledSvg, type ClipArtSize } from "./insert";
+import { ImportGraphic, type GraphicFile } from "./ImportGraphic";
 import { blocksSvg } from "./preview";
 import { svgImageUrl } from "./rasterise";
 import { Choice, closeClipArt } from "./parts";
@@ -27,7 +29,7 @@ const STYLES: readonly ClipArtStyle[] = ["flat", "silhouette", "stitch"];
 const EMPTY = { favourites: [] as readonly string[], recent: [] as readonly string[] };
 const noPrefs = { subscribe: () => () => {}, getState: () => EMPTY };
 
-/** The clip-art dialog: the free clip art browsed by style, shelf and words, previewed and inserted. */
+/** The clip-art dialog: the free clip art browsed by style, shelf and words, previewed and inserted, or a graphic of the user's own. */
 export function ClipArtDialog() {
   const { core } = useEditor();
   const ui = useUiState(core);
@@ -47,12 +49,30 @@ function ClipArtBrowser({ core }: { readonly core: EditorCore }) {
   const [selected, setSelected] = useState<ClipArtItem | null>(null);
   const [creditsOpen, setCreditsOpen] = useState(false);
   const packs = core.props.graphicPacks;
-  const [source, setSource] = useState<"free" | "packs">("free");
   const items = useMemo(
     () => filterClipArt(CLIPART_REGISTRY.items, { style, shelf, search, ...lists }),
     [style, shelf, search, lists],
   );
+  const [source, setSource] = useState<"free" | "packs" | "import">("free");
+  const [dropped, setDropped] = useState<GraphicFile | null>(null);
   const close = () => closeClipArt(core);
+  const inserted = () => {
+    closeClipArt(core);
+    core.hooks.focusCanvas?.();
+  };
+  // A file dropped anywhere on the dialog is a graphic to import: its size is checked before it is read.
+  const drop = (event: React.DragEvent) => {
+    const file = event.dataTransfer.files[0];
+    if (!file) return;
+    event.preventDefault();
+    setSource("import");
+    setDropped(
+      new Promise((resolve) => resolve(checkGraphicFile(file.name, file.size))).then(async () => ({
+        name: file.name,
+        bytes: new Uint8Array(await file.arrayBuffer()),
+      })),
+    );
+  };
   const shelves: readonly [ClipArtShelf, string][] = [
     ["favourites", t("clipart.shelf.favourites", { count: lists.favourites.length })],
     ["recent", t("clipart.shelf.recent", { count: lists.recent.length })],
@@ -61,7 +81,7 @@ function ClipArtBrowser({ core }: { readonly core: EditorCore }) {
   ];
   return (
     <ModalCard labelledBy="vqe-clipart-title" onCancel={close}>
-      <div className="vqe-clipart">
+      <div className="vqe-clipart" onDragOver={(e) => e.preventDefault()} onDrop={drop}>
         <header className="vqe-clipart-head">
           <h2 id="vqe-clipart-title">{t("clipart.title")}</h2>
           <div role="tablist" className="vqe-clipart-sources">
@@ -73,25 +93,18 @@ function ClipArtBrowser({ core }: { readonly core: EditorCore }) {
                 {t("clipart.source.packs")}
               </button>
             ) : null}
-            <button
-              type="button"
-              role="tab"
-              aria-selected="false"
-              aria-disabled="true"
-              aria-describedby="vqe-clipart-import-missing"
-            >
+            <button type="button" role="tab" aria-selected={source === "import"} onClick={() => setSource("import")}>
               {t("clipart.source.import")}
             </button>
           </div>
-          <span id="vqe-clipart-import-missing" className="vqe-clipart-missing">
-            {t("clipart.source.importMissing")}
-          </span>
           <button type="button" className="vqe-clipart-close" aria-label={t("clipart.close")} onClick={close}>
             ×
           </button>
         </header>
         {source === "packs" && packs ? (
           <PackView core={core} library={packs} />
+        ) : source === "import" ? (
+          <ImportGraphic core={core} dropped={dropped} onInserted={inserted} />
         ) : (
           <>
             <div className="vqe-clipart-bar">

@@ -13,6 +13,7 @@ import {
 } from "../../clipart";
 import type { CellBlock } from "../../document";
 import { artDefaults, type ArtPaletteEntry, type ArtResult, type ArtTarget } from "../../photo";
+import type { CellPoint } from "../../render";
 import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { centredPlace, floatPiece } from "../selection/clipboard";
@@ -77,19 +78,47 @@ export async function insertClipArt(
   style: ClipArtStyle,
   cols: number,
 ): Promise<boolean> {
-  const result = await convertClipArt(core, item, style, cols, 512);
+  return floatArt(core, await convertClipArt(core, item, style, cols, 512), () => item.name);
+}
+
+/**
+ * Converted art floated as a piece on a new layer of that name, centred on
+ * `centre` (else in the view), its undo step labelled by `labelKey`; false
+ * when the chart refused it.
+ */
+export function floatArt(
+  core: EditorCore,
+  result: ArtResult,
+  name: () => string,
+  { labelKey = "history.piece.inserted", centre }: { readonly labelKey?: string; readonly centre?: CellPoint } = {},
+): boolean {
   if (blockedEdit(core)) return false;
-  return floatNamed(core, clipArtBlock(result, core.pattern.palette, core.pattern.craft, core.t), item.name);
+  return floatBlock(
+    core,
+    clipArtBlock(result, core.pattern.palette, core.pattern.craft, core.t),
+    name,
+    labelKey,
+    centre,
+  );
 }
 
 /** A graphics pack's art, placed stitch for stitch, floated as a piece named after its graphic; false when refused. */
 export function insertPackArt(core: EditorCore, name: string, art: PackArtInput, cols: number, rows: number): boolean {
   if (blockedEdit(core)) return false;
-  return floatNamed(core, packArtToBlock(art, cols, rows, core.pattern.palette).block, name);
+  return floatBlock(core, packArtToBlock(art, cols, rows, core.pattern.palette).block, () => name);
 }
 
-/** Floats a block as a piece named `name`, centred in view. */
-function floatNamed(core: EditorCore, block: CellBlock, name: string): boolean {
+/** Floats a block as a named piece, centred on `centre` or else in view. */
+function floatBlock(
+  core: EditorCore,
+  block: CellBlock,
+  name: () => string,
+  labelKey = "history.piece.inserted",
+  centre?: CellPoint,
+): boolean {
   core.commitFloat();
-  return floatPiece(core, block, centredPlace(core, block), () => name, "history.piece.inserted");
+  const at = centre
+    ? { col: centre.col - Math.floor(block.cols / 2), row: centre.row - Math.floor(block.rows / 2) }
+    : centredPlace(core, block);
+  return floatPiece(core, block, at, name, labelKey);
 }

@@ -10,6 +10,7 @@ import { EditorController } from "../controller/controller";
 import { trackingLocked } from "../gateway/editability";
 import { InsertLineDialog } from "../inspector/InsertLineDialog";
 import { ClipArtDialog } from "../clipart/ClipArtDialog";
+import { PastePictureDialog } from "../clipart/PastePicture";
 import { AddRowsColumnsDialog } from "../inspector/AddRowsColumnsDialog";
 import { FontMakerDialog } from "../inspector/FontMakerDialog";
 import { GradientEditor } from "../gradients/GradientEditor";
@@ -174,6 +175,7 @@ export function Editor(props: EditorProps) {
           <GradientEditor />
           <TextGradientEditor />
           <ClipArtDialog />
+          <PastePictureDialog />
           {props.showContextMenu ? null : <ContextMenu />}
           {props.showToast ? null : <EditorToasts />}
           <div className="vqe-live" aria-live="polite">

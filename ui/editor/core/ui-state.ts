@@ -113,6 +113,8 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly marginPreview: MarginPreview | null;
   /** The clip-art dialog while it is open, and the source it shows. */
   readonly clipArt: { readonly source: "free" | "packs" } | null;
+  /** The "Paste picture" dialog while it is open: the pasted picture and the cell to centre it on. */
+  readonly pastePicture: { readonly file: File; readonly at?: CellPoint } | null;
   readonly pendingInsertLine: {
     readonly kind: "row" | "col";
     readonly at: number;
@@ -214,6 +216,7 @@ export function initialUiState(
     addRowsColumnsOpen: false,
     marginPreview: null,
     clipArt: null,
+    pastePicture: null,
     pendingInsertLine: null,
     regionShading: null,
     closeLines: null,

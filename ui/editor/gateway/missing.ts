@@ -4,7 +4,6 @@
 import type { CommandBehaviour } from "./behaviour";
 
 const MISSING_TEXTS = {
-  pastePicture: "Turning a pasted picture into stitches isn't in this build yet.",
   pieceEnhance: "Enhancing a piece before it is placed isn't in this build yet.",
   fillNewColor: "Filling the selection with a new color isn't in this build yet.",
   materials: "Materials and cost aren't in this build yet.",

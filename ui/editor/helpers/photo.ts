@@ -1,3 +1,5 @@
+import type { RgbaPicture } from "../../photo";
+import { fitInside } from "../../photo/intake";
 import { NoDrawingContextError } from "./errors";
 
 export interface PictureSize {
@@ -92,3 +94,31 @@ export const platformPictureKit: PictureKit = {
     };
   },
 };
+
+/**
+ * A picture decoded by the web view, its sides checked by `check` (which
+ * throws to refuse them), drawn with high-quality smoothing at most `maxSide`
+ * on its longer side and read back as RGBA. Throws `NoDrawingContextError`
+ * where no offscreen canvas can be had.
+ */
+export async function decodeFitted(
+  bytes: Uint8Array,
+  type: string,
+  maxSide: number,
+  check: (width: number, height: number) => void = () => undefined,
+): Promise<RgbaPicture> {
+  if (typeof OffscreenCanvas === "undefined") throw new NoDrawingContextError();
+  const bitmap = await createImageBitmap(new Blob([bytes as BlobPart], { type }));
+  try {
+    check(bitmap.width, bitmap.height);
+    const { width, height } = fitInside(bitmap.width, bitmap.height, maxSide);
+    const context = new OffscreenCanvas(width, height).getContext("2d");
+    if (!context) throw new NoDrawingContextError();
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = "high";
+    context.drawImage(bitmap, 0, 0, width, height);
+    return { width, height, data: context.getImageData(0, 0, width, height).data };
+  } finally {
+    bitmap.close();
+  }
+}

@@ -225,6 +225,12 @@ export interface EditorServices {
   /** The progress store and this chart's subject, for charts whose progress is kept. */
   readonly progress?: EditorProgress;
   readonly pickTracingPhoto?: () => Promise<{ name: string; bytes: Uint8Array; type: string } | undefined>;
+  /**
+   * The clip-art dialog's picker for a graphic of the user's own: its name
+   * and bytes, null when the dialog was cancelled; rejects with a
+   * `GraphicImportError` for a file too big or whose size cannot be had.
+   */
+  readonly pickClipArtGraphic?: () => Promise<{ readonly name: string; readonly bytes: Uint8Array } | null>;
   readonly openUrl?: (address: string) => void;
   /** Opens an online help article by its address word; absent when the application cannot open links. It reports its own failures. */
   readonly openHelpArticle?: (article: string) => void;

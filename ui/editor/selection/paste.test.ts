@@ -68,19 +68,21 @@ describe("the system clipboard", () => {
     await settle();
     expect(h.menu()).toEqual([
       ...first.map((label) => [label, true]),
-      ["Paste into this chart", false],
+      ["Paste into this chart", true],
       ["Make a new chart from this picture", true],
       ["Add it here as a tracing photo", true],
     ]);
     expect(h.core.live.float).toBeNull();
   });
 
-  it("the picture's choices run: a new chart from it, or the copied area at the cell asked for", async () => {
+  it("the picture's choices run: into this chart at the cell asked for, a new chart from it, or the copied area", async () => {
     const h = await copied(false);
     paste(h.core, { col: 6, row: 2 });
     h.clip.answer(PICTURE);
     await settle();
     const items = h.core.ui.contextMenu!.items;
+    items.find((i) => i.labelKey === "paste.choice.stitches")!.run!();
+    expect(h.core.ui.pastePicture).toEqual({ file: PICTURE, at: { col: 6, row: 2 } });
     items.find((i) => i.labelKey === "paste.choice.newChart")!.run!();
     expect(h.clip.service.opened).toEqual([PICTURE]);
     items.find((i) => i.labelKey === "paste.choice.area")!.run!();

@@ -3,7 +3,6 @@
 // picture first and, when there is one, the user chooses what to do with
 // it. Without the host's clipboard service the copied area is pasted.
 import type { CellPoint } from "../../render";
-import { missingKey } from "../gateway/missing";
 import type { EditorCore } from "../core/core";
 import { showMenu } from "../core/menus";
 import type { ContextMenuItem } from "../core/ui-state";
@@ -45,7 +44,7 @@ export function offerPicture(core: EditorCore, file: File, offer: PictureOffer):
     {
       commandId: "paste.choice.stitches",
       labelKey: "paste.choice.stitches",
-      disabledReasonKey: missingKey("pastePicture"),
+      run: () => core.store.set({ pastePicture: { file, at: offer.at } }),
       separatorBefore: offer.area,
     },
     { commandId: "paste.choice.newChart", labelKey: "paste.choice.newChart", run: () => service.openAsNewChart(file) },

@@ -9,6 +9,7 @@ import { growCells, maskCells } from "../../photo";
 import { sourcePhotoOf } from "../../photo/import";
 import type { ThingLooksAt, ThingStatus } from "../core/tool-state";
 import { tracingPicture } from "../layers/tracing-source";
+import { decodeFitted, NoDrawingContextError } from "../helpers";
 
 export type ThingPoint = AiPrompt["points"][number];
 
@@ -75,19 +76,11 @@ export const decodePhoto: PhotoDecoder = async (dataUrl, side) => {
   if (typeof createImageBitmap === "undefined" || typeof OffscreenCanvas === "undefined") return null;
   const checked = tracingPicture(dataUrl);
   if (!checked) return null;
-  const bitmap = await createImageBitmap(new Blob([checked.bytes as Uint8Array<ArrayBuffer>], { type: checked.type }));
   try {
-    const r = Math.min(1, side / Math.max(bitmap.width, bitmap.height));
-    const width = Math.max(1, Math.round(bitmap.width * r));
-    const height = Math.max(1, Math.round(bitmap.height * r));
-    const context = new OffscreenCanvas(width, height).getContext("2d");
-    if (!context) return null;
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = "high";
-    context.drawImage(bitmap, 0, 0, width, height);
-    return { width, height, data: context.getImageData(0, 0, width, height).data };
-  } finally {
-    bitmap.close();
+    return await decodeFitted(checked.bytes, checked.type, side);
+  } catch (error) {
+    if (error instanceof NoDrawingContextError) return null;
+    throw error;
   }
 };
 

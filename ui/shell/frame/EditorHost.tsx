@@ -14,6 +14,7 @@ import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
 import { pickTracingPhoto } from "./tracing-photo";
+import { pickClipArtGraphic } from "./clipart-graphic";
 import { fontPackageFiles } from "./font-packages";
 import { useReadAloudHost } from "./read-aloud-host";
 import type { ScreenViews } from "./screen-views";
@@ -184,6 +185,7 @@ export function EditorHost({
         onChange: (rgb) => core.settings.update((s) => ({ ...s, spotlightColor: rgb })),
       }}
       pickTracingPhoto={() => pickTracingPhoto(core)}
+      pickClipArtGraphic={() => pickClipArtGraphic(core)}
       userGradients={userGradients}
       instructionFormat={instructionFormat}
       systemPicture={systemPicture}

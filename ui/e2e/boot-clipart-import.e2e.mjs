@@ -1,0 +1,144 @@
+// Graphics of the user's own in the real program, in one chart window: Clip
+// art → Import your own… → Choose a graphic… picks an SVG holding a script
+// and an outside picture in the system's file dialog; the drawing is
+// previewed as cells and inserted as a piece named after the file. Then a
+// PNG put on the system clipboard by another program (xclip) and pasted
+// with Ctrl+V → Paste into this chart → Paste floats on a new layer
+// "Pasted picture 1". Screenshots go to build/screenshots.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { x } from "./support/program.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  answerFileDialog,
+  chartWindow,
+  clickNode as click,
+  keys,
+  logLines,
+  makeCharts,
+  screenshot,
+  shown,
+  until,
+} from "./boot-support.mjs";
+import { settledChartBox } from "./boot-chart-cells.mjs";
+import { fromPalette } from "./boot-library-flow.mjs";
+
+const COLS = 60;
+const ROWS = 48;
+let charts;
+let folder;
+
+// A star with a gradient fill, beside a script, a handler, an outside picture and an outside fill.
+const ATTACK_SVG = `<?xml version="1.0"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="0 0 100 100" onload="document.title='owned'">
+  <script>document.title = "owned";</script>
+  <defs><linearGradient id="warm"><stop offset="0" stop-color="#d0302a"/><stop offset="1" stop-color="#f0a020"/></linearGradient></defs>
+  <image href="https://example.invalid/track.png" width="100" height="100"/>
+  <polygon points="50,5 61,38 95,38 67,58 78,92 50,72 22,92 33,58 5,38 39,38" fill="url(#warm)" stroke="url(https://example.invalid/p#x)"/>
+</svg>
+`;
+
+before(() => {
+  charts = makeCharts(`Target:${COLS}x${ROWS}:two`);
+  folder = realpathSync(mkdtempSync(join(tmpdir(), "marrowlace-graphics-")));
+  writeFileSync(join(folder, "star.svg"), ATTACK_SVG);
+  x("convert", [
+    "-size",
+    "60x60",
+    "xc:rgb(30,90,200)",
+    "-size",
+    "60x60",
+    "xc:rgb(240,200,40)",
+    "+append",
+    join(folder, "Bands.png"),
+  ]);
+});
+
+after(() => rmSync(folder, { recursive: true, force: true }));
+
+const isButton = (n) => /button/.test(n.role);
+const isRadio = (n) => /radio/.test(n.role);
+const dialogShown = (session, name) => accessibleNodes(session).some((n) => /dialog/.test(n.role) && n.name === name);
+
+/** Serves the file on the system clipboard as a PNG until the answer is killed; answers once the clipboard offers it. */
+async function putOnClipboard(file) {
+  const server = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", "image/png", "-i", file], {
+    stdio: "ignore",
+  });
+  const offered = () => {
+    try {
+      return x("xclip", ["-o", "-selection", "clipboard", "-t", "TARGETS"]).includes("image/png");
+    } catch {
+      return false;
+    }
+  };
+  assert.ok(await until(offered, 10000), "the clipboard offers the PNG");
+  return server;
+}
+
+test("an SVG with a script and an outside picture is imported and inserted; a pasted PNG becomes Pasted picture 1", async () => {
+  const session = await accessibleSession();
+  let program;
+  let clipboard;
+  try {
+    program = session.launch([charts.Target]);
+    const id = await chartWindow(program, "Target", [1200, 820]);
+    await settledChartBox(id, "boot-clipart-import-chart", COLS, ROWS);
+
+    await fromPalette(session, id, "Clip art");
+    await shown(session, "the clip-art dialog", (n) => /dialog/.test(n.role) && n.name === "Clip art");
+    click(id, await shown(session, "Import your own…", (n) => /tab/.test(n.role) && n.name === "Import your own…"));
+    click(id, await shown(session, "Choose a graphic…", (n) => isButton(n) && n.name === "Choose a graphic…"));
+    screenshot(id, "boot-clipart-import-source");
+    await answerFileDialog("Choose a graphic.*", join(folder, "star.svg"), "boot-clipart-import-dialog");
+
+    // Previewed as 24 × 24 cells, then at 36 once that size is chosen.
+    await shown(session, "the preview at 24", (n) => /^star\.svg · 24 × 24 \w+$/.test(n.name || n.text || ""));
+    click(id, await shown(session, "36 × 36", (n) => isRadio(n) && /^36 × 36 \w+$/.test(n.name ?? "")));
+    await shown(session, "the preview at 36", (n) => /^star\.svg · 36 × 36 \w+$/.test(n.name || n.text || ""));
+    screenshot(id, "boot-clipart-import-preview");
+    click(id, await shown(session, "Insert", (n) => isButton(n) && n.name === "Insert"));
+
+    await shown(session, "the piece panel", (n) => /heading/.test(n.role) && n.name === "star.svg");
+    assert.ok(await until(() => !dialogShown(session, "Clip art"), 10000), "the dialog closes");
+    screenshot(id, "boot-clipart-import-floating");
+    keys("Return");
+    await shown(session, "the graphic's layer", (n) => isButton(n) && n.name === "Layers: 2 layers · on star.svg");
+    assert.ok(!/owned/.test(x("xdotool", ["getwindowname", id])), "the drawing's script never ran");
+    assert.ok(
+      !logLines(session).some((line) => /example\.invalid/.test(line)),
+      "nothing was asked of the outside addresses",
+    );
+
+    // A picture from another program, pasted into this chart.
+    clipboard = await putOnClipboard(join(folder, "Bands.png"));
+    keys("ctrl+v");
+    click(
+      id,
+      await shown(
+        session,
+        "Paste into this chart",
+        (n) => /menu item/.test(n.role) && n.name === "Paste into this chart",
+      ),
+    );
+    await shown(session, "the Paste picture dialog", (n) => /dialog/.test(n.role) && n.name === "Paste picture");
+    await shown(session, "the width", (n) => /slider/.test(n.role) && n.name === "Width");
+    await shown(session, "the preview", (n) => /image/.test(n.role) && n.name === "Preview");
+    screenshot(id, "boot-clipart-paste-dialog");
+    click(id, await shown(session, "Paste", (n) => isButton(n) && n.name === "Paste"));
+    await shown(session, "the pasted piece", (n) => /heading/.test(n.role) && n.name === "Pasted picture 1");
+    assert.ok(await until(() => !dialogShown(session, "Paste picture"), 10000), "the dialog closes");
+    keys("Return");
+    await shown(session, "the pasted layer", (n) => isButton(n) && n.name === "Layers: 3 layers · on Pasted picture 1");
+    screenshot(id, "boot-clipart-pasted");
+  } finally {
+    clipboard?.kill();
+    await program?.stop();
+    session.close();
+  }
+});
