@@ -260,8 +260,8 @@ export function ChartPhotoScreen(props: ChartPhotoScreenProps) {
   };
 
   return (
-    <div className="vq-cphoto" data-step={step}>
-      <header className="vq-cphoto__head">
+    <div className="vq-screen vq-cphoto" data-step={step}>
+      <header className="vq-screen__head">
         <Button variant="link" icon="chevron-left" onClick={props.onBack}>
           {t("action.back")}
         </Button>

@@ -28,7 +28,7 @@ export function PhotoHead({
 }) {
   const { t } = useCore();
   return (
-    <header className="vq-photo__head">
+    <header className="vq-screen__head">
       <Button variant="link" icon="chevron-left" onClick={onBack}>
         {t("action.back")}
       </Button>

@@ -402,7 +402,7 @@ export function PhotoReady({
             : null;
   return (
     <div
-      className="vq-photo"
+      className="vq-screen vq-photo"
       data-step={settings.step}
       data-preview={updating ? "updating" : chart ? "ready" : "none"}
       data-engine={opened.engine.mode}

@@ -88,7 +88,7 @@ export function PhotoScreen(given: PhotoScreenProps) {
   if (load.kind === "ready")
     return <PhotoReady {...props} opened={sharpened ?? load.opened} sharpen={sharpen} adder={adder} />;
   return (
-    <div className="vq-photo" data-step="crop" data-preview="none">
+    <div className="vq-screen vq-photo" data-step="crop" data-preview="none">
       <PhotoHead source={props.source} onBack={props.onBack} />
       {load.kind === "loading" ? (
         <p className="vq-photo__status" role="status">

@@ -1,3 +1,5 @@
+// The frame every full-tab screen of steps shares.
+import "./screen-frame.css";
 export { Icon, hasIcon, type IconProps } from "./Icon";
 export {
   Button,

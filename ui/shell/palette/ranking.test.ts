@@ -39,8 +39,9 @@ describe("the first answer, the one Enter runs", () => {
     ["save", "file.save", "Save"],
     // "Export font" (disabled) begins with the word.
     ["export", "file.export", "Print / Export…"],
-    // Disabled commands name PDFs in their labels and search words.
-    ["pdf", "file.openPdf", "Open a pattern PDF…"],
+    // Disabled commands name PDFs in their labels and search words; so does bringing in a PDF chart.
+    ["pattern pdf", "file.openPdf", "Open a pattern PDF…"],
+    ["pdf chart", "file.importChartPhoto", "Bring in a PDF chart…"],
     // Flipping and the left-handed layout have "mirror" among their search words.
     ["mirror", "tool.mirror", "Mirror"],
   ])("%j runs %s (%s)", (query, id, label) => {
