@@ -24,6 +24,7 @@ import {
   screenshot,
   shown,
   until,
+  isButton,
 } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 import { fromPalette } from "./boot-library-flow.mjs";
@@ -61,7 +62,6 @@ before(() => {
 
 after(() => rmSync(folder, { recursive: true, force: true }));
 
-const isButton = (n) => /button/.test(n.role);
 const isRadio = (n) => /radio/.test(n.role);
 const dialogShown = (session, name) => accessibleNodes(session).some((n) => /dialog/.test(n.role) && n.name === name);
 

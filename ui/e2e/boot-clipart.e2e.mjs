@@ -20,6 +20,7 @@ import {
   screenshot,
   shown,
   until,
+  isButton,
 } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 import { typeText } from "./boot-text-flow.mjs";
@@ -34,7 +35,6 @@ before(() => {
   charts = makeCharts(`Target:${COLS}x${ROWS}:two`, `Later:${COLS}x${ROWS}:two`);
 });
 
-const isButton = (n) => /button/.test(n.role);
 const isRadio = (n) => /radio/.test(n.role);
 
 /** Opens the clip-art dialog through the command palette. */

@@ -27,6 +27,7 @@ import {
   settled,
   shown,
   until,
+  isButton,
 } from "./boot-support.mjs";
 import { middle, settledChartBox } from "./boot-chart-cells.mjs";
 import { isWords, textLayers, typeText } from "./boot-text-flow.mjs";
@@ -41,7 +42,6 @@ before(() => {
   charts = makeCharts(`Letters:${COLS}x${ROWS}`);
 });
 
-const isButton = (n) => /button/.test(n.role);
 const says = (text) => (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes(text);
 const advanced = (session) =>
   place(configFolder(session), "settings.json", JSON.stringify({ mode: { value: "advanced", touched: true } }));

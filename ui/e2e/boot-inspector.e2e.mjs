@@ -23,6 +23,7 @@ import {
   until,
   windowTitled,
   clickNode as click,
+  isButton,
 } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -53,8 +54,6 @@ async function shown(session, what, match) {
   );
   return node;
 }
-
-const isButton = (n) => /button/.test(n.role);
 
 /** Resizes the window and waits until the chart settles in its new place. */
 async function windowOf(id, name, width, height) {

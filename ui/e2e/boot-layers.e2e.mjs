@@ -10,7 +10,16 @@ import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
 import { x } from "./support/program.mjs";
 import { answerOpenDialog } from "./boot-photo-flow.mjs";
-import { makeCharts, pixel, screenshot, until, withChartWindow, clickNode as click, shown } from "./boot-support.mjs";
+import {
+  makeCharts,
+  pixel,
+  screenshot,
+  until,
+  withChartWindow,
+  clickNode as click,
+  shown,
+  isButton,
+} from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -27,7 +36,6 @@ before(() => {
 });
 
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
-const isButton = (n) => /button/.test(n.role);
 
 /** Waits for the shown node that `match` picks, and answers it. */
 

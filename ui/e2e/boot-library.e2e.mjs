@@ -23,6 +23,7 @@ import {
   shown,
   until,
   windowTitled,
+  isButton,
 } from "./boot-support.mjs";
 import { BANDS, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
 import { typeText } from "./boot-text-flow.mjs";
@@ -37,7 +38,6 @@ before(() => {
   charts = makeCharts(`Target:${COLS}x${ROWS}:two`, `Source:${COLS}x${ROWS}:lines`, `Later:${COLS}x${ROWS}:two`);
 });
 
-const isButton = (n) => /button/.test(n.role);
 /** The Target chart's own colour at a cell: its bands take turns between the first two colours. */
 const targetBandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 2];
 

@@ -21,6 +21,7 @@ import {
   screenshot,
   shown,
   until,
+  isButton,
 } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 import { typeText } from "./boot-text-flow.mjs";
@@ -93,7 +94,6 @@ before(() => {
   );
 });
 
-const isButton = (n) => /button/.test(n.role);
 const isDialog = (n) => /dialog/.test(n.role) && n.name === "Clip art";
 
 test("My packs → a logo with words → Insert floats it as a piece, placed and undone; a damaged pack says so", async () => {

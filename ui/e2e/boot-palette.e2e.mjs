@@ -23,6 +23,7 @@ import {
   windowTitled,
   clickNode as click,
   shown,
+  isButton,
 } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -68,7 +69,6 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 
 /** Waits for the shown node that `match` picks, and answers it. */
 
-const isButton = (n) => /button/.test(n.role);
 const swatchOf = (name) => (n) => isButton(n) && n.name?.startsWith(`${name}, color`);
 
 test("the strip picks a colour that paints, adds a colour that paints, merges two colours, Undo takes the merge back, the highlight shows the current colour in a chosen colour until it is turned off", async () => {

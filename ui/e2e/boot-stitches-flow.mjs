@@ -15,6 +15,7 @@ import {
   windowTitled,
   clickNode as click,
   shown,
+  isButton,
 } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -33,7 +34,7 @@ function saved(file) {
 
 export { shown };
 
-export const isButton = (n) => /button/.test(n.role);
+export { isButton };
 
 /** The window point of a chart position in cells (fractions allowed). */
 export const at = (box, cx, cy) => [

@@ -35,6 +35,8 @@ export function makeCharts(...specs) {
 
 /** Presses keys in the focused window, as a person would, one at a time. */
 export const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
+/** An accessible node that is a button of any kind (push, toggle, menu). */
+export const isButton = (n) => /button/.test(n.role);
 /** Runs a tool to its end and answers what it printed. */
 export const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
 

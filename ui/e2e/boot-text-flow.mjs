@@ -10,7 +10,7 @@ const UI = resolve(import.meta.dirname, "..");
 
 export const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 export const typeText = (text) => x("xdotool", ["type", "--delay", "60", text]);
-export const isButton = (n) => /button/.test(n.role);
+export { isButton } from "./boot-support.mjs";
 /** The panel's words field, not the hidden input that carries typing on the chart. */
 export const isWords = (n) =>
   /text|entry/.test(n.role) && n.name?.startsWith("Words") && n.name !== "Words on the chart";
