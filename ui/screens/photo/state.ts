@@ -22,6 +22,8 @@ import {
   type Place,
   type Point,
   type ColorCatalog,
+  type PortraitColorDefaults,
+  portraitColorCount,
 } from "../../photo";
 import type { Rgb } from "../../base/vocabulary";
 import type { SizeUnit } from "../chart-size";
@@ -36,8 +38,9 @@ import {
   type ChartKind,
   type LineOptions,
 } from "./lines";
+import { PORTRAIT_STEPS, portraitRun, portraitState, type PortraitState } from "./portrait";
 
-export type PhotoStep = "crop" | "size" | "colors";
+export type PhotoStep = "crop" | "prepare" | "size" | "colors" | "preview";
 export const PHOTO_STEPS: readonly PhotoStep[] = ["crop", "size", "colors"];
 
 /** The most colours the slider offers. */
@@ -104,6 +107,8 @@ export interface PhotoSettings {
   readonly linesUnavailable: boolean;
   /** "Match to real yarn" and the chosen yarn lines. */
   readonly yarn: YarnState;
+  /** Portrait mode's own state; null on the plain photo screen. */
+  readonly portrait: PortraitState | null;
 }
 
 /**
@@ -116,6 +121,7 @@ export function initialSettings(
   size?: ChartSizeChoice,
   designColors?: number,
   subjectOffered = true,
+  portrait?: PortraitColorDefaults,
 ): PhotoSettings {
   return {
     step: "crop",
@@ -127,7 +133,7 @@ export function initialSettings(
     project,
     size: size ?? { kind: "preset", id: defaultPreset(projectSizeGroup(project)).id },
     sizeUnit: "count",
-    colors: designColors ?? DEFAULT_COLORS,
+    colors: designColors ?? (portrait ? portraitColorCount(portrait, project.kindId) : DEFAULT_COLORS),
     colorsByUser: designColors !== undefined,
     tidy: true,
     tidySize: 1,
@@ -151,6 +157,7 @@ export function initialSettings(
     moreLineColors: false,
     linesUnavailable: false,
     yarn: YARN_OFF,
+    portrait: portrait ? portraitState(portrait) : null,
   };
 }
 
@@ -159,8 +166,13 @@ export function goToStep(s: PhotoSettings, step: PhotoStep): PhotoSettings {
   return { ...s, step, visited: s.visited.includes(step) ? s.visited : [...s.visited, step] };
 }
 
-/** The step after this one; none on the last. */
-export const nextStep = (step: PhotoStep): PhotoStep | undefined => PHOTO_STEPS[PHOTO_STEPS.indexOf(step) + 1];
+/** The screen's steps in Next order. */
+export const stepsOf = (s: Pick<PhotoSettings, "portrait">): readonly PhotoStep[] =>
+  s.portrait ? PORTRAIT_STEPS : PHOTO_STEPS;
+
+/** The step after the current one; none on the last. */
+export const nextStep = (s: Pick<PhotoSettings, "step" | "portrait">): PhotoStep | undefined =>
+  stepsOf(s)[stepsOf(s).indexOf(s.step) + 1];
 
 /**
  * "Rotate 90°": a quarter turn clockwise, after which the whole turned
@@ -266,6 +278,8 @@ export interface RunPicture {
   readonly catalog?: ColorCatalog | null;
   /** Keep details is on: the engine's id of the protection, the simplify level and the conversion settings. */
   readonly keep?: { readonly id: number; readonly simplify: number; readonly settings: KeepDetailsSettings } | null;
+  /** In portrait mode: the subject mask a softened background goes around, and whether the user painted protection. */
+  readonly portrait?: { readonly subjectMaskId: number | null; readonly painted: boolean };
 }
 
 /** Choosing a chart kind clears the note that line drawing was not available. */
@@ -336,13 +350,16 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     ...(picture.keep &&
       !s.pixelArt && {
         keepDetailsId: picture.keep.id,
-        // With the background gone there is nothing around the details to simplify.
-        keepSimplify: picture.background ? 0 : picture.keep.simplify,
+        // With the background gone there is nothing around the details to simplify; a portrait smooths instead.
+        keepSimplify: picture.background || s.portrait ? 0 : picture.keep.simplify,
         keepSettings: picture.keep.settings,
       }),
     preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
     ...(picture.place && { fit: s.fit, ...(s.fit === "keep" && { place: picture.place }) }),
     ...(picture.catalog && { catalog: picture.catalog }),
+    ...(s.portrait && {
+      portrait: portraitRun(s, picture.portrait ?? { subjectMaskId: null, painted: false }),
+    }),
   };
 }
 

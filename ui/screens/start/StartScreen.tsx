@@ -3,7 +3,7 @@ import type { StartTab } from "../../app/manager";
 import { preloadWhenIdle, useCore, useOverlays } from "../../shell/core";
 import { Spinner } from "../../shell/components";
 import { choosePicture, pendingChartPhoto, pendingPhoto, type PictureDialog, type ReadFile } from "../../shell/intake";
-import type { ChartSizeChoice, PhotoProject } from "../../photo";
+import { PORTRAIT_ENTRY, type ChartSizeChoice, type PhotoProject } from "../../photo";
 import { importableFileExtensions } from "../../photo/intake";
 import { HomePage } from "./HomePage";
 import "./start.css";
@@ -54,7 +54,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
   const startPhoto = async (
     back: StartView,
     given?: ReadFile,
-    start?: { project: PhotoProject; size: ChartSizeChoice },
+    start?: { project: PhotoProject; size: ChartSizeChoice; portrait?: boolean },
   ) => {
     let source = given;
     if (!source) {
@@ -72,6 +72,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
         source,
         project: start?.project ?? projectForCraft(core.settings.get().lastCraft),
         size: start?.size,
+        portrait: start?.portrait,
         back,
       });
   };
@@ -99,6 +100,9 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     else if (startIntent.projectId === "photo") {
       const { view: shown, startPhoto: start } = current.current;
       void start(shown.step === "photo" ? shown.back : shown, pendingPhoto.take());
+    } else if (startIntent.projectId === "portrait-studio") {
+      const { view: shown, startPhoto: start } = current.current;
+      void start(shown.step === "photo" ? shown.back : shown, undefined, PORTRAIT_ENTRY);
     } else {
       const missing = MISSING_INTENTS[startIntent.projectId];
       if (missing) core.overlays.showToast({ message: core.t(missing), kind: "info" });
@@ -118,8 +122,17 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
             source={view.source}
             project={view.project}
             size={view.size}
+            portrait={view.portrait}
             onBack={() => show(view.back)}
-            onChooseAnother={() => void startPhoto(view.back)}
+            onChooseAnother={() =>
+              void startPhoto(
+                view.back,
+                undefined,
+                view.portrait
+                  ? { project: view.project, size: view.size ?? PORTRAIT_ENTRY.size, portrait: true }
+                  : undefined,
+              )
+            }
           />
         </Suspense>
       ) : view.step === "new" ? (
@@ -137,6 +150,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
           onSection={(section) => show({ step: "home", section })}
           onKind={(kind) => show({ step: "new", kind })}
           onPhoto={() => void startPhoto(view)}
+          onPortrait={() => void startPhoto(view, undefined, PORTRAIT_ENTRY)}
           focusFirstTile={focusFirstTile}
         />
       )}

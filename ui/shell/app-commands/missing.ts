@@ -4,7 +4,6 @@ import type { CommandDefinition } from "../commands";
 import type { Rule } from "./rules";
 
 export const MISSING = {
-  portrait: "shell.missing.portrait",
   chartPhoto: "shell.missing.chartPhoto",
   pastePicture: "shell.missing.pastePicture",
   importChart: "shell.missing.importChart",
