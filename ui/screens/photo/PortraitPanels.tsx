@@ -5,14 +5,8 @@ import { BackgroundOptions, type BackgroundState } from "./BackgroundPanel";
 import { BackgroundFill } from "./BackgroundFill";
 import { LightControls } from "./CropStep";
 import { NamedControl } from "./NamedControl";
-import {
-  changedCount,
-  portraitReset,
-  withBackgroundChoice,
-  withPortrait,
-  type PortraitBackgroundChoice,
-  type PrepareSection,
-} from "./portrait";
+import { changedCount, portraitReset, withBackgroundChoice, withPortrait } from "./portrait";
+import type { PortraitBackgroundChoice, PrepareSection } from "./portrait-state";
 import { goToStep } from "./state";
 import type { StepProps } from "./StepControls";
 import { TouchUpBar } from "./TouchUpBar";

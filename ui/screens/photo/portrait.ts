@@ -1,40 +1,10 @@
-// Portrait mode's state on the photo screen and its rules: the five steps
-// and the stepper, the background choice, the detail level, the colour count
-// that follows the project kind, and what every portrait run asks for.
-import {
-  portraitColorCount,
-  type ChartSizeChoice,
-  type PortraitColorDefaults,
-  type PortraitSettings,
-} from "../../photo";
-import type { PhotoSettings, PhotoStep } from "./state";
+// Portrait mode's rules on the photo screen: the stepper, the background
+// choice, the reset, the colour count that follows the project kind, and
+// the changed stitches counted.
+import { portraitColorCount, type ChartSizeChoice } from "../../photo";
+import type { PortraitBackgroundChoice, PortraitState } from "./portrait-state";
+import { PORTRAIT_STEPS, type PhotoSettings, type PhotoStep } from "./state";
 
-export type PrepareSection = "background" | "light" | "shapes" | "details";
-export type PortraitBackgroundChoice = "keep" | "soften" | "plain";
-
-export interface PortraitState {
-  readonly section: PrepareSection;
-  readonly background: PortraitBackgroundChoice;
-  /** 0..100; 100 leaves the photo as it is. */
-  readonly detail: number;
-  readonly showChanged: boolean;
-  readonly helpOpen: boolean;
-  readonly colorDefaults: PortraitColorDefaults;
-}
-
-/** The detail a portrait starts with; "Reset photo" goes to 100, no smoothing at all. */
-export const START_DETAIL = 55;
-
-export const portraitState = (colorDefaults: PortraitColorDefaults): PortraitState => ({
-  section: "background",
-  background: "keep",
-  detail: START_DETAIL,
-  showChanged: false,
-  helpOpen: false,
-  colorDefaults,
-});
-
-export const PORTRAIT_STEPS: readonly PhotoStep[] = ["crop", "prepare", "size", "colors", "preview"];
 /** The stepper's items: the colours step is shown as part of the chart step. */
 export const PORTRAIT_STEPPER: readonly PhotoStep[] = ["crop", "prepare", "size", "preview"];
 
@@ -103,29 +73,6 @@ export function followKindColors(before: PhotoSettings, after: PhotoSettings): P
 
 /** The subject is looked for while a portrait's background is softened (as when it is removed). */
 export const softening = (s: PhotoSettings): boolean => s.portrait?.background === "soften";
-
-/**
- * What a portrait run asks for: the detail, the fallback protection while
- * the user has painted nothing, the softened background around the subject
- * mask, the changed stitches while they are shown, and the direct
- * conversion to compare with on the Prepare and Preview steps.
- */
-export function portraitRun(
-  s: PhotoSettings,
-  { subjectMaskId, painted }: { readonly subjectMaskId: number | null; readonly painted: boolean },
-): PortraitSettings | null {
-  const p = s.portrait;
-  if (!p) return null;
-  const soften = p.background === "soften";
-  return {
-    detail: p.detail,
-    fallbackProtection: !painted,
-    softenBackground: soften,
-    ...(soften && subjectMaskId !== null && { subjectMaskId }),
-    showChanged: p.showChanged && s.step === "preview",
-    compare: s.step === "prepare" || s.step === "preview",
-  };
-}
 
 /** How many stitches tidying changed: the set cells of the result's changed map. */
 export const changedCount = (changed: Uint8Array | undefined): number | null => {

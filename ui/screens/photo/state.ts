@@ -23,6 +23,7 @@ import {
   type Point,
   type ColorCatalog,
   type PortraitColorDefaults,
+  type PortraitSettings,
   portraitColorCount,
 } from "../../photo";
 import type { Rgb } from "../../base/vocabulary";
@@ -38,10 +39,11 @@ import {
   type ChartKind,
   type LineOptions,
 } from "./lines";
-import { PORTRAIT_STEPS, portraitRun, portraitState, type PortraitState } from "./portrait";
+import { portraitState, type PortraitState } from "./portrait-state";
 
 export type PhotoStep = "crop" | "prepare" | "size" | "colors" | "preview";
 export const PHOTO_STEPS: readonly PhotoStep[] = ["crop", "size", "colors"];
+export const PORTRAIT_STEPS: readonly PhotoStep[] = ["crop", "prepare", "size", "colors", "preview"];
 
 /** The most colours the slider offers. */
 export const MAX_COLORS = 40;
@@ -360,6 +362,29 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     ...(s.portrait && {
       portrait: portraitRun(s, picture.portrait ?? { subjectMaskId: null, painted: false }),
     }),
+  };
+}
+
+/**
+ * What a portrait run asks for: the detail, the fallback protection while
+ * the user has painted nothing, the softened background around the subject
+ * mask, the changed stitches while they are shown, and the direct
+ * conversion to compare with on the Prepare and Preview steps.
+ */
+export function portraitRun(
+  s: PhotoSettings,
+  { subjectMaskId, painted }: { readonly subjectMaskId: number | null; readonly painted: boolean },
+): PortraitSettings | null {
+  const p = s.portrait;
+  if (!p) return null;
+  const soften = p.background === "soften";
+  return {
+    detail: p.detail,
+    fallbackProtection: !painted,
+    softenBackground: soften,
+    ...(soften && subjectMaskId !== null && { subjectMaskId }),
+    showChanged: p.showChanged && s.step === "preview",
+    compare: s.step === "prepare" || s.step === "preview",
   };
 }
 
