@@ -10,13 +10,10 @@
 // build/screenshots/photo-portrait-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, realpathSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { WITH_STAND_INS, x } from "./support/program.mjs";
 import {
   accessibleNodes,
-  accessibleSession,
   clickNode,
   logLines,
   painted,
@@ -30,22 +27,26 @@ import {
   nodeNamed,
   press,
   saveAs,
+  onPondPhoto,
   savedWhen,
-  startOnHome,
   typeInField,
   windowTexts as texts,
 } from "./boot-photo-flow.mjs";
 
 const SIDE = 300;
 const SQUARE = { left: 112, top: 75, right: 187, bottom: 150 };
-/** Small patches of colour on the dark ground, all darker than middle grey. */
+/**
+ * Small patches of colour on the dark ground, all darker than middle grey,
+ * each inside one cell of the 80 × 90 chart (3.75 × 3.33 px a cell), so
+ * each is a lone stitch that tidying takes away.
+ */
 const PATCHES = [
-  [20, 30, "rgb(110,20,20)"],
-  [60, 220, "rgb(20,90,30)"],
-  [240, 40, "rgb(30,30,120)"],
-  [250, 250, "rgb(110,20,20)"],
+  [15, 20, "rgb(110,20,20)"],
   [30, 150, "rgb(20,90,30)"],
-  [220, 180, "rgb(30,30,120)"],
+  [225, 50, "rgb(30,30,120)"],
+  [255, 270, "rgb(110,20,20)"],
+  [45, 250, "rgb(20,90,30)"],
+  [240, 150, "rgb(30,30,120)"],
 ];
 
 /** Face.png in `folder`: the bright square on the dotted dark ground. */
@@ -55,7 +56,7 @@ function facePicture(folder) {
     "-fill",
     colour,
     "-draw",
-    `rectangle ${px},${py} ${px + 5},${py + 5}`,
+    `rectangle ${px},${py} ${px + 2},${py + 2}`,
   ]);
   x("convert", [
     "-size",
@@ -73,43 +74,47 @@ function facePicture(folder) {
 
 const PORTRAIT_WINDOW = /Portrait Studio — Marrowlace$/;
 
-/** The program on its start screen with the face picture made; `steps` run there. */
-async function onStart(shot, steps) {
-  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-photo-portrait-")));
-  const session = await accessibleSession();
-  let program;
-  let id;
-  try {
-    ({ program, id } = await startOnHome(session, [1200, 900], WITH_STAND_INS));
-    await steps({ session, id, folder, picture: facePicture(folder) });
-  } catch (error) {
-    if (id) screenshot(id, `${shot}-failed`);
-    console.log(
-      logLines(session)
-        .filter((l) => l.includes("photo") || l.includes("portrait"))
-        .join("\n"),
-    );
-    throw error;
-  } finally {
-    await program?.stop();
-    session.close();
-  }
-}
-
-/** The picture answered in the picker; answers the portrait screen's window once the picture is open. */
+/** The picture answered in the picker; answers the portrait screen's window once its heading shows. */
 async function portraitOpened(session, picture) {
   await answerOpenDialog(picture);
   const { id } = await windowTitled(PORTRAIT_WINDOW);
-  assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000), "the photo is opened");
   await nodeNamed(session, "heading", (n) => n === "Portrait Studio", 30000);
-  await settled(id);
   return id;
 }
 
+/** The face picture on the portrait screen, opened by `open`, then `steps({session, id, folder})`. */
+const onPortrait = (shot, open, steps) =>
+  onPondPhoto(
+    WITH_STAND_INS,
+    { prefix: "vq-boot-photo-portrait-", shot, logWord: "portrait", picture: facePicture, open, choose: () => {} },
+    steps,
+  );
+
+/** Start > Portrait. */
+async function byTile(session, id, picture) {
+  await press(session, id, "push button", (n) => n === "Portrait");
+  return portraitOpened(session, picture);
+}
+
+/** File > Portrait Studio…, the File menu opened from its title again if the first click only took the focus. */
+async function byMenu(session, id, picture) {
+  const item = () =>
+    accessibleNodes(session).find((n) => /menu item/.test(n.role) && /^Portrait Studio/.test(n.name ?? ""));
+  const file = () =>
+    accessibleNodes(session).find((n) => /menu item|menu/.test(n.role) && n.name === "File" && n.box?.[2] > 0);
+  for (let tries = 0; tries < 5 && !item()?.box?.[2]; tries++) {
+    const title = await until(file, 10000);
+    assert.ok(title, "the menu bar shows File");
+    clickNode(id, title);
+    await until(() => item()?.box?.[2] > 0, 3000);
+  }
+  assert.ok(item()?.box?.[2] > 0, "Portrait Studio… is in the File menu");
+  clickNode(id, item());
+  return portraitOpened(session, picture);
+}
+
 test("Start > Portrait: Soften and Detail 30 on Prepare, changed stitches on Preview, an 80-column graphghan made", () =>
-  onStart("photo-portrait", async ({ session, id: start, folder, picture }) => {
-    await press(session, start, "push button", (n) => n === "Portrait");
-    const id = await portraitOpened(session, picture);
+  onPortrait("photo-portrait", byTile, async ({ session, id, folder }) => {
     await nodeNamed(session, "image", (n) => /^80 × \d+$/.test(n), 30000);
     await painted(id);
     screenshot(id, "photo-portrait-photo");
@@ -167,19 +172,10 @@ test("Start > Portrait: Soften and Detail 30 on Prepare, changed stitches on Pre
   }));
 
 test("File > Portrait Studio… asks for a picture and opens the portrait screen", () =>
-  onStart("photo-portrait-menu", async ({ session, id, picture }) => {
-    const item = () =>
-      accessibleNodes(session).find((n) => /menu item/.test(n.role) && /^Portrait Studio/.test(n.name ?? ""));
-    for (let tries = 0; tries < 5 && !item()?.box?.[2]; tries++) {
-      await press(session, id, "menu", (n) => n === "File");
-      await until(() => item()?.box?.[2] > 0, 3000);
-    }
-    assert.ok(item()?.box?.[2] > 0, "Portrait Studio… is in the File menu");
-    clickNode(id, item());
-    const shown = await portraitOpened(session, picture);
+  onPortrait("photo-portrait-menu", byMenu, async ({ session, id }) => {
     for (const step of ["Photo", "Prepare", "Chart", "Preview"])
-      await nodeNamed(session, "push button", (n) => n.endsWith(` ${step}`) || n === step, 10000);
+      await nodeNamed(session, "push button", (n) => n.endsWith(` ${step}`), 10000);
     await nodeNamed(session, "push button", (n) => n === "Make chart", 10000);
-    await painted(shown);
-    screenshot(shown, "photo-portrait-menu");
+    await painted(id);
+    screenshot(id, "photo-portrait-menu");
   }));

@@ -471,7 +471,7 @@ export function PhotoReady({
                 <strong>{t("portrait.panel.title")}</strong> · {t(`portrait.step.${settings.step}`)}
               </p>
             )}
-            {analysis.looksLikePixelArt && !settings.pixelArt && !settings.pixelArtDismissed && (
+            {analysis.looksLikePixelArt && !portrait && !settings.pixelArt && !settings.pixelArtDismissed && (
               <PixelArtSuggestion settings={settings} onSettings={setSettings} />
             )}
             {design && <EmbroideryNotice info={design} />}
