@@ -62,6 +62,7 @@ export function PortraitPrepare({
             {BACKGROUNDS.map((choice) => (
               <Button
                 key={choice}
+                className="vq-photo__pick"
                 active={p.background === choice}
                 onClick={() => {
                   onSettings((s) => withBackgroundChoice(s, choice));
