@@ -476,7 +476,11 @@ export function PhotoReady({
             )}
             {design && <EmbroideryNotice info={design} />}
             {settings.step === "crop" && !design && (
-              <PicturesSection pictures={pictures} cropped={!isWholeCrop(settings.crop) || settings.freehand} />
+              <PicturesSection
+                pictures={pictures}
+                cropped={!isWholeCrop(settings.crop) || settings.freehand}
+                hint={!portrait}
+              />
             )}
             {settings.step === "crop" && (
               <CropStep
