@@ -90,6 +90,24 @@ const onPortrait = (shot, open, steps) =>
     steps,
   );
 
+/**
+ * "Next: {label}", pressed again while the button still shows and `shown`
+ * (a node of the next step) has not come: a click landing while the panel is
+ * drawn anew can be lost.
+ */
+async function next(session, id, label, shown) {
+  const button = () =>
+    accessibleNodes(session).find((n) => n.role === "push button" && n.name === `Next: ${label}` && n.box?.[2] > 0);
+  const arrived = () => accessibleNodes(session).some((n) => shown(n) && n.box?.[2] > 0);
+  await nodeNamed(session, "push button", (n) => n === `Next: ${label}`, 30000);
+  for (let tries = 0; tries < 3 && !arrived(); tries++) {
+    const b = button();
+    if (b) clickNode(id, b);
+    await until(arrived, 5000);
+  }
+  assert.ok(arrived(), `the step after Next: ${label} is shown`);
+}
+
 /** Start > Portrait. */
 async function byTile(session, id, picture) {
   await press(session, id, "push button", (n) => n === "Portrait");
@@ -119,7 +137,7 @@ test("Start > Portrait: Soften and Detail 30 on Prepare, changed stitches on Pre
     await painted(id);
     screenshot(id, "photo-portrait-photo");
 
-    await press(session, id, "push button", (n) => n === "Next: Prepare");
+    await next(session, id, "Prepare", (n) => n.role === "toggle button" && n.name === "Soften");
     await press(session, id, "toggle button", (n) => n === "Soften");
     assert.ok(
       await until(() => texts(session).includes("The background is softened; the subject stays clear."), 30000),
@@ -142,11 +160,11 @@ test("Start > Portrait: Soften and Detail 30 on Prepare, changed stitches on Pre
     await painted(id);
     screenshot(id, "photo-portrait-details");
 
-    await press(session, id, "push button", (n) => n === "Next: Chart");
-    await press(session, id, "push button", (n) => n === "Next: Colors");
+    await next(session, id, "Chart", (n) => n.name === "Next: Colors");
+    await next(session, id, "Colors", (n) => n.name === "Next: Preview");
     await settled(id);
     screenshot(id, "photo-portrait-colors");
-    await press(session, id, "push button", (n) => n === "Next: Preview");
+    await next(session, id, "Preview", (n) => n.role === "check box" && n.name === "Show changed stitches");
     await press(session, id, "check box", (n) => n === "Show changed stitches");
     const counted = await until(() => /(\d+) changed stitches\./.exec(texts(session)), 30000);
     assert.ok(counted, `the changed stitches are counted: ${texts(session)}`);

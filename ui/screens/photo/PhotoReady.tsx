@@ -358,6 +358,8 @@ export function PhotoReady({
         : undefined,
     [keepDetailsId, keepSimplify, protection, faces, strokes, aspect],
   );
+  // A portrait is made with its faces' protection: the chart waits while they are looked for.
+  const facesPending = portrait && keep.status === "looking";
   useEffect(() => {
     if (
       !requested ||
@@ -367,7 +369,8 @@ export function PhotoReady({
       subject.status === "working" ||
       thing?.waiting ||
       removing ||
-      findingLines
+      findingLines ||
+      facesPending
     )
       return;
     setRequested(false);
@@ -399,12 +402,14 @@ export function PhotoReady({
     keepsPhoto,
     opened.engine,
     keepRecord,
+    facesPending,
   ]);
 
   const next = nextStep(settings);
   const canProceed = !preview.failed && !problem && !stale && sizeValid(settings.size);
-  const busy = making || requested;
   const updating = preview.updating || stale;
+  // A portrait's button waits, saying so, while anything its chart is made from is still coming.
+  const busy = making || requested || (portrait && (updating || subject.status === "working" || facesPending));
   const several = layers.pictures.length > 1;
   const framed = several && settings.step === "crop" && !settings.freehand && isWholeCrop(settings.crop);
   const combinedPreview = useCombinedPreview(layers.pictures, pictures.size, combined);
