@@ -247,18 +247,23 @@ export function pondPhoto(folder) {
 
 /**
  * The pond photo (or the one `picture(folder)` makes) open on
- * `programFile`'s photo screen, `choose({session, id})` run there, then
+ * `programFile`'s photo screen (through Use photo, or `open(session, id,
+ * file)`, which answers the screen's window), `choose({session, id})` run there, then
  * `steps({session, id, folder})`. A failure leaves the screenshot
  * `${shot}-failed` and prints the log lines naming the photo or `logWord`.
  */
-export async function onPondPhoto(programFile, { prefix, shot, logWord, choose, picture = pondPhoto }, steps) {
+export async function onPondPhoto(
+  programFile,
+  { prefix, shot, logWord, choose, picture = pondPhoto, open = openPhoto },
+  steps,
+) {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), prefix)));
   const session = await accessibleSession();
   let program;
   let id;
   try {
     ({ program, id } = await startOnHome(session, [1200, 900], programFile));
-    id = await openPhoto(session, id, picture(folder));
+    id = await open(session, id, picture(folder));
     assert.ok(
       await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000),
       "the photo is opened",

@@ -23,3 +23,10 @@ export function portraitColorDefaults(remote?: unknown): PortraitColorDefaults {
 /** The colour count a portrait starts with for a project kind. */
 export const portraitColorCount = (defaults: PortraitColorDefaults, kindId: string): number =>
   kindId === "c2c" ? defaults.c2cColors : defaults.graphghanColors;
+
+/** Where a portrait starts: a graphghan in worsted, 80 columns wide with the length following the photo. */
+export const PORTRAIT_ENTRY = Object.freeze({
+  project: Object.freeze({ kindId: "graphghan", weight: 4 }),
+  size: Object.freeze({ kind: "custom", cols: 80 } as const),
+  portrait: true,
+});

@@ -5,6 +5,7 @@ import { useCore } from "../../shell/core";
 import {
   ZOOM_STEPS,
   canvasSize,
+  changedGrid,
   chartGrid,
   displaySize,
   drawInStrips,
@@ -24,6 +25,7 @@ function useChartDrawing(
   width: number,
   height: number,
   onDrawn: (ok: boolean) => void,
+  changed?: Uint8Array | null,
 ) {
   const told = useRef(onDrawn);
   told.current = onDrawn;
@@ -40,7 +42,7 @@ function useChartDrawing(
       }
       drawInStrips(
         context,
-        chartGrid(chart),
+        changed ? changedGrid(chart, changed) : chartGrid(chart),
         { width, height },
         () => wholeGrid(chart.cols, chart.rows),
         nextTask,
@@ -55,7 +57,7 @@ function useChartDrawing(
     return () => {
       current = false;
     };
-  }, [canvas, chart, width, height]);
+  }, [canvas, chart, width, height, changed]);
 }
 
 /** A chart to compare with the shown one, under a movable divider, and the words around it. */
@@ -78,12 +80,15 @@ export function ChartPreview({
   cellAspect,
   updating,
   compare = null,
+  changed = null,
 }: {
   readonly chart: ConversionResult | null;
   readonly cellAspect: number;
   readonly updating: boolean;
   /** Shown left of the divider over the chart, when of the chart's size. */
   readonly compare?: ChartComparison | null;
+  /** The stitches to mark (one byte a cell, set where changed); the others are softened. */
+  readonly changed?: Uint8Array | null;
 }) {
   const { t } = useCore();
   const frame = useRef<HTMLDivElement>(null);
@@ -115,7 +120,7 @@ export function ChartPreview({
   const height = size?.height ?? 0;
 
   const onDrawn = (ok: boolean) => setFailed(!ok);
-  useChartDrawing(canvas, chart, width, height, onDrawn);
+  useChartDrawing(canvas, chart, width, height, onDrawn, changed);
   useChartDrawing(beforeCanvas, compare?.chart ?? null, width, height, onDrawn);
 
   const cellsLabel = chart ? t("newPattern.cells", { cols: chart.cols, rows: chart.rows, cellsPlural: "" }).trim() : "";

@@ -34,6 +34,33 @@ function NamedSlider({
   );
 }
 
+/** The light: brightness, contrast and their reset. */
+export function LightControls({ settings, onSettings }: StepProps) {
+  const { t } = useCore();
+  return (
+    <fieldset className="vq-photo__group">
+      <NamedSlider
+        label={t("photo.tone.brightness")}
+        value={settings.brightness}
+        onChange={(brightness) => onSettings((s) => ({ ...s, brightness }))}
+      />
+      <NamedSlider
+        label={t("photo.tone.contrast")}
+        value={settings.contrast}
+        onChange={(contrast) => onSettings((s) => ({ ...s, contrast }))}
+      />
+      <Button
+        variant="link"
+        aria-label={t("photo.tone.resetLabel")}
+        disabled={settings.brightness === 0 && settings.contrast === 0}
+        onClick={() => onSettings((s) => ({ ...s, brightness: 0, contrast: 0 }))}
+      >
+        {t("photo.tone.reset")}
+      </Button>
+    </fieldset>
+  );
+}
+
 /** The picture's size as the engine works it: before the turn, and after it. */
 export interface PictureSize {
   readonly width: number;
@@ -117,13 +144,17 @@ export function CropStep({
               {t(
                 c === "thing"
                   ? "photo.use.thingNote"
-                  : c === "all"
-                    ? "photo.use.allNoteFrame"
-                    : !settings.freehand
-                      ? "photo.use.partNote"
-                      : settings.lasso
-                        ? "photo.crop.freehandDone"
-                        : "photo.crop.freehandNote",
+                  : settings.portrait && !settings.freehand
+                    ? c === "all"
+                      ? "portrait.crop.note"
+                      : "portrait.crop.part"
+                    : c === "all"
+                      ? "photo.use.allNoteFrame"
+                      : !settings.freehand
+                        ? "photo.use.partNote"
+                        : settings.lasso
+                          ? "photo.crop.freehandDone"
+                          : "photo.crop.freehandNote",
               )}
             </ChoiceOption>
           ))}
@@ -195,46 +226,30 @@ export function CropStep({
         </div>
       )}
       {big && <p className="vq-photo__note">{t("photo.bigPhoto")}</p>}
-      <fieldset className="vq-photo__group">
-        <NamedSlider
-          label={t("photo.tone.brightness")}
-          value={settings.brightness}
-          onChange={(brightness) => onSettings((s) => ({ ...s, brightness }))}
-        />
-        <NamedSlider
-          label={t("photo.tone.contrast")}
-          value={settings.contrast}
-          onChange={(contrast) => onSettings((s) => ({ ...s, contrast }))}
-        />
-        <Button
-          variant="link"
-          aria-label={t("photo.tone.resetLabel")}
-          disabled={settings.brightness === 0 && settings.contrast === 0}
-          onClick={() => onSettings((s) => ({ ...s, brightness: 0, contrast: 0 }))}
-        >
-          {t("photo.tone.reset")}
-        </Button>
-      </fieldset>
-      {!settings.pixelArt && !settings.smartSelect && (
+      {!settings.portrait && <LightControls settings={settings} onSettings={onSettings} />}
+      {!settings.pixelArt && !settings.smartSelect && !settings.portrait && (
         <BackgroundPanel settings={settings} onSettings={onSettings} background={background} />
       )}
-      <Disclosure title={t("photo.moreOptions")} defaultOpen={advanced}>
-        <BackgroundOptions
-          settings={settings}
-          onSettings={onSettings}
-          seeThrough={background.seeThrough}
-          subjectOffered={background.subjectOffered}
-        />
-        {advanced && sharpen && (
-          <Switch
-            label={t("sharpen.switch")}
-            description={t("sharpen.switch.desc")}
-            checked={sharpen.tool.state !== "idle"}
-            disabled={sharpen.tool.state === "working"}
-            onChange={(on) => (on ? sharpen.tool.run() : sharpen.tool.undo())}
+      {/* A portrait's background is chosen on the Prepare step. */}
+      {!settings.portrait && (
+        <Disclosure title={t("photo.moreOptions")} defaultOpen={advanced}>
+          <BackgroundOptions
+            settings={settings}
+            onSettings={onSettings}
+            seeThrough={background.seeThrough}
+            subjectOffered={background.subjectOffered}
           />
-        )}
-      </Disclosure>
+          {advanced && sharpen && (
+            <Switch
+              label={t("sharpen.switch")}
+              description={t("sharpen.switch.desc")}
+              checked={sharpen.tool.state !== "idle"}
+              disabled={sharpen.tool.state === "working"}
+              onChange={(on) => (on ? sharpen.tool.run() : sharpen.tool.undo())}
+            />
+          )}
+        </Disclosure>
+      )}
     </>
   );
 }

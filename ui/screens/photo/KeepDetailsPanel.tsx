@@ -1,4 +1,4 @@
-import { Button, SegmentedControl, Slider, Switch } from "../../shell/components";
+import { Button, Disclosure, SegmentedControl, Slider, Switch } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { simplifyTop, type KeepDetailsConfig } from "./keep-config";
 import type { KeepBrushSize, KeepDetailsState, ProtectMode } from "./keep-details";
@@ -50,6 +50,8 @@ interface KeepDetailsPanelProps {
   /** The chart's cell nouns, one and many. */
   readonly cell: { readonly one: string; readonly many: string };
   readonly onBigger: () => void;
+  /** Portrait mode: the photo is smoothed rather than simplified, and the notes sit under "About protection". */
+  readonly portrait?: boolean;
 }
 
 /**
@@ -66,11 +68,12 @@ export function KeepDetailsPanel({
   eyeCells,
   cell,
   onBigger,
+  portrait = false,
 }: KeepDetailsPanelProps) {
   const { t } = useCore();
   const top = simplifyTop(config);
   const eyes = keep.on ? eyeWarning(eyeCells) : null;
-  const status = statusText(t, keep, config);
+  const status = statusText(t, keep, config, portrait);
   const brushButton = (mode: ProtectMode, key: string) => (
     <Button
       active={view.open && view.mode === mode}
@@ -83,7 +86,7 @@ export function KeepDetailsPanel({
     <fieldset className="vq-photo__group" data-keep={keep.on ? keep.status : "off"}>
       <Switch
         label={t("keep.toggle")}
-        description={t("keep.toggleDesc")}
+        description={portrait ? undefined : t("keep.toggleDesc")}
         checked={keep.on}
         onChange={(on) => {
           keep.setOn(on);
@@ -116,7 +119,7 @@ export function KeepDetailsPanel({
             />
           </NamedControl>
           {view.open && <KeepBrushBar keep={keep} view={view} onView={onView} />}
-          {backgroundRemoved ? (
+          {portrait ? null : backgroundRemoved ? (
             <p className="vq-photo__note">{t("keep.bgRemoved")}</p>
           ) : (
             <NamedControl label={`${t("keep.simplify")}: ${simplifyText(t, keep.simplify, top)}`}>
@@ -144,22 +147,32 @@ export function KeepDetailsPanel({
             <p className="vq-photo__note">{t("keep.mostly")}</p>
           )}
           <Switch label={t("keep.show")} checked={view.show} onChange={(show) => onView((v) => ({ ...v, show }))} />
-          <p className="vq-photo__note">{t("keep.limits")}</p>
+          {!portrait && <p className="vq-photo__note">{t("keep.limits")}</p>}
         </>
+      )}
+      {portrait && (
+        <Disclosure title={t("portrait.protection.help")}>
+          <p className="vq-photo__note">{t("keep.toggleDesc")}</p>
+          <p className="vq-photo__note">{t("portrait.protection.note")}</p>
+          <p className="vq-photo__note">{t("keep.limits")}</p>
+        </Disclosure>
       )}
     </fieldset>
   );
 }
 
-function statusText(t: Translate, keep: KeepDetailsState, config: KeepDetailsConfig): string {
+function statusText(t: Translate, keep: KeepDetailsState, config: KeepDetailsConfig, portrait: boolean): string {
   if (keep.status === "looking") return t("keep.looking");
   if (keep.status === "found") {
     const found = t("keep.found", { count: keep.faces.length });
     return keep.faces.length >= config.manyFaces ? `${found} ${t("keep.manyFaces")}` : found;
   }
   if (!keep.on) return "";
-  if (keep.status === "none") return t("keep.none");
-  if (keep.status === "unavailable") return t(config.faceDetection ? "keep.unavailable" : "keep.switchedOff");
+  if (keep.status === "none") return t(portrait ? "portrait.protection.none" : "keep.none");
+  if (keep.status === "unavailable")
+    return t(
+      portrait ? "portrait.protection.unavailable" : config.faceDetection ? "keep.unavailable" : "keep.switchedOff",
+    );
   return "";
 }
 

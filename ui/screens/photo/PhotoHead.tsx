@@ -10,6 +10,8 @@ export interface PhotoScreenProps {
   readonly source: ReadFile;
   readonly project: PhotoProject;
   readonly size?: ChartSizeChoice;
+  /** Portrait Studio: the screen tuned for faces. */
+  readonly portrait?: boolean;
   /** Back to the view the screen was opened from. */
   readonly onBack: () => void;
   /** The picture picker again, with the same project. */
@@ -19,10 +21,12 @@ export interface PhotoScreenProps {
 /** The screen's header: Back, the title for a photo or an embroidery design, and what the screen adds (its steps). */
 export function PhotoHead({
   source,
+  portrait = false,
   onBack,
   children,
 }: {
   readonly source: ReadFile;
+  readonly portrait?: boolean;
   readonly onBack: () => void;
   readonly children?: React.ReactNode;
 }) {
@@ -33,7 +37,7 @@ export function PhotoHead({
         {t("action.back")}
       </Button>
       <h1 tabIndex={-1} data-view-heading>
-        {t(isEmbroideryFileName(source.name) ? "embroidery.title" : "photo.title")}
+        {t(portrait ? "portrait.title" : isEmbroideryFileName(source.name) ? "embroidery.title" : "photo.title")}
       </h1>
       {children}
     </header>

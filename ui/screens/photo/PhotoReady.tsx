@@ -4,6 +4,7 @@ import {
   isSmallGraphic,
   keepDetailsRecord,
   projectCellAspect,
+  portraitColorDefaults,
   projectCraft,
   smallestEyeCells,
   type EngineRunResult,
@@ -82,6 +83,8 @@ import {
 } from "./yarn";
 import type { YarnMatchingProps } from "./YarnMatching";
 import { YarnLinePicker } from "./YarnLinePicker";
+import { followKindColors, sizeValid, softening } from "./portrait";
+import { PortraitPrepare, PortraitPreview } from "./PortraitPanels";
 
 /**
  * The screen once its source is open: the steps' controls, the photo and
@@ -93,6 +96,7 @@ export function PhotoReady({
   source,
   project,
   size,
+  portrait = false,
   onBack,
   opened,
   sharpen,
@@ -108,7 +112,15 @@ export function PhotoReady({
   const { editor } = useSettings();
   const design = opened.embroidery;
   const designColors = design ? suggestedColorCount(design, MIN_COLORS, MAX_COLORS) : undefined;
-  const [settings, setSettings] = useState(() => initialSettings(project, size, designColors, design === null));
+  const [settings, setSettings] = useState(() =>
+    initialSettings(
+      project,
+      size,
+      designColors,
+      design === null,
+      portrait ? portraitColorDefaults(core.remoteConfig.getSnapshot().config.flags.portraitStudio) : undefined,
+    ),
+  );
   const [preview, setPreview] = useState<PreviewState>(NO_PREVIEW);
   const [requested, setRequested] = useState(false);
   const [making, setMaking] = useState(false);
@@ -142,7 +154,7 @@ export function PhotoReady({
     service: core.services.ai !== null,
     embroidery: design !== null,
     pictures: layers.pictures.length,
-    portrait: false,
+    portrait,
     smallArtwork: opened.small !== null,
   });
   const removeTool = useRemoveTool({
@@ -197,7 +209,7 @@ export function PhotoReady({
     engine: opened.engine,
     finder,
     wanted:
-      settings.removeBackground &&
+      (settings.removeBackground || softening(settings)) &&
       !analysis.hasTransparency &&
       settings.backgroundMethod === "subject" &&
       !settings.pixelArt &&
@@ -229,13 +241,15 @@ export function PhotoReady({
     engine: opened.engine,
     finder: faceFinder,
     config: keepConfig,
-    wanted: keepOffered && settings.step === "colors",
+    // A portrait keeps its details on every step; elsewhere faces are looked for on the colours step.
+    wanted: keepOffered && (portrait || settings.step === "colors"),
     sourceReady: !stale,
     rotation: settings.rotation,
     sourceKey: `${pictureKey}|e${edits}`,
     pictureWidth: picture.turned.width,
     pictureHeight: picture.turned.height,
-    defaultOn: false,
+    defaultOn: portrait,
+    faceLines: portrait,
     onEvent: (event) =>
       core.log.info(`photo.keep.${event.kind}`, {
         faces: "faces" in event ? event.faces : 0,
@@ -245,7 +259,11 @@ export function PhotoReady({
   useEffect(() => () => void faceFinder?.release(), [faceFinder]);
   const [keepView, setKeepView] = useState<KeepView>(KEEP_VIEW);
   const keepOn = keepOffered && keep.on;
-  const keepBrush = keepOn && keepView.open && settings.step === "colors";
+  // Where the keep-details group is shown: the colours step, or a portrait's Prepare step on Details.
+  const keepShown = portrait
+    ? settings.step === "prepare" && settings.portrait?.section === "details"
+    : settings.step === "colors";
+  const keepBrush = keepOn && keepView.open && keepShown;
   // Faces just found show their outlines for a moment.
   const [facesShown, setFacesShown] = useState(false);
   useEffect(() => {
@@ -302,6 +320,7 @@ export function PhotoReady({
     lines: linesOn ? { edgeMaskId: outline.edgeMaskId } : null,
     catalog,
     keep: keepOn ? { id: keep.protectId, simplify: keep.simplify, settings: keepConfig.settings } : null,
+    portrait: { subjectMaskId: subject.maskId, painted: keep.strokes.length > 0 },
   });
   const yarn: YarnMatchingProps | null = yarnOffer
     ? { settings, onSettings: setSettings, lines, catalog, chart: preview.chart, asked: run.maxColors ?? MAX_COLORS }
@@ -314,7 +333,8 @@ export function PhotoReady({
   useEffect(() => {
     if (stale || problem) return;
     // A line drawing has its two colours: no count to recommend.
-    const recommend = !settings.pixelArt && !linesOn && recommendKey(run) !== asked.current;
+    // Portraits start from their own colour count and never ask for one.
+    const recommend = !settings.pixelArt && !linesOn && !portrait && recommendKey(run) !== asked.current;
     asked.current = recommendKey(run);
     runner.request(run, recommend, key);
     // The key stands for every field of the run.
@@ -338,6 +358,8 @@ export function PhotoReady({
         : undefined,
     [keepDetailsId, keepSimplify, protection, faces, strokes, aspect],
   );
+  // A portrait is made with its faces' protection: the chart waits while they are looked for.
+  const facesPending = portrait && keep.status === "looking";
   useEffect(() => {
     if (
       !requested ||
@@ -347,7 +369,8 @@ export function PhotoReady({
       subject.status === "working" ||
       thing?.waiting ||
       removing ||
-      findingLines
+      findingLines ||
+      facesPending
     )
       return;
     setRequested(false);
@@ -379,11 +402,14 @@ export function PhotoReady({
     keepsPhoto,
     opened.engine,
     keepRecord,
+    facesPending,
   ]);
 
-  const next = nextStep(settings.step);
-  const busy = making || requested;
+  const next = nextStep(settings);
+  const canProceed = !preview.failed && !problem && !stale && sizeValid(settings.size);
   const updating = preview.updating || stale;
+  // A portrait's button waits, saying so, while anything its chart is made from is still coming.
+  const busy = making || requested || (portrait && (updating || subject.status === "working" || facesPending));
   const several = layers.pictures.length > 1;
   const framed = several && settings.step === "crop" && !settings.freehand && isWholeCrop(settings.crop);
   const combinedPreview = useCombinedPreview(layers.pictures, pictures.size, combined);
@@ -400,6 +426,33 @@ export function PhotoReady({
           : touchUp
             ? { undo: subject.undo, redo: subject.redo, close: () => setTouchUp((v) => ({ ...v, open: false })) }
             : null;
+  const backgroundState = {
+    seeThrough: analysis.hasTransparency,
+    subject,
+    subjectOffered: design === null,
+    yarnMatching: catalog !== null,
+    touchUp: { ...touchUpView, open: touchUp },
+    onTouchUp: setTouchUp,
+  };
+  const keepPanel = (
+    <KeepDetailsPanel
+      keep={keep}
+      config={keepConfig}
+      view={keepView}
+      onView={setKeepView}
+      backgroundRemoved={Boolean(background)}
+      eyeCells={smallestEyeCells(keep.faces, picture.turned.width, runCrop(settings), place?.cols ?? plan.cols)}
+      cell={{
+        one: t(`noun.cell.${projectCraft(settings.project)}`),
+        many: t(`noun.cellsPlural.${projectCraft(settings.project)}`),
+      }}
+      onBigger={() => setSettings((s) => goToStep(s, "size"))}
+      portrait={portrait}
+    />
+  );
+  // On a portrait's Prepare and Preview steps the chart is compared with the direct conversion.
+  const portraitBefore =
+    portrait && (settings.step === "prepare" || settings.step === "preview") ? (chart?.portraitBefore ?? null) : null;
   return (
     <div
       className="vq-screen vq-photo"
@@ -407,22 +460,32 @@ export function PhotoReady({
       data-preview={updating ? "updating" : chart ? "ready" : "none"}
       data-engine={opened.engine.mode}
     >
-      <PhotoHead source={source} onBack={onBack}>
+      <PhotoHead source={source} portrait={portrait} onBack={onBack}>
         <Stepper
           step={settings.step}
           visited={settings.visited}
           onStep={(step) => setSettings((s) => goToStep(s, step))}
+          portrait={portrait ? { canProceed } : null}
         />
       </PhotoHead>
       <div className="vq-photo__body">
         <section className="vq-photo__panel" data-frame-panel="" ref={panel}>
           <div className={cx("vq-photo__controls", SCROLL_COLUMN)}>
-            {analysis.looksLikePixelArt && !settings.pixelArt && !settings.pixelArtDismissed && (
+            {portrait && (
+              <p className="vq-photo__panel-title">
+                <strong>{t("portrait.panel.title")}</strong> · {t(`portrait.step.${settings.step}`)}
+              </p>
+            )}
+            {analysis.looksLikePixelArt && !portrait && !settings.pixelArt && !settings.pixelArtDismissed && (
               <PixelArtSuggestion settings={settings} onSettings={setSettings} />
             )}
             {design && <EmbroideryNotice info={design} />}
             {settings.step === "crop" && !design && (
-              <PicturesSection pictures={pictures} cropped={!isWholeCrop(settings.crop) || settings.freehand} />
+              <PicturesSection
+                pictures={pictures}
+                cropped={!isWholeCrop(settings.crop) || settings.freehand}
+                hint={!portrait}
+              />
             )}
             {settings.step === "crop" && (
               <CropStep
@@ -430,14 +493,7 @@ export function PhotoReady({
                 onSettings={setSettings}
                 big={opened.big}
                 picture={picture}
-                background={{
-                  seeThrough: analysis.hasTransparency,
-                  subject,
-                  subjectOffered: design === null,
-                  yarnMatching: catalog !== null,
-                  touchUp: { ...touchUpView, open: touchUp },
-                  onTouchUp: setTouchUp,
-                }}
+                background={backgroundState}
                 thing={thing}
                 remove={removeTool}
                 sharpen={
@@ -463,7 +519,9 @@ export function PhotoReady({
               <SizeStep
                 settings={settings}
                 onSettings={(change) =>
-                  setSettings((s) => followShape(s, change(s), picture.turned.width, picture.turned.height))
+                  setSettings((s) =>
+                    followKindColors(s, followShape(s, change(s), picture.turned.width, picture.turned.height)),
+                  )
                 }
                 plan={plan}
                 units={editor.units}
@@ -504,26 +562,18 @@ export function PhotoReady({
                 }
               />
             )}
-            {settings.step === "colors" && keepOffered && (
-              <KeepDetailsPanel
-                keep={keep}
-                config={keepConfig}
-                view={keepView}
-                onView={setKeepView}
-                backgroundRemoved={Boolean(background)}
-                eyeCells={smallestEyeCells(
-                  keep.faces,
-                  picture.turned.width,
-                  runCrop(settings),
-                  place?.cols ?? plan.cols,
-                )}
-                cell={{
-                  one: t(`noun.cell.${projectCraft(settings.project)}`),
-                  many: t(`noun.cellsPlural.${projectCraft(settings.project)}`),
-                }}
-                onBigger={() => setSettings((s) => goToStep(s, "size"))}
+            {settings.step === "prepare" && (
+              <PortraitPrepare
+                settings={settings}
+                onSettings={setSettings}
+                background={backgroundState}
+                details={keepOffered && keepPanel}
               />
             )}
+            {settings.step === "preview" && (
+              <PortraitPreview settings={settings} onSettings={setSettings} changed={chart?.portraitChanged} />
+            )}
+            {settings.step === "colors" && keepOffered && !portrait && keepPanel}
             {preview.failed && (
               <p className="vq-photo__banner" role="alert">
                 {t("error.photoUnreadable")}
@@ -556,8 +606,8 @@ export function PhotoReady({
           <SizeReadout plan={plan} project={settings.project} units={editor.units} />
           <div className="vq-photo__actions">
             {next && (
-              <Button onClick={() => setSettings((s) => goToStep(s, next))}>
-                {t("photo.next", { step: t(`photo.step.${next}`) })}
+              <Button disabled={portrait && !canProceed} onClick={() => setSettings((s) => goToStep(s, next))}>
+                {t("photo.next", { step: t(`${portrait ? "portrait" : "photo"}.step.${next}`) })}
               </Button>
             )}
             <PrimaryButton
@@ -566,7 +616,9 @@ export function PhotoReady({
               aria-busy={busy}
               onClick={() => setRequested(true)}
             >
-              {busy ? t(subject.status === "working" ? "photo.bg.finishing" : "photo.making") : t("photo.make")}
+              {busy
+                ? t(subject.status === "working" ? "photo.bg.finishing" : "photo.making")
+                : t(portrait ? "portrait.make" : "photo.make")}
             </PrimaryButton>
           </div>
         </section>
@@ -671,23 +723,21 @@ export function PhotoReady({
                     mode={touchUpView.mode}
                   />
                 )}
-                {settings.step === "colors" &&
-                  keepOn &&
-                  (keepBrush || keepView.show || keepView.outlines || facesShown) && (
-                    <ProtectOverlay
-                      drawMask={keep.drawMask}
-                      version={keep.liveVersion}
-                      faces={keep.faces}
-                      painting={keepBrush}
-                      mode={keepView.mode}
-                      brush={KEEP_BRUSH_SIZES[keepView.size]}
-                      showTint={keepBrush || keepView.show}
-                      showOutlines={keepView.outlines || facesShown}
-                      onPaint={keep.paint}
-                      onStrokeEnd={keep.endStroke}
-                      label={t("keep.surface")}
-                    />
-                  )}
+                {keepShown && keepOn && (keepBrush || keepView.show || keepView.outlines || facesShown) && (
+                  <ProtectOverlay
+                    drawMask={keep.drawMask}
+                    version={keep.liveVersion}
+                    faces={keep.faces}
+                    painting={keepBrush}
+                    mode={keepView.mode}
+                    brush={KEEP_BRUSH_SIZES[keepView.size]}
+                    showTint={keepBrush || keepView.show}
+                    showOutlines={keepView.outlines || facesShown}
+                    onPaint={keep.paint}
+                    onStrokeEnd={keep.endStroke}
+                    label={t("keep.surface")}
+                  />
+                )}
                 {findingLines && outline.slow && (
                   <p className="vq-photo__working" role="status">
                     {t("lines.finding")}
@@ -717,9 +767,18 @@ export function PhotoReady({
                         after: t("sharpen.compare.after"),
                         divider: t("sharpen.compare.divider"),
                       }
-                    : null
+                    : portraitBefore
+                      ? {
+                          chart: portraitBefore,
+                          before: t("portrait.before"),
+                          after: t("portrait.after"),
+                          divider: t("portrait.compare"),
+                        }
+                      : null
                 }
+                changed={settings.portrait?.showChanged && settings.step === "preview" ? chart?.portraitChanged : null}
               />
+              {portraitBefore && <p className="vq-photo__note vq-photo__same">{t("portrait.same")}</p>}
               {settings.step !== "crop" && place && fitApplies(settings) && (
                 <FitChooser
                   fit={settings.fit}

@@ -50,7 +50,7 @@ export function PhotoScreen(given: PhotoScreenProps) {
       service: core.services.ai !== null,
       embroidery: Boolean(original?.embroidery),
       pictures: 1,
-      portrait: false,
+      portrait: Boolean(given.portrait),
       smallArtwork: Boolean(original?.small),
     }).sharpen,
     opened: original,
@@ -89,7 +89,7 @@ export function PhotoScreen(given: PhotoScreenProps) {
     return <PhotoReady {...props} opened={sharpened ?? load.opened} sharpen={sharpen} adder={adder} />;
   return (
     <div className="vq-screen vq-photo" data-step="crop" data-preview="none">
-      <PhotoHead source={props.source} onBack={props.onBack} />
+      <PhotoHead source={props.source} portrait={props.portrait} onBack={props.onBack} />
       {load.kind === "loading" ? (
         <p className="vq-photo__status" role="status">
           <Spinner /> {t("photo.loading")}

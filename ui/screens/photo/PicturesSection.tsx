@@ -44,7 +44,16 @@ function Thumb({ display }: { readonly display: DisplayPicture | null }) {
  * it), Add a picture, the megapixels in use, and with several pictures the
  * arrangement and the selected picture's fade, mix, fit, order and removal.
  */
-export function PicturesSection({ pictures, cropped }: { readonly pictures: Pictures; readonly cropped: boolean }) {
+export function PicturesSection({
+  pictures,
+  cropped,
+  hint = true,
+}: {
+  readonly pictures: Pictures;
+  readonly cropped: boolean;
+  /** The one-picture hint about adding more (portraits go without it). */
+  readonly hint?: boolean;
+}) {
   const { t } = useCore();
   const id = useId();
   const { state } = pictures;
@@ -88,11 +97,13 @@ export function PicturesSection({ pictures, cropped }: { readonly pictures: Pict
       >
         {t(state.adding ? "photo.pictures.adding" : "photo.pictures.add")}
       </Button>
-      <p className="vq-photo__note">
-        {several
-          ? t("photo.pictures.using", { mp: usedMegapixels(list), max: MAX_SET_PIXELS / 1_000_000 })
-          : t("photo.pictures.hint")}
-      </p>
+      {(several || hint) && (
+        <p className="vq-photo__note">
+          {several
+            ? t("photo.pictures.using", { mp: usedMegapixels(list), max: MAX_SET_PIXELS / 1_000_000 })
+            : t("photo.pictures.hint")}
+        </p>
+      )}
       {several && (
         <>
           <NamedControl label={t("photo.arrange")}>

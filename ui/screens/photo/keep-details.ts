@@ -7,6 +7,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import {
   eyeSpots,
   FACE_DEFAULTS,
+  faceLineStrokes,
   paintDisc,
   protectMask,
   type Face,
@@ -51,6 +52,8 @@ export interface KeepDetailsOptions {
   readonly pictureHeight: number;
   /** Keep details starts on (and turns on again after a turn). */
   readonly defaultOn: boolean;
+  /** Faces are protected along their eye and mouth lines rather than as whole boxes (portraits). */
+  readonly faceLines?: boolean;
   readonly onEvent: (event: KeepEvent) => void;
 }
 
@@ -138,6 +141,7 @@ export function useKeepDetails({
   pictureWidth,
   pictureHeight,
   defaultOn,
+  faceLines = false,
   onEvent,
 }: KeepDetailsOptions): KeepDetailsState {
   const key = `${sourceKey}|${rotation}`;
@@ -211,8 +215,15 @@ export function useKeepDetails({
   const faces = current?.faces ?? NO_FACES;
   const size = protectMaskSize(pictureWidth, pictureHeight);
   const mask = useMemo(
-    () => protectMask({ faces, strokes: history.value }, size.width, size.height),
-    [faces, history.value, size.width, size.height],
+    () =>
+      faceLines
+        ? protectMask(
+            { faces: NO_FACES, strokes: faceLineStrokes(faces, history.value, pictureWidth, pictureHeight) },
+            size.width,
+            size.height,
+          )
+        : protectMask({ faces, strokes: history.value }, size.width, size.height),
+    [faceLines, faces, history.value, pictureWidth, pictureHeight, size.width, size.height],
   );
   // The copy painted into during a stroke; a new mask replaces it.
   const live = useMemo(() => ({ ...mask, data: Uint8Array.from(mask.data) }), [mask]);

@@ -150,3 +150,36 @@ export async function drawInStrips(
   }
   return current();
 }
+
+/** The ink changed stitches are marked in. */
+export const CHANGED_INK = Object.freeze({ r: 24, g: 24, b: 32 });
+/** How far an unchanged stitch's colour goes towards white. */
+export const SOFTENED = 0.65;
+
+/**
+ * Rows `from`..`to` of the chart as RGBA with the stitches tidying changed
+ * (set bytes of `changed`) in ink and every other stitch softened towards
+ * white; empty cells stay transparent.
+ */
+export function changedPixels(
+  chart: ConversionResult,
+  changed: Uint8Array,
+  from = 0,
+  to = chart.rows,
+): Uint8ClampedArray<ArrayBuffer> {
+  const out = chartPixels(chart, from, to);
+  const start = from * chart.cols;
+  for (let i = 0; i < out.length / 4; i++) {
+    if (out[i * 4 + 3] === 0) continue;
+    if (changed[start + i]) out.set([CHANGED_INK.r, CHANGED_INK.g, CHANGED_INK.b], i * 4);
+    else for (let k = 0; k < 3; k++) out[i * 4 + k] += Math.round((255 - out[i * 4 + k]) * SOFTENED);
+  }
+  return out;
+}
+
+/** The chart's grid with its changed stitches marked. */
+export const changedGrid = (chart: ConversionResult, changed: Uint8Array): GridPixels => ({
+  cols: chart.cols,
+  rows: chart.rows,
+  pixels: (from, to) => new ImageData(changedPixels(chart, changed, from, to), chart.cols, to - from),
+});

@@ -22,6 +22,9 @@ import {
   type Place,
   type Point,
   type ColorCatalog,
+  type PortraitColorDefaults,
+  type PortraitSettings,
+  portraitColorCount,
 } from "../../photo";
 import type { Rgb } from "../../base/vocabulary";
 import type { SizeUnit } from "../chart-size";
@@ -36,9 +39,11 @@ import {
   type ChartKind,
   type LineOptions,
 } from "./lines";
+import { portraitState, type PortraitState } from "./portrait-state";
 
-export type PhotoStep = "crop" | "size" | "colors";
+export type PhotoStep = "crop" | "prepare" | "size" | "colors" | "preview";
 export const PHOTO_STEPS: readonly PhotoStep[] = ["crop", "size", "colors"];
+export const PORTRAIT_STEPS: readonly PhotoStep[] = ["crop", "prepare", "size", "colors", "preview"];
 
 /** The most colours the slider offers. */
 export const MAX_COLORS = 40;
@@ -104,6 +109,8 @@ export interface PhotoSettings {
   readonly linesUnavailable: boolean;
   /** "Match to real yarn" and the chosen yarn lines. */
   readonly yarn: YarnState;
+  /** Portrait mode's own state; null on the plain photo screen. */
+  readonly portrait: PortraitState | null;
 }
 
 /**
@@ -116,6 +123,7 @@ export function initialSettings(
   size?: ChartSizeChoice,
   designColors?: number,
   subjectOffered = true,
+  portrait?: PortraitColorDefaults,
 ): PhotoSettings {
   return {
     step: "crop",
@@ -127,7 +135,7 @@ export function initialSettings(
     project,
     size: size ?? { kind: "preset", id: defaultPreset(projectSizeGroup(project)).id },
     sizeUnit: "count",
-    colors: designColors ?? DEFAULT_COLORS,
+    colors: designColors ?? (portrait ? portraitColorCount(portrait, project.kindId) : DEFAULT_COLORS),
     colorsByUser: designColors !== undefined,
     tidy: true,
     tidySize: 1,
@@ -151,6 +159,7 @@ export function initialSettings(
     moreLineColors: false,
     linesUnavailable: false,
     yarn: YARN_OFF,
+    portrait: portrait ? portraitState(portrait) : null,
   };
 }
 
@@ -159,8 +168,13 @@ export function goToStep(s: PhotoSettings, step: PhotoStep): PhotoSettings {
   return { ...s, step, visited: s.visited.includes(step) ? s.visited : [...s.visited, step] };
 }
 
-/** The step after this one; none on the last. */
-export const nextStep = (step: PhotoStep): PhotoStep | undefined => PHOTO_STEPS[PHOTO_STEPS.indexOf(step) + 1];
+/** The screen's steps in Next order. */
+export const stepsOf = (s: Pick<PhotoSettings, "portrait">): readonly PhotoStep[] =>
+  s.portrait ? PORTRAIT_STEPS : PHOTO_STEPS;
+
+/** The step after the current one; none on the last. */
+export const nextStep = (s: Pick<PhotoSettings, "step" | "portrait">): PhotoStep | undefined =>
+  stepsOf(s)[stepsOf(s).indexOf(s.step) + 1];
 
 /**
  * "Rotate 90°": a quarter turn clockwise, after which the whole turned
@@ -266,6 +280,8 @@ export interface RunPicture {
   readonly catalog?: ColorCatalog | null;
   /** Keep details is on: the engine's id of the protection, the simplify level and the conversion settings. */
   readonly keep?: { readonly id: number; readonly simplify: number; readonly settings: KeepDetailsSettings } | null;
+  /** In portrait mode: the subject mask a softened background goes around, and whether the user painted protection. */
+  readonly portrait?: { readonly subjectMaskId: number | null; readonly painted: boolean };
 }
 
 /** Choosing a chart kind clears the note that line drawing was not available. */
@@ -336,13 +352,39 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     ...(picture.keep &&
       !s.pixelArt && {
         keepDetailsId: picture.keep.id,
-        // With the background gone there is nothing around the details to simplify.
-        keepSimplify: picture.background ? 0 : picture.keep.simplify,
+        // With the background gone there is nothing around the details to simplify; a portrait smooths instead.
+        keepSimplify: picture.background || s.portrait ? 0 : picture.keep.simplify,
         keepSettings: picture.keep.settings,
       }),
     preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
     ...(picture.place && { fit: s.fit, ...(s.fit === "keep" && { place: picture.place }) }),
     ...(picture.catalog && { catalog: picture.catalog }),
+    ...(s.portrait && {
+      portrait: portraitRun(s, picture.portrait ?? { subjectMaskId: null, painted: false }),
+    }),
+  };
+}
+
+/**
+ * What a portrait run asks for: the detail, the fallback protection while
+ * the user has painted nothing, the softened background around the subject
+ * mask, the changed stitches while they are shown, and the direct
+ * conversion to compare with on the Prepare and Preview steps.
+ */
+export function portraitRun(
+  s: PhotoSettings,
+  { subjectMaskId, painted }: { readonly subjectMaskId: number | null; readonly painted: boolean },
+): PortraitSettings | null {
+  const p = s.portrait;
+  if (!p) return null;
+  const soften = p.background === "soften";
+  return {
+    detail: p.detail,
+    fallbackProtection: !painted,
+    softenBackground: soften,
+    ...(soften && subjectMaskId !== null && { subjectMaskId }),
+    showChanged: p.showChanged && s.step === "preview",
+    compare: s.step === "prepare" || s.step === "preview",
   };
 }
 

@@ -1,8 +1,10 @@
 import { KEEP_TEXT_EN } from "./keep.en";
+import { PORTRAIT_TEXT_EN } from "./portrait.en";
 
 /** The photo screen's English texts. */
 export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   ...KEEP_TEXT_EN,
+  ...PORTRAIT_TEXT_EN,
   "action.back": "Back",
   "photo.title": "Make a chart from a photo",
   "embroidery.title": "Make a chart from an embroidery design",

@@ -4,7 +4,6 @@ import type { StartKind } from "../../photo";
 import { Button, PrimaryButton } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { HOME_IMAGES, type HomeImageName } from "./home-images";
-import { MissingReason } from "./MissingReason";
 import { clearRecents } from "./recent-actions";
 import { RecentTile } from "./RecentTile";
 import { StartNav } from "./StartNav";
@@ -32,12 +31,14 @@ interface HomePageProps {
   readonly onKind: (kind: StartKind) => void;
   /** "Use photo": the picture picker, then the photo screen. */
   readonly onPhoto: () => void;
+  /** Portrait Studio: the picture picker, then the photo screen tuned for faces. */
+  readonly onPortrait: () => void;
   /** The Crochet tile takes the focus (the tab was asked to start over). */
   readonly focusFirstTile: boolean;
 }
 
 /** The start tab's home page: its navigation beside the section shown. */
-export function HomePage({ tabId, section, onSection, onKind, onPhoto, focusFirstTile }: HomePageProps) {
+export function HomePage({ tabId, section, onSection, onKind, onPhoto, onPortrait, focusFirstTile }: HomePageProps) {
   return (
     <div className="vq-shome">
       <StartNav tabId={tabId} section={section} onSection={onSection} />
@@ -50,6 +51,7 @@ export function HomePage({ tabId, section, onSection, onKind, onPhoto, focusFirs
             onSection={onSection}
             onKind={onKind}
             onPhoto={onPhoto}
+            onPortrait={onPortrait}
             focusFirstTile={focusFirstTile}
           />
         )}
@@ -58,7 +60,14 @@ export function HomePage({ tabId, section, onSection, onKind, onPhoto, focusFirs
   );
 }
 
-function HomeSectionView({ tabId, onSection, onKind, onPhoto, focusFirstTile }: Omit<HomePageProps, "section">) {
+function HomeSectionView({
+  tabId,
+  onSection,
+  onKind,
+  onPhoto,
+  onPortrait,
+  focusFirstTile,
+}: Omit<HomePageProps, "section">) {
   const core = useCore();
   const { t } = core;
   const recents = useRecents();
@@ -72,7 +81,7 @@ function HomeSectionView({ tabId, onSection, onKind, onPhoto, focusFirstTile }: 
           <span className="vq-stile__desc">{t("start.home.photo.desc")}</span>
           <span className="vq-stile__actions">
             <PrimaryButton onClick={onPhoto}>{t("start.home.usePhoto")}</PrimaryButton>
-            <MissingReason label={t("start.home.portrait")} reason={t("start.missing.portrait")} />
+            <Button onClick={onPortrait}>{t("start.home.portrait")}</Button>
           </span>
         </li>
         {CRAFT_TILES.map((tile, i) => (
@@ -91,10 +100,11 @@ function HomeSectionView({ tabId, onSection, onKind, onPhoto, focusFirstTile }: 
           </li>
         ))}
         <li className="vq-stile">
-          <img src={HOME_IMAGES.portrait} alt="" width={640} height={640} />
-          <span className="vq-stile__title">{t("portrait.tile")}</span>
-          <span className="vq-stile__desc">{t("portrait.tile.desc")}</span>
-          <MissingReason label={t("portrait.tile")} reason={t("start.missing.portrait")} />
+          <button type="button" className="vq-stile__button" onClick={onPortrait} data-start-portrait="">
+            <img src={HOME_IMAGES.portrait} alt="" width={640} height={640} />
+            <span className="vq-stile__title">{t("portrait.tile")}</span>
+            <span className="vq-stile__desc">{t("portrait.tile.desc")}</span>
+          </button>
         </li>
       </ul>
       <section className="vq-srecent" aria-labelledby={`recent-${tabId}`}>

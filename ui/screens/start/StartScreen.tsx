@@ -11,7 +11,7 @@ import {
   type PictureDialog,
   type ReadFile,
 } from "../../shell/intake";
-import type { ChartSizeChoice, PhotoProject } from "../../photo";
+import { PORTRAIT_ENTRY, type ChartSizeChoice, type PhotoProject } from "../../photo";
 import { importableFileExtensions } from "../../photo/intake";
 import { HomePage } from "./HomePage";
 import "./start.css";
@@ -64,7 +64,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
   const startPhoto = async (
     back: StartView,
     given?: ReadFile,
-    start?: { project: PhotoProject; size: ChartSizeChoice },
+    start?: { project: PhotoProject; size: ChartSizeChoice; portrait?: boolean },
   ) => {
     let source = given;
     if (!source) {
@@ -82,6 +82,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
         source,
         project: start?.project ?? projectForCraft(core.settings.get().lastCraft),
         size: start?.size,
+        portrait: start?.portrait,
         back,
       });
   };
@@ -128,6 +129,9 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     else if (startIntent.projectId === "photo") {
       const { view: shown, startPhoto: start } = current.current;
       void start(shown.step === "photo" || shown.step === "chartPhoto" ? shown.back : shown, pendingPhoto.take());
+    } else if (startIntent.projectId === "portrait-studio") {
+      const { view: shown, startPhoto: start } = current.current;
+      void start(shown.step === "photo" || shown.step === "chartPhoto" ? shown.back : shown, undefined, PORTRAIT_ENTRY);
     } else if (startIntent.projectId === "chartPhoto") {
       const { view: shown, startChartPhoto: start } = current.current;
       void start(shown.step === "photo" || shown.step === "chartPhoto" ? shown.back : shown, pendingChartPhoto.take());
@@ -147,8 +151,17 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
             source={view.source}
             project={view.project}
             size={view.size}
+            portrait={view.portrait}
             onBack={() => show(view.back)}
-            onChooseAnother={() => void startPhoto(view.back)}
+            onChooseAnother={() =>
+              void startPhoto(
+                view.back,
+                undefined,
+                view.portrait
+                  ? { project: view.project, size: view.size ?? PORTRAIT_ENTRY.size, portrait: true }
+                  : undefined,
+              )
+            }
           />
         </Suspense>
       ) : view.step === "chartPhoto" ? (
@@ -175,6 +188,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
           onSection={(section) => show({ step: "home", section })}
           onKind={(kind) => show({ step: "new", kind })}
           onPhoto={() => void startPhoto(view)}
+          onPortrait={() => void startPhoto(view, undefined, PORTRAIT_ENTRY)}
           focusFirstTile={focusFirstTile}
         />
       )}

@@ -28,6 +28,8 @@ export interface PhotoView {
   readonly source: ReadFile;
   readonly project: PhotoProject;
   readonly size?: ChartSizeChoice;
+  /** Portrait Studio: the photo screen tuned for faces. */
+  readonly portrait?: boolean;
   readonly back: StartView;
 }
 
@@ -57,7 +59,7 @@ const TITLE_KEYS: Readonly<Record<StartKind, string>> = {
 
 /** The key of the tab's title for the view; none on the home page. */
 export function viewTitleKey(view: StartView): string | null {
-  if (view.step === "photo") return "start.card.photo.title";
+  if (view.step === "photo") return view.portrait ? "portrait.title" : "start.card.photo.title";
   if (view.step === "chartPhoto") return "chartPhoto.title";
   return view.step === "new" ? TITLE_KEYS[view.kind] : null;
 }
@@ -69,6 +71,5 @@ export function viewForIntent(projectId: string): StartView | null {
 
 /** The texts saying what is missing for the intents whose screens are not built. */
 export const MISSING_INTENTS: Readonly<Record<string, string>> = {
-  "portrait-studio": "start.missing.portrait",
   "pattern-maker": "start.missing.patternMaker",
 };

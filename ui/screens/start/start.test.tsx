@@ -248,6 +248,18 @@ describe("the photo path", () => {
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("What are you making?");
   });
 
+  it.each<[string, (overlays: Awaited<ReturnType<typeof renderStart>>["overlays"]) => void]>([
+    ["the photo card's Portrait", () => fireEvent.click(screen.getByRole("button", { name: "Portrait" }))],
+    ["the portrait tile", () => fireEvent.click(screen.getByRole("button", { name: /^Portrait Faces to charts/ }))],
+    ["the intent portrait-studio", (overlays) => act(() => overlays.setStartIntent("portrait-studio"))],
+  ])("opens Portrait Studio from %s after the picker", async (_way, open) => {
+    const { overlays, files, documents } = await renderStart({ picked: png });
+    open(overlays);
+    await waitFor(() => expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Portrait Studio"));
+    expect(files.pickImage).toHaveBeenCalledTimes(1);
+    expect(documents.setStartStep).toHaveBeenLastCalledWith("start", "Portrait Studio");
+  });
+
   it("takes the file a start intent hands over without asking the picker", async () => {
     const { overlays, files } = await renderStart({ picked: png });
     pendingPhoto.put({ name: "Cat.png", bytes: png.bytes });

@@ -4,7 +4,6 @@ import type { CommandDefinition } from "../commands";
 import type { Rule } from "./rules";
 
 export const MISSING = {
-  portrait: "shell.missing.portrait",
   pastePicture: "shell.missing.pastePicture",
   importChart: "shell.missing.importChart",
   patternMaker: "shell.missing.patternMaker",

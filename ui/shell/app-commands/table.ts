@@ -7,7 +7,7 @@ import { MISSING, guarded, unavailable } from "./missing";
 import { chartRules, firstReason, type Rule } from "./rules";
 import { saveChartPicture, type DrawFinishedPicture, type DrawPicture } from "./save-picture";
 import { helpArticleUrl, openHelp, openSourceNotices, privacyUrl } from "../help-links";
-import { openChartPhoto, startPhotoFlow } from "../intake";
+import { openChartPhoto, startPhotoFlow, startPortraitFlow } from "../intake";
 import type { AppCommandHooks, AppCommandsCore } from "./types";
 
 const KEYWORDS = {
@@ -119,16 +119,15 @@ export function createAppCommands(
       // The start tab's photo path asks for the picture.
       run: () => startPhotoFlow(core),
     },
-    unavailable(
-      {
-        id: "file.portraitStudio",
-        labelKey: "cmd.portraitStudio",
-        group: "file",
-        icon: "image",
-        keywords: KEYWORDS.portraitStudio,
-      },
-      MISSING.portrait,
-    ),
+    {
+      id: "file.portraitStudio",
+      labelKey: "cmd.portraitStudio",
+      group: "file",
+      icon: "image",
+      keywords: KEYWORDS.portraitStudio,
+      // The start tab asks for the picture and opens it in portrait mode.
+      run: () => startPortraitFlow(core),
+    },
     pasteCommand(hooks.pastePicture),
     {
       id: "file.importChart",

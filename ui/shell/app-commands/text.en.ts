@@ -104,7 +104,6 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "shell.missing.about": "The About window isn't in this build yet.",
   "shell.missing.myYarn": "My yarn isn't in this build yet.",
   "shell.missing.shortcuts": "The keyboard shortcut sheet isn't in this build yet.",
-  "shell.missing.portrait": "Portraits aren't in this build yet.",
   "shell.missing.pastePicture": "Pasting a picture into a new chart isn't in this build yet.",
   "shell.missing.importChart": "Importing charts of other programs isn't in this build yet.",
   "shell.missing.patternMaker": "The pattern maker isn't in this build yet.",

@@ -7,7 +7,6 @@ import { wholeCommandTable } from "./testing/whole-table";
 
 /** What this build lacks, as the reasons name it. */
 const LACKING = [
-  "Portraits aren't in this build yet.",
   "Reading a chart from a photo isn't in this build yet.",
   "Shop pictures aren't in this build yet.",
   "Time-lapse videos aren't in this build yet.",

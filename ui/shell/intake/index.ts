@@ -16,6 +16,7 @@ export {
   readDroppedFile,
   readPickedFile,
   startPhotoFlow,
+  startPortraitFlow,
   type IntakeCore,
 } from "./open";
 export {

@@ -44,6 +44,12 @@ export function startPhotoFlow(core: IntakeCore, item?: ReadFile): void {
   core.overlays.setStartIntent("photo");
 }
 
+/** Opens the start tab on Portrait Studio, which asks for the picture. */
+export function startPortraitFlow(core: Pick<IntakeCore, "documents" | "overlays">): void {
+  core.documents.openStartTab();
+  core.overlays.setStartIntent("portrait-studio");
+}
+
 function refuse(core: Pick<IntakeCore, "t" | "platform" | "log" | "overlays">, error: unknown): void {
   core.log.warn("photo.refused", { kind: error instanceof PhotoDecodeError ? error.kind : "unreadable" });
   core.overlays.showToast({ message: pictureErrorText(core.t, error, core.platform), kind: "info" });
