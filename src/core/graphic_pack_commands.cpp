@@ -11,7 +11,7 @@ namespace marrowlace::core {
 
 namespace {
 
-constexpr std::uintmax_t kMaxPackBytes = 8 * 1024 * 1024;
+constexpr std::uintmax_t kMaxPackBytes = std::uintmax_t{8} * 1024 * 1024;
 
 }  // namespace
 

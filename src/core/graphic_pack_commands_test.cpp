@@ -32,7 +32,7 @@ class GraphicPackCommands : public ::testing::Test {
     fs::create_directories(folder_);
     std::ofstream(folder_ / "spring.json") << R"({"format":"marrowlace.graphic-pack"})";
     std::ofstream big(folder_ / "big.json", std::ios::binary);
-    big.seekp(8 * 1024 * 1024);
+    big.seekp(std::streamoff{8} * 1024 * 1024);
     big.put('x');
     offered = {{"spring", "Spring", 2, folder_ / "spring.json"},
                {"big", "Big", 1, folder_ / "big.json"},
