@@ -1,0 +1,24 @@
+import { robustnessTable } from "./testing/robustness";
+
+robustnessTable("a phone's picture", [
+  [
+    "a phone's 2° turn, 3 % keystone, σ 1.5 blur and JPEG 70",
+    [
+      "-background",
+      "white",
+      "-rotate",
+      "2",
+      "-virtual-pixel",
+      "white",
+      "-distort",
+      "Perspective",
+      "0,0 %[fx:w*0.03],0  %[w],0 %[fx:w*0.97],0  0,%[h] 0,%[h]  %[w],%[h] %[w],%[h]",
+      "-gaussian-blur",
+      "0x1.5",
+      "-quality",
+      "70",
+    ],
+    "jpg",
+    "read",
+  ],
+]);
