@@ -28,6 +28,14 @@ const ON_TOP_OPACITY = 0.6;
 
 type Compare = "sideBySide" | "onTop";
 
+/** The widest a picture of that shape stands in its pane, which is at most 70 % of the window high. */
+const pictureWidth = (width: number, height: number) => `calc(70vh * ${width} / ${height})`;
+/** A picture's box: its own shape, no taller than the pane allows. */
+const pictureBox = (width: number, height: number) => ({
+  aspectRatio: `${width} / ${height}`,
+  maxInlineSize: pictureWidth(width, height),
+});
+
 /** The shown colour of each key index; null for an index without a row. */
 function rowColors(copy: WorkingCopy): (index: number) => Rgb | null {
   const rowOf = new Map(copy.key.map((row) => [row.index, row]));
@@ -68,7 +76,17 @@ export function CheckStep({ copy, onCopy, frame, hardToReadShare, symbolBeta }: 
   };
 
   return (
-    <div className="vq-cphoto__panes">
+    <div
+      className="vq-cphoto__panes"
+      // A pane alone is as wide as its picture: the photo's, or the chart's without one.
+      style={
+        {
+          "--vq-cphoto-picture": frame
+            ? pictureWidth(frame.displayWidth, frame.displayHeight)
+            : pictureWidth(cols, rows),
+        } as React.CSSProperties
+      }
+    >
       {frame && (
         <PhotoPane frame={frame} copy={copy} unsure={unsure} active={cell} compare={compare} onCompare={setCompare} />
       )}
@@ -168,7 +186,7 @@ function ChartPixels({
     onCell(r * cols + c);
   };
   return (
-    <div className="vq-cphoto__chart" style={{ aspectRatio: `${cols} / ${rows}` }} onClick={pick}>
+    <div className="vq-cphoto__chart" style={pictureBox(cols, rows)} onClick={pick}>
       <canvas ref={canvas} role="img" aria-label={`${cols} × ${rows}`} className="vq-cphoto__pixels" />
       <svg viewBox={`0 0 ${cols} ${rows}`} preserveAspectRatio="none" aria-hidden="true">
         {unsure.map((cell) => (
@@ -226,7 +244,7 @@ function PhotoPane({
           onChange={onCompare}
         />
       </div>
-      <div className="vq-cphoto__frame" style={{ aspectRatio: `${frame.displayWidth} / ${frame.displayHeight}` }}>
+      <div className="vq-cphoto__frame" style={pictureBox(frame.displayWidth, frame.displayHeight)}>
         <canvas ref={canvas} className="vq-cphoto__picture" />
         {compare === "onTop" && <ChartOver frame={frame} copy={copy} />}
         {unsure.map((cell) => {

@@ -70,27 +70,29 @@ export function KeyStep({
                 )}
               </td>
               <td>{row.count}</td>
-              <td className="vq-cphoto__yarn">
-                {row.yarn ? (
-                  <Button variant="link" onClick={() => setPicking(row)}>
-                    <span className="vq-cphoto__chip" style={{ background: css(row.yarn.rgb) }} aria-hidden="true" />
-                    {row.yarn.name}
-                  </Button>
-                ) : (
-                  <Button
-                    disabled={noYarns}
-                    aria-describedby={noYarns ? noYarnsId : undefined}
-                    onClick={() => setPicking(row)}
-                  >
-                    {t("chartPhoto.key.pickYarn")}
-                  </Button>
-                )}
-                <Disclosure title={t("color.customValues")}>
-                  <ColorValueField
-                    value={shownColor(row)}
-                    onCommit={(color) => onCopy({ ...copy, key: withColor(copy.key, row.index, color) })}
-                  />
-                </Disclosure>
+              <td>
+                <div className="vq-cphoto__yarn">
+                  {row.yarn ? (
+                    <Button variant="link" onClick={() => setPicking(row)}>
+                      <span className="vq-cphoto__chip" style={{ background: css(row.yarn.rgb) }} aria-hidden="true" />
+                      {row.yarn.name}
+                    </Button>
+                  ) : (
+                    <Button
+                      disabled={noYarns}
+                      aria-describedby={noYarns ? noYarnsId : undefined}
+                      onClick={() => setPicking(row)}
+                    >
+                      {t("chartPhoto.key.pickYarn")}
+                    </Button>
+                  )}
+                  <Disclosure title={t("color.customValues")}>
+                    <ColorValueField
+                      value={shownColor(row)}
+                      onCommit={(color) => onCopy({ ...copy, key: withColor(copy.key, row.index, color) })}
+                    />
+                  </Disclosure>
+                </div>
               </td>
             </tr>
           ))}
