@@ -130,6 +130,16 @@ function renderScreen(kind: "photo" | "pdf", name = kind === "pdf" ? "Roses.pdf"
 const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
 const waitForRead = (reads: unknown[], n: number) => waitFor(() => expect(reads).toHaveLength(n));
 
+/** A photo's screen on the check step of a 4 × 2 read with two unsure squares. */
+async function checkStepOfFourByTwo() {
+  const { reads } = renderScreen("photo");
+  await waitForRead(reads, 1);
+  act(() => reads[0].resolve(readOf(4, 2, [2, 5])));
+  await screen.findByText("We found 4 × 2 squares");
+  fireEvent.click(button("Next: Key"));
+  fireEvent.click(button("Next: Check"));
+}
+
 describe("the grid step", () => {
   it("keeps the steppers disabled until both counts are shown; a press then reads that grid", async () => {
     const { reads } = renderScreen("photo");
@@ -172,12 +182,7 @@ describe("the grid step", () => {
 
 describe("from the read to the chart", () => {
   it("a photo hard to read says so instead of counting", async () => {
-    const { reads } = renderScreen("photo");
-    await waitForRead(reads, 1);
-    act(() => reads[0].resolve(readOf(4, 2, [2, 5])));
-    await screen.findByText("We found 4 × 2 squares");
-    fireEvent.click(button("Next: Key"));
-    fireEvent.click(button("Next: Check"));
+    await checkStepOfFourByTwo();
     screen.getByText("This photo was hard to read. Compare the whole chart before you use it.");
   });
 
@@ -291,12 +296,7 @@ describe("the key step's yarns and colours", () => {
 
 describe("the check step", () => {
   it("shows the chart over the photo, unsure dots kept, or beside it", async () => {
-    const { reads } = renderScreen("photo");
-    await waitForRead(reads, 1);
-    act(() => reads[0].resolve(readOf(4, 2, [2, 5])));
-    await screen.findByText("We found 4 × 2 squares");
-    fireEvent.click(button("Next: Key"));
-    fireEvent.click(button("Next: Check"));
+    await checkStepOfFourByTwo();
     screen.getByRole("region", { name: "Your chart" });
     expect(screen.queryByRole("img", { name: "Your chart over your photo" })).toBeNull();
 
