@@ -9,42 +9,26 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { serveScratchPage, startBrowser, yarnFixtureTable } from "./support/browser.mjs";
-import { SCREENSHOTS } from "./support/program.mjs";
+import { yarnTablePage } from "./support/browser.mjs";
 import { layoutFaults } from "./support/layout-check.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
-const PAGE = resolve(import.meta.dirname, "support/photo-yarn-page.tsx");
 const folder = mkdtempSync(join(tmpdir(), "vq-chart-photo-yarn-"));
 const LICORICE = "Soft Licorice 13 · Baby Bee Sweet Delight";
 
-let server;
-let chrome;
-before(async () => {
+const { open, shot } = yarnTablePage("chart-photo-yarn");
+before(() => {
   execFileSync("npx", ["tsx", join(UI, "e2e/pdf-facility-fixtures.ts"), folder], { cwd: UI, stdio: "inherit" });
-  server = await serveScratchPage(`import ${JSON.stringify(PAGE)};\n`, { plugins: [yarnFixtureTable] });
-  chrome = await startBrowser();
 });
-after(async () => {
-  await chrome?.close();
-  await server?.close();
-  rmSync(folder, { recursive: true, force: true });
-});
-
-async function shot(page, name) {
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  await page.mouse.move(0, 0);
-  await page.screenshot({ path: join(SCREENSHOTS, `chart-photo-yarn-${name}.png`) });
-}
+after(() => rmSync(folder, { recursive: true, force: true }));
 
 test("a shade searched and picked for a key colour becomes the made chart's palette yarn", async () => {
-  const page = await chrome.browser.newPage({ viewport: { width: 1280, height: 800 } });
+  const page = await open();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(server.url + "/");
   await page.getByRole("heading", { name: "What are you making?" }).waitFor();
   const chooser = page.waitForEvent("filechooser");
   await page.getByRole("button", { name: "Bring in a PDF chart" }).click();
