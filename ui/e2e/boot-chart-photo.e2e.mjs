@@ -1,10 +1,13 @@
 // Bringing in a PDF chart in the real program: File > Bring in a PDF chart…
 // with a locked PDF shows why it can't be read; with our own print of a
 // 40 × 70 chart over two pages, both pages are chosen, joined, their key
-// read as 6 colours, checked, and opened as a new chart of the printed
-// cells with the "brought in" notice; the saved file carries its record,
-// and Undo leaves the blank chart; one page alone goes through the grid
-// step, whose corner moves by keys and reads again. Screenshots in
+// read as 6 colours, the first given a colour typed as hex (the program's
+// yarn library has no lines, so no yarn can be picked and the key step says
+// so), checked, and opened as a new chart of the printed cells with the
+// "brought in" notice; the saved file carries its record and the typed
+// colour, and Undo leaves the blank chart; one page alone goes through the
+// grid step, whose corner moves by keys and reads again, to the check step,
+// where the chart is shown over the page. Screenshots in
 // build/screenshots/chart-photo-*.png.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -18,6 +21,7 @@ import {
   accessibleSession,
   answerFileDialog,
   clickNode,
+  isButton,
   keys,
   logLines,
   painted,
@@ -26,7 +30,7 @@ import {
   until,
   windowTitled,
 } from "./boot-support.mjs";
-import { nodeNamed, press, saveAs, savedWhen, startOnHome } from "./boot-photo-flow.mjs";
+import { nodeNamed, press, saveAs, savedWhen, startOnHome, typeInField } from "./boot-photo-flow.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 const DIALOG = "Choose a chart";
@@ -49,6 +53,15 @@ async function bringIn(path, shot) {
   keys("alt+f");
   await press(session, id, "menu item", (n) => n.startsWith("Bring in a PDF chart"));
   await answerFileDialog(DIALOG, path, shot);
+}
+
+/** Clicks the first shown button of that name, whichever button role the tree gives it. */
+async function pressButton(name) {
+  const found = await until(() =>
+    accessibleNodes(session).find((n) => isButton(n) && n.name === name && n.box?.[2] > 0),
+  );
+  assert.ok(found, `a button ${name} is shown`);
+  clickNode(id, found);
 }
 
 /** The run-length cells of one saved row ("3x0 18x2 …") as one palette key per column. */
@@ -98,6 +111,17 @@ test("both pages of a printed 40 × 70 chart become a new chart of its cells, wi
       await showsText("We read 6 colors, names and symbols from the page.", 120000),
       `the key step:\n${texts()}`,
     );
+    assert.ok(await showsText("No yarn lines are installed yet, so there are no yarns to pick."));
+    assert.ok(await showsText("0 of 6 have a yarn. You can finish this later."));
+    // The first colour typed by hand.
+    await pressButton("Use Hex or RGB…");
+    await typeInField(session, id, "Hex", "#3C8D5A");
+    assert.ok(
+      await until(() =>
+        accessibleNodes(session).some((n) => n.role === "entry" && n.name === "Hex" && n.text === "#3C8D5A"),
+      ),
+      "the typed colour is taken",
+    );
     await painted(id);
     screenshot(id, "chart-photo-key");
 
@@ -122,10 +146,14 @@ test("both pages of a printed 40 × 70 chart become a new chart of its cells, wi
     assert.equal(saved.extensions["marrowlace.broughtIn"].version, 1);
     assert.equal(saved.palette.length, 6);
     const rgbOf = (key) => saved.palette.find((e) => e.key === key)?.rgb;
+    assert.deepEqual(rgbOf(1), { r: 0x3c, g: 0x8d, b: 0x5a }, "the typed colour");
     const distance = (p, q) => Math.hypot(p.r - q.r, p.g - q.g, p.b - q.b);
     const cells = saved.cells.rows.flatMap(rowKeys);
     assert.equal(cells.length, 40 * 70);
-    const far = cells.filter((key, i) => !rgbOf(key) || distance(rgbOf(key), chart.cells[i]) > 24);
+    // The first colour's cells were one printed colour; every other cell keeps the printed colour.
+    const printedFirst = new Set(cells.flatMap((key, i) => (key === 1 ? [JSON.stringify(chart.cells[i])] : [])));
+    assert.equal(printedFirst.size, 1, "the first colour's cells share one printed colour");
+    const far = cells.filter((key, i) => key !== 1 && (!rgbOf(key) || distance(rgbOf(key), chart.cells[i]) > 24));
     assert.equal(far.length, 0, "cells whose colour is not the printed one");
 
     // Undo takes the whole chart back to the blank one of its size.
@@ -146,7 +174,7 @@ test("both pages of a printed 40 × 70 chart become a new chart of its cells, wi
   }
 });
 
-test("one page of the print goes through the grid step; a corner moved by keys reads the grid again", async () => {
+test("one page of the print goes through the grid step, where a corner moved by keys reads the grid again, to the chart over the page", async () => {
   try {
     await bringIn(join(scratch, "pattern.pdf"), "chart-photo-dialog-one");
     await press(session, id, "toggle button", (n) => n.startsWith("Page 1"));
@@ -164,6 +192,15 @@ test("one page of the print goes through the grid step; a corner moved by keys r
     assert.ok(await until(() => !texts().includes("Updating…") && /We found \d+ × \d+ squares/.test(texts()), 120000));
     await painted(id);
     screenshot(id, "chart-photo-grid-moved");
+
+    await press(session, id, "push button", (n) => n === "Next: Key");
+    await press(session, id, "push button", (n) => n === "Next: Check");
+    await nodeNamed(session, "radio button", (n) => n === "Side by side");
+    assert.ok(texts().includes("Your chart"), "side by side shows the chart beside the page");
+    await press(session, id, "radio button", (n) => n === "On top");
+    await nodeNamed(session, "image", (n) => n === "Your chart over your photo");
+    await painted(id);
+    screenshot(id, "chart-photo-on-top");
     await press(session, id, "push button", (n) => n === "Back");
   } catch (error) {
     screenshot(id, "chart-photo-failed");

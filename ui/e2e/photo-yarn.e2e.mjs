@@ -6,17 +6,15 @@
 // picker, two lines are chosen by keys, a shade number is searched, and
 // Make my chart gives a palette of those lines' shades with the catalogue
 // recorded. Screenshots in build/screenshots/photo-yarn-*.png.
-import { test, before, after } from "node:test";
+import { test, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { serveScratchPage, startBrowser, yarnFixtureTable } from "./support/browser.mjs";
-import { SCREENSHOTS } from "./support/program.mjs";
+import { join } from "node:path";
+import { yarnTablePage } from "./support/browser.mjs";
 import { layoutFaults } from "./support/layout-check.mjs";
 
-const PAGE = resolve(import.meta.dirname, "support/photo-yarn-page.tsx");
 const folder = mkdtempSync(join(tmpdir(), "vq-photo-yarn-"));
 
 /** Four grainy blocks, like a photograph, near the test table's black, off white, licorice and cream. */
@@ -40,29 +38,13 @@ function blocks() {
   return file;
 }
 
-let server;
-let chrome;
-before(async () => {
-  server = await serveScratchPage(`import ${JSON.stringify(PAGE)};\n`, { plugins: [yarnFixtureTable] });
-  chrome = await startBrowser();
-});
-after(async () => {
-  await chrome?.close();
-  await server?.close();
-  rmSync(folder, { recursive: true, force: true });
-});
-
-async function shot(page, name) {
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  await page.mouse.move(0, 0);
-  await page.screenshot({ path: join(SCREENSHOTS, `photo-yarn-${name}.png`) });
-}
+const { open, shot } = yarnTablePage("photo-yarn");
+after(() => rmSync(folder, { recursive: true, force: true }));
 
 test("two yarn lines chosen by keys snap the photo's colours to their shades, recorded in the made chart", async () => {
-  const page = await chrome.browser.newPage({ viewport: { width: 1280, height: 800 } });
+  const page = await open();
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(server.url + "/");
   await page.getByRole("heading", { name: "What are you making?" }).waitFor();
   const chooser = page.waitForEvent("filechooser");
   await page.getByRole("button", { name: "Use photo" }).click();

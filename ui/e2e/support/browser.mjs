@@ -8,6 +8,7 @@ import { build } from "vite";
 import { dirname, extname, join, normalize, resolve, sep } from "node:path";
 import { chromium } from "playwright-core";
 import { after, before } from "node:test";
+import { SCREENSHOTS } from "./program.mjs";
 
 export const DIST = resolve(import.meta.dirname, "../../dist");
 
@@ -151,4 +152,38 @@ export function scratchPageChecks(pageScript) {
     await server?.close();
   });
   return { runChecks: (options) => runScratchChecks(chrome, server, options) };
+}
+
+const YARN_PAGE = resolve(import.meta.dirname, "photo-yarn-page.tsx");
+
+/**
+ * For a test file on the whole interface bundled with the yarn library's
+ * test table (`photo-yarn-page.tsx`): builds and serves it and starts
+ * chromium before its tests, closes both after them. `open` gives a new tab
+ * of `viewport` on the page, `shot` saves a tab as
+ * build/screenshots/<prefix>-<name>.png with the pointer out of the way.
+ */
+export function yarnTablePage(prefix) {
+  let server;
+  let chrome;
+  before(async () => {
+    server = await serveScratchPage(`import ${JSON.stringify(YARN_PAGE)};\n`, { plugins: [yarnFixtureTable] });
+    chrome = await startBrowser();
+  });
+  after(async () => {
+    await chrome?.close();
+    await server?.close();
+  });
+  return {
+    async open(viewport = { width: 1280, height: 800 }) {
+      const page = await chrome.browser.newPage({ viewport });
+      await page.goto(server.url + "/");
+      return page;
+    },
+    async shot(page, name) {
+      mkdirSync(SCREENSHOTS, { recursive: true });
+      await page.mouse.move(0, 0);
+      await page.screenshot({ path: join(SCREENSHOTS, `${prefix}-${name}.png`) });
+    },
+  };
 }

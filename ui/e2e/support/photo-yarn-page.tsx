@@ -1,7 +1,8 @@
-// The whole interface on a page of its own for the photo screen's yarn test
-// (ui/e2e/photo-yarn.e2e.mjs), which bundles it with the yarn library's test
-// table in place of the built-in one, whose table has no lines yet. The test
-// reads the made chart's palette and import record through `photoYarnTest`.
+// The whole interface on a page of its own for the yarn tests of the photo
+// and chart-photo screens (ui/e2e/photo-yarn.e2e.mjs,
+// ui/e2e/chart-photo-yarn.e2e.mjs), which bundle it with the yarn library's
+// test table in place of the built-in one, whose table has no lines yet. The
+// tests read the made chart's palette and import record through `photoYarnTest`.
 import { createRoot } from "react-dom/client";
 import { AppRoot, bootApp } from "../../shell/boot";
 

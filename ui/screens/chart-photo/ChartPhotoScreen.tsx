@@ -6,6 +6,7 @@ import {
   type ChartReadClient,
   type ChartReadRequestOptions,
 } from "../../chart-read";
+import { hiddenLineIds, libraryWithout } from "../../document/yarn-library";
 import { closePdfDocument, ChartPdfError, type PdfDocument, type PdfPageEntry } from "../../pdf";
 import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import { Button, Icon, PrimaryButton, Spinner } from "../../shell/components";
@@ -62,8 +63,9 @@ export function ChartPhotoScreen(props: ChartPhotoScreenProps) {
   const core = useCore();
   const { t } = core;
   const { source } = props;
-  const settings = useSyncExternalStore(core.remoteConfig.subscribe, () => core.remoteConfig.getSnapshot()).config.flags
-    .chartImport;
+  const flags = useSyncExternalStore(core.remoteConfig.subscribe, () => core.remoteConfig.getSnapshot()).config.flags;
+  const settings = flags.chartImport;
+  const library = libraryWithout(hiddenLineIds(flags.yarnLibrary));
   const client = useMemo(() => (props.createClient ?? createChartReadClient)(), [props.createClient]);
   useEffect(() => () => client.terminate(), [client]);
 
@@ -313,7 +315,7 @@ export function ChartPhotoScreen(props: ChartPhotoScreenProps) {
                 onChooseAnother={props.onChooseAnother}
               />
             )}
-            {step === "key" && copy && <KeyStep copy={copy} onCopy={setCopy} />}
+            {step === "key" && copy && <KeyStep copy={copy} onCopy={setCopy} library={library} />}
             {step === "check" && copy && (
               <CheckStep
                 copy={copy}

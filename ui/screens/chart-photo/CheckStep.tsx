@@ -1,7 +1,8 @@
 // The check step: the squares we were unsure of, one at a time with the
-// key's colours to choose from, the chart beside the picture, and the craft.
+// key's colours to choose from, the chart beside the picture or over it,
+// and the craft.
 import { useEffect, useRef, useState } from "react";
-import type { Craft } from "../../base/vocabulary";
+import type { Craft, Rgb } from "../../base/vocabulary";
 import { BetaBadge, Button, Disclosure, SegmentedControl } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { drawDisplay, putPixels, readPixels } from "./draw";
@@ -22,6 +23,27 @@ const MORE_CRAFTS: readonly Craft[] = [
 ];
 const NO_ROW = { r: 200, g: 200, b: 200 };
 const css = ({ r, g, b }: { r: number; g: number; b: number }) => `rgb(${r}, ${g}, ${b})`;
+/** How strongly the chart shows over the picture. */
+const ON_TOP_OPACITY = 0.6;
+
+type Compare = "sideBySide" | "onTop";
+
+/** The widest a picture of that shape stands in its pane, which is at most 70 % of the window high. */
+const pictureWidth = (width: number, height: number) => `calc(70vh * ${width} / ${height})`;
+/** A picture's box: its own shape, no taller than the pane allows. */
+const pictureBox = (width: number, height: number) => ({
+  aspectRatio: `${width} / ${height}`,
+  maxInlineSize: pictureWidth(width, height),
+});
+
+/** The shown colour of each key index; null for an index without a row. */
+function rowColors(copy: WorkingCopy): (index: number) => Rgb | null {
+  const rowOf = new Map(copy.key.map((row) => [row.index, row]));
+  return (index) => {
+    const row = rowOf.get(index);
+    return row ? shownColor(row) : null;
+  };
+}
 
 export interface CheckStepProps {
   readonly copy: WorkingCopy;
@@ -36,6 +58,7 @@ export function CheckStep({ copy, onCopy, frame, hardToReadShare, symbolBeta }: 
   const { cols, rows } = copy.result.grid;
   const unsure = unsureCells(copy.result, copy.checked);
   const [active, setActive] = useState<number | null>(null);
+  const [compare, setCompare] = useState<Compare>("sideBySide");
   const cell = active ?? null;
   const position = cell === null ? -1 : unsure.indexOf(cell);
   const rowsShown = copy.key.filter((row) => !row.empty);
@@ -53,12 +76,26 @@ export function CheckStep({ copy, onCopy, frame, hardToReadShare, symbolBeta }: 
   };
 
   return (
-    <div className="vq-cphoto__panes">
-      {frame && <PhotoDots frame={frame} copy={copy} unsure={unsure} active={cell} />}
-      <section className="vq-cphoto__pane" aria-label={t("chartPhoto.check.yourChart")}>
-        <h2>{t("chartPhoto.check.yourChart")}</h2>
-        <ChartPixels copy={copy} unsure={unsure} onCell={setActive} />
-      </section>
+    <div
+      className="vq-cphoto__panes"
+      // A pane alone is as wide as its picture: the photo's, or the chart's without one.
+      style={
+        {
+          "--vq-cphoto-picture": frame
+            ? pictureWidth(frame.displayWidth, frame.displayHeight)
+            : pictureWidth(cols, rows),
+        } as React.CSSProperties
+      }
+    >
+      {frame && (
+        <PhotoPane frame={frame} copy={copy} unsure={unsure} active={cell} compare={compare} onCompare={setCompare} />
+      )}
+      {(!frame || compare === "sideBySide") && (
+        <section className="vq-cphoto__pane" aria-label={t("chartPhoto.check.yourChart")}>
+          <h2>{t("chartPhoto.check.yourChart")}</h2>
+          <ChartPixels copy={copy} unsure={unsure} onCell={setActive} />
+        </section>
+      )}
       <section className="vq-cphoto__side">
         {isHardToRead(unsure.length, total, hardToReadShare) ? (
           <p className="vq-cphoto__warn" role="alert">
@@ -139,13 +176,7 @@ function ChartPixels({
   const canvas = useRef<HTMLCanvasElement>(null);
   const { cols, rows } = copy.result.grid;
   useEffect(() => {
-    if (!canvas.current) return;
-    const rowOf = new Map(copy.key.map((row) => [row.index, row]));
-    const colorOf = (index: number) => {
-      const row = rowOf.get(index);
-      return row ? shownColor(row) : null;
-    };
-    putPixels(canvas.current, cols, rows, readPixels(copy.result, colorOf, NO_ROW, false));
+    if (canvas.current) putPixels(canvas.current, cols, rows, readPixels(copy.result, rowColors(copy), NO_ROW, false));
   }, [copy, cols, rows]);
   const pick = (event: React.MouseEvent<HTMLElement>) => {
     const box = event.currentTarget.getBoundingClientRect();
@@ -155,7 +186,7 @@ function ChartPixels({
     onCell(r * cols + c);
   };
   return (
-    <div className="vq-cphoto__chart" style={{ aspectRatio: `${cols} / ${rows}` }} onClick={pick}>
+    <div className="vq-cphoto__chart" style={pictureBox(cols, rows)} onClick={pick}>
       <canvas ref={canvas} role="img" aria-label={`${cols} × ${rows}`} className="vq-cphoto__pixels" />
       <svg viewBox={`0 0 ${cols} ${rows}`} preserveAspectRatio="none" aria-hidden="true">
         {unsure.map((cell) => (
@@ -166,33 +197,56 @@ function ChartPixels({
   );
 }
 
-/** The picture with a dot at every unsure square, the active one marked. */
-function PhotoDots({
+/** A mesh point of the read's grid, in frame pixels. */
+function meshPoint(copy: WorkingCopy, r: number, c: number): [number, number] {
+  const { cols, mesh } = copy.result.grid;
+  const at = (r * (cols + 1) + c) * 2;
+  return [mesh[at], mesh[at + 1]];
+}
+
+/**
+ * The picture with a dot at every unsure square, the active one marked, and
+ * "on top" the chart drawn over it, each square on its own place of the grid.
+ */
+function PhotoPane({
   frame,
   copy,
   unsure,
   active,
+  compare,
+  onCompare,
 }: {
   readonly frame: Frame;
   readonly copy: WorkingCopy;
   readonly unsure: readonly number[];
   readonly active: number | null;
+  readonly compare: Compare;
+  readonly onCompare: (compare: Compare) => void;
 }) {
   const { t } = useCore();
   const canvas = useRef<HTMLCanvasElement>(null);
-  const { cols, mesh } = copy.result.grid;
+  const { cols } = copy.result.grid;
   useEffect(() => {
     if (canvas.current) drawDisplay(canvas.current, frame);
   }, [frame]);
-  const point = (r: number, c: number) => {
-    const at = (r * (cols + 1) + c) * 2;
-    return [mesh[at], mesh[at + 1]];
-  };
+  const point = (r: number, c: number) => meshPoint(copy, r, c);
   return (
     <section className="vq-cphoto__pane" aria-label={t("chartPhoto.check.yourPhoto")}>
-      <h2>{t("chartPhoto.check.yourPhoto")}</h2>
-      <div className="vq-cphoto__frame" style={{ aspectRatio: `${frame.displayWidth} / ${frame.displayHeight}` }}>
+      <div className="vq-cphoto__pane-head">
+        <h2>{t("chartPhoto.check.yourPhoto")}</h2>
+        <SegmentedControl
+          label={t("chartPhoto.check.compare")}
+          options={(["sideBySide", "onTop"] as const).map((value) => ({
+            value,
+            label: t(`chartPhoto.check.${value}`),
+          }))}
+          value={compare}
+          onChange={onCompare}
+        />
+      </div>
+      <div className="vq-cphoto__frame" style={pictureBox(frame.displayWidth, frame.displayHeight)}>
         <canvas ref={canvas} className="vq-cphoto__picture" />
+        {compare === "onTop" && <ChartOver frame={frame} copy={copy} />}
         {unsure.map((cell) => {
           const r = Math.floor(cell / cols);
           const c = cell % cols;
@@ -212,5 +266,43 @@ function PhotoDots({
         })}
       </div>
     </section>
+  );
+}
+
+/** The chart over the picture: each square a quad of the grid's mesh in its row's colour. */
+function ChartOver({ frame, copy }: { readonly frame: Frame; readonly copy: WorkingCopy }) {
+  const { t } = useCore();
+  const { cols, rows } = copy.result.grid;
+  const colorOf = rowColors(copy);
+  const squares = [];
+  for (let r = 0; r < rows; r++)
+    for (let c = 0; c < cols; c++) {
+      const index = copy.result.cells[r * cols + c];
+      const quad = [
+        meshPoint(copy, r, c),
+        meshPoint(copy, r, c + 1),
+        meshPoint(copy, r + 1, c + 1),
+        meshPoint(copy, r + 1, c),
+      ];
+      squares.push(
+        <polygon
+          key={r * cols + c}
+          points={quad.map(([x, y]) => `${x},${y}`).join(" ")}
+          fill={css((index >= 0 ? colorOf(index) : null) ?? NO_ROW)}
+        />,
+      );
+    }
+  return (
+    <svg
+      className="vq-cphoto__over"
+      viewBox={`0 0 ${frame.width} ${frame.height}`}
+      preserveAspectRatio="none"
+      opacity={ON_TOP_OPACITY}
+      shapeRendering="crispEdges"
+      role="img"
+      aria-label={t("chartPhoto.check.onTopChart")}
+    >
+      {squares}
+    </svg>
   );
 }

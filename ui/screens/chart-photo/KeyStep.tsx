@@ -1,25 +1,35 @@
-// The key step: one row per colour or symbol of the read, its colour, name
-// and number of squares.
-import { useEffect, useRef } from "react";
+// The key step: one row per colour or symbol of the read, its colour, name,
+// number of squares and yarn, and the colour typed by hand.
+import { useEffect, useId, useRef, useState } from "react";
+import type { YarnLibrary } from "../../document/yarn-library";
+import { Button, Disclosure } from "../../shell/components";
 import { useCore } from "../../shell/core";
+import { ColorValueField } from "../settings";
 import { greyPixels, putPixels } from "./draw";
-import { shownColor, type KeyRow, type WorkingCopy } from "./model";
+import { shownColor, withColor, withRow, type KeyRow, type WorkingCopy } from "./model";
+import { YarnPicker } from "./YarnPicker";
 
 const css = ({ r, g, b }: { r: number; g: number; b: number }) => `rgb(${r}, ${g}, ${b})`;
 
 export function KeyStep({
   copy,
   onCopy,
+  library,
 }: {
   readonly copy: WorkingCopy;
   readonly onCopy: (copy: WorkingCopy) => void;
+  /** The yarn library the rows' yarns are picked from. */
+  readonly library: YarnLibrary;
 }) {
   const { t } = useCore();
+  const [picking, setPicking] = useState<KeyRow | null>(null);
+  const noYarnsId = useId();
   const rows = copy.key.filter((row) => !row.empty);
   const pdf = copy.source.kind === "pdf";
   const colored = rows.some((row) => row.color !== null);
+  const noYarns = library.lines.length === 0;
   const rename = (row: KeyRow, name: string) =>
-    onCopy({ ...copy, key: copy.key.map((r) => (r === row ? { ...r, name, nameTouched: true } : r)) });
+    onCopy({ ...copy, key: withRow(copy.key, row.index, { name, nameTouched: true }) });
   return (
     <div className="vq-cphoto__key">
       <h2>{t("chartPhoto.key.question")}</h2>
@@ -35,6 +45,7 @@ export function KeyStep({
             <th scope="col">{t("chartPhoto.key.colColor")}</th>
             <th scope="col">{t("chartPhoto.key.colName")}</th>
             <th scope="col">{t("chartPhoto.key.colCount")}</th>
+            <th scope="col">{t("chartPhoto.key.colYarn")}</th>
           </tr>
         </thead>
         <tbody>
@@ -59,10 +70,51 @@ export function KeyStep({
                 )}
               </td>
               <td>{row.count}</td>
+              <td>
+                <div className="vq-cphoto__yarn">
+                  {row.yarn ? (
+                    <Button variant="link" onClick={() => setPicking(row)}>
+                      <span className="vq-cphoto__chip" style={{ background: css(row.yarn.rgb) }} aria-hidden="true" />
+                      {row.yarn.name}
+                    </Button>
+                  ) : (
+                    <Button
+                      disabled={noYarns}
+                      aria-describedby={noYarns ? noYarnsId : undefined}
+                      onClick={() => setPicking(row)}
+                    >
+                      {t("chartPhoto.key.pickYarn")}
+                    </Button>
+                  )}
+                  <Disclosure title={t("color.customValues")}>
+                    <ColorValueField
+                      value={shownColor(row)}
+                      onCommit={(color) => onCopy({ ...copy, key: withColor(copy.key, row.index, color) })}
+                    />
+                  </Disclosure>
+                </div>
+              </td>
             </tr>
           ))}
         </tbody>
       </table>
+      {noYarns && (
+        <p id={noYarnsId} className="vq-cphoto__note">
+          {t("chartPhoto.key.noYarnLines")}
+        </p>
+      )}
+      <p>{t("chartPhoto.key.named", { a: rows.filter((row) => row.yarn).length, b: rows.length })}</p>
+      {picking && (
+        <YarnPicker
+          library={library}
+          rowName={picking.name}
+          onPick={(yarn) => {
+            onCopy({ ...copy, key: withRow(copy.key, picking.index, { yarn }) });
+            setPicking(null);
+          }}
+          onClose={() => setPicking(null)}
+        />
+      )}
     </div>
   );
 }

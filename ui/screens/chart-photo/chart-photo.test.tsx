@@ -1,16 +1,22 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { useState } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { ChartImportError, type ChartRead, type ChartReadClient, type ChartReadRequestOptions } from "../../chart-read";
 import { ChartPdfError, PdfOpenError, type PdfPageEntry } from "../../pdf";
 import * as pdf from "../../pdf";
+import { createYarnCatalog } from "../../document/yarn-library";
+import { FIXTURE_TABLE } from "../../document/yarn-library/testing/fixture-table";
 import { SHELL_TABLE_EN } from "../../shell/boot";
+import { TranslatorContext } from "../../shell/components";
 import { type AppCore, CoreProvider } from "../../shell/core";
 import { BUILT_IN_CONFIG } from "../../shell/remote-config";
 import { shellCore } from "../../shell/tabs/testing/fixtures";
 import { createTranslator } from "../../shell/text";
 import { ChartPhotoScreen } from "./ChartPhotoScreen";
+import { KeyStep } from "./KeyStep";
 import type { Frame } from "./load";
+import { chartOf, workingCopyOf, type WorkingCopy } from "./model";
 import { handRead, keyEntry } from "./testing";
 
 vi.mock("../../pdf", async (importOriginal) => ({
@@ -81,7 +87,8 @@ const frame = (): Frame => ({
   displayHeight: 80,
 });
 
-function renderScreen(kind: "photo" | "pdf", name = kind === "pdf" ? "Roses.pdf" : "Roses.jpg") {
+/** The application core the screen runs in, with the built-in remote settings (so a yarn library without lines). */
+function testCore() {
   const t = createTranslator(SHELL_TABLE_EN);
   const documents = {
     createChart: vi.fn(async (_options: unknown, _tab?: string) => "chart-1" as string | null),
@@ -92,11 +99,21 @@ function renderScreen(kind: "photo" | "pdf", name = kind === "pdf" ? "Roses.pdf"
   const remoteConfig = { subscribe: () => () => undefined, getSnapshot: () => settingsInForce };
   const log = { info: vi.fn(), warn: vi.fn(), error: vi.fn() };
   const core = { ...parts.core, log, remoteConfig } as unknown as AppCore;
+  const wrap = (children: React.ReactNode) => (
+    <CoreProvider core={core}>
+      <TranslatorContext.Provider value={t}>{children}</TranslatorContext.Provider>
+    </CoreProvider>
+  );
+  return { wrap, documents, overlays: parts.overlays };
+}
+
+function renderScreen(kind: "photo" | "pdf", name = kind === "pdf" ? "Roses.pdf" : "Roses.jpg") {
+  const { wrap, documents, overlays } = testCore();
   const fake = fakeClient();
   const createClient = () => fake.client;
   const decode = async () => frame();
   render(
-    <CoreProvider core={core}>
+    wrap(
       <ChartPhotoScreen
         tabId="start"
         source={{ kind, name, bytes: new Uint8Array(8) }}
@@ -104,14 +121,24 @@ function renderScreen(kind: "photo" | "pdf", name = kind === "pdf" ? "Roses.pdf"
         onChooseAnother={() => undefined}
         createClient={createClient}
         decode={decode}
-      />
-    </CoreProvider>,
+      />,
+    ),
   );
-  return { ...fake, documents, overlays: parts.overlays };
+  return { ...fake, documents, overlays };
 }
 
 const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
 const waitForRead = (reads: unknown[], n: number) => waitFor(() => expect(reads).toHaveLength(n));
+
+/** A photo's screen on the check step of a 4 × 2 read with two unsure squares. */
+async function checkStepOfFourByTwo() {
+  const { reads } = renderScreen("photo");
+  await waitForRead(reads, 1);
+  act(() => reads[0].resolve(readOf(4, 2, [2, 5])));
+  await screen.findByText("We found 4 × 2 squares");
+  fireEvent.click(button("Next: Key"));
+  fireEvent.click(button("Next: Check"));
+}
 
 describe("the grid step", () => {
   it("keeps the steppers disabled until both counts are shown; a press then reads that grid", async () => {
@@ -155,12 +182,7 @@ describe("the grid step", () => {
 
 describe("from the read to the chart", () => {
   it("a photo hard to read says so instead of counting", async () => {
-    const { reads } = renderScreen("photo");
-    await waitForRead(reads, 1);
-    act(() => reads[0].resolve(readOf(4, 2, [2, 5])));
-    await screen.findByText("We found 4 × 2 squares");
-    fireEvent.click(button("Next: Key"));
-    fireEvent.click(button("Next: Check"));
+    await checkStepOfFourByTwo();
     screen.getByText("This photo was hard to read. Compare the whole chart before you use it.");
   });
 
@@ -172,6 +194,14 @@ describe("from the read to the chart", () => {
     fireEvent.click(button("Next: Key"));
     screen.getByText("We read 2 symbols from the key under the chart.");
     fireEvent.change(screen.getByRole("textbox", { name: "Name of color 1" }), { target: { value: "Poppy" } });
+    // The program's yarn library has no lines yet: nothing to pick, and the step says why.
+    expect(screen.getAllByRole("button", { name: "Pick yarn" }).map((b) => (b as HTMLButtonElement).disabled)).toEqual([
+      true,
+      true,
+    ]);
+    expect(screen.getAllByRole("button", { name: "Pick yarn" })[0].getAttribute("aria-describedby")).toBe(
+      screen.getByText("No yarn lines are installed yet, so there are no yarns to pick.").id,
+    );
     fireEvent.click(button("Next: Check"));
     screen.getByText("2 squares to check");
     screen.getByText("18 of 20 squares read clearly.");
@@ -199,6 +229,95 @@ describe("from the read to the chart", () => {
       checked: 1,
       craft: "graphghan",
     });
+  });
+});
+
+describe("the key step's yarns and colours", () => {
+  const library = createYarnCatalog(FIXTURE_TABLE).defaultLibrary;
+  const LICORICE = "Soft Licorice 13 · Baby Bee Sweet Delight";
+
+  /** The key step of a read of two colours; `copies` collects every copy the step makes. */
+  function renderKey() {
+    const copies: WorkingCopy[] = [];
+    const first = workingCopyOf({ kind: "photo", name: "a.jpg" }, readOf(4, 1), "graphghan", (n) => `Color ${n}`);
+    function Harness() {
+      const [copy, setCopy] = useState(first);
+      const onCopy = (next: WorkingCopy) => (copies.push(next), setCopy(next));
+      return <KeyStep copy={copy} onCopy={onCopy} library={library} />;
+    }
+    render(testCore().wrap(<Harness />));
+    return () => copies[copies.length - 1];
+  }
+  const search = (query: string) =>
+    fireEvent.change(screen.getByRole("searchbox", { name: "Search shades by name or number" }), {
+      target: { value: query },
+    });
+
+  it("a shade searched and picked becomes the row's yarn and its palette entry's", () => {
+    const last = renderKey();
+    screen.getByText("0 of 2 have a yarn. You can finish this later.");
+    fireEvent.click(screen.getAllByRole("button", { name: "Pick yarn" })[0]);
+    screen.getByRole("dialog", { name: "A yarn for Color 1" });
+    search("heather");
+    screen.getByText("No shade’s name or number holds “heather”.");
+    search("  LICORICE ");
+    fireEvent.click(button(LICORICE));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    button(LICORICE);
+    screen.getByText("1 of 2 have a yarn. You can finish this later.");
+    const [entry] = chartOf(last()).palette;
+    expect([entry.rgb, entry.nameAuto, entry.yarn]).toEqual([
+      { r: 0x2b, g: 0x2b, b: 0x2b },
+      false,
+      { brand: "", colorName: LICORICE, colorCode: "13", lineId: "baby-bee-sweet-delight" },
+    ]);
+
+    // Closing the picker changes nothing.
+    fireEvent.click(button("Pick yarn"));
+    fireEvent.click(button("Close"));
+    expect([screen.queryByRole("dialog"), chartOf(last()).palette[1].yarn]).toEqual([null, undefined]);
+  });
+
+  it("a colour typed for a row with a yarn replaces the yarn", () => {
+    const last = renderKey();
+    fireEvent.click(screen.getAllByRole("button", { name: "Pick yarn" })[0]);
+    search("13");
+    fireEvent.click(button(LICORICE));
+    fireEvent.click(screen.getAllByRole("button", { name: "Use Hex or RGB…" })[0]);
+    const hex = screen.getByRole("textbox", { name: "Hex" });
+    fireEvent.change(hex, { target: { value: "#102030" } });
+    fireEvent.keyDown(hex, { key: "Enter" });
+    expect(screen.getAllByRole("button", { name: "Pick yarn" })).toHaveLength(2);
+    screen.getByText("0 of 2 have a yarn. You can finish this later.");
+    const [entry] = chartOf(last()).palette;
+    expect([entry.rgb, entry.yarn, entry.nameAuto]).toEqual([{ r: 16, g: 32, b: 48 }, undefined, true]);
+  });
+});
+
+describe("the check step", () => {
+  it("shows the chart over the photo, unsure dots kept, or beside it", async () => {
+    await checkStepOfFourByTwo();
+    screen.getByRole("region", { name: "Your chart" });
+    expect(screen.queryByRole("img", { name: "Your chart over your photo" })).toBeNull();
+
+    fireEvent.click(screen.getByRole("radio", { name: "On top" }));
+    expect(screen.queryByRole("region", { name: "Your chart" })).toBeNull();
+    const over = screen.getByRole("img", { name: "Your chart over your photo" });
+    const squares = [...over.querySelectorAll("polygon")];
+    expect([over.getAttribute("opacity"), over.getAttribute("viewBox"), squares.length]).toEqual([
+      "0.6",
+      "0 0 100 80",
+      8,
+    ]);
+    // Square (row 2, column 2) sits on its mesh quad in the second key colour.
+    expect([squares[5].getAttribute("points"), squares[5].getAttribute("fill")]).toEqual([
+      "1,1 2,1 2,2 1,2",
+      "rgb(30, 60, 200)",
+    ]);
+    expect(document.querySelectorAll(".vq-cphoto__dot")).toHaveLength(2);
+
+    fireEvent.click(screen.getByRole("radio", { name: "Side by side" }));
+    screen.getByRole("region", { name: "Your chart" });
   });
 });
 

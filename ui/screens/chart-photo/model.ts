@@ -82,6 +82,19 @@ export function keyRowsOf(key: readonly ChartKeyEntry[], colorName: (n: number) 
 /** What a row shows: its yarn's colour, else its read colour, else its stand-in. */
 export const shownColor = (row: KeyRow): Rgb => row.yarn?.rgb ?? row.color ?? row.standInColor;
 
+/** The key with one row changed. */
+export const withRow = (key: readonly KeyRow[], index: number, change: Partial<KeyRow>): KeyRow[] =>
+  key.map((row) => (row.index === index ? { ...row, ...change } : row));
+
+/** The key with a row's colour set by hand: a typed colour replaces the row's yarn. */
+export function withColor(key: readonly KeyRow[], index: number, color: Rgb): KeyRow[] {
+  return key.map((row) => {
+    if (row.index !== index) return row;
+    const { yarn: _dropped, ...rest } = row;
+    return { ...rest, color };
+  });
+}
+
 export interface WorkingCopy {
   readonly source: { readonly kind: SourceKind; readonly name: string };
   readonly result: ChartRead;
