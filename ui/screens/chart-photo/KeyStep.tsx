@@ -1,6 +1,7 @@
 // The key step: one row per colour or symbol of the read, its colour, name
 // and number of squares.
 import { useEffect, useRef } from "react";
+import { BetaBadge } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { greyPixels, putPixels } from "./draw";
 import { shownColor, type KeyRow, type WorkingCopy } from "./model";
@@ -10,9 +11,12 @@ const css = ({ r, g, b }: { r: number; g: number; b: number }) => `rgb(${r}, ${g
 export function KeyStep({
   copy,
   onCopy,
+  ocr,
 }: {
   readonly copy: WorkingCopy;
   readonly onCopy: (copy: WorkingCopy) => void;
+  /** Names are read from the printed key (the `ocr` setting). */
+  readonly ocr: boolean;
 }) {
   const { t } = useCore();
   const rows = copy.key.filter((row) => !row.empty);
@@ -23,6 +27,11 @@ export function KeyStep({
   return (
     <div className="vq-cphoto__key">
       <h2>{t("chartPhoto.key.question")}</h2>
+      {ocr && (
+        <p>
+          <BetaBadge /> {t("chartPhoto.beta.ocr")}
+        </p>
+      )}
       <p role="status">
         {t(pdf && colored ? "chartPhoto.key.readPdf" : "chartPhoto.key.readPhoto", { n: rows.length })}
       </p>
@@ -54,7 +63,7 @@ export function KeyStep({
                   readOnly={pdf && row.color !== null}
                   onChange={(event) => rename(row, event.target.value)}
                 />
-                {!row.color && !row.nameTouched && (
+                {!ocr && !row.color && !row.nameTouched && (
                   <span className="vq-cphoto__tag">{t("chartPhoto.key.standInTag")}</span>
                 )}
               </td>
