@@ -1,0 +1,100 @@
+// Key labels in the real program. A photo-like copy of our own print (the
+// 40 × 30 colour chart with its key, ui/e2e/chart-photo-labels-fixtures.ts)
+// is brought in from the start screen's "Bring in a PDF chart" in the
+// tests-only program build/e2e-models/marrowlace, whose ai/ folder holds
+// the product's text detector and recogniser: on the key step every colour
+// takes the name printed beside its key square (spaces aside, as the
+// recogniser may drop one), and the made chart keeps those names as
+// automatic ones. Screenshots in build/screenshots/chart-photo-labels-*.png.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, realpathSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { WITH_STAND_INS } from "./support/program.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  answerFileDialog,
+  logLines,
+  painted,
+  screenshot,
+  settled,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
+import { press, saveAs, savedWhen, startOnHome, windowTexts } from "./boot-photo-flow.mjs";
+
+const UI = resolve(import.meta.dirname, "..");
+
+let scratch;
+let printed;
+let session;
+let program;
+let id;
+
+const withoutSpaces = (text) => text.replace(/\s/g, "");
+/** The key step's name fields' texts, in the key's order. */
+const names = () =>
+  accessibleNodes(session)
+    .filter((n) => n.role === "entry" && (n.name ?? "").startsWith("Name of color") && n.box?.[2] > 0)
+    .map((n) => n.text ?? "");
+const showsText = (text, ms = 60000) => until(() => windowTexts(session).includes(text), ms);
+
+before(async () => {
+  scratch = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-chart-photo-labels-")));
+  execFileSync("npx", ["tsx", join(UI, "e2e/chart-photo-labels-fixtures.ts"), scratch], { cwd: UI, stdio: "inherit" });
+  printed = JSON.parse(readFileSync(join(scratch, "labels.json"), "utf8"));
+  session = await accessibleSession();
+  ({ program, id } = await startOnHome(session, [1280, 900], WITH_STAND_INS));
+});
+
+after(async () => {
+  await program?.stop();
+  session?.close();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+test("a photographed print's key names its colours after the printed labels, and the chart keeps them", async () => {
+  try {
+    await press(session, id, "push button", (n) => n === "Bring in a PDF chart");
+    await answerFileDialog("Choose a chart", join(scratch, "Blocks.jpg"), "chart-photo-labels-dialog");
+    assert.ok(await showsText("We found 40 × 30 squares", 120000), `the grid step:\n${windowTexts(session)}`);
+    await press(session, id, "push button", (n) => n === "Next: Key");
+    assert.ok(await showsText("Beta: check the key names against your photo."), "the Beta line shows");
+    const expected = printed.map(withoutSpaces);
+    const read = await until(() => {
+      const now = names();
+      return now.map(withoutSpaces).join("|") === expected.join("|") ? now : null;
+    }, 90000);
+    assert.ok(read, `the names ${JSON.stringify(names())} are the printed ${JSON.stringify(printed)}`);
+    assert.ok(!windowTexts(session).includes("Stand-in"), "no row is tagged as a stand-in");
+    await painted(id);
+    screenshot(id, "chart-photo-labels-key");
+
+    await press(session, id, "push button", (n) => n === "Next: Check");
+    await press(session, id, "push button", (n) => n === "Open my chart");
+    const made = (await windowTitled(/^Blocks( \d+)? — Marrowlace$/, 30000)).id;
+    assert.ok(await showsText("Brought in from Blocks.jpg · 40 × 30 blocks"), `the notice:\n${windowTexts(session)}`);
+    await settled(made);
+    await painted(made);
+    screenshot(made, "chart-photo-labels-chart");
+    const path = join(scratch, "Blocks.marrowlace");
+    await saveAs(made, path);
+    const saved = await savedWhen(path, (p) => p.palette?.length === printed.length);
+    assert.deepEqual(
+      saved.palette.map((e) => [e.name, e.nameAuto]),
+      read.map((name) => [name, true]),
+    );
+  } catch (error) {
+    screenshot(id, "chart-photo-labels-failed");
+    console.log(
+      logLines(session)
+        .filter((l) => l.includes("chartPhoto") || l.includes("ocr"))
+        .join("\n"),
+      program.lines.slice(-40).join("\n"),
+    );
+    throw error;
+  }
+});
