@@ -5,14 +5,17 @@
 // the product's text detector and recogniser: on the key step every colour
 // takes the name printed beside its key square (spaces aside, as the
 // recogniser may drop one), and the made chart keeps those names as
-// automatic ones. Screenshots in build/screenshots/chart-photo-labels-*.png.
+// automatic ones. The product program, started from a folder without its
+// ai/ models (a hard link of build/marrowlace), fails each read quietly
+// and keeps "Color 1" … "Color 6". Screenshots in
+// build/screenshots/chart-photo-labels-*.png.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, realpathSync, rmSync } from "node:fs";
+import { linkSync, mkdirSync, mkdtempSync, readFileSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { WITH_STAND_INS } from "./support/program.mjs";
+import { PROGRAM as PRODUCT, WITH_STAND_INS } from "./support/program.mjs";
 import {
   accessibleNodes,
   accessibleSession,
@@ -56,13 +59,18 @@ after(async () => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
+/** The start screen's "Bring in a PDF chart" with the photo, on to the key step. */
+async function toKeyStep(shot) {
+  await press(session, id, "push button", (n) => n === "Bring in a PDF chart");
+  await answerFileDialog("Choose a chart", join(scratch, "Blocks.jpg"), shot);
+  assert.ok(await showsText("We found 40 × 30 squares", 120000), `the grid step:\n${windowTexts(session)}`);
+  await press(session, id, "push button", (n) => n === "Next: Key");
+  assert.ok(await showsText("Beta: check the key names against your photo."), "the Beta line shows");
+}
+
 test("a photographed print's key names its colours after the printed labels, and the chart keeps them", async () => {
   try {
-    await press(session, id, "push button", (n) => n === "Bring in a PDF chart");
-    await answerFileDialog("Choose a chart", join(scratch, "Blocks.jpg"), "chart-photo-labels-dialog");
-    assert.ok(await showsText("We found 40 × 30 squares", 120000), `the grid step:\n${windowTexts(session)}`);
-    await press(session, id, "push button", (n) => n === "Next: Key");
-    assert.ok(await showsText("Beta: check the key names against your photo."), "the Beta line shows");
+    await toKeyStep("chart-photo-labels-dialog");
     const expected = printed.map(withoutSpaces);
     const read = await until(() => {
       const now = names();
@@ -91,10 +99,33 @@ test("a photographed print's key names its colours after the printed labels, and
     screenshot(id, "chart-photo-labels-failed");
     console.log(
       logLines(session)
-        .filter((l) => l.includes("chartPhoto") || l.includes("ocr"))
+        .filter((l) => /chart|ocr|error|warn/i.test(l))
         .join("\n"),
       program.lines.slice(-40).join("\n"),
     );
+    throw error;
+  }
+});
+
+test("the product without its text-recognition models keeps the colours' own names", async () => {
+  await program.stop();
+  const folder = join(scratch, "no-models");
+  mkdirSync(folder);
+  linkSync(PRODUCT, join(folder, "marrowlace"));
+  ({ program, id } = await startOnHome(session, [1280, 900], join(folder, "marrowlace")));
+  try {
+    await toKeyStep("chart-photo-labels-dialog-product");
+    // All six labels are sent and answered as nothing once the program has looked for its models.
+    assert.ok(
+      await until(() => logLines(session).some((l) => l.includes("chartPhoto.keyLabels sent=6 read=0")), 60000),
+      logLines(session).slice(-20).join("\n"),
+    );
+    assert.deepEqual(names(), ["Color 1", "Color 2", "Color 3", "Color 4", "Color 5", "Color 6"]);
+    await painted(id);
+    screenshot(id, "chart-photo-labels-product");
+  } catch (error) {
+    screenshot(id, "chart-photo-labels-failed");
+    console.log(program.lines.slice(-40).join("\n"));
     throw error;
   }
 });

@@ -168,7 +168,14 @@ export function ChartPhotoScreen(props: ChartPhotoScreenProps) {
     };
   }, [client, step, frame, options]);
 
-  useKeyLabels({ ocr: core.services.ocr, on: step === "key" && settings.ocr, copy, frame, setCopy });
+  useKeyLabels({
+    ocr: core.services.ocr,
+    on: step === "key" && settings.ocr,
+    copy,
+    frame,
+    setCopy,
+    log: core.log,
+  });
 
   const current = read && read.frame === frame && read.options === options ? read.result : null;
   const colorName = (n: number) => t("chartPhoto.key.colorN", { n });

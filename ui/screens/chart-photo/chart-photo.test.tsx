@@ -132,7 +132,7 @@ function renderScreen(kind: "photo" | "pdf", options: ScreenOptions = {}) {
       />
     </CoreProvider>,
   );
-  return { ...fake, documents, overlays: parts.overlays };
+  return { ...fake, documents, log, overlays: parts.overlays };
 }
 
 const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
@@ -261,7 +261,7 @@ describe("the key's printed labels", () => {
 
   it("names untouched rows after their labels once per read, keeping a name typed meanwhile", async () => {
     const { ocr, sent } = fakeOcr();
-    const { reads } = await onKeyStep({ ocr });
+    const { reads, log } = await onKeyStep({ ocr });
     screen.getByText(BETA);
     expect(screen.queryByText("Stand-in")).toBeNull();
     // The third label lies outside the picture: two crops, all sent at once.
@@ -273,6 +273,7 @@ describe("the key's printed labels", () => {
     act(() => sent[0].answer({ text: " Navy blue 12 ", confidence: 0.96 }));
     act(() => sent[1].answer({ text: "Rose", confidence: 0.99 }));
     await waitFor(() => expect(names()).toEqual(["Navy blue 12", "Sky", "Color 3"]));
+    expect(log.info).toHaveBeenCalledWith("chartPhoto.keyLabels", { sent: 2, read: 2 });
 
     // Leaving the step and coming back sends nothing again.
     fireEvent.click(button("Next: Check"));

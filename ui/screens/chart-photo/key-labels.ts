@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useRef, type Dispatch, type SetStateAction } from "react";
 import { createKeyLabelReader, type RgbaPicture } from "../../chart-read";
 import type { OcrGroup } from "../../base/services/types";
+import type { AppLog } from "../../shell/log";
 import type { WorkingCopy } from "./model";
 
 /** The copy with row `index` named `name`, unless the user has named it meanwhile. */
@@ -22,6 +23,32 @@ export interface KeyLabelsInput {
   /** The picture being read; none for a chart joined from several pages. */
   readonly frame: RgbaPicture | null;
   readonly setCopy: Dispatch<SetStateAction<WorkingCopy | null>>;
+  /** Takes one line per batch of crops once all are answered: how many were sent and how many read. */
+  readonly log: AppLog;
+}
+
+/** The text recognition with its answers counted; each batch ends in one log line. */
+function counted(ocr: OcrGroup, log: AppLog): Pick<OcrGroup, "readTextCrop"> {
+  let pending = 0;
+  let sent = 0;
+  let read = 0;
+  return {
+    async readTextCrop(crop) {
+      pending++;
+      sent++;
+      try {
+        const answer = await ocr.readTextCrop(crop);
+        if (answer) read++;
+        return answer;
+      } finally {
+        if (--pending === 0) {
+          log.info("chartPhoto.keyLabels", { sent, read });
+          sent = 0;
+          read = 0;
+        }
+      }
+    },
+  };
 }
 
 /**
@@ -31,7 +58,7 @@ export interface KeyLabelsInput {
  * untouched. The reader lives as long as the screen, so going back and
  * forth between the steps sends nothing again until the result changes.
  */
-export function useKeyLabels({ ocr, on, copy, frame, setCopy }: KeyLabelsInput): void {
+export function useKeyLabels({ ocr, on, copy, frame, setCopy, log }: KeyLabelsInput): void {
   const latest = useRef(copy);
   useEffect(() => {
     latest.current = copy;
@@ -40,11 +67,11 @@ export function useKeyLabels({ ocr, on, copy, frame, setCopy }: KeyLabelsInput):
     () =>
       ocr &&
       createKeyLabelReader({
-        ocr,
+        ocr: counted(ocr, log),
         currentRow: (index) => latest.current?.key[index],
         setName: (index, name) => setCopy((current) => current && nameFromLabel(current, index, name)),
       }),
-    [ocr, setCopy],
+    [ocr, setCopy, log],
   );
   useEffect(() => () => reader?.dispose(), [reader]);
   useEffect(() => {
