@@ -4,7 +4,7 @@
 import { useEffect, useMemo, useRef, type Dispatch, type SetStateAction } from "react";
 import { createKeyLabelReader, type RgbaPicture } from "../../chart-read";
 import type { OcrGroup } from "../../base/services/types";
-import type { AppLog } from "../../shell/log";
+import type { AppCore } from "../../shell/core";
 import type { WorkingCopy } from "./model";
 
 /** The copy with row `index` named `name`, unless the user has named it meanwhile. */
@@ -24,11 +24,11 @@ export interface KeyLabelsInput {
   readonly frame: RgbaPicture | null;
   readonly setCopy: Dispatch<SetStateAction<WorkingCopy | null>>;
   /** Takes one line per batch of crops once all are answered: how many were sent and how many read. */
-  readonly log: AppLog;
+  readonly log: AppCore["log"];
 }
 
 /** The text recognition with its answers counted; each batch ends in one log line. */
-function counted(ocr: OcrGroup, log: AppLog): Pick<OcrGroup, "readTextCrop"> {
+function counted(ocr: OcrGroup, log: AppCore["log"]): Pick<OcrGroup, "readTextCrop"> {
   let pending = 0;
   let sent = 0;
   let read = 0;
