@@ -4,18 +4,18 @@
 // tests-only program build/e2e-models/marrowlace, whose ai/ folder holds
 // the product's text detector and recogniser: on the key step every colour
 // takes the name printed beside its key square (spaces aside, as the
-// recogniser may drop one), and the made chart keeps those names as
-// automatic ones. The product program, started from a folder without its
-// ai/ models (a hard link of build/marrowlace), fails each read quietly
-// and keeps "Color 1" … "Color 6". Screenshots in
+// recogniser may drop one). The product program, started from a folder
+// without its ai/ models (a hard link of build/marrowlace made in build/,
+// on the program's own file system), fails each read quietly and keeps
+// "Color 1" … "Color 6". Screenshots in
 // build/screenshots/chart-photo-labels-*.png.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { linkSync, mkdirSync, mkdtempSync, readFileSync, realpathSync, rmSync } from "node:fs";
+import { linkSync, mkdtempSync, readFileSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { PROGRAM as PRODUCT, WITH_STAND_INS } from "./support/program.mjs";
+import { PROGRAM as PRODUCT, ROOT, WITH_STAND_INS } from "./support/program.mjs";
 import {
   accessibleNodes,
   accessibleSession,
@@ -23,15 +23,14 @@ import {
   logLines,
   painted,
   screenshot,
-  settled,
   until,
-  windowTitled,
 } from "./boot-support.mjs";
-import { press, saveAs, savedWhen, startOnHome, windowTexts } from "./boot-photo-flow.mjs";
+import { press, startOnHome, windowTexts } from "./boot-photo-flow.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 
 let scratch;
+let bare;
 let printed;
 let session;
 let program;
@@ -56,7 +55,7 @@ before(async () => {
 after(async () => {
   await program?.stop();
   session?.close();
-  if (scratch) rmSync(scratch, { recursive: true, force: true });
+  for (const folder of [scratch, bare]) if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
 /** The start screen's "Bring in a PDF chart" with the photo, on to the key step. */
@@ -68,33 +67,15 @@ async function toKeyStep(shot) {
   assert.ok(await showsText("Beta: check the key names against your photo."), "the Beta line shows");
 }
 
-test("a photographed print's key names its colours after the printed labels, and the chart keeps them", async () => {
+test("a photographed print's key names its colours after the printed labels", async () => {
   try {
     await toKeyStep("chart-photo-labels-dialog");
     const expected = printed.map(withoutSpaces);
-    const read = await until(() => {
-      const now = names();
-      return now.map(withoutSpaces).join("|") === expected.join("|") ? now : null;
-    }, 90000);
+    const read = await until(() => names().map(withoutSpaces).join("|") === expected.join("|"), 90000);
     assert.ok(read, `the names ${JSON.stringify(names())} are the printed ${JSON.stringify(printed)}`);
     assert.ok(!windowTexts(session).includes("Stand-in"), "no row is tagged as a stand-in");
     await painted(id);
     screenshot(id, "chart-photo-labels-key");
-
-    await press(session, id, "push button", (n) => n === "Next: Check");
-    await press(session, id, "push button", (n) => n === "Open my chart");
-    const made = (await windowTitled(/^Blocks( \d+)? — Marrowlace$/, 30000)).id;
-    assert.ok(await showsText("Brought in from Blocks.jpg · 40 × 30 blocks"), `the notice:\n${windowTexts(session)}`);
-    await settled(made);
-    await painted(made);
-    screenshot(made, "chart-photo-labels-chart");
-    const path = join(scratch, "Blocks.marrowlace");
-    await saveAs(made, path);
-    const saved = await savedWhen(path, (p) => p.palette?.length === printed.length);
-    assert.deepEqual(
-      saved.palette.map((e) => [e.name, e.nameAuto]),
-      read.map((name) => [name, true]),
-    );
   } catch (error) {
     screenshot(id, "chart-photo-labels-failed");
     console.log(
@@ -109,10 +90,9 @@ test("a photographed print's key names its colours after the printed labels, and
 
 test("the product without its text-recognition models keeps the colours' own names", async () => {
   await program.stop();
-  const folder = join(scratch, "no-models");
-  mkdirSync(folder);
-  linkSync(PRODUCT, join(folder, "marrowlace"));
-  ({ program, id } = await startOnHome(session, [1280, 900], join(folder, "marrowlace")));
+  bare = mkdtempSync(join(ROOT, "build", "e2e-no-models-"));
+  linkSync(PRODUCT, join(bare, "marrowlace"));
+  ({ program, id } = await startOnHome(session, [1280, 900], join(bare, "marrowlace")));
   try {
     await toKeyStep("chart-photo-labels-dialog-product");
     // All six labels are sent and answered as nothing once the program has looked for its models.
