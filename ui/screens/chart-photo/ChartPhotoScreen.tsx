@@ -14,6 +14,7 @@ import { useCore } from "../../shell/core";
 import type { ChartPhotoItem } from "../../shell/intake";
 import { CheckStep } from "./CheckStep";
 import { cornersOf, GridStep, START_CORNERS, type Corners } from "./GridStep";
+import { useKeyLabels } from "./key-labels";
 import { KeyStep } from "./KeyStep";
 import { openPdf, pageFrame, photoFrame, readJoinedPages, renderPage, type Frame } from "./load";
 import { makeBroughtInChart } from "./make";
@@ -169,6 +170,15 @@ export function ChartPhotoScreen(props: ChartPhotoScreenProps) {
     };
   }, [client, step, frame, options]);
 
+  useKeyLabels({
+    ocr: core.services.ocr,
+    on: step === "key" && settings.ocr,
+    copy,
+    frame,
+    setCopy,
+    log: core.log,
+  });
+
   const current = read && read.frame === frame && read.options === options ? read.result : null;
   const colorName = (n: number) => t("chartPhoto.key.colorN", { n });
   const startCopy = (result: ChartRead) =>
@@ -315,7 +325,7 @@ export function ChartPhotoScreen(props: ChartPhotoScreenProps) {
                 onChooseAnother={props.onChooseAnother}
               />
             )}
-            {step === "key" && copy && <KeyStep copy={copy} onCopy={setCopy} library={library} />}
+            {step === "key" && copy && <KeyStep copy={copy} onCopy={setCopy} library={library} ocr={settings.ocr} />}
             {step === "check" && copy && (
               <CheckStep
                 copy={copy}

@@ -2,7 +2,7 @@
 // number of squares and yarn, and the colour typed by hand.
 import { useEffect, useId, useRef, useState } from "react";
 import type { YarnLibrary } from "../../document/yarn-library";
-import { Button, Disclosure } from "../../shell/components";
+import { BetaBadge, Button, Disclosure } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { ColorValueField } from "../settings";
 import { greyPixels, putPixels } from "./draw";
@@ -15,11 +15,14 @@ export function KeyStep({
   copy,
   onCopy,
   library,
+  ocr,
 }: {
   readonly copy: WorkingCopy;
   readonly onCopy: (copy: WorkingCopy) => void;
   /** The yarn library the rows' yarns are picked from. */
   readonly library: YarnLibrary;
+  /** Names are read from the printed key (the `ocr` setting). */
+  readonly ocr: boolean;
 }) {
   const { t } = useCore();
   const [picking, setPicking] = useState<KeyRow | null>(null);
@@ -33,6 +36,11 @@ export function KeyStep({
   return (
     <div className="vq-cphoto__key">
       <h2>{t("chartPhoto.key.question")}</h2>
+      {ocr && (
+        <p>
+          <BetaBadge /> {t("chartPhoto.beta.ocr")}
+        </p>
+      )}
       <p role="status">
         {t(pdf && colored ? "chartPhoto.key.readPdf" : "chartPhoto.key.readPhoto", { n: rows.length })}
       </p>
@@ -65,7 +73,7 @@ export function KeyStep({
                   readOnly={pdf && row.color !== null}
                   onChange={(event) => rename(row, event.target.value)}
                 />
-                {!row.color && !row.nameTouched && (
+                {!ocr && !row.color && !row.nameTouched && (
                   <span className="vq-cphoto__tag">{t("chartPhoto.key.standInTag")}</span>
                 )}
               </td>

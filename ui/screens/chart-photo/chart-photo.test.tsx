@@ -2,7 +2,14 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { ChartImportError, type ChartRead, type ChartReadClient, type ChartReadRequestOptions } from "../../chart-read";
+import type { OcrGroup, OcrText, RgbaPicture } from "../../base/services/types";
+import {
+  ChartImportError,
+  type ChartRead,
+  type ChartReadClient,
+  type ChartReadRequestOptions,
+  type Quad,
+} from "../../chart-read";
 import { ChartPdfError, PdfOpenError, type PdfPageEntry } from "../../pdf";
 import * as pdf from "../../pdf";
 import { createYarnCatalog } from "../../document/yarn-library";
@@ -68,7 +75,14 @@ function fakeClient() {
   return { client, reads, cancelled };
 }
 
-const entry = ([r, g, b]: [number, number, number]) => keyEntry({ color: { r, g, b } });
+const rect = (x0: number, y0: number, x1: number, y1: number): Quad => [
+  { x: x0, y: y0 },
+  { x: x1, y: y0 },
+  { x: x1, y: y1 },
+  { x: x0, y: y1 },
+];
+const entry = ([r, g, b]: [number, number, number]) =>
+  keyEntry({ color: { r, g, b }, labelQuad: rect(10, 10, 60, 18) });
 const KEY = [entry([200, 30, 40]), entry([30, 60, 200])];
 
 /** A read of `cols` x `rows` whose cells alternate between the two key entries. */
@@ -87,28 +101,39 @@ const frame = (): Frame => ({
   displayHeight: 80,
 });
 
+interface ScreenOptions {
+  readonly name?: string;
+  /** The program's text recognition (none by default). */
+  readonly ocr?: OcrGroup | null;
+  /** The `chartImport` setting `ocr` (on by default). */
+  readonly ocrSetting?: boolean;
+}
+
 /** The application core the screen runs in, with the built-in remote settings (so a yarn library without lines). */
-function testCore() {
+function testCore({ ocr = null, ocrSetting = true }: Omit<ScreenOptions, "name"> = {}) {
   const t = createTranslator(SHELL_TABLE_EN);
   const documents = {
     createChart: vi.fn(async (_options: unknown, _tab?: string) => "chart-1" as string | null),
     setNotice: vi.fn(),
   };
   const parts = shellCore({ t, documents });
-  const settingsInForce = { config: BUILT_IN_CONFIG, source: "defaults" };
+  const flags = { ...BUILT_IN_CONFIG.flags, chartImport: { ...BUILT_IN_CONFIG.flags.chartImport, ocr: ocrSetting } };
+  const settingsInForce = { config: { ...BUILT_IN_CONFIG, flags }, source: "defaults" };
   const remoteConfig = { subscribe: () => () => undefined, getSnapshot: () => settingsInForce };
   const log = { info: vi.fn(), warn: vi.fn(), error: vi.fn() };
-  const core = { ...parts.core, log, remoteConfig } as unknown as AppCore;
+  const services = { ...parts.core.services, ocr };
+  const core = { ...parts.core, log, remoteConfig, services } as unknown as AppCore;
   const wrap = (children: React.ReactNode) => (
     <CoreProvider core={core}>
       <TranslatorContext.Provider value={t}>{children}</TranslatorContext.Provider>
     </CoreProvider>
   );
-  return { wrap, documents, overlays: parts.overlays };
+  return { wrap, documents, log, overlays: parts.overlays };
 }
 
-function renderScreen(kind: "photo" | "pdf", name = kind === "pdf" ? "Roses.pdf" : "Roses.jpg") {
-  const { wrap, documents, overlays } = testCore();
+function renderScreen(kind: "photo" | "pdf", options: ScreenOptions = {}) {
+  const { name = kind === "pdf" ? "Roses.pdf" : "Roses.jpg", ...services } = options;
+  const { wrap, documents, log, overlays } = testCore(services);
   const fake = fakeClient();
   const createClient = () => fake.client;
   const decode = async () => frame();
@@ -124,7 +149,7 @@ function renderScreen(kind: "photo" | "pdf", name = kind === "pdf" ? "Roses.pdf"
       />,
     ),
   );
-  return { ...fake, documents, overlays };
+  return { ...fake, documents, log, overlays };
 }
 
 const button = (name: string | RegExp) => screen.getByRole("button", { name }) as HTMLButtonElement;
@@ -243,7 +268,7 @@ describe("the key step's yarns and colours", () => {
     function Harness() {
       const [copy, setCopy] = useState(first);
       const onCopy = (next: WorkingCopy) => (copies.push(next), setCopy(next));
-      return <KeyStep copy={copy} onCopy={onCopy} library={library} />;
+      return <KeyStep copy={copy} onCopy={onCopy} library={library} ocr={false} />;
     }
     render(testCore().wrap(<Harness />));
     return () => copies[copies.length - 1];
@@ -321,6 +346,84 @@ describe("the check step", () => {
   });
 });
 
+/** Text recognition whose answers the test gives, one per crop sent. */
+function fakeOcr() {
+  const sent: { crop: RgbaPicture; answer: (read: OcrText | null) => void }[] = [];
+  const ocr: OcrGroup = {
+    readTextCrop: (crop) => new Promise((answer) => sent.push({ crop, answer })),
+    release: async () => undefined,
+  };
+  return { ocr, sent };
+}
+
+describe("the key's printed labels", () => {
+  // A printed key of three symbols without colours; the third's label lies wholly beside the 100 x 80 frame.
+  const SYMBOLS = [
+    keyEntry({ color: null, labelQuad: rect(10, 10, 60, 18) }),
+    keyEntry({ color: null, labelQuad: rect(10.5, 20, 60, 28.2) }),
+    keyEntry({ color: null, labelQuad: rect(100, 30, 150, 38) }),
+  ];
+  const names = () => screen.getAllByRole<HTMLInputElement>("textbox").map((field) => field.value);
+  const BETA = "Beta: check the key names against your photo.";
+  /** The footer's Back, one step back (the header's leaves the screen). */
+  const stepBack = () => fireEvent.click(screen.getAllByRole("button", { name: "Back" }).at(-1)!);
+
+  /** The photo's read of the three symbols, on the key step. */
+  async function onKeyStep(options: ScreenOptions) {
+    const shown = renderScreen("photo", options);
+    await waitForRead(shown.reads, 1);
+    act(() => shown.reads[0].resolve(readOf(3, 2, [], SYMBOLS)));
+    await screen.findByText("We found 3 × 2 squares");
+    fireEvent.click(button("Next: Key"));
+    return shown;
+  }
+
+  it("names untouched rows after their labels once per read, keeping a name typed meanwhile", async () => {
+    const { ocr, sent } = fakeOcr();
+    const { reads, log } = await onKeyStep({ ocr });
+    screen.getByText(BETA);
+    expect(screen.queryByText("Stand-in")).toBeNull();
+    // The third label lies outside the picture: two crops, all sent at once.
+    expect(sent.map(({ crop }) => [crop.width, crop.height])).toEqual([
+      [50, 8],
+      [50, 9],
+    ]);
+    fireEvent.change(screen.getByRole("textbox", { name: "Name of color 2" }), { target: { value: "Sky" } });
+    act(() => sent[0].answer({ text: " Navy blue 12 ", confidence: 0.96 }));
+    act(() => sent[1].answer({ text: "Rose", confidence: 0.99 }));
+    await waitFor(() => expect(names()).toEqual(["Navy blue 12", "Sky", "Color 3"]));
+    expect(log.info).toHaveBeenCalledWith("chartPhoto.keyLabels", { sent: 2, read: 2 });
+
+    // Leaving the step and coming back sends nothing again.
+    fireEvent.click(button("Next: Check"));
+    stepBack();
+    expect(names()).toEqual(["Navy blue 12", "Sky", "Color 3"]);
+    expect(sent).toHaveLength(2);
+
+    // A new read of the grid starts the names over and sends both labels again.
+    stepBack();
+    await waitForRead(reads, 2);
+    act(() => reads[1].resolve(readOf(3, 2, [], SYMBOLS)));
+    await screen.findByText("We found 3 × 2 squares");
+    fireEvent.click(button("Next: Key"));
+    expect(sent).toHaveLength(4);
+    act(() => sent[3].answer(null));
+    await waitFor(() => expect(names()).toEqual(["Color 1", "Color 2", "Color 3"]));
+  });
+
+  it.each([
+    ["without text recognition", { ocrSetting: true, service: false }, true, 0],
+    ["with the ocr setting off", { ocrSetting: false, service: true }, false, 3],
+  ])("%s the rows keep their stand-in names", async (_name, { ocrSetting, service }, beta, tags) => {
+    const { ocr, sent } = fakeOcr();
+    await onKeyStep({ ocr: service ? ocr : null, ocrSetting });
+    expect(names()).toEqual(["Color 1", "Color 2", "Color 3"]);
+    expect(sent).toHaveLength(0);
+    expect(screen.queryByText(BETA) !== null).toBe(beta);
+    expect(screen.queryAllByText("Stand-in")).toHaveLength(tags);
+  });
+});
+
 describe("a PDF", () => {
   const page = (index: number): PdfPageEntry => ({
     index,
@@ -361,7 +464,8 @@ describe("a PDF", () => {
   it("of two pages that share no rows gives the first page alone and says one page was left out", async () => {
     opened(2);
     vi.mocked(pdf.renderPdfPageForReading).mockResolvedValue(rendered);
-    const { reads, overlays } = renderScreen("pdf");
+    const labels = fakeOcr();
+    const { reads, overlays } = renderScreen("pdf", { ocr: labels.ocr });
     await screen.findByText("Which pages hold the chart?");
     fireEvent.click(screen.getByRole("button", { name: /^Page 1/ }));
     fireEvent.click(screen.getByRole("button", { name: /^Page 2/ }));
@@ -376,6 +480,8 @@ describe("a PDF", () => {
       reads[1].resolve(other);
     });
     await screen.findByText("We read 2 colors, names and symbols from the page.");
+    // Joined pages have no picture to crop labels from.
+    expect(labels.sent).toHaveLength(0);
     expect(overlays.getSnapshot().toasts.map((t) => t.message)).toEqual([
       "One page couldn't be lined up with the rest, so it wasn't included. Check your chart before you use it.",
     ]);
