@@ -6,9 +6,11 @@ import {
   ZOOM_STEPS,
   canvasSize,
   changedGrid,
+  changedLook,
   chartGrid,
   displaySize,
   drawInStrips,
+  outlineChanged,
   wholeGrid,
   zoomIn,
   zoomOut,
@@ -40,17 +42,27 @@ function useChartDrawing(
         target.width = width;
         target.height = height;
       }
+      const size = { width, height };
+      const outlined = changed && changedLook(chart.cols, chart.rows, size) === "outline";
+      // Cells drawn larger than a pixel stay sharp; a smaller drawing is smoothed.
+      context.imageSmoothingEnabled = width < chart.cols;
       drawInStrips(
         context,
-        changed ? changedGrid(chart, changed) : chartGrid(chart),
-        { width, height },
+        changed ? changedGrid(chart, changed, !outlined) : chartGrid(chart),
+        size,
         () => wholeGrid(chart.cols, chart.rows),
         nextTask,
         () => current,
-      ).then(
-        () => current && told.current(true),
-        () => current && told.current(false),
-      );
+      )
+        .then((drawn) =>
+          drawn && outlined
+            ? outlineChanged(context, changed, chart.cols, chart.rows, size, nextTask, () => current)
+            : drawn,
+        )
+        .then(
+          () => current && told.current(true),
+          () => current && told.current(false),
+        );
     } catch {
       told.current(false);
     }
@@ -115,7 +127,7 @@ export function ChartPreview({
   }, []);
 
   const shown = chart && pane && pane.width > 0 ? displaySize(chart.cols, chart.rows, cellAspect, pane, zoom) : null;
-  const size = chart ? canvasSize(chart.cols, chart.rows, shown, window.devicePixelRatio || 1) : null;
+  const size = chart ? canvasSize(chart.cols, chart.rows, shown, window.devicePixelRatio || 1, Boolean(changed)) : null;
   const width = size?.width ?? 0;
   const height = size?.height ?? 0;
 

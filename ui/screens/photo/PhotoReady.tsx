@@ -83,7 +83,7 @@ import {
 } from "./yarn";
 import type { YarnMatchingProps } from "./YarnMatching";
 import { YarnLinePicker } from "./YarnLinePicker";
-import { followKindColors, sizeValid, softening } from "./portrait";
+import { followKindColors, sizeValid, softening, withPortrait } from "./portrait";
 import { PortraitPrepare, PortraitPreview } from "./PortraitPanels";
 
 /**
@@ -297,6 +297,11 @@ export function PhotoReady({
   useEffect(() => {
     if (!touchUpOffered) setTouchUp((v) => (v.open ? { ...v, open: false } : v));
   }, [touchUpOffered]);
+  // A portrait's brushes paint on the photo: opening one shows it.
+  const painting = touchUp || keepBrush;
+  useEffect(() => {
+    if (painting) setSettings((s) => withPortrait(s, { pane: "photo" }));
+  }, [painting]);
   const fill =
     background || outlineInUse(settings)
       ? backgroundFillOf(settings, bySubject ? subject.photoBackground : null)
@@ -624,6 +629,11 @@ export function PhotoReady({
         </section>
         <PreviewPanes
           step={settings.step}
+          portrait={
+            settings.portrait
+              ? { shown: settings.portrait.pane, onShown: (pane) => setSettings((s) => withPortrait(s, { pane })) }
+              : null
+          }
           onPhotoKey={(event) => {
             if (!paneToolKey(paneTool, event, core.platform)) return;
             event.preventDefault();
