@@ -458,6 +458,17 @@ export function PhotoReady({
   // On a portrait's Prepare and Preview steps the chart is compared with the direct conversion.
   const portraitBefore =
     portrait && (settings.step === "prepare" || settings.step === "preview") ? (chart?.portraitBefore ?? null) : null;
+  // Compared charts have the fit chooser above them.
+  const fitChooser = settings.step !== "crop" && place && fitApplies(settings) && (
+    <FitChooser
+      fit={settings.fit}
+      place={place}
+      cols={plan.cols}
+      rows={plan.rows}
+      cellAspect={projectCellAspect(settings.project)}
+      onFit={(fit) => setSettings((s) => ({ ...s, fit }))}
+    />
+  );
   return (
     <div
       className="vq-screen vq-photo"
@@ -765,6 +776,7 @@ export function PhotoReady({
           }
           chart={
             <>
+              {portraitBefore && fitChooser}
               <ChartPreview
                 chart={chart}
                 cellAspect={projectCellAspect(settings.project)}
@@ -778,27 +790,13 @@ export function PhotoReady({
                         divider: t("sharpen.compare.divider"),
                       }
                     : portraitBefore
-                      ? {
-                          chart: portraitBefore,
-                          before: t("portrait.before"),
-                          after: t("portrait.after"),
-                          divider: t("portrait.compare"),
-                        }
+                      ? { chart: portraitBefore, before: t("portrait.before"), after: t("portrait.after") }
                       : null
                 }
                 changed={settings.portrait?.showChanged && settings.step === "preview" ? chart?.portraitChanged : null}
               />
               {portraitBefore && <p className="vq-photo__note vq-photo__same">{t("portrait.same")}</p>}
-              {settings.step !== "crop" && place && fitApplies(settings) && (
-                <FitChooser
-                  fit={settings.fit}
-                  place={place}
-                  cols={plan.cols}
-                  rows={plan.rows}
-                  cellAspect={projectCellAspect(settings.project)}
-                  onFit={(fit) => setSettings((s) => ({ ...s, fit }))}
-                />
-              )}
+              {!portraitBefore && fitChooser}
             </>
           }
         />

@@ -84,7 +84,7 @@ export function PreviewPanes({
         aria-label={t("photo.preview.chart")}
         hidden={hidden("chart")}
       >
-        <h2 className="vq-photo__pane-title">{t("photo.preview.chart")}</h2>
+        <h2 className="vq-photo__pane-title">{t(portrait ? "photo.preview.title" : "photo.preview.chart")}</h2>
         {chart}
       </section>
     </div>

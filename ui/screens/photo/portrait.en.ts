@@ -56,6 +56,5 @@ export const PORTRAIT_TEXT_EN: Readonly<Record<string, string>> = {
   "portrait.before": "Before · direct conversion",
   "portrait.after": "After · smooth & tidy",
   "portrait.same": "Same grid, same colors",
-  "portrait.compare": "Compare the direct conversion with the smoothed and tidied one",
   "portrait.make": "Make chart",
 };

@@ -4,6 +4,8 @@ import {
   PANE_MARGIN,
   STRIP_ROWS,
   canvasSize,
+  CHANGED_HALO,
+  CHANGED_INK,
   changedLook,
   chartPixels,
   displaySize,
@@ -83,11 +85,13 @@ describe("outlining changed stitches", () => {
       strokeStyle: "" as string | CanvasGradient | CanvasPattern,
       beginPath: () => void calls.push("begin"),
       rect: (x: number, y: number, w: number, h: number) => void calls.push(`rect ${x},${y} ${w}×${h}`),
-      stroke: () => void calls.push("stroke"),
+      stroke() {
+        calls.push(`stroke ${this.strokeStyle}`);
+      },
     };
   };
 
-  it("draws a rectangle inside each changed cell, one path a strip of rows, yielding between strips", async () => {
+  it("draws a rectangle inside each changed cell, one path a strip of rows, yielding between strips; small cells get no light line", async () => {
     const cols = 3;
     const rows = STRIP_ROWS + 1;
     const changed = new Uint8Array(cols * rows);
@@ -106,18 +110,19 @@ describe("outlining changed stitches", () => {
     );
     expect(done).toBe(true);
     expect(target.lineWidth).toBe(1);
+    const ink = `stroke rgb(${CHANGED_INK.r}, ${CHANGED_INK.g}, ${CHANGED_INK.b})`;
     expect(target.calls).toEqual([
       "begin",
       "rect 8.5,0.5 7×3",
-      "stroke",
+      ink,
       "begin",
       `rect 16.5,${STRIP_ROWS * 4 + 0.5} 7×3`,
-      "stroke",
+      ink,
     ]);
     expect(yields).toBe(1);
   });
 
-  it("widens the line on large cells and stops when a newer drawing starts", async () => {
+  it("widens the lines on large cells, with the light line inside the ink, and stops when a newer drawing starts", async () => {
     const target = path();
     const changed = new Uint8Array(4 * 40).fill(255);
     let strips = 0;
@@ -132,7 +137,12 @@ describe("outlining changed stitches", () => {
     );
     expect(done).toBe(false);
     expect(target.lineWidth).toBe(5);
-    expect(target.calls.filter((c) => c === "stroke")).toHaveLength(1);
+    expect(target.calls.slice(0, 2)).toEqual(["begin", "rect 2.5,2.5 35×35"]);
+    expect(target.calls).toContain("rect 7.5,7.5 25×25");
+    expect(target.calls.filter((c) => c.startsWith("stroke"))).toEqual([
+      `stroke rgb(${CHANGED_INK.r}, ${CHANGED_INK.g}, ${CHANGED_INK.b})`,
+      `stroke ${CHANGED_HALO}`,
+    ]);
   });
 });
 

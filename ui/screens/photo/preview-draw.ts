@@ -224,10 +224,14 @@ export interface OutlineTarget {
   stroke(): void;
 }
 
+/** The light line inside a changed cell's outline, so that dark cells show theirs too. */
+export const CHANGED_HALO = "rgb(255, 255, 255)";
+
 /**
- * Outlines the changed cells in ink on a canvas of `size`, one path for
- * every STRIP_ROWS rows of cells, awaiting `yieldNow` between them; the line
- * lies inside each cell. Answers false when `current` turned false.
+ * Outlines the changed cells on a canvas of `size`: an ink line inside each
+ * cell's edge and, where the cell has room for it, a light one within that,
+ * one path each for every STRIP_ROWS rows of cells, awaiting `yieldNow`
+ * between strips. Answers false when `current` turned false.
  */
 export async function outlineChanged(
   target: OutlineTarget,
@@ -241,15 +245,21 @@ export async function outlineChanged(
   const cw = size.width / cols;
   const ch = size.height / rows;
   const line = Math.max(1, Math.round(Math.min(cw, ch) / 8));
+  // Ink on the cell's edge, then the light line one line further in.
+  const rings = Math.min(cw, ch) >= 5 * line ? [0, line] : [0];
+  const inks = [`rgb(${CHANGED_INK.r}, ${CHANGED_INK.g}, ${CHANGED_INK.b})`, CHANGED_HALO];
   target.lineWidth = line;
-  target.strokeStyle = `rgb(${CHANGED_INK.r}, ${CHANGED_INK.g}, ${CHANGED_INK.b})`;
   for (let row = 0; row < rows; row += STRIP_ROWS) {
     if (!current()) return false;
-    target.beginPath();
-    for (let y = row; y < Math.min(rows, row + STRIP_ROWS); y++)
-      for (let x = 0; x < cols; x++)
-        if (changed[y * cols + x]) target.rect(x * cw + line / 2, y * ch + line / 2, cw - line, ch - line);
-    target.stroke();
+    rings.forEach((inset, ring) => {
+      const edge = inset + line / 2;
+      target.strokeStyle = inks[ring];
+      target.beginPath();
+      for (let y = row; y < Math.min(rows, row + STRIP_ROWS); y++)
+        for (let x = 0; x < cols; x++)
+          if (changed[y * cols + x]) target.rect(x * cw + edge, y * ch + edge, cw - 2 * edge, ch - 2 * edge);
+      target.stroke();
+    });
     if (row + STRIP_ROWS < rows) await yieldNow();
   }
   return current();
