@@ -2,7 +2,6 @@
 // by side when there is room, else one at a time; a portrait always shows
 // one at a time.
 import type { LayoutClass } from "../../shell/stores";
-import type { PhotoStep } from "./state";
 
 export type PaneName = "photo" | "chart";
 export type PanesMode = "both" | "switch";
@@ -19,4 +18,4 @@ export function panesMode(layout: LayoutClass, areaWidth: number, rootFontPx: nu
 }
 
 /** The pane a step shows when only one is shown: the picture while cropping, the chart after. */
-export const paneForStep = (step: PhotoStep): PaneName => (step === "crop" ? "photo" : "chart");
+export const paneForStep = (step: string): PaneName => (step === "crop" ? "photo" : "chart");
