@@ -4,8 +4,10 @@
 // middle grey is subject. The made picture is a bright square on a dark
 // ground dotted with small patches of colour, so the square is read as the
 // face, the ground as the subject, and tidying has stray patches to change.
-// Start > Portrait leads through Photo, Prepare (Soften, Detail 30), Chart,
-// Colors and Preview (Show changed stitches) to Make chart; File > Portrait
+// Start > Portrait leads through Photo (the original or the stitch preview,
+// one at a time), Prepare (Soften, Touch up showing the photo, Detail 30),
+// Chart (the craft, the presets), Colors (the colours, then the tidying)
+// and Preview (Show changed stitches) to Make chart; File > Portrait
 // Studio… opens the same screen. Screenshots in
 // build/screenshots/photo-portrait-*.png.
 import { test } from "node:test";
@@ -131,13 +133,30 @@ async function byMenu(session, id, picture) {
   return portraitOpened(session, picture);
 }
 
-test("Start > Portrait: Soften and Detail 30 on Prepare, changed stitches on Preview, an 80-column graphghan made", () =>
+/** Whether the stitch preview's chart shows, rather than the original photo. */
+const chartShown = (session) =>
+  accessibleNodes(session).some((n) => n.role === "image" && /^80 × \d+$/.test(n.name ?? "") && n.box?.[2] > 0);
+
+/** The pane chosen with "Original or stitch preview", once the other has gone. */
+async function showPane(session, id, label) {
+  await press(session, id, "radio button", (n) => n === label);
+  const chart = label === "Chart preview";
+  assert.ok(await until(() => chartShown(session) === chart, 30000), `${label} is shown`);
+}
+
+test("Start > Portrait: one pane at a time, Soften, touch-up and Detail 30 on Prepare, craft and size, colours and tidying apart, changed stitches outlined on Preview, an 80-column graphghan made", () =>
   onPortrait("photo-portrait", byTile, async ({ session, id, folder }) => {
-    await nodeNamed(session, "image", (n) => /^80 × \d+$/.test(n), 30000);
+    // The photo step shows the original alone, however wide the window; the switch shows the chart instead.
+    await nodeNamed(session, "radio button", (n) => n === "Original", 30000);
+    assert.equal(chartShown(session), false, "the photo step shows the original");
     await painted(id);
     screenshot(id, "photo-portrait-photo");
+    await showPane(session, id, "Chart preview");
+    await painted(id);
+    screenshot(id, "photo-portrait-photo-chart");
 
     await next(session, id, "Prepare", (n) => n.role === "toggle button" && n.name === "Soften");
+    assert.ok(await until(() => chartShown(session), 30000), "Prepare shows the stitch preview");
     await press(session, id, "toggle button", (n) => n === "Soften");
     assert.ok(
       await until(() => texts(session).includes("The background is softened; the subject stays clear."), 30000),
@@ -145,6 +164,17 @@ test("Start > Portrait: Soften and Detail 30 on Prepare, changed stitches on Pre
     );
     await painted(id);
     screenshot(id, "photo-portrait-soften");
+
+    // Touch up under Plain color paints on the photo, so it shows the photo.
+    await press(session, id, "toggle button", (n) => n === "Plain color");
+    await press(session, id, "toggle button", (n) => n === "Touch up");
+    await nodeNamed(session, "radio button", (n) => n === "Keep", 30000);
+    assert.ok(await until(() => !chartShown(session), 30000), "Touch up shows the photo");
+    await painted(id);
+    screenshot(id, "photo-portrait-touch-up");
+    await press(session, id, "toggle button", (n) => n === "Touch up");
+    await press(session, id, "toggle button", (n) => n === "Soften");
+    await showPane(session, id, "Chart preview");
 
     await press(session, id, "radio button", (n) => n === "Shapes");
     await typeInField(session, id, "Detail", "30");
@@ -160,10 +190,42 @@ test("Start > Portrait: Soften and Detail 30 on Prepare, changed stitches on Pre
     await painted(id);
     screenshot(id, "photo-portrait-details");
 
+    // Chart: the craft as buttons, then the size with its presets under a disclosure.
     await next(session, id, "Chart", (n) => n.name === "Next: Colors");
+    for (const kind of ["Corner to corner", "Graphghan", "Tapestry", "Intarsia", "Stranded"])
+      await nodeNamed(session, "toggle button", (n) => n === kind, 10000);
+    await painted(id);
+    screenshot(id, "photo-portrait-craft");
+    await press(session, id, "radio button", (n) => n === "Size");
+    await press(session, id, "push button", (n) => n === "Choose a preset size");
+    await nodeNamed(session, "radio button", (n) => n.startsWith("Custom"), 10000);
+    await painted(id);
+    screenshot(id, "photo-portrait-presets");
+    // Custom again (80 columns, as the portrait started): the presets close and the width takes the focus.
+    await press(session, id, "radio button", (n) => n.startsWith("Custom"));
+    assert.ok(
+      await until(() => accessibleNodes(session).some((n) => n.focused && n.text === "80"), 10000),
+      "the width field has the focus",
+    );
+    assert.ok(
+      !accessibleNodes(session).some((n) => n.role === "radio button" && n.name?.startsWith("Custom") && n.box?.[2]),
+      "the presets are closed",
+    );
+
+    // Colors: the colours and the tidying, one at a time.
     await next(session, id, "Colors", (n) => n.name === "Next: Preview");
+    await nodeNamed(session, "slider", (n) => /colors/i.test(n), 10000);
     await settled(id);
     screenshot(id, "photo-portrait-colors");
+    await press(session, id, "radio button", (n) => n === "Tidy up");
+    await nodeNamed(session, "push button", (n) => n === "More options", 10000);
+    assert.ok(
+      !accessibleNodes(session).some((n) => n.role === "slider" && /colors/i.test(n.name ?? "") && n.box?.[2]),
+      "the colour count waits under Colors",
+    );
+    await painted(id);
+    screenshot(id, "photo-portrait-tidy");
+
     await next(session, id, "Preview", (n) => n.role === "check box" && n.name === "Show changed stitches");
     await press(session, id, "check box", (n) => n === "Show changed stitches");
     const counted = await until(() => /(\d+) changed stitches\./.exec(texts(session)), 30000);

@@ -67,7 +67,7 @@ function* smoothing(
   const total = plan.passes + 1;
   let input: Uint8Array | Uint8ClampedArray = source;
   for (let pass = 0; pass < plan.passes; pass++) {
-    input = yield* meanPass(input, w, h, plan.range, held, pass / total, 1 / total);
+    input = yield* meanPass(input, w, h, plan.range, mask, pass / total, 1 / total);
   }
   const out = new Uint8ClampedArray(input);
   yield* flatRegions(out, w, h, plan.regionThreshold, held, plan.passes / total, 1 / total);
@@ -85,24 +85,18 @@ const dist2 = (p: Uint8Array | Uint8ClampedArray, i: number, j: number): number 
   return dr * dr + dg * dg + db * db;
 };
 
-const NEIGHBOURS: readonly (readonly [number, number, number])[] = [
-  [-1, -1, 1],
-  [0, -1, 2],
-  [1, -1, 1],
-  [-1, 0, 2],
-  [1, 0, 2],
-  [-1, 1, 1],
-  [0, 1, 2],
-  [1, 1, 1],
-];
+/** The 8 neighbours in weighing order: their offsets and base weights (2 along an edge, 1 at a corner). */
+const NEIGHBOUR_DX = Int8Array.of(-1, 0, 1, -1, 1, -1, 0, 1);
+const NEIGHBOUR_DY = Int8Array.of(-1, -1, -1, 0, 0, 1, 1, 1);
+const NEIGHBOUR_BASE = Uint8Array.of(1, 2, 1, 2, 2, 1, 2, 1);
 
-/** One averaging pass into a new array (alpha kept). */
+/** One averaging pass into a new array (alpha kept); pixels of `mask` at 128 or more are held. */
 function* meanPass(
   input: Uint8Array | Uint8ClampedArray,
   w: number,
   h: number,
   range: number,
-  held: (i: number) => boolean,
+  mask: Uint8Array | Uint8ClampedArray | null,
   start: number,
   share: number,
 ): Steps<Uint8ClampedArray> {
@@ -110,33 +104,44 @@ function* meanPass(
   const l2 = range * range;
   const limit = 3 * l2;
   const n = w * h;
-  for (let i = 0; i < n; i++) {
-    if (!held(i) && input[i * 4 + 3] !== 0) {
-      const x = i % w;
-      const y = (i - x) / w;
-      let sw = 4;
-      let sr = 4 * input[i * 4];
-      let sg = 4 * input[i * 4 + 1];
-      let sb = 4 * input[i * 4 + 2];
-      for (const [dx, dy, base] of NEIGHBOURS) {
-        const nx = x + dx;
-        const ny = y + dy;
-        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-        const j = ny * w + nx;
-        if (held(j) || input[j * 4 + 3] !== input[i * 4 + 3]) continue;
-        const d = dist2(input, i, j);
-        if (d > limit) continue;
-        const weight = base / (1 + d / l2);
-        sw += weight;
-        sr += weight * input[j * 4];
-        sg += weight * input[j * 4 + 1];
-        sb += weight * input[j * 4 + 2];
+  // Without a mask nothing is held: one array of none keeps the loop's reads alike.
+  const held = mask ?? new Uint8Array(n);
+  for (let y = 0, i = 0; y < h; y++) {
+    for (let x = 0; x < w; x++, i++) {
+      const p = i * 4;
+      const alpha = input[p + 3];
+      if (alpha !== 0 && held[i] < 128) {
+        const r = input[p];
+        const g = input[p + 1];
+        const b = input[p + 2];
+        let sw = 4;
+        let sr = 4 * r;
+        let sg = 4 * g;
+        let sb = 4 * b;
+        for (let k = 0; k < 8; k++) {
+          const nx = x + NEIGHBOUR_DX[k];
+          const ny = y + NEIGHBOUR_DY[k];
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const j = ny * w + nx;
+          const q = j * 4;
+          if (input[q + 3] !== alpha || held[j] >= 128) continue;
+          const dr = r - input[q];
+          const dg = g - input[q + 1];
+          const db = b - input[q + 2];
+          const d = dr * dr + dg * dg + db * db;
+          if (d > limit) continue;
+          const weight = NEIGHBOUR_BASE[k] / (1 + d / l2);
+          sw += weight;
+          sr += weight * input[q];
+          sg += weight * input[q + 1];
+          sb += weight * input[q + 2];
+        }
+        out[p] = Math.round(sr / sw);
+        out[p + 1] = Math.round(sg / sw);
+        out[p + 2] = Math.round(sb / sw);
       }
-      out[i * 4] = Math.round(sr / sw);
-      out[i * 4 + 1] = Math.round(sg / sw);
-      out[i * 4 + 2] = Math.round(sb / sw);
+      if ((i + 1) % PIXEL_STRIDE === 0 && i + 1 < n) yield start + share * ((i + 1) / n);
     }
-    if ((i + 1) % PIXEL_STRIDE === 0 && i + 1 < n) yield start + share * ((i + 1) / n);
   }
   yield start + share;
   return out;

@@ -6,14 +6,20 @@ import {
   ZOOM_STEPS,
   canvasSize,
   changedGrid,
+  changedLook,
   chartGrid,
   displaySize,
   drawInStrips,
+  outlineChanged,
   wholeGrid,
   zoomIn,
   zoomOut,
   type Size,
 } from "./preview-draw";
+
+/** Between two charts side by side, and the height of their captions, in CSS pixels. */
+const BESIDE_GAP = 16;
+const BESIDE_CAPTION = 28;
 
 /** A yield to the interface between two strips: a macrotask, so input and painting get their turn. */
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
@@ -40,17 +46,27 @@ function useChartDrawing(
         target.width = width;
         target.height = height;
       }
+      const size = { width, height };
+      const outlined = changed && changedLook(chart.cols, chart.rows, size) === "outline";
+      // Cells drawn larger than a pixel stay sharp; a smaller drawing is smoothed.
+      context.imageSmoothingEnabled = width < chart.cols;
       drawInStrips(
         context,
-        changed ? changedGrid(chart, changed) : chartGrid(chart),
-        { width, height },
+        changed ? changedGrid(chart, changed, !outlined) : chartGrid(chart),
+        size,
         () => wholeGrid(chart.cols, chart.rows),
         nextTask,
         () => current,
-      ).then(
-        () => current && told.current(true),
-        () => current && told.current(false),
-      );
+      )
+        .then((drawn) =>
+          drawn && outlined
+            ? outlineChanged(context, changed, chart.cols, chart.rows, size, nextTask, () => current)
+            : drawn,
+        )
+        .then(
+          () => current && told.current(true),
+          () => current && told.current(false),
+        );
     } catch {
       told.current(false);
     }
@@ -60,12 +76,15 @@ function useChartDrawing(
   }, [canvas, chart, width, height, changed]);
 }
 
-/** A chart to compare with the shown one, under a movable divider, and the words around it. */
+/**
+ * A chart to compare with the shown one and the words around it: under a
+ * movable divider when it is named, else beside it.
+ */
 export interface ChartComparison {
   readonly chart: ConversionResult;
   readonly before: string;
   readonly after: string;
-  readonly divider: string;
+  readonly divider?: string;
 }
 
 /**
@@ -114,8 +133,11 @@ export function ChartPreview({
     return () => observer.disconnect();
   }, []);
 
-  const shown = chart && pane && pane.width > 0 ? displaySize(chart.cols, chart.rows, cellAspect, pane, zoom) : null;
-  const size = chart ? canvasSize(chart.cols, chart.rows, shown, window.devicePixelRatio || 1) : null;
+  // Side by side, each chart has half the frame, less the gap and its caption.
+  const beside = compare !== null && compare.divider === undefined;
+  const room = pane && beside ? { width: (pane.width - BESIDE_GAP) / 2, height: pane.height - BESIDE_CAPTION } : pane;
+  const shown = chart && room && room.width > 0 ? displaySize(chart.cols, chart.rows, cellAspect, room, zoom) : null;
+  const size = chart ? canvasSize(chart.cols, chart.rows, shown, window.devicePixelRatio || 1, Boolean(changed)) : null;
   const width = size?.width ?? 0;
   const height = size?.height ?? 0;
 
@@ -134,8 +156,24 @@ export function ChartPreview({
       : undefined;
   return (
     <div className="vq-preview" data-state={updating ? "updating" : chart ? "ready" : "none"} data-zoom={zoom}>
-      <div className="vq-preview__frame" ref={frame}>
-        {chart && (
+      <div className="vq-preview__frame" data-beside={beside || undefined} ref={frame}>
+        {chart && compare && beside && (
+          <figure className="vq-preview__side">
+            <figcaption>{compare.before}</figcaption>
+            <div className="vq-preview__chart" style={style}>
+              <canvas ref={beforeCanvas} className="vq-preview__canvas" role="img" aria-label={compare.before} />
+            </div>
+          </figure>
+        )}
+        {chart && beside && (
+          <figure className="vq-preview__side">
+            <figcaption>{compare.after}</figcaption>
+            <div className="vq-preview__chart" style={style}>
+              <canvas ref={canvas} className="vq-preview__canvas" role="img" aria-label={cellsLabel} />
+            </div>
+          </figure>
+        )}
+        {chart && !beside && (
           <div className="vq-preview__chart" style={style}>
             <canvas ref={canvas} className="vq-preview__canvas" role="img" aria-label={cellsLabel} />
             {compare && (
@@ -160,7 +198,7 @@ export function ChartPreview({
         )}
       </div>
       <div className="vq-preview__bar">
-        {chart && compare && (
+        {chart && compare?.divider !== undefined && (
           <input
             className="vq-preview__divider"
             type="range"

@@ -9,6 +9,14 @@ import { MAX_COLORS } from "./state";
 import type { StepProps } from "./StepControls";
 import { Swatches } from "./Swatches";
 import { YarnMatching, type YarnMatchingProps } from "./YarnMatching";
+import { colorsSections, withPortrait } from "./portrait";
+import type { ColorsSection } from "./portrait-state";
+
+const COLORS_SECTION_LABELS: Readonly<Record<ColorsSection, string>> = {
+  palette: "portrait.step.colors",
+  yarn: "portrait.yarn",
+  tidy: "portrait.tidy",
+};
 
 interface ColorsStepProps extends StepProps {
   /** The latest preview, whose colours the swatches show. */
@@ -25,7 +33,8 @@ interface ColorsStepProps extends StepProps {
  * Where line drawing is offered, "What kind of chart?" first and, for a line
  * drawing, its options. Otherwise "How many colors?": the count, matching to real yarn (where offered),
  * the preview's colours as swatches, tidying,
- * and blending under More options. The slider's marker is the count an
+ * and blending under More options. A portrait shows one of its colours,
+ * its yarn and its tidying at a time. The slider's marker is the count an
  * embroidery design is sewn in (`designColors`) when the source is one, else
  * the preview's recommendation.
  */
@@ -59,48 +68,87 @@ function FullColorOptions({
       : recommended !== undefined && recommended <= MAX_COLORS
         ? { value: recommended, label: t("photo.colors.recommended", { n: recommended }) }
         : undefined;
+  const slider = <ColorCountSlider settings={settings} onSettings={onSettings} marker={marker} />;
+  const swatches = chart && <Swatches chart={chart} project={settings.project} />;
+  const tidy = (
+    <Switch
+      label={t("photo.colors.tidyShort", { cellsPlural })}
+      description={t("photo.colors.tidyDesc", { cellsPlural })}
+      checked={settings.tidy}
+      onChange={(tidy) => onSettings((s) => ({ ...s, tidy }))}
+    />
+  );
+  const portrait = settings.portrait;
+  const moreOptions = (
+    <Disclosure title={t("photo.moreOptions")}>
+      {!portrait && <MatchPixelsSwitch settings={settings} onSettings={onSettings} />}
+      <Switch
+        label={t("photo.opt.dither")}
+        checked={settings.dither}
+        onChange={(dither) => onSettings((s) => ({ ...s, dither }))}
+      />
+      {settings.dither && (
+        <NamedControl label={t("photo.opt.ditherStrength")}>
+          <Slider
+            label={t("photo.opt.ditherStrength")}
+            min={10}
+            max={100}
+            unit="%"
+            value={settings.ditherStrength}
+            onChange={(ditherStrength) => onSettings((s) => ({ ...s, ditherStrength }))}
+          />
+        </NamedControl>
+      )}
+      {settings.tidy && (
+        <NamedControl label={t("photo.opt.tidySize")}>
+          <SegmentedControl
+            label={t("photo.opt.tidySize")}
+            options={(["1", "2", "3"] as const).map((v) => ({ value: v, label: v }))}
+            value={String(settings.tidySize) as "1" | "2" | "3"}
+            onChange={(v) => onSettings((s) => ({ ...s, tidySize: Number(v) as 1 | 2 | 3 }))}
+          />
+        </NamedControl>
+      )}
+    </Disclosure>
+  );
+  if (portrait) {
+    // Yarn is a choice only where matching to real yarn is offered.
+    const sections = colorsSections(yarn != null);
+    const section = sections.includes(portrait.colorsSection) ? portrait.colorsSection : "palette";
+    return (
+      <fieldset className="vq-photo__group">
+        <NamedControl label={t("portrait.step.colors")}>
+          <SegmentedControl
+            label={t("portrait.step.colors")}
+            options={sections.map((value) => ({ value, label: t(COLORS_SECTION_LABELS[value]) }))}
+            value={section}
+            onChange={(colorsSection) => onSettings((s) => withPortrait(s, { colorsSection }))}
+          />
+        </NamedControl>
+        {section === "palette" && (
+          <>
+            {slider}
+            {swatches}
+          </>
+        )}
+        {section === "yarn" && yarn && <YarnMatching {...yarn} />}
+        {section === "tidy" && (
+          <>
+            {tidy}
+            {moreOptions}
+          </>
+        )}
+      </fieldset>
+    );
+  }
   return (
     <fieldset className="vq-photo__group">
       <legend className="vq-photo__question">{t("photo.colors.question")}</legend>
-      <ColorCountSlider settings={settings} onSettings={onSettings} marker={marker} />
+      {slider}
       {yarn && <YarnMatching {...yarn} />}
-      {chart && <Swatches chart={chart} project={settings.project} />}
-      <Switch
-        label={t("photo.colors.tidyShort", { cellsPlural })}
-        description={t("photo.colors.tidyDesc", { cellsPlural })}
-        checked={settings.tidy}
-        onChange={(tidy) => onSettings((s) => ({ ...s, tidy }))}
-      />
-      <Disclosure title={t("photo.moreOptions")}>
-        <MatchPixelsSwitch settings={settings} onSettings={onSettings} />
-        <Switch
-          label={t("photo.opt.dither")}
-          checked={settings.dither}
-          onChange={(dither) => onSettings((s) => ({ ...s, dither }))}
-        />
-        {settings.dither && (
-          <NamedControl label={t("photo.opt.ditherStrength")}>
-            <Slider
-              label={t("photo.opt.ditherStrength")}
-              min={10}
-              max={100}
-              unit="%"
-              value={settings.ditherStrength}
-              onChange={(ditherStrength) => onSettings((s) => ({ ...s, ditherStrength }))}
-            />
-          </NamedControl>
-        )}
-        {settings.tidy && (
-          <NamedControl label={t("photo.opt.tidySize")}>
-            <SegmentedControl
-              label={t("photo.opt.tidySize")}
-              options={(["1", "2", "3"] as const).map((v) => ({ value: v, label: v }))}
-              value={String(settings.tidySize) as "1" | "2" | "3"}
-              onChange={(v) => onSettings((s) => ({ ...s, tidySize: Number(v) as 1 | 2 | 3 }))}
-            />
-          </NamedControl>
-        )}
-      </Disclosure>
+      {swatches}
+      {tidy}
+      {moreOptions}
     </fieldset>
   );
 }

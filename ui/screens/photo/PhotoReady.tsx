@@ -83,7 +83,7 @@ import {
 } from "./yarn";
 import type { YarnMatchingProps } from "./YarnMatching";
 import { YarnLinePicker } from "./YarnLinePicker";
-import { followKindColors, sizeValid, softening } from "./portrait";
+import { followKindColors, sizeValid, softening, withPortrait } from "./portrait";
 import { PortraitPrepare, PortraitPreview } from "./PortraitPanels";
 
 /**
@@ -297,6 +297,11 @@ export function PhotoReady({
   useEffect(() => {
     if (!touchUpOffered) setTouchUp((v) => (v.open ? { ...v, open: false } : v));
   }, [touchUpOffered]);
+  // A portrait's brushes paint on the photo: opening one shows it.
+  const painting = touchUp || keepBrush;
+  useEffect(() => {
+    if (painting) setSettings((s) => withPortrait(s, { pane: "photo" }));
+  }, [painting]);
   const fill =
     background || outlineInUse(settings)
       ? backgroundFillOf(settings, bySubject ? subject.photoBackground : null)
@@ -453,6 +458,17 @@ export function PhotoReady({
   // On a portrait's Prepare and Preview steps the chart is compared with the direct conversion.
   const portraitBefore =
     portrait && (settings.step === "prepare" || settings.step === "preview") ? (chart?.portraitBefore ?? null) : null;
+  // Compared charts have the fit chooser above them.
+  const fitChooser = settings.step !== "crop" && place && fitApplies(settings) && (
+    <FitChooser
+      fit={settings.fit}
+      place={place}
+      cols={plan.cols}
+      rows={plan.rows}
+      cellAspect={projectCellAspect(settings.project)}
+      onFit={(fit) => setSettings((s) => ({ ...s, fit }))}
+    />
+  );
   return (
     <div
       className="vq-screen vq-photo"
@@ -624,6 +640,11 @@ export function PhotoReady({
         </section>
         <PreviewPanes
           step={settings.step}
+          portrait={
+            settings.portrait
+              ? { shown: settings.portrait.pane, onShown: (pane) => setSettings((s) => withPortrait(s, { pane })) }
+              : null
+          }
           onPhotoKey={(event) => {
             if (!paneToolKey(paneTool, event, core.platform)) return;
             event.preventDefault();
@@ -755,6 +776,7 @@ export function PhotoReady({
           }
           chart={
             <>
+              {portraitBefore && fitChooser}
               <ChartPreview
                 chart={chart}
                 cellAspect={projectCellAspect(settings.project)}
@@ -768,27 +790,13 @@ export function PhotoReady({
                         divider: t("sharpen.compare.divider"),
                       }
                     : portraitBefore
-                      ? {
-                          chart: portraitBefore,
-                          before: t("portrait.before"),
-                          after: t("portrait.after"),
-                          divider: t("portrait.compare"),
-                        }
+                      ? { chart: portraitBefore, before: t("portrait.before"), after: t("portrait.after") }
                       : null
                 }
                 changed={settings.portrait?.showChanged && settings.step === "preview" ? chart?.portraitChanged : null}
               />
               {portraitBefore && <p className="vq-photo__note vq-photo__same">{t("portrait.same")}</p>}
-              {settings.step !== "crop" && place && fitApplies(settings) && (
-                <FitChooser
-                  fit={settings.fit}
-                  place={place}
-                  cols={plan.cols}
-                  rows={plan.rows}
-                  cellAspect={projectCellAspect(settings.project)}
-                  onFit={(fit) => setSettings((s) => ({ ...s, fit }))}
-                />
-              )}
+              {!portraitBefore && fitChooser}
             </>
           }
         />

@@ -7,29 +7,40 @@ import "./preview-panes.css";
 
 const rootFontPx = () => parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
 
+/** A portrait's one pane, held by the screen: the original photo or the stitch preview. */
+export interface PortraitPane {
+  readonly shown: PaneName;
+  readonly onShown: (pane: PaneName) => void;
+}
+
 /**
  * The photo and chart panes: side by side when the previews area is wide
  * enough (measured again as it resizes), else one at a time with a "Show"
- * switch; a step change shows that step's pane.
+ * switch; a step change shows that step's pane. A portrait shows one pane
+ * at a time, chosen with "Original or stitch preview".
  */
 export function PreviewPanes({
   step,
   photo,
   chart,
   onPhotoKey,
+  portrait = null,
 }: {
   readonly step: PhotoStep;
   readonly photo: ReactNode;
   readonly chart: ReactNode;
   /** A key pressed within the photo pane. */
   readonly onPhotoKey?: (event: KeyboardEvent) => void;
+  readonly portrait?: PortraitPane | null;
 }) {
   const { t } = useCore();
   const { layout } = useLayout();
   const area = useRef<HTMLDivElement>(null);
   const [width, setWidth] = useState<number | null>(null);
-  const [shown, setShown] = useState<PaneName>(paneForStep(step));
-  useEffect(() => setShown(paneForStep(step)), [step]);
+  const [ownShown, setOwnShown] = useState<PaneName>(paneForStep(step));
+  const shown = portrait?.shown ?? ownShown;
+  const setShown = portrait?.onShown ?? setOwnShown;
+  useEffect(() => setOwnShown(paneForStep(step)), [step]);
   useLayoutEffect(() => {
     const element = area.current;
     if (!element) return;
@@ -40,17 +51,19 @@ export function PreviewPanes({
     return () => observer.disconnect();
   }, []);
 
-  const mode: PanesMode = width === null ? "both" : panesMode(layout, width, rootFontPx());
+  const mode: PanesMode =
+    width === null && !portrait ? "both" : panesMode(layout, width ?? 0, rootFontPx(), portrait !== null);
+  const photoLabel = t(portrait ? "portrait.original" : "photo.preview.photo");
   const hidden = (pane: PaneName) => mode === "switch" && shown !== pane;
   return (
     <div className="vq-photo__previews" data-mode={mode} ref={area}>
       {mode === "switch" && (
         <SegmentedControl
-          label={t("photo.preview.show")}
+          label={t(portrait ? "portrait.preview.source" : "photo.preview.show")}
           value={shown}
           onChange={(pane) => setShown(pane as PaneName)}
           options={[
-            { value: "photo", label: t("photo.preview.photo") },
+            { value: "photo", label: photoLabel },
             { value: "chart", label: t("photo.preview.chart") },
           ]}
         />
@@ -58,7 +71,7 @@ export function PreviewPanes({
       <section
         className="vq-photo__pane"
         data-pane="photo"
-        aria-label={t("photo.preview.photo")}
+        aria-label={photoLabel}
         hidden={hidden("photo")}
         tabIndex={-1}
         onKeyDown={onPhotoKey}
@@ -71,7 +84,7 @@ export function PreviewPanes({
         aria-label={t("photo.preview.chart")}
         hidden={hidden("chart")}
       >
-        <h2 className="vq-photo__pane-title">{t("photo.preview.chart")}</h2>
+        <h2 className="vq-photo__pane-title">{t(portrait ? "photo.preview.title" : "photo.preview.chart")}</h2>
         {chart}
       </section>
     </div>

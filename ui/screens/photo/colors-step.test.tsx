@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, expect, it } from "vitest";
-import type { ConversionResult } from "../../photo";
+import { BUILT_IN_PORTRAIT_COLORS, PORTRAIT_ENTRY, type ConversionResult } from "../../photo";
 import { testCore } from "../../shell/tabs/testing/core";
 import { ColorsStep } from "./ColorsStep";
 import { initialSettings, withChartKind, type PhotoSettings } from "./state";
@@ -65,4 +65,31 @@ it("offers a line drawing whose options replace the colour count, with More colo
   expect(settings.lines.color).toBe("#1A2B3C");
   expect(screen.getByText("2 colors · 2 blocks of line")).toBeTruthy();
   expect(screen.getByText(/Line drawings work best/)).toBeTruthy();
+});
+
+it("shows a portrait's colours and its tidying one at a time, without matching every pixel", () => {
+  const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN, { "noun.cellsPlural.graphghan": "stitches" }] });
+  let settings = initialSettings(
+    PORTRAIT_ENTRY.project,
+    PORTRAIT_ENTRY.size,
+    undefined,
+    true,
+    BUILT_IN_PORTRAIT_COLORS,
+  );
+  const onSettings = (change: (s: PhotoSettings) => PhotoSettings) => {
+    settings = change(settings);
+  };
+  const draw = () => wrap(<ColorsStep settings={settings} onSettings={onSettings} chart={null} lines={null} />);
+  const { rerender } = render(draw());
+  // Without yarn to match, Yarn is no choice.
+  expect(screen.getAllByRole("radio").map((r) => r.textContent)).toEqual(["Colors", "Tidy up"]);
+  expect(screen.getByRole("slider", { name: /colors/i })).toBeTruthy();
+  expect(screen.queryByRole("switch", { name: /Tidy/ })).toBeNull();
+  fireEvent.click(screen.getByRole("radio", { name: "Tidy up" }));
+  rerender(draw());
+  expect(screen.queryByRole("slider", { name: /colors/i })).toBeNull();
+  expect(screen.getByRole("switch", { name: /Tidy up stray stitches/ })).toBeTruthy();
+  fireEvent.click(screen.getByRole("button", { name: "More options" }));
+  expect(screen.getByRole("switch", { name: /Blend/ })).toBeTruthy();
+  expect(screen.queryByRole("switch", { name: /Match every pixel/ })).toBeNull();
 });

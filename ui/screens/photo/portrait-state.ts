@@ -1,8 +1,13 @@
 // What portrait mode adds to the photo screen's settings, and how it starts.
 import type { PortraitColorDefaults } from "../../photo";
+import type { PaneName } from "./panes";
 
 export type PrepareSection = "background" | "light" | "shapes" | "details";
 export type PortraitBackgroundChoice = "keep" | "soften" | "plain";
+/** The size step's choice: the project's craft, or the chart's size. */
+export type SizeSection = "craft" | "size";
+/** The colours step's choice: the colour count, matching to yarn, or tidying. */
+export type ColorsSection = "palette" | "yarn" | "tidy";
 
 export interface PortraitState {
   readonly section: PrepareSection;
@@ -11,6 +16,12 @@ export interface PortraitState {
   readonly detail: number;
   readonly showChanged: boolean;
   readonly helpOpen: boolean;
+  readonly sizeSection: SizeSection;
+  /** The preset sizes' disclosure on the size step. */
+  readonly presetsOpen: boolean;
+  readonly colorsSection: ColorsSection;
+  /** The one pane shown: the original photo or the stitch preview. */
+  readonly pane: PaneName;
   readonly colorDefaults: PortraitColorDefaults;
 }
 
@@ -23,5 +34,9 @@ export const portraitState = (colorDefaults: PortraitColorDefaults): PortraitSta
   detail: START_DETAIL,
   showChanged: false,
   helpOpen: false,
+  sizeSection: "craft",
+  presetsOpen: false,
+  colorsSection: "palette",
+  pane: "photo",
   colorDefaults,
 });

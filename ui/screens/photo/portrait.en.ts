@@ -31,6 +31,11 @@ export const PORTRAIT_TEXT_EN: Readonly<Record<string, string>> = {
     "Eyes and mouth are protected along the face's lines. Until you paint, the likely eyes, brows and mouth are protected for you.",
   "portrait.protection.none": "No face found. Paint the details to keep.",
   "portrait.protection.unavailable": "Auto detection is unavailable. Paint the details to keep.",
+  "portrait.setup": "Craft and size",
+  "portrait.size": "Size",
+  "portrait.presets": "Choose a preset size",
+  "portrait.yarn": "Yarn",
+  "portrait.tidy": "Tidy up",
   "portrait.review": "Review the face in stitches",
   "portrait.changed": "Show changed stitches",
   "portrait.changed.count":
@@ -51,6 +56,5 @@ export const PORTRAIT_TEXT_EN: Readonly<Record<string, string>> = {
   "portrait.before": "Before · direct conversion",
   "portrait.after": "After · smooth & tidy",
   "portrait.same": "Same grid, same colors",
-  "portrait.compare": "Compare the direct conversion with the smoothed and tidied one",
   "portrait.make": "Make chart",
 };

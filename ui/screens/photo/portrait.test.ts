@@ -51,6 +51,19 @@ describe("a portrait's steps", () => {
       expect(portraitStepEnabled(item as PhotoStep, at(step, visited), canProceed), item).toBe(enabled);
   });
 
+  it("show the photo on the crop step and the stitch preview on the others, whichever was chosen before", () => {
+    let s = entry();
+    expect(s.portrait?.pane).toBe("photo");
+    const panes: string[] = [];
+    for (const step of ["prepare", "size", "crop", "preview"] as const) {
+      s = goToStep(withPortrait(s, { pane: step === "crop" ? "chart" : "photo" }), step);
+      panes.push(`${step} ${s.portrait?.pane}`);
+    }
+    expect(panes).toEqual(["prepare chart", "size chart", "crop photo", "preview chart"]);
+    // The same step again keeps the pane the user chose.
+    expect(goToStep(withPortrait(s, { pane: "photo" }), "preview").portrait?.pane).toBe("photo");
+  });
+
   it.each([
     [{ kind: "preset", id: "throw" } as const, true],
     [{ kind: "custom", cols: 80 } as const, true],
@@ -174,10 +187,13 @@ describe("changed stitches", () => {
     expect(changedCount(undefined)).toBeNull();
   });
 
-  it("are drawn in ink, the others softened towards white, empty cells left empty", () => {
-    const px = Array.from(changedPixels(chart, Uint8Array.from([0, 255, 255])));
+  it.each([
+    ["in ink", true, [CHANGED_INK.r, CHANGED_INK.g, CHANGED_INK.b, 255]],
+    ["in their own colour, to be outlined", false, [200, 0, 0, 255]],
+  ])("are drawn %s, the others softened towards white, empty cells left empty", (_case, ink, changedPixel) => {
+    const px = Array.from(changedPixels(chart, Uint8Array.from([0, 255, 255]), 0, 1, ink));
     expect(px.slice(0, 4)).toEqual([166, 201, 255, 255]);
-    expect(px.slice(4, 8)).toEqual([CHANGED_INK.r, CHANGED_INK.g, CHANGED_INK.b, 255]);
+    expect(px.slice(4, 8)).toEqual(changedPixel);
     expect(px.slice(8, 12)).toEqual([0, 0, 0, 0]);
   });
 });

@@ -2,8 +2,11 @@
 // choice, the reset, the colour count that follows the project kind, and
 // the changed stitches counted.
 import { portraitColorCount, type ChartSizeChoice } from "../../photo";
-import type { PortraitBackgroundChoice, PortraitState } from "./portrait-state";
+import type { ColorsSection, PortraitBackgroundChoice, PortraitState } from "./portrait-state";
 import { PORTRAIT_STEPS, type PhotoSettings, type PhotoStep } from "./state";
+
+/** The project kinds a portrait offers on its size step. */
+export const PORTRAIT_KINDS: readonly string[] = ["c2c", "graphghan", "tapestry", "intarsia", "stranded"];
 
 /** The stepper's items: the colours step is shown as part of the chart step. */
 export const PORTRAIT_STEPPER: readonly PhotoStep[] = ["crop", "prepare", "size", "preview"];
@@ -81,3 +84,7 @@ export const changedCount = (changed: Uint8Array | undefined): number | null => 
   for (const v of changed) if (v !== 0) n++;
   return n;
 };
+
+/** The colours step's choices: yarn only where matching to real yarn is offered. */
+export const colorsSections = (yarnOffered: boolean): readonly ColorsSection[] =>
+  yarnOffered ? ["palette", "yarn", "tidy"] : ["palette", "tidy"];

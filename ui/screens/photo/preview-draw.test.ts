@@ -4,9 +4,13 @@ import {
   PANE_MARGIN,
   STRIP_ROWS,
   canvasSize,
+  CHANGED_HALO,
+  CHANGED_INK,
+  changedLook,
   chartPixels,
   displaySize,
   drawInStrips,
+  outlineChanged,
   zoomIn,
   zoomOut,
 } from "./preview-draw";
@@ -51,6 +55,95 @@ describe("the preview's size", () => {
   ])("%s", (_case, cols, rows, shown, ratio, expected) =>
     expect(canvasSize(cols, rows, shown, ratio)).toEqual(expected),
   );
+
+  it.each([
+    ["takes the shown size in device pixels", 80, 90, { width: 400, height: 450.5 }, 2, { width: 800, height: 901 }],
+    ["keeps a cell shape other than square", 80, 40, { width: 300, height: 300 }, 1, { width: 300, height: 300 }],
+    ["unmeasured, draws 6 pixels a cell", 80, 40, null, 1, { width: 480, height: 240 }],
+    ["unmeasured, a larger grid is 512 on its longer side", 200, 100, null, 1, { width: 512, height: 256 }],
+    ["stays within the canvas limits", 80, 80, { width: 3000, height: 3000 }, 2, { width: 4000, height: 4000 }],
+  ])("the changed-stitches view %s", (_case, cols, rows, shown, ratio, expected) =>
+    expect(canvasSize(cols, rows, shown, ratio, true)).toEqual(expected),
+  );
+
+  it.each([
+    [80, 90, { width: 240, height: 270 }, "outline"],
+    [80, 90, { width: 239, height: 400 }, "ink"],
+    [80, 90, { width: 800, height: 269 }, "ink"],
+    [80, 90, { width: 80, height: 90 }, "ink"],
+  ] as const)("marks the changed stitches of %i × %i cells on %j as %s", (cols, rows, size, look) =>
+    expect(changedLook(cols, rows, size)).toBe(look),
+  );
+});
+
+describe("outlining changed stitches", () => {
+  const path = () => {
+    const calls: string[] = [];
+    return {
+      calls,
+      lineWidth: 0,
+      strokeStyle: "" as string | CanvasGradient | CanvasPattern,
+      beginPath: () => void calls.push("begin"),
+      rect: (x: number, y: number, w: number, h: number) => void calls.push(`rect ${x},${y} ${w}×${h}`),
+      stroke() {
+        calls.push(`stroke ${this.strokeStyle}`);
+      },
+    };
+  };
+
+  it("draws a rectangle inside each changed cell, one path a strip of rows, yielding between strips; small cells get no light line", async () => {
+    const cols = 3;
+    const rows = STRIP_ROWS + 1;
+    const changed = new Uint8Array(cols * rows);
+    changed[1] = 255;
+    changed[STRIP_ROWS * cols + 2] = 255;
+    const target = path();
+    let yields = 0;
+    const done = await outlineChanged(
+      target,
+      changed,
+      cols,
+      rows,
+      { width: cols * 8, height: rows * 4 },
+      async () => void yields++,
+      () => true,
+    );
+    expect(done).toBe(true);
+    expect(target.lineWidth).toBe(1);
+    const ink = `stroke rgb(${CHANGED_INK.r}, ${CHANGED_INK.g}, ${CHANGED_INK.b})`;
+    expect(target.calls).toEqual([
+      "begin",
+      "rect 8.5,0.5 7×3",
+      ink,
+      "begin",
+      `rect 16.5,${STRIP_ROWS * 4 + 0.5} 7×3`,
+      ink,
+    ]);
+    expect(yields).toBe(1);
+  });
+
+  it("widens the lines on large cells, with the light line inside the ink, and stops when a newer drawing starts", async () => {
+    const target = path();
+    const changed = new Uint8Array(4 * 40).fill(255);
+    let strips = 0;
+    const done = await outlineChanged(
+      target,
+      changed,
+      4,
+      40,
+      { width: 160, height: 1600 },
+      async () => void strips++,
+      () => strips < 1,
+    );
+    expect(done).toBe(false);
+    expect(target.lineWidth).toBe(5);
+    expect(target.calls.slice(0, 2)).toEqual(["begin", "rect 2.5,2.5 35×35"]);
+    expect(target.calls).toContain("rect 7.5,7.5 25×25");
+    expect(target.calls.filter((c) => c.startsWith("stroke"))).toEqual([
+      `stroke rgb(${CHANGED_INK.r}, ${CHANGED_INK.g}, ${CHANGED_INK.b})`,
+      `stroke ${CHANGED_HALO}`,
+    ]);
+  });
 });
 
 /** A canvas context that records its calls. */
@@ -153,13 +246,14 @@ describe("drawing in strips", () => {
 });
 
 describe("the panes", () => {
-  it.each<[string, "compact" | "medium" | "regular", number, number, "both" | "switch"]>([
-    ["a wide area holds both", "regular", 900, 16, "both"],
-    ["exactly the narrowest width holds both", "medium", BOTH_PANES_MIN_WIDTH, 16, "both"],
-    ["a pixel less shows one at a time", "regular", BOTH_PANES_MIN_WIDTH - 1, 16, "switch"],
-    ["larger text needs a wider area", "regular", 700, 20, "switch"],
-    ["the compact layout shows one at a time however wide", "compact", 900, 16, "switch"],
-  ])("%s", (_case, layout, width, font, mode) => expect(panesMode(layout, width, font)).toBe(mode));
+  it.each<[string, "compact" | "medium" | "regular", number, number, boolean, "both" | "switch"]>([
+    ["a wide area holds both", "regular", 900, 16, false, "both"],
+    ["exactly the narrowest width holds both", "medium", BOTH_PANES_MIN_WIDTH, 16, false, "both"],
+    ["a pixel less shows one at a time", "regular", BOTH_PANES_MIN_WIDTH - 1, 16, false, "switch"],
+    ["larger text needs a wider area", "regular", 700, 20, false, "switch"],
+    ["the compact layout shows one at a time however wide", "compact", 900, 16, false, "switch"],
+    ["a portrait shows one at a time however wide", "regular", 1600, 16, true, "switch"],
+  ])("%s", (_case, layout, width, font, portrait, mode) => expect(panesMode(layout, width, font, portrait)).toBe(mode));
 
   it("shows the picture while cropping and the chart after", () => {
     expect(["crop", "size", "colors"].map((s) => paneForStep(s as "crop"))).toEqual(["photo", "chart", "chart"]);

@@ -31,22 +31,44 @@ export function displaySize(cols: number, rows: number, cellAspect: number, pane
   return { width: wide * fit * zoom, height: rows * fit * zoom };
 }
 
+/** Unmeasured, the changed-stitches view draws at most this many pixels a cell. */
+export const UNMEASURED_CELL_PX = 6;
+
 /**
  * The canvas behind the preview: one pixel per cell, fewer when the shown
  * size in device pixels is smaller than the grid (or, unmeasured, when the
- * grid is over 512 on a side), and never past the canvas limits.
+ * grid is over 512 on a side), and never past the canvas limits. The
+ * changed-stitches view (`atDisplay`) draws at the shown size in device
+ * pixels instead (unmeasured: up to 6 pixels a cell), so its cells can be
+ * outlined.
  */
-export function canvasSize(cols: number, rows: number, shown: Size | null, pixelRatio: number): Size {
-  const base = shown
-    ? Math.min(1, (shown.width * pixelRatio) / cols, (shown.height * pixelRatio) / rows)
-    : Math.min(1, UNMEASURED_SIDE / Math.max(cols, rows));
-  const scale = Math.min(
-    base,
-    PREVIEW_MAX_SIDE / cols,
-    PREVIEW_MAX_SIDE / rows,
-    Math.sqrt(PREVIEW_MAX_AREA / (cols * rows)),
+export function canvasSize(
+  cols: number,
+  rows: number,
+  shown: Size | null,
+  pixelRatio: number,
+  atDisplay = false,
+): Size {
+  const wanted =
+    atDisplay && shown
+      ? { width: shown.width * pixelRatio, height: shown.height * pixelRatio }
+      : {
+          width: cols * perCell(cols, rows, shown, pixelRatio, atDisplay),
+          height: rows * perCell(cols, rows, shown, pixelRatio, atDisplay),
+        };
+  const cap = Math.min(
+    1,
+    PREVIEW_MAX_SIDE / wanted.width,
+    PREVIEW_MAX_SIDE / wanted.height,
+    Math.sqrt(PREVIEW_MAX_AREA / (wanted.width * wanted.height)),
   );
-  return { width: Math.max(1, Math.floor(cols * scale)), height: Math.max(1, Math.floor(rows * scale)) };
+  return { width: Math.max(1, Math.floor(wanted.width * cap)), height: Math.max(1, Math.floor(wanted.height * cap)) };
+}
+
+/** Pixels a cell when the canvas keeps the grid's shape. */
+function perCell(cols: number, rows: number, shown: Size | null, pixelRatio: number, atDisplay: boolean): number {
+  if (shown) return Math.min(1, (shown.width * pixelRatio) / cols, (shown.height * pixelRatio) / rows);
+  return Math.min(atDisplay ? UNMEASURED_CELL_PX : 1, UNMEASURED_SIDE / Math.max(cols, rows));
 }
 
 /**
@@ -155,31 +177,90 @@ export async function drawInStrips(
 export const CHANGED_INK = Object.freeze({ r: 24, g: 24, b: 32 });
 /** How far an unchanged stitch's colour goes towards white. */
 export const SOFTENED = 0.65;
+/** From this many pixels a cell, changed stitches are outlined; below it they are inked in. */
+export const OUTLINE_MIN_CELL_PX = 3;
+
+/** How changed stitches are marked on a canvas of `size`: outlined where a cell has room, else inked. */
+export const changedLook = (cols: number, rows: number, size: Size): "outline" | "ink" =>
+  Math.min(size.width / cols, size.height / rows) >= OUTLINE_MIN_CELL_PX ? "outline" : "ink";
 
 /**
- * Rows `from`..`to` of the chart as RGBA with the stitches tidying changed
- * (set bytes of `changed`) in ink and every other stitch softened towards
- * white; empty cells stay transparent.
+ * Rows `from`..`to` of the chart as RGBA with every stitch tidying left
+ * alone softened towards white, and the changed ones (set bytes of
+ * `changed`) in ink, or in their own colour when they are to be outlined;
+ * empty cells stay transparent.
  */
 export function changedPixels(
   chart: ConversionResult,
   changed: Uint8Array,
   from = 0,
   to = chart.rows,
+  ink = true,
 ): Uint8ClampedArray<ArrayBuffer> {
   const out = chartPixels(chart, from, to);
   const start = from * chart.cols;
   for (let i = 0; i < out.length / 4; i++) {
     if (out[i * 4 + 3] === 0) continue;
-    if (changed[start + i]) out.set([CHANGED_INK.r, CHANGED_INK.g, CHANGED_INK.b], i * 4);
-    else for (let k = 0; k < 3; k++) out[i * 4 + k] += Math.round((255 - out[i * 4 + k]) * SOFTENED);
+    if (!changed[start + i])
+      for (let k = 0; k < 3; k++) out[i * 4 + k] += Math.round((255 - out[i * 4 + k]) * SOFTENED);
+    else if (ink) out.set([CHANGED_INK.r, CHANGED_INK.g, CHANGED_INK.b], i * 4);
   }
   return out;
 }
 
-/** The chart's grid with its changed stitches marked. */
-export const changedGrid = (chart: ConversionResult, changed: Uint8Array): GridPixels => ({
+/** The chart's grid with its changed stitches marked (inked, or left in colour for outlining). */
+export const changedGrid = (chart: ConversionResult, changed: Uint8Array, ink = true): GridPixels => ({
   cols: chart.cols,
   rows: chart.rows,
-  pixels: (from, to) => new ImageData(changedPixels(chart, changed, from, to), chart.cols, to - from),
+  pixels: (from, to) => new ImageData(changedPixels(chart, changed, from, to, ink), chart.cols, to - from),
 });
+
+/** What an outline drawing writes to: a canvas context's path calls. */
+export interface OutlineTarget {
+  lineWidth: number;
+  strokeStyle: string | CanvasGradient | CanvasPattern;
+  beginPath(): void;
+  rect(x: number, y: number, width: number, height: number): void;
+  stroke(): void;
+}
+
+/** The light line inside a changed cell's outline, so that dark cells show theirs too. */
+export const CHANGED_HALO = "rgb(255, 255, 255)";
+
+/**
+ * Outlines the changed cells on a canvas of `size`: an ink line inside each
+ * cell's edge and, where the cell has room for it, a light one within that,
+ * one path each for every STRIP_ROWS rows of cells, awaiting `yieldNow`
+ * between strips. Answers false when `current` turned false.
+ */
+export async function outlineChanged(
+  target: OutlineTarget,
+  changed: Uint8Array,
+  cols: number,
+  rows: number,
+  size: Size,
+  yieldNow: () => Promise<void>,
+  current: () => boolean,
+): Promise<boolean> {
+  const cw = size.width / cols;
+  const ch = size.height / rows;
+  const line = Math.max(1, Math.round(Math.min(cw, ch) / 8));
+  // Ink on the cell's edge, then the light line one line further in.
+  const rings = Math.min(cw, ch) >= 5 * line ? [0, line] : [0];
+  const inks = [`rgb(${CHANGED_INK.r}, ${CHANGED_INK.g}, ${CHANGED_INK.b})`, CHANGED_HALO];
+  target.lineWidth = line;
+  for (let row = 0; row < rows; row += STRIP_ROWS) {
+    if (!current()) return false;
+    rings.forEach((inset, ring) => {
+      const edge = inset + line / 2;
+      target.strokeStyle = inks[ring];
+      target.beginPath();
+      for (let y = row; y < Math.min(rows, row + STRIP_ROWS); y++)
+        for (let x = 0; x < cols; x++)
+          if (changed[y * cols + x]) target.rect(x * cw + edge, y * ch + edge, cw - 2 * edge, ch - 2 * edge);
+      target.stroke();
+    });
+    if (row + STRIP_ROWS < rows) await yieldNow();
+  }
+  return current();
+}

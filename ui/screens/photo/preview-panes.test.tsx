@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, expect, it, vi } from "vitest";
 import { SHELL_TABLE_EN } from "../../shell/boot";
 import { testCore } from "../../shell/tabs/testing/core";
+import { PORTRAIT_TEXT_EN } from "./portrait.en";
 import { PreviewPanes } from "./PreviewPanes";
 import type { PhotoStep } from "./state";
 
@@ -71,4 +72,29 @@ it("measures again as the area resizes", () => {
   areaWidth = 600;
   act(() => observers.forEach((changed) => changed()));
   expect(mode()).toBe("both");
+});
+
+it("shows a portrait's one pane, chosen with Original or stitch preview, however wide the area", () => {
+  areaWidth = 1600;
+  const { wrap } = testCore({ texts: [SHELL_TABLE_EN, PORTRAIT_TEXT_EN] });
+  const chosen: string[] = [];
+  const panes = (shown: "photo" | "chart") =>
+    wrap(
+      <PreviewPanes
+        step="prepare"
+        photo={<p>the picture</p>}
+        chart={<p>the chart</p>}
+        portrait={{ shown, onShown: (pane) => chosen.push(pane) }}
+      />,
+    );
+  const view = render(panes("chart"));
+  const visible = () =>
+    [...document.querySelectorAll<HTMLElement>("[data-pane]")].filter((p) => !p.hidden).map((p) => p.dataset.pane);
+  expect(visible()).toEqual(["chart"]);
+  screen.getByRole("radiogroup", { name: "Original or stitch preview" });
+  fireEvent.click(screen.getByRole("radio", { name: "Original" }));
+  expect(chosen).toEqual(["photo"]);
+  view.rerender(panes("photo"));
+  expect(visible()).toEqual(["photo"]);
+  expect(screen.getByRole("region", { name: "Original" })).toBeTruthy();
 });

@@ -3,7 +3,15 @@ import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { Units } from "../../document";
-import type { ChartSizeChoice, ChartSizePlan, PhotoProject } from "../../photo";
+import {
+  BUILT_IN_PORTRAIT_COLORS,
+  PORTRAIT_ENTRY,
+  SIZE_PRESETS,
+  projectSizeGroup,
+  type ChartSizeChoice,
+  type ChartSizePlan,
+  type PhotoProject,
+} from "../../photo";
 import { EDITOR_STRINGS_EN } from "../../editor";
 import { SHELL_TABLE_EN } from "../../shell/boot";
 import { testCore } from "../../shell/tabs/testing/core";
@@ -167,6 +175,46 @@ describe("the size step", () => {
     fireEvent.click(screen.getByRole("button", { name: "More options" }));
     fireEvent.change(screen.getByRole("combobox", { name: "Yarn weight" }), { target: { value: "6" } });
     expect(screen.getByText(/with super bulky yarn/i)).toBeTruthy();
+  });
+});
+
+describe("a portrait's size step", () => {
+  const portrait = () =>
+    initialSettings(PORTRAIT_ENTRY.project, PORTRAIT_ENTRY.size, undefined, true, BUILT_IN_PORTRAIT_COLORS);
+
+  it("asks Craft and size: the kinds as buttons, the presets closed under their disclosure", () => {
+    const { field, readout } = renderStep(portrait());
+    expect(screen.queryByText("How big should it be?")).toBeNull();
+    const kinds = screen.getAllByRole("button", { pressed: false }).map((b) => b.textContent);
+    expect(kinds).toEqual(["Corner to corner", "Tapestry", "Intarsia", "Stranded"]);
+    fireEvent.click(screen.getByRole("button", { name: "Corner to corner" }));
+    expect(screen.getByRole("button", { name: "Corner to corner", pressed: true })).toBeTruthy();
+
+    fireEvent.click(screen.getByRole("radio", { name: "Size" }));
+    expect(field("Width").value).toBe("80");
+    expect(screen.queryByRole("radiogroup", { name: "Choose a preset size" })).toBeNull();
+    const summary = screen.getByRole("button", { name: "Choose a preset size" });
+    fireEvent.click(summary);
+    // While the presets are open, the custom note and More options step aside.
+    expect(screen.queryByText(/linked/i, { selector: ".vq-photo__note" })).toBeNull();
+    expect(screen.queryByRole("button", { name: "More options" })).toBeNull();
+    fireEvent.click(screen.getAllByRole("radio")[3]);
+    expect(screen.queryByRole("radiogroup", { name: "Choose a preset size" })).toBeNull();
+    expect(document.activeElement).toBe(summary);
+    expect(readout()).not.toBe("80x40");
+    expect(document.querySelector("[data-preset-size] strong")?.textContent).toMatch(/^\d+(\.\d)? in$/);
+  });
+
+  it("takes the focus to the width when Custom is chosen by the keyboard", () => {
+    const [first] = SIZE_PRESETS[projectSizeGroup(PORTRAIT_ENTRY.project)].presets;
+    const { field } = renderStep({ ...portrait(), size: { kind: "preset", id: first.id } });
+    fireEvent.click(screen.getByRole("radio", { name: "Size" }));
+    fireEvent.click(screen.getByRole("button", { name: "Choose a preset size" }));
+    // jsdom lays nothing out, so it has nothing to scroll.
+    Element.prototype.scrollIntoView = () => undefined;
+    // Up from the first preset wraps round to Custom.
+    fireEvent.keyDown(screen.getByRole("radiogroup", { name: "Choose a preset size" }), { key: "ArrowUp" });
+    expect(document.activeElement).toBe(field("Width"));
   });
 });
 

@@ -39,6 +39,7 @@ import {
   type ChartKind,
   type LineOptions,
 } from "./lines";
+import { paneForStep } from "./panes";
 import { portraitState, type PortraitState } from "./portrait-state";
 
 export type PhotoStep = "crop" | "prepare" | "size" | "colors" | "preview";
@@ -165,7 +166,10 @@ export function initialSettings(
 
 /** Shows a step; every step shown can be gone back to through the stepper. */
 export function goToStep(s: PhotoSettings, step: PhotoStep): PhotoSettings {
-  return { ...s, step, visited: s.visited.includes(step) ? s.visited : [...s.visited, step] };
+  const visited = s.visited.includes(step) ? s.visited : [...s.visited, step];
+  // A portrait shows one pane: the step's own whenever the step changes.
+  const portrait = s.portrait && step !== s.step ? { ...s.portrait, pane: paneForStep(step) } : s.portrait;
+  return { ...s, step, visited, portrait };
 }
 
 /** The screen's steps in Next order. */

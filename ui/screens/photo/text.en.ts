@@ -67,6 +67,7 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.preview.photo": "Photo",
   "photo.preview.chart": "Chart preview",
   "photo.preview.show": "Show",
+  "photo.preview.title": "Preview",
   "photo.preview.failed": "The preview could not be drawn. Try Fit or a smaller chart.",
   "photo.updating": "Updating…",
   "photo.bg.toggle": "Remove the background",
