@@ -130,15 +130,13 @@ test("both pages of a printed 40 × 70 chart become a new chart of its cells, wi
     await painted(id);
     screenshot(id, "chart-photo-check");
 
-    const opening = program.lines.length;
     await press(session, id, "push button", (n) => n === "Open my chart");
     const made = (await windowTitled(/^pattern( \d+)? — Marrowlace$/, 30000)).id;
-    // The accessibility tree is read only once the chart has painted: this
-    // web engine's accessibility bridge has crashed the page when asked about
-    // the screen's nodes while they were being replaced.
-    await program.waitFor(/\[shell\] chart painted/, opening, 30000);
-    assert.ok(await showsText("Brought in from pattern.pdf · 40 × 70 blocks · 6 colors"), `the notice:\n${texts()}`);
+    // The accessibility tree is read only once the new chart's window holds
+    // still: this web engine's accessibility bridge has crashed the page
+    // when asked about the screen's nodes while they were being replaced.
     await settled(made);
+    assert.ok(await showsText("Brought in from pattern.pdf · 40 × 70 blocks · 6 colors"), `the notice:\n${texts()}`);
     await nodeNamed(session, "embedded", (n) => n.includes("40 by 70"));
     await painted(made);
     screenshot(made, "chart-photo-chart");
