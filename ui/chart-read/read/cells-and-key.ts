@@ -59,13 +59,20 @@ function keyGeometry(h: Homography, x: number, y: number, s: number): { keyQuad:
   };
 }
 
-/** Lab colours of cells whose corrected main and second colours are written, with per-cell chroma counts. */
-function classify(labMain: Float32Array, labOther: Float32Array, cover: Float32Array) {
+/**
+ * How many cells look like paper and how many carry colour, from their
+ * corrected main and second colours (OKLab x 100) and their cover. A cell is
+ * paper-like when its lighter colour lies within 12 of white, or within 24
+ * when it is two-toned: in a small, slightly blurred cell the lighter
+ * cluster takes in the grey edges of the symbol printed on it.
+ */
+export function classify(labMain: Float32Array, labOther: Float32Array, cover: Float32Array) {
   let paperish = 0;
   let chromatic = 0;
   for (let c = 0; c < cover.length; c++) {
     const lighter = labMain[c * 3] >= labOther[c * 3] ? labMain : labOther;
-    if (distanceFromWhite(lighter, c * 3) <= 12) paperish++;
+    const fromWhite = distanceFromWhite(lighter, c * 3);
+    if (fromWhite <= 12 || (cover[c] < 1 && fromWhite <= 24)) paperish++;
     const chroma = (lab: Float32Array) => Math.hypot(lab[c * 3 + 1], lab[c * 3 + 2]);
     if (chroma(labMain) > 8 || (cover[c] < 1 && chroma(labOther) > 12)) chromatic++;
   }
