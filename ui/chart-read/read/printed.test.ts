@@ -4,6 +4,7 @@ import { joinChartReads, readChartPicture, type ChartRead } from "..";
 import type { Point } from "../types";
 import {
   cellsRight,
+  PHONE_PHOTO,
   photoCopy,
   printedCharts,
   printedSymbolChart,
@@ -103,19 +104,7 @@ describe("printed charts read back", () => {
   // and the key boxes' pale outlines lie beside dark symbols.
   it("a 100 x 120 symbol chart's 3,600 x 2,700 photo-like copy reads as symbols with the printed key, its doubtful cells flagged", async () => {
     const chart = await printedSymbolChart(100, 120);
-    const copy = await photoCopy(renderPage(chart, 230), {
-      border: 0,
-      corners: [
-        [0.04, 0.02],
-        [0.01, 0.05],
-        [0.06, 0.03],
-        [0.02, 0.01],
-      ],
-      barrel: 0.015,
-      blur: 1.2,
-      shade: 0.3,
-      extent: { width: 3600, height: 2700 },
-    });
+    const copy = await photoCopy(renderPage(chart, 230), PHONE_PHOTO);
     const read = readFile(copy.path, false);
     expect([read.grid.cols, read.grid.rows]).toEqual([100, 120]);
     expect(read.mode).toBe("symbol");
