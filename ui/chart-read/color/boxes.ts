@@ -67,10 +67,11 @@ function filledInside(ink: BitPlane, c: Component): boolean {
  * Outlined key boxes on a grey page: square outlines of a cell's size or
  * more outside the grid (enlarged by 2.5 cell pitches), the group of like
  * sizes with the most filled members (at least two), lined up, without
- * boxes drawn inside bigger ones. Reading order; none below two.
+ * boxes drawn inside bigger ones. Reading order; none below two. Ink is
+ * taken against the mean of a window `pitches` cell pitches wide.
  */
-export function outlinedBoxes(plane: Plane, gridQuad: Quad, pitch: number): Swatch[] {
-  const ink = inkOutside(plane, Math.max(15, 4 * pitch), 5, enlargeQuadByDistance(gridQuad, 2.5 * pitch));
+export function outlinedBoxes(plane: Plane, gridQuad: Quad, pitch: number, pitches = 4): Swatch[] {
+  const ink = inkOutside(plane, Math.max(15, pitches * pitch), 5, enlargeQuadByDistance(gridQuad, 2.5 * pitch));
   const { labels, list } = connectedComponents(ink);
   const lo = Math.max(7, 0.4 * pitch);
   const hi = Math.max(5 * pitch, 0.06 * Math.min(plane.width, plane.height));

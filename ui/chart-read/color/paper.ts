@@ -139,16 +139,29 @@ export function correctInto(model: PaperModel, x: number, y: number, rgb: Float3
     rgb[at + ch] = Math.min(255, Math.max(0, (rgb[at + ch] / paperWhite(model, ch, x, y)) * 255));
 }
 
-/** The whole page corrected, each pixel at its own centre. */
+/**
+ * The whole page corrected, each pixel at its own centre. The model's terms
+ * that hang on x alone or on y alone are worked out once per column or row
+ * and summed in the order `paperWhite` sums them, so the whites are the same.
+ */
 export function correctPage(model: PaperModel, page: ColourPage): ColourPage {
   const { width, height } = page;
+  const xs = Float64Array.from({ length: width }, (_, x) => (x + 0.5) / width);
   const planes = page.planes.map((p, ch) => {
+    const k = model.coefficients[ch];
+    const kx = xs.map((x) => k[1] * x);
+    const kxx = xs.map((x) => k[3] * x * x);
+    const kxy = xs.map((x) => k[5] * x);
     const out = new Float32Array(width * height);
-    for (let y = 0; y < height; y++)
+    for (let y = 0; y < height; y++) {
+      const v = (y + 0.5) / height;
+      const ky = k[2] * v;
+      const kyy = k[4] * v * v;
       for (let x = 0; x < width; x++) {
-        const white = paperWhite(model, ch, (x + 0.5) / width, (y + 0.5) / height);
+        const white = Math.max(8, k[0] + kx[x] + ky + kxx[x] + kyy + kxy[x] * v);
         out[y * width + x] = Math.min(255, Math.max(0, (p.data[y * width + x] / white) * 255));
       }
+    }
     return { width, height, data: out };
   }) as unknown as ColourPage["planes"];
   return { width, height, planes };

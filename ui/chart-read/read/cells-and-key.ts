@@ -59,38 +59,30 @@ function keyGeometry(h: Homography, x: number, y: number, s: number): { keyQuad:
   };
 }
 
-/** Lab colours of cells whose corrected main and second colours are written, with per-cell chroma counts. */
-function classify(labMain: Float32Array, labOther: Float32Array, cover: Float32Array) {
+/**
+ * How many cells look like paper and how many carry colour, from their
+ * corrected main and second colours (OKLab x 100) and their cover. A cell is
+ * paper-like when its lighter colour lies within 12 of white, or within 24
+ * when it is two-toned: in a small, slightly blurred cell the lighter
+ * cluster takes in the grey edges of the symbol printed on it.
+ */
+export function classify(labMain: Float32Array, labOther: Float32Array, cover: Float32Array) {
   let paperish = 0;
   let chromatic = 0;
   for (let c = 0; c < cover.length; c++) {
     const lighter = labMain[c * 3] >= labOther[c * 3] ? labMain : labOther;
-    if (distanceFromWhite(lighter, c * 3) <= 12) paperish++;
+    const fromWhite = distanceFromWhite(lighter, c * 3);
+    if (fromWhite <= 12 || (cover[c] < 1 && fromWhite <= 24)) paperish++;
     const chroma = (lab: Float32Array) => Math.hypot(lab[c * 3 + 1], lab[c * 3 + 2]);
     if (chroma(labMain) > 8 || (cover[c] < 1 && chroma(labOther) > 12)) chromatic++;
   }
   return { paperish, chromatic };
 }
 
-/**
- * The cell and key stages of a read: cell colours corrected for the paper,
- * the mode, cell patches where symbols are read, then the printed key and
- * the matching of the cells against it. Yields at the cancellation points
- * (every row of cut cells included); its caller checks for a cancel there.
- */
-export function* readCellsAndKey(
-  g: GridStage,
-  options: ChartReadOptions,
-  homography: (q: Quad, w: number, h: number) => Homography,
-): Generator<void, CellsAndKey, void> {
+/** The small colour page, its paper model and both colours of every cell corrected for the paper, in OKLab x 100. */
+function cellColours(g: GridStage, homography: (q: Quad, w: number, h: number) => Homography) {
   const { picture, pageH, m, n, mesh, cols, rows } = g;
   const count = cols * rows;
-  const diagnostics = options.diagnostics;
-  // Patches are 900 bytes a cell: a symbol read of too many cells is refused before any work on them.
-  const tooMany = count * PATCH_BYTES > MAX_PATCH_BYTES;
-  const refuse = () => new ChartImportError("invalid", "too many cells to read symbols (at most 298,261)");
-  if (tooMany && options.mode === "symbol") throw refuse();
-  options.onProgress?.("cells", 0);
   const r = Math.min(1, COLOUR_PAGE_SIDE / Math.max(m, n));
   const sw = Math.max(32, Math.round(m * r));
   const sh = Math.max(32, Math.round(n * r));
@@ -116,15 +108,37 @@ export function* readCellsAndKey(
         labInto(from[c * 3], from[c * 3 + 1], from[c * 3 + 2], to, c * 3);
       }
     }
-  const { paperish, chromatic } = classify(labMain, labOther, samples.cover);
-  if (diagnostics) Object.assign(diagnostics, { paperish, chromatic });
-  const mode: ChartReadMode =
-    options.mode === "color" || options.mode === "symbol"
-      ? options.mode
-      : paperish >= 0.9 * count && chromatic <= 0.01 * count
-        ? "symbol"
-        : "color";
-  const mixed = mode === "color" && samples.cover.filter((v) => v < 0.9).length > count / 2;
+  return { smallH, sw, colourPage, gridSmall, paper, samples, labMain, labOther };
+}
+
+/**
+ * The cell and key stages of a read: cell colours corrected for the paper,
+ * the mode, cell patches where symbols are read, then the printed key and
+ * the matching of the cells against it. Yields at the cancellation points
+ * (every row of cut cells included); its caller checks for a cancel there.
+ */
+export function* readCellsAndKey(
+  g: GridStage,
+  options: ChartReadOptions,
+  homography: (q: Quad, w: number, h: number) => Homography,
+): Generator<void, CellsAndKey, void> {
+  const { pageH, m, mesh, cols, rows } = g;
+  const count = cols * rows;
+  const diagnostics = options.diagnostics;
+  // Patches are 900 bytes a cell: a symbol read of too many cells is refused before any work on them.
+  const tooMany = count * PATCH_BYTES > MAX_PATCH_BYTES;
+  const refuse = () => new ChartImportError("invalid", "too many cells to read symbols (at most 298,261)");
+  if (tooMany && options.mode === "symbol") throw refuse();
+  options.onProgress?.("cells", 0);
+  // A read in symbol mode uses none of the cells' colours.
+  const colours = options.mode === "symbol" ? null : cellColours(g, homography);
+  let mode: ChartReadMode = "symbol";
+  if (colours) {
+    const { paperish, chromatic } = classify(colours.labMain, colours.labOther, colours.samples.cover);
+    if (diagnostics) Object.assign(diagnostics, { paperish, chromatic });
+    mode = options.mode !== "color" && paperish >= 0.9 * count && chromatic <= 0.01 * count ? "symbol" : "color";
+  }
+  const mixed = mode === "color" && colours!.samples.cover.filter((v) => v < 0.9).length > count / 2;
   options.onProgress?.("cells", 0.5);
 
   let patches: Uint8Array | null = null;
@@ -163,6 +177,7 @@ export function* readCellsAndKey(
       yield;
     }
   }
+  const { colourPage, paper, gridSmall, sw, smallH, labMain } = colours!;
   const key = findColourKey({
     page: colourPage,
     paper,

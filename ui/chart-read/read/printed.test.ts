@@ -4,8 +4,10 @@ import { joinChartReads, readChartPicture, type ChartRead } from "..";
 import type { Point } from "../types";
 import {
   cellsRight,
+  PHONE_PHOTO,
   photoCopy,
   printedCharts,
+  printedSymbolChart,
   printedTwoPageChart,
   readPicture,
   renderPage,
@@ -97,6 +99,21 @@ describe("printed charts read back", () => {
     },
     180_000,
   );
+
+  // Cells of about 14 pixels, blurred by a pixel: the lighter colour of a cell takes in its symbol's grey edges,
+  // and the key boxes' pale outlines lie beside dark symbols.
+  it("a 100 x 120 symbol chart's 3,600 x 2,700 photo-like copy reads as symbols with the printed key, its doubtful cells flagged", async () => {
+    const chart = await printedSymbolChart(100, 120);
+    const copy = await photoCopy(renderPage(chart, 230), PHONE_PHOTO);
+    const read = readFile(copy.path, false);
+    expect([read.grid.cols, read.grid.rows]).toEqual([100, 120]);
+    expect(read.mode).toBe("symbol");
+    expect(read.keyFound).toBe(true);
+    const printed = read.key.slice(0, chart.pattern.palette.length);
+    expect(printed.every((e) => e.fromKey)).toBe(true);
+    printed.forEach((e, i) => i > 0 && expect(e.keyQuad![0].x).toBeGreaterThan(printed[i - 1].keyQuad![0].x));
+    expect(cellsRight(read, chart).flagged).toBeGreaterThanOrEqual(0.8);
+  }, 180_000);
 
   // Each page prints its row numbers beside the grid, a few pixels from
   // its outer lines; on a short page they mark as clearly as those lines.

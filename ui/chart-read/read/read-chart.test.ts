@@ -8,6 +8,7 @@ import {
   type Quad,
 } from "..";
 import { findPage } from "../page/page-finder";
+import { classify } from "./cells-and-key";
 import { greyPlane } from "../raster/plane";
 import { drawSynthetic, syntheticColumnLine, syntheticRowLine, type SyntheticChart } from "../testing/synthetic";
 import type { RgbaPicture } from "../types";
@@ -193,5 +194,20 @@ describe("a read", () => {
     const r = read(p, { brightness: -10, contrast: 20 });
     expect([r.grid.cols, r.grid.rows]).toEqual([12, 9]);
     expect(Buffer.from(p.data).equals(Buffer.from(copy))).toBe(true);
+  });
+});
+
+describe("paper-like and chromatic cells", () => {
+  // One cell each: main and second colour (OKLab x 100) and cover.
+  it.each([
+    { cell: "paper", main: [100, 0, 0], other: [100, 0, 0], cover: 1, paper: 1, colour: 0 },
+    { cell: "symbol on paper, blurred edges", main: [80, 0, 0], other: [40, 0, 0], cover: 0.7, paper: 1, colour: 0 },
+    { cell: "grey block as light as that", main: [80, 0, 0], other: [80, 0, 0], cover: 1, paper: 0, colour: 0 },
+    { cell: "symbol on a grey block", main: [70, 0, 0], other: [30, 0, 0], cover: 0.7, paper: 0, colour: 0 },
+    { cell: "red", main: [60, 20, 10], other: [60, 20, 10], cover: 1, paper: 0, colour: 1 },
+    { cell: "red symbol on paper", main: [99, 0, 0], other: [60, 20, 10], cover: 0.8, paper: 1, colour: 1 },
+  ])("$cell", ({ main, other, cover, paper, colour }) => {
+    const counts = classify(Float32Array.from(main), Float32Array.from(other), Float32Array.of(cover));
+    expect(counts).toEqual({ paperish: paper, chromatic: colour });
   });
 });

@@ -71,34 +71,39 @@ function windowNorms(
 }
 
 /**
- * The raw product of the window at (ox, oy) with a template vector. With the
- * window's normaliser it is the dot product of the window normalised to
- * (v - mean) / (spread x 256) and the template vector: the vector
- * sums to 0, so the window's mean drops out.
+ * The raw products of the window at (ox, oy) with template vectors: with the
+ * window's normaliser each is the dot product of the window normalised to
+ * (v - mean) / (spread x 256) and the template vector (the vector sums to 0,
+ * so the window's mean drops out). Up to four vectors share one pass over
+ * the window; each product sums its terms in the same order as alone.
  */
-function windowDot(values: Float64Array, ox: number, oy: number, vector: Float64Array): number {
-  let dot = 0;
+function windowDots(
+  values: Float64Array,
+  ox: number,
+  oy: number,
+  vectors: readonly Float64Array[],
+  out: Float64Array,
+): void {
+  const [a, b = a, c = a, d = a] = vectors;
+  let da = 0;
+  let db = 0;
+  let dc = 0;
+  let dd = 0;
   for (let y = 0; y < 16; y++) {
     const row = (oy + y) * PATCH.patch + ox;
     const v = y * 16;
-    dot += values[row] * vector[v];
-    dot += values[row + 1] * vector[v + 1];
-    dot += values[row + 2] * vector[v + 2];
-    dot += values[row + 3] * vector[v + 3];
-    dot += values[row + 4] * vector[v + 4];
-    dot += values[row + 5] * vector[v + 5];
-    dot += values[row + 6] * vector[v + 6];
-    dot += values[row + 7] * vector[v + 7];
-    dot += values[row + 8] * vector[v + 8];
-    dot += values[row + 9] * vector[v + 9];
-    dot += values[row + 10] * vector[v + 10];
-    dot += values[row + 11] * vector[v + 11];
-    dot += values[row + 12] * vector[v + 12];
-    dot += values[row + 13] * vector[v + 13];
-    dot += values[row + 14] * vector[v + 14];
-    dot += values[row + 15] * vector[v + 15];
+    for (let x = 0; x < 16; x++) {
+      const w = values[row + x];
+      da += w * a[v + x];
+      db += w * b[v + x];
+      dc += w * c[v + x];
+      dd += w * d[v + x];
+    }
   }
-  return dot;
+  out[0] = da;
+  out[1] = db;
+  out[2] = dc;
+  out[3] = dd;
 }
 
 /** Per matched cell: the winning template (-1 for none), the two highest scores and the winning shift (12: none). */
@@ -125,6 +130,21 @@ export const matchCells = (
   radius = 2,
 ): MatchResult => matchVectors(patches, cells, templates.map(templateVector), radius);
 
+/** Scratch space of one cell's matching: its values and their summed-area tables. */
+const scratch = {
+  values: new Float64Array(PATCH_BYTES),
+  sums: new Float64Array((PATCH.patch + 1) ** 2),
+  squares: new Float64Array((PATCH.patch + 1) ** 2),
+};
+
+/** Template vectors in double precision, made once per vector. */
+const wideVectors = new WeakMap<Float32Array, Float64Array>();
+function wideVector(v: Float32Array): Float64Array {
+  let wide = wideVectors.get(v);
+  if (!wide) wideVectors.set(v, (wide = Float64Array.from(v)));
+  return wide;
+}
+
 /** `matchCells` with the templates already as template vectors. */
 export function matchVectors(
   patches: Uint8Array,
@@ -141,31 +161,43 @@ export function matchVectors(
   };
   const T = vectors.length;
   if (T === 0) return result;
-  const wide = vectors.map((v) => Float64Array.from(v));
+  const wide = vectors.map(wideVector);
   const plain = new Float64Array(T);
   const kept = new Float64Array(T);
-  const order = new Int32Array(T);
-  const values = new Float64Array(PATCH_BYTES);
-  const sums = new Float64Array((PATCH.patch + 1) ** 2);
-  const squares = new Float64Array((PATCH.patch + 1) ** 2);
+  const dots = new Float64Array(4);
+  const { values, sums, squares } = scratch;
   const side = 2 * radius + 1;
   const norms = new Float64Array(side * side);
   const centre = radius * side + radius;
+  const top = Math.min(3, T);
+  const order = new Int32Array(top);
+  const best3: Float64Array[] = wide.slice(0, top);
+  const fours = Array.from({ length: Math.ceil(T / 4) }, (_, q) => wide.slice(4 * q, 4 * q + 4));
   for (let k = 0; k < n; k++) {
     windowNorms(patches, cells[k] * PATCH_BYTES, radius, values, sums, squares, norms);
     const norm = norms[centre];
-    for (let t = 0; t < T; t++) kept[t] = plain[t] = windowDot(values, 7, 7, wide[t]) * norm;
-    for (let t = 0; t < T; t++) order[t] = t;
-    order.sort((a, b) => plain[b] - plain[a] || a - b);
+    for (let q = 0; q < fours.length; q++) {
+      windowDots(values, 7, 7, fours[q], dots);
+      for (let j = 0; j < fours[q].length; j++) kept[4 * q + j] = plain[4 * q + j] = dots[j] * norm;
+    }
+    // The three best by unshifted score, the first on ties.
+    for (let o = 0; o < top; o++) {
+      let pick = -1;
+      for (let t = 0; t < T; t++)
+        if ((o < 1 || t !== order[0]) && (o < 2 || t !== order[1]) && (pick < 0 || plain[t] > plain[pick])) pick = t;
+      order[o] = pick;
+      best3[o] = wide[pick];
+    }
     let shiftBest = -Infinity;
     let shiftCode = NO_SHIFT;
     for (let dy = -radius; dy <= radius; dy++)
       for (let dx = -radius; dx <= radius; dx++) {
         if (dx === 0 && dy === 0) continue;
         const shiftedNorm = norms[(dy + radius) * side + dx + radius];
-        for (let o = 0; o < Math.min(3, T); o++) {
+        windowDots(values, 7 + dx, 7 + dy, best3, dots);
+        for (let o = 0; o < top; o++) {
           const t = order[o];
-          const score = windowDot(values, 7 + dx, 7 + dy, wide[t]) * shiftedNorm;
+          const score = dots[o] * shiftedNorm;
           if (score > kept[t]) kept[t] = score;
           if (score > shiftBest) {
             shiftBest = score;

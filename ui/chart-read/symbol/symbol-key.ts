@@ -52,7 +52,14 @@ export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, Sym
   const groups = symbolGroups(patches, marked, ink);
   yield "groups";
 
-  const outlined = outlinedBoxes(input.page, input.gridQuad, input.pitch).map((b) => ({ ...b, filled: false }));
+  // A pale box outline beside a dark key symbol can stay above the mean of
+  // a window of four cell pitches that the symbol darkens: when that finds
+  // no boxes, a window twice as wide is tried.
+  const found = outlinedBoxes(input.page, input.gridQuad, input.pitch);
+  const outlined = (found.length >= 2 ? found : outlinedBoxes(input.page, input.gridQuad, input.pitch, 8)).map((b) => ({
+    ...b,
+    filled: false,
+  }));
   const boxes = readingOrder([...outlined, ...paleSwatches(outlined, input.page)]);
   const groupTemplates = groups.map((g) => g.t);
   const fromBoxes = boxes.length >= 2;

@@ -229,6 +229,21 @@ export interface PhotoRecipe {
   readonly extent?: { readonly width: number; readonly height: number };
 }
 
+/** A phone photo of a whole page: a 3,600 x 2,700 picture of a page rendered at 230 dpi (the benchmark's copies). */
+export const PHONE_PHOTO: PhotoRecipe = {
+  border: 0,
+  corners: [
+    [0.04, 0.02],
+    [0.01, 0.05],
+    [0.06, 0.03],
+    [0.02, 0.01],
+  ],
+  barrel: 0.015,
+  blur: 1.2,
+  shade: 0.3,
+  extent: { width: 3600, height: 2700 },
+};
+
 export interface PhotoCopy {
   readonly path: string;
   /** Maps a point of the flat render into the copy. */
