@@ -145,14 +145,15 @@ function parseLength(text: string): Length | undefined {
   return Number.isFinite(value) ? { value, percent: match[2] === "%" } : undefined;
 }
 
-const numbers = (text: string): number[] | undefined => {
+/** A list of plain numbers split by white space or commas; undefined when one is not a number. */
+export const svgNumbers = (text: string): number[] | undefined => {
   const parts = text.trim().split(/[\s,]+/);
   if (parts.length === 1 && parts[0] === "") return [];
   return parts.every((p) => PLAIN_NUMBER.test(p)) ? parts.map(Number) : undefined;
 };
 
 function parseViewBox(text: string): { width: number; height: number } {
-  const box = numbers(text);
+  const box = svgNumbers(text);
   if (!box || box.length !== 4 || !box.every(Number.isFinite)) throw new GraphicImportError("unreadable");
   const [, , width, height] = box as [number, number, number, number];
   if (!(width > 0 && height > 0)) throw new GraphicImportError("unreadable");
@@ -160,11 +161,25 @@ function parseViewBox(text: string): { width: number; height: number } {
   return { width, height };
 }
 
-/** The smallest and largest factor a transform scales by; undefined when malformed. */
-export function transformScale(text: string): { min: number; max: number } | undefined {
-  let min = 1;
-  let max = 1;
+/** How many numbers each transform function takes. */
+const TRANSFORM_ARGUMENTS: Readonly<Record<string, readonly number[]>> = {
+  matrix: [6],
+  translate: [1, 2],
+  scale: [1, 2],
+  rotate: [1, 3],
+  skewX: [1],
+  skewY: [1],
+};
+
+export interface TransformStep {
+  readonly name: "matrix" | "translate" | "scale" | "rotate" | "skewX" | "skewY";
+  readonly args: readonly number[];
+}
+
+/** A transform value's functions with their finite arguments, in order; undefined when malformed. */
+export function transformSteps(text: string): TransformStep[] | undefined {
   const step = /\s*(matrix|translate|scale|rotate|skewX|skewY)\s*\(([^()]*)\)\s*,?/y;
+  const steps: TransformStep[] = [];
   let at = 0;
   const rest = text.trim();
   while (at < rest.length) {
@@ -172,23 +187,27 @@ export function transformScale(text: string): { min: number; max: number } | und
     const match = step.exec(rest);
     if (!match) return undefined;
     at = step.lastIndex;
-    const args = numbers(match[2]!);
-    if (!args || !args.every(Number.isFinite)) return undefined;
-    const counts: Readonly<Record<string, readonly number[]>> = {
-      matrix: [6],
-      translate: [1, 2],
-      scale: [1, 2],
-      rotate: [1, 3],
-      skewX: [1],
-      skewY: [1],
-    };
-    if (!counts[match[1]!]!.includes(args.length)) return undefined;
+    const args = svgNumbers(match[2]!);
+    const name = match[1] as TransformStep["name"];
+    if (!args || !args.every(Number.isFinite) || !TRANSFORM_ARGUMENTS[name]!.includes(args.length)) return undefined;
+    steps.push({ name, args });
+  }
+  return steps;
+}
+
+/** The smallest and largest factor a transform scales by; undefined when malformed. */
+export function transformScale(text: string): { min: number; max: number } | undefined {
+  const steps = transformSteps(text);
+  if (!steps) return undefined;
+  let min = 1;
+  let max = 1;
+  for (const { name, args } of steps) {
     let factors: [number, number] = [1, 1];
     const radians = (args[0]! * Math.PI) / 180;
-    if (match[1] === "scale") factors = [Math.abs(args[0]!), Math.abs(args[1] ?? args[0]!)];
-    else if (match[1] === "matrix") factors = singularValues(args[0]!, args[1]!, args[2]!, args[3]!);
-    else if (match[1] === "skewX") factors = singularValues(1, 0, Math.tan(radians), 1);
-    else if (match[1] === "skewY") factors = singularValues(1, Math.tan(radians), 0, 1);
+    if (name === "scale") factors = [Math.abs(args[0]!), Math.abs(args[1] ?? args[0]!)];
+    else if (name === "matrix") factors = singularValues(args[0]!, args[1]!, args[2]!, args[3]!);
+    else if (name === "skewX") factors = singularValues(1, 0, Math.tan(radians), 1);
+    else if (name === "skewY") factors = singularValues(1, Math.tan(radians), 0, 1);
     min *= Math.min(...factors);
     max *= Math.max(...factors);
   }
@@ -234,8 +253,14 @@ function boundedStroke(name: string, text: string, extent: number): string | und
   return `${Math.min(limit, Math.max(-limit, length.value))}${unit}`;
 }
 
-interface Kept {
+/** An element of the rebuilt drawing: its local name (all are SVG), kept attributes in writing order, and contents. */
+export interface SvgNode {
   readonly local: string;
+  readonly attributes: ReadonlyMap<string, string>;
+  readonly children: readonly (SvgNode | string)[];
+}
+
+interface Kept extends SvgNode {
   readonly attributes: Map<string, string>;
   readonly children: (Kept | string)[];
 }
@@ -278,7 +303,7 @@ function rootSide(text: string | undefined, viewBoxSide: number | undefined, fal
 const escapeText = (text: string) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 const escapeAttribute = (text: string) => escapeText(text).replace(/"/g, "&quot;");
 
-function serialise(node: Kept | string, root: boolean): string {
+function serialise(node: SvgNode | string, root: boolean): string {
   if (typeof node === "string") return escapeText(node);
   const attributes = [...node.attributes].map(([n, v]) => ` ${n}="${escapeAttribute(v)}"`).join("");
   const ns = root ? ` xmlns="${SVG_NAMESPACE}"` : "";
@@ -293,6 +318,14 @@ function serialise(node: Kept | string, root: boolean): string {
  * height on its root. Throws `GraphicImportError` "tooBig" or "unreadable".
  */
 export function sanitiseSvg(text: string): string {
+  return serialiseSvg(sanitiseSvgTree(text));
+}
+
+/** A rebuilt drawing's text. */
+export const serialiseSvg = (root: SvgNode): string => serialise(root, true);
+
+/** The rebuilt drawing as a tree, before it is written out: what `sanitiseSvg` writes. */
+export function sanitiseSvgTree(text: string): SvgNode {
   // 1. Size, and no document types or entities at all.
   if (text.length > MAX_SVG_CHARACTERS) throw new GraphicImportError("tooBig");
   if (/<!(DOCTYPE|ENTITY)/i.test(text)) throw new GraphicImportError("unreadable");
@@ -326,7 +359,7 @@ export function sanitiseSvg(text: string): string {
     if (element.local === "svg" && depth > 1) {
       nested = true;
       const box = attributes.get("viewBox");
-      const inner = box === undefined ? undefined : numbers(box);
+      const inner = box === undefined ? undefined : svgNumbers(box);
       if (inner !== undefined) {
         const side = (name: string) => {
           const length = parseLength(attributes.get(name) ?? "100%");
@@ -372,7 +405,7 @@ export function sanitiseSvg(text: string): string {
   const ordered = new Map(
     SVG_KEPT_ATTRIBUTES.filter((n) => root.attributes.has(n)).map((n) => [n, root.attributes.get(n)!]),
   );
-  return serialise({ ...root, attributes: ordered }, true);
+  return { ...root, attributes: ordered };
 }
 
 /**
