@@ -99,6 +99,7 @@ export const SVG_KEPT_ATTRIBUTES: readonly string[] = [
   ...SVG_PRESENTATION_PROPERTIES,
 ];
 const KEPT: ReadonlySet<string> = new Set(SVG_KEPT_ATTRIBUTES);
+const KEPT_ORDER: ReadonlyMap<string, number> = new Map(SVG_KEPT_ATTRIBUTES.map((name, i) => [name, i]));
 export const SVG_KEPT_ELEMENTS: ReadonlySet<string> = new Set(CONTENT.keys());
 
 /** The smallest and largest scale a drawing may reach anywhere. */
@@ -129,7 +130,8 @@ const PX_PER_UNIT: Readonly<Record<string, number>> = {
 /** Whether a value may be kept: plain characters, and "url(" only as a reference into the drawing. */
 export function allowedSvgValue(name: string, value: string): boolean {
   if (name === "font-family") return FONT_FAMILY.test(value);
-  return PLAIN_VALUE.test(value) && !/url\(/i.test(value.replace(LOCAL_URL, ""));
+  if (!PLAIN_VALUE.test(value)) return false;
+  return !/url\(/i.test(value) || !/url\(/i.test(value.replace(LOCAL_URL, ""));
 }
 
 interface Length {
@@ -278,9 +280,11 @@ function keptAttributes(element: XmlElement, extent: number): Map<string, string
     if (PRESENTATION.has(property) && allowedSvgValue(property, value)) found.set(property, value);
   }
   const kept = new Map<string, string>();
-  for (const name of SVG_KEPT_ATTRIBUTES) {
-    const value = found.get(name);
-    if (value === undefined || !allowedSvgValue(name, value)) continue;
+  // In writing order: an element has a few of the many names.
+  const names = [...found.keys()].sort((a, b) => KEPT_ORDER.get(a)! - KEPT_ORDER.get(b)!);
+  for (const name of names) {
+    const value = found.get(name)!;
+    if (!allowedSvgValue(name, value)) continue;
     const bounded =
       name === "stroke-dasharray"
         ? checkDashes(value, extent)
