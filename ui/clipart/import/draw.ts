@@ -5,7 +5,7 @@
 // as an image of the drawing would be drawn. Anything else (gradients, clip
 // paths, text, nested drawings, group opacity, units, named colours) has no
 // plan, and the drawing is rasterised as an image instead.
-import { svgNumbers, transformSteps, type SvgNode } from "./sanitise";
+import { PLAIN_NUMBER, SVG_PRESENTATION_PROPERTIES, svgNumbers, transformSteps, type SvgNode } from "./sanitise";
 
 /** A 2D affine matrix [a, b, c, d, e, f], as a canvas's `setTransform` takes it. */
 export type Matrix = readonly [number, number, number, number, number, number];
@@ -74,22 +74,28 @@ const INITIAL: Style = {
 const IDENTITY: Matrix = [1, 0, 0, 1, 0, 0];
 const SHAPES = new Set(["path", "rect", "circle", "ellipse", "line", "polyline", "polygon"]);
 const LABELS = new Set(["title", "desc"]);
-/** Attributes that change nothing a plain drawing shows. */
+/** The attributes the shapes are drawn with. */
+const HANDLED = new Set([
+  "fill",
+  "fill-rule",
+  "fill-opacity",
+  "stroke",
+  "stroke-width",
+  "stroke-linecap",
+  "stroke-linejoin",
+  "stroke-miterlimit",
+  "stroke-dasharray",
+  "stroke-dashoffset",
+  "stroke-opacity",
+  "opacity",
+  "transform",
+]);
+/** Attributes that change nothing a plain drawing shows: its id, and what text, gradient stops and clip paths read. */
 const IGNORED = new Set([
   "id",
-  "clip-rule",
-  "stop-color",
-  "stop-opacity",
-  "font-family",
-  "font-size",
-  "font-weight",
-  "font-style",
-  "text-anchor",
-  "dominant-baseline",
-  "letter-spacing",
+  ...SVG_PRESENTATION_PROPERTIES.filter((name) => !HANDLED.has(name) && name !== "clip-path"),
 ]);
 const COLOUR = /^#(?:[0-9A-Fa-f]{3}|[0-9A-Fa-f]{6})$/;
-const NUMBER = /^[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?$/;
 
 /** Thrown inside the planner for a drawing it does not draw. */
 class NotPlain extends Error {}
@@ -99,7 +105,7 @@ const notPlain = (): never => {
 
 function number(text: string | undefined, fallback?: number): number {
   if (text === undefined) return fallback ?? notPlain();
-  const value = NUMBER.test(text.trim()) ? Number(text) : NaN;
+  const value = PLAIN_NUMBER.test(text.trim()) ? Number(text) : NaN;
   return Number.isFinite(value) ? value : notPlain();
 }
 
@@ -203,21 +209,6 @@ function outline(node: SvgNode): string {
   }
 }
 
-const HANDLED = new Set([
-  "fill",
-  "fill-rule",
-  "fill-opacity",
-  "stroke",
-  "stroke-width",
-  "stroke-linecap",
-  "stroke-linejoin",
-  "stroke-miterlimit",
-  "stroke-dasharray",
-  "stroke-dashoffset",
-  "stroke-opacity",
-  "opacity",
-  "transform",
-]);
 /** The root's own attributes: its size and how its view box fits it (its place is the image's). */
 const ROOT = new Set(["viewBox", "preserveAspectRatio", "width", "height", "x", "y"]);
 const GEOMETRY = new Set([

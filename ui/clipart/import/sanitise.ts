@@ -117,7 +117,7 @@ const FAMILY = String.raw`\s*(?:"[\w -]+"|'[\w -]+'|[\w-]+(?: [\w-]+)*)\s*`;
 const FONT_FAMILY = new RegExp(`^${FAMILY}(?:,${FAMILY})*$`);
 const NUMBER = String.raw`[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?`;
 const LENGTH = new RegExp(`^(${NUMBER})(px|mm|cm|in|pt|pc|%)?$`);
-const PLAIN_NUMBER = new RegExp(`^${NUMBER}$`);
+export const PLAIN_NUMBER = new RegExp(`^${NUMBER}$`);
 const PX_PER_UNIT: Readonly<Record<string, number>> = {
   px: 1,
   mm: 96 / 25.4,
