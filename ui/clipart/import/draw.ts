@@ -74,20 +74,9 @@ const INITIAL: Style = {
 const IDENTITY: Matrix = [1, 0, 0, 1, 0, 0];
 const SHAPES = new Set(["path", "rect", "circle", "ellipse", "line", "polyline", "polygon"]);
 const LABELS = new Set(["title", "desc"]);
-/** The attributes the shapes are drawn with. */
+/** The attributes the shapes are drawn with: their paints, strokes, opacities and transform. */
 const HANDLED = new Set([
-  "fill",
-  "fill-rule",
-  "fill-opacity",
-  "stroke",
-  "stroke-width",
-  "stroke-linecap",
-  "stroke-linejoin",
-  "stroke-miterlimit",
-  "stroke-dasharray",
-  "stroke-dashoffset",
-  "stroke-opacity",
-  "opacity",
+  ...SVG_PRESENTATION_PROPERTIES.filter((name) => name === "opacity" || /^(fill|stroke)\b/.test(name)),
   "transform",
 ]);
 /** Attributes that change nothing a plain drawing shows: its id, and what text, gradient stops and clip paths read. */
