@@ -28,7 +28,7 @@ export function SizeSheets({ tabId }: { readonly tabId: string }) {
   const ids = useId();
   const pictures = useMemo(() => new Map(SIZE_SHEETS.map((s) => [s.id, templatePreviewUrl(s)])), []);
   const { sheet, size } = chosenSize(choice);
-  const { pattern, finished } = sheetChart(choice, { units, terms });
+  const { pattern, finished } = useMemo(() => sheetChart(choice, { units, terms }), [choice, units, terms]);
   const { cols, rows } = pattern.grid;
   const optionId = (group: string, id: string) => `${ids}-${group}-${id}`;
   const choose = (next: Partial<SheetChoice>) => setChoice((c) => ({ ...c, ...next }));
