@@ -1,8 +1,9 @@
 // Graphics of the user's own in the real program, in one chart window: Clip
 // art → Import your own… → Choose a graphic… picks an SVG holding a script
 // and an outside picture in the system's file dialog; the drawing is
-// previewed as cells and inserted as a piece named after the file. Then a
-// PNG put on the system clipboard by another program (xclip) and pasted
+// previewed as cells and inserted as a piece named after the file. A plain
+// drawing, which the clip-art worker draws itself, follows the same way.
+// Then a PNG put on the system clipboard by another program (xclip) and pasted
 // with Ctrl+V → Paste into this chart → Paste floats on a new layer
 // "Pasted picture 1". Screenshots go to build/screenshots.
 import { test, before, after } from "node:test";
@@ -44,10 +45,14 @@ const ATTACK_SVG = `<?xml version="1.0"?>
 </svg>
 `;
 
+/** A plain drawing, which the clip-art worker draws itself rather than as an image. */
+const PLAIN_SVG = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><g transform="translate(10 10)"><path fill="#2a6fd0" d="M0 7L-7 0A3.5 3.5 0 0 1 0 -5A3.5 3.5 0 0 1 7 0Z"/><circle r="2" fill="#f0a020" stroke="#6f685e"/></g></svg>`;
+
 before(() => {
   charts = makeCharts(`Target:${COLS}x${ROWS}:two`);
   folder = realpathSync(mkdtempSync(join(tmpdir(), "marrowlace-graphics-")));
   writeFileSync(join(folder, "star.svg"), ATTACK_SVG);
+  writeFileSync(join(folder, "heart.svg"), PLAIN_SVG);
   x("convert", [
     "-size",
     "60x60",
@@ -81,7 +86,7 @@ async function putOnClipboard(file) {
   return server;
 }
 
-test("an SVG with a script and an outside picture is imported and inserted; a pasted PNG becomes Pasted picture 1", async () => {
+test("an SVG with a script and an outside picture is imported and inserted, then a plain one; a pasted PNG becomes Pasted picture 1", async () => {
   const session = await accessibleSession();
   let program;
   let clipboard;
@@ -90,12 +95,16 @@ test("an SVG with a script and an outside picture is imported and inserted; a pa
     const id = await chartWindow(program, "Target", [1200, 820]);
     await settledChartBox(id, "boot-clipart-import-chart", COLS, ROWS);
 
-    await fromPalette(session, id, "Clip art");
-    await shown(session, "the clip-art dialog", (n) => /dialog/.test(n.role) && n.name === "Clip art");
-    click(id, await shown(session, "Import your own…", (n) => /tab/.test(n.role) && n.name === "Import your own…"));
-    click(id, await shown(session, "Choose a graphic…", (n) => isButton(n) && n.name === "Choose a graphic…"));
-    screenshot(id, "boot-clipart-import-source");
-    await answerFileDialog("Choose a graphic.*", join(folder, "star.svg"), "boot-clipart-import-dialog");
+    /** Clip art → Import your own… → Choose a graphic…, answered with the file of that name. */
+    const importGraphic = async (name, shot) => {
+      await fromPalette(session, id, "Clip art");
+      await shown(session, "the clip-art dialog", (n) => /dialog/.test(n.role) && n.name === "Clip art");
+      click(id, await shown(session, "Import your own…", (n) => /tab/.test(n.role) && n.name === "Import your own…"));
+      click(id, await shown(session, "Choose a graphic…", (n) => isButton(n) && n.name === "Choose a graphic…"));
+      if (shot) screenshot(id, shot);
+      await answerFileDialog("Choose a graphic.*", join(folder, name), `${shot ?? "boot-clipart-import-plain"}-dialog`);
+    };
+    await importGraphic("star.svg", "boot-clipart-import-source");
 
     // Previewed as 24 × 24 cells, then at 36 once that size is chosen.
     await shown(session, "the preview at 24", (n) => /^star\.svg · 24 × 24 \w+$/.test(n.name || n.text || ""));
@@ -114,6 +123,17 @@ test("an SVG with a script and an outside picture is imported and inserted; a pa
       !logLines(session).some((line) => /example\.invalid/.test(line)),
       "nothing was asked of the outside addresses",
     );
+
+    // A plain drawing is drawn in the worker: it converts into stitches like any other.
+    await importGraphic("heart.svg");
+    await shown(session, "the plain drawing's preview", (n) =>
+      /^heart\.svg · 24 × 24 \w+$/.test(n.name || n.text || ""),
+    );
+    screenshot(id, "boot-clipart-import-plain");
+    click(id, await shown(session, "Insert", (n) => isButton(n) && n.name === "Insert"));
+    await shown(session, "the plain drawing's piece", (n) => /heading/.test(n.role) && n.name === "heart.svg");
+    keys("Return");
+    await shown(session, "its layer", (n) => isButton(n) && n.name === "Layers: 3 layers · on heart.svg");
 
     // A picture from another program, pasted into this chart.
     clipboard = await putOnClipboard(join(folder, "Bands.png"));
@@ -134,7 +154,7 @@ test("an SVG with a script and an outside picture is imported and inserted; a pa
     await shown(session, "the pasted piece", (n) => /heading/.test(n.role) && n.name === "Pasted picture 1");
     assert.ok(await until(() => !dialogShown(session, "Paste picture"), 10000), "the dialog closes");
     keys("Return");
-    await shown(session, "the pasted layer", (n) => isButton(n) && n.name === "Layers: 3 layers · on Pasted picture 1");
+    await shown(session, "the pasted layer", (n) => isButton(n) && n.name === "Layers: 4 layers · on Pasted picture 1");
     screenshot(id, "boot-clipart-pasted");
   } finally {
     clipboard?.kill();

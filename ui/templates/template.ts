@@ -3,7 +3,7 @@
 // uses it. A size template offers fixed stitch counts for a blank chart.
 import { CRAFTS, type Craft } from "../base/vocabulary";
 import { ChartLimits } from "../document";
-import { isPlainSvg } from "../clipart";
+import { isPlainSvg, sanitiseSvg, svgImageUrl } from "../clipart";
 
 export const TEMPLATE_CATEGORIES = [
   "blanket",
@@ -93,6 +93,20 @@ export function previewProblem(preview: unknown): string | undefined {
     return "preview.svg must be an inline <svg> ≤ 20 KB";
   if (!isPlainSvg(svg)) return "preview.svg must not contain scripts, event handlers, links or foreignObject";
   return undefined;
+}
+
+/**
+ * A template's preview as an image address, the picture rebuilt by the
+ * sanitiser first (a template read from a chart's recipe is outside data);
+ * undefined when the sanitiser refuses it. Previews are shown only through
+ * such an address in an image, never as markup.
+ */
+export function templatePreviewUrl(template: Template): string | undefined {
+  try {
+    return svgImageUrl(sanitiseSvg(template.preview.svg));
+  } catch {
+    return undefined;
+  }
 }
 
 function sizeProblems(size: unknown, at: string, template: Bag, seen: Set<string>): string[] {

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { ArtTarget, RgbaPicture } from "../../photo";
 import {
   CLIPART_CONVERSION_FAILED,
@@ -130,5 +130,50 @@ describe("ClipArtConverter", () => {
     );
     await expect(converter.sanitise("<!DOCTYPE svg><svg/>")).rejects.toMatchObject({ kind: "unreadable" });
     expect(log.requests.map((r) => "sanitise" in r)).toEqual([true, true]);
+  });
+
+  describe("a drawing asked for as a picture", () => {
+    afterEach(() => vi.unstubAllGlobals());
+    const plain = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 4"><rect width="2" height="2" fill="#f00"/></svg>`;
+
+    it("comes back drawn where the worker has an offscreen canvas, else as its sanitised text", async () => {
+      const converter = new ClipArtConverter({ createWorker: fakeWorkers().create, requireWorker: true });
+      expect(await converter.picture(plain, 16)).toBe(
+        `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 8 4" width="8" height="4"><rect width="2" height="2" fill="#f00"/></svg>`,
+      );
+      const filled: string[] = [];
+      vi.stubGlobal(
+        "Path2D",
+        class {
+          constructor(readonly d: string) {}
+        },
+      );
+      vi.stubGlobal(
+        "OffscreenCanvas",
+        class {
+          constructor(
+            readonly width: number,
+            readonly height: number,
+          ) {}
+          getContext() {
+            const { width, height } = this;
+            return {
+              setTransform() {},
+              setLineDash() {},
+              fill: (path: { d: string }) => filled.push(path.d),
+              stroke() {},
+              getImageData: () => ({ data: new Uint8ClampedArray(width * height * 4) }),
+            };
+          }
+        },
+      );
+      const drawn = (await converter.picture(plain, 16)) as RgbaPicture;
+      expect([drawn.width, drawn.height, drawn.data.length, filled]).toEqual([16, 8, 16 * 8 * 4, ["M0 0H2V2H0Z"]]);
+    });
+
+    it("keeps the sanitiser's refusal", async () => {
+      const converter = new ClipArtConverter({ createWorker: fakeWorkers().create, requireWorker: true });
+      await expect(converter.picture("<!DOCTYPE svg><svg/>", 16)).rejects.toMatchObject({ kind: "unreadable" });
+    });
   });
 });

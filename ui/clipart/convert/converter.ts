@@ -58,7 +58,8 @@ export interface ClipArtConverterOptions {
   readonly requireWorker?: boolean;
 }
 
-type Waiting = { resolve: (answer: ArtResult | string) => void; reject: (e: Error) => void };
+type Answer = ArtResult | RgbaPicture | string;
+type Waiting = { resolve: (answer: Answer) => void; reject: (e: Error) => void };
 
 /**
  * Drawings converted into cells through the clip-art worker, results kept
@@ -113,6 +114,19 @@ export class ClipArtConverter {
     ) as Promise<string>;
   }
 
+  /**
+   * The SVG text rebuilt by the sanitiser and drawn in the worker with its
+   * longer side at `side` pixels; the rebuilt text instead when the worker
+   * cannot draw it (or there is no worker), for the caller to rasterise as
+   * an image. Rejects with the sanitiser's `GraphicImportError`.
+   */
+  picture(svg: string, side: number): Promise<RgbaPicture | string> {
+    return this.run(
+      () => ({ request: { picture: svg, side }, transfer: [] }),
+      () => sanitiseSvg(svg),
+    ) as Promise<RgbaPicture | string>;
+  }
+
   private convertOnce(picture: RgbaPicture, target: ArtTarget, options: ArtOptions): Promise<ArtResult> {
     // The picture is copied when its turn to be posted comes, not when it is asked for.
     const message = () => {
@@ -124,12 +138,12 @@ export class ClipArtConverter {
 
   private run(
     message: () => { request: Omit<ClipArtRequest, "id">; transfer: Transferable[] },
-    onThread: () => ArtResult | string,
-  ): Promise<ArtResult | string> {
-    const local = () => new Promise<ArtResult | string>((resolve) => resolve(onThread()));
+    onThread: () => Answer,
+  ): Promise<Answer> {
+    const local = () => new Promise<Answer>((resolve) => resolve(onThread()));
     if (!this.create)
       return this.options.requireWorker ? Promise.reject(new Error(CLIPART_WORKER_UNAVAILABLE)) : local();
-    return new Promise<ArtResult | string>((resolve, reject) => {
+    return new Promise<Answer>((resolve, reject) => {
       const id = this.nextId++;
       this.waiting.set(id, { resolve, reject });
       this.send(() => {
@@ -185,6 +199,7 @@ export class ClipArtConverter {
       this.waiting.delete(reply.id);
       if ("result" in reply) waiting.resolve(reply.result);
       else if ("svg" in reply) waiting.resolve(reply.svg);
+      else if ("picture" in reply) waiting.resolve(reply.picture);
       else waiting.reject(reply.kind ? new GraphicImportError(reply.kind) : new Error(reply.error));
     };
     worker.onerror = () => {

@@ -99,6 +99,7 @@ export const SVG_KEPT_ATTRIBUTES: readonly string[] = [
   ...SVG_PRESENTATION_PROPERTIES,
 ];
 const KEPT: ReadonlySet<string> = new Set(SVG_KEPT_ATTRIBUTES);
+const KEPT_ORDER: ReadonlyMap<string, number> = new Map(SVG_KEPT_ATTRIBUTES.map((name, i) => [name, i]));
 export const SVG_KEPT_ELEMENTS: ReadonlySet<string> = new Set(CONTENT.keys());
 
 /** The smallest and largest scale a drawing may reach anywhere. */
@@ -116,7 +117,7 @@ const FAMILY = String.raw`\s*(?:"[\w -]+"|'[\w -]+'|[\w-]+(?: [\w-]+)*)\s*`;
 const FONT_FAMILY = new RegExp(`^${FAMILY}(?:,${FAMILY})*$`);
 const NUMBER = String.raw`[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?`;
 const LENGTH = new RegExp(`^(${NUMBER})(px|mm|cm|in|pt|pc|%)?$`);
-const PLAIN_NUMBER = new RegExp(`^${NUMBER}$`);
+export const PLAIN_NUMBER = new RegExp(`^${NUMBER}$`);
 const PX_PER_UNIT: Readonly<Record<string, number>> = {
   px: 1,
   mm: 96 / 25.4,
@@ -129,7 +130,8 @@ const PX_PER_UNIT: Readonly<Record<string, number>> = {
 /** Whether a value may be kept: plain characters, and "url(" only as a reference into the drawing. */
 export function allowedSvgValue(name: string, value: string): boolean {
   if (name === "font-family") return FONT_FAMILY.test(value);
-  return PLAIN_VALUE.test(value) && !/url\(/i.test(value.replace(LOCAL_URL, ""));
+  if (!PLAIN_VALUE.test(value)) return false;
+  return !/url\(/i.test(value) || !/url\(/i.test(value.replace(LOCAL_URL, ""));
 }
 
 interface Length {
@@ -145,14 +147,15 @@ function parseLength(text: string): Length | undefined {
   return Number.isFinite(value) ? { value, percent: match[2] === "%" } : undefined;
 }
 
-const numbers = (text: string): number[] | undefined => {
+/** A list of plain numbers split by white space or commas; undefined when one is not a number. */
+export const svgNumbers = (text: string): number[] | undefined => {
   const parts = text.trim().split(/[\s,]+/);
   if (parts.length === 1 && parts[0] === "") return [];
   return parts.every((p) => PLAIN_NUMBER.test(p)) ? parts.map(Number) : undefined;
 };
 
 function parseViewBox(text: string): { width: number; height: number } {
-  const box = numbers(text);
+  const box = svgNumbers(text);
   if (!box || box.length !== 4 || !box.every(Number.isFinite)) throw new GraphicImportError("unreadable");
   const [, , width, height] = box as [number, number, number, number];
   if (!(width > 0 && height > 0)) throw new GraphicImportError("unreadable");
@@ -160,11 +163,25 @@ function parseViewBox(text: string): { width: number; height: number } {
   return { width, height };
 }
 
-/** The smallest and largest factor a transform scales by; undefined when malformed. */
-export function transformScale(text: string): { min: number; max: number } | undefined {
-  let min = 1;
-  let max = 1;
+/** How many numbers each transform function takes. */
+const TRANSFORM_ARGUMENTS: Readonly<Record<string, readonly number[]>> = {
+  matrix: [6],
+  translate: [1, 2],
+  scale: [1, 2],
+  rotate: [1, 3],
+  skewX: [1],
+  skewY: [1],
+};
+
+export interface TransformStep {
+  readonly name: "matrix" | "translate" | "scale" | "rotate" | "skewX" | "skewY";
+  readonly args: readonly number[];
+}
+
+/** A transform value's functions with their finite arguments, in order; undefined when malformed. */
+export function transformSteps(text: string): TransformStep[] | undefined {
   const step = /\s*(matrix|translate|scale|rotate|skewX|skewY)\s*\(([^()]*)\)\s*,?/y;
+  const steps: TransformStep[] = [];
   let at = 0;
   const rest = text.trim();
   while (at < rest.length) {
@@ -172,23 +189,27 @@ export function transformScale(text: string): { min: number; max: number } | und
     const match = step.exec(rest);
     if (!match) return undefined;
     at = step.lastIndex;
-    const args = numbers(match[2]!);
-    if (!args || !args.every(Number.isFinite)) return undefined;
-    const counts: Readonly<Record<string, readonly number[]>> = {
-      matrix: [6],
-      translate: [1, 2],
-      scale: [1, 2],
-      rotate: [1, 3],
-      skewX: [1],
-      skewY: [1],
-    };
-    if (!counts[match[1]!]!.includes(args.length)) return undefined;
+    const args = svgNumbers(match[2]!);
+    const name = match[1] as TransformStep["name"];
+    if (!args || !args.every(Number.isFinite) || !TRANSFORM_ARGUMENTS[name]!.includes(args.length)) return undefined;
+    steps.push({ name, args });
+  }
+  return steps;
+}
+
+/** The smallest and largest factor a transform scales by; undefined when malformed. */
+export function transformScale(text: string): { min: number; max: number } | undefined {
+  const steps = transformSteps(text);
+  if (!steps) return undefined;
+  let min = 1;
+  let max = 1;
+  for (const { name, args } of steps) {
     let factors: [number, number] = [1, 1];
     const radians = (args[0]! * Math.PI) / 180;
-    if (match[1] === "scale") factors = [Math.abs(args[0]!), Math.abs(args[1] ?? args[0]!)];
-    else if (match[1] === "matrix") factors = singularValues(args[0]!, args[1]!, args[2]!, args[3]!);
-    else if (match[1] === "skewX") factors = singularValues(1, 0, Math.tan(radians), 1);
-    else if (match[1] === "skewY") factors = singularValues(1, Math.tan(radians), 0, 1);
+    if (name === "scale") factors = [Math.abs(args[0]!), Math.abs(args[1] ?? args[0]!)];
+    else if (name === "matrix") factors = singularValues(args[0]!, args[1]!, args[2]!, args[3]!);
+    else if (name === "skewX") factors = singularValues(1, 0, Math.tan(radians), 1);
+    else if (name === "skewY") factors = singularValues(1, Math.tan(radians), 0, 1);
     min *= Math.min(...factors);
     max *= Math.max(...factors);
   }
@@ -234,8 +255,14 @@ function boundedStroke(name: string, text: string, extent: number): string | und
   return `${Math.min(limit, Math.max(-limit, length.value))}${unit}`;
 }
 
-interface Kept {
+/** An element of the rebuilt drawing: its local name (all are SVG), kept attributes in writing order, and contents. */
+export interface SvgNode {
   readonly local: string;
+  readonly attributes: ReadonlyMap<string, string>;
+  readonly children: readonly (SvgNode | string)[];
+}
+
+interface Kept extends SvgNode {
   readonly attributes: Map<string, string>;
   readonly children: (Kept | string)[];
 }
@@ -253,9 +280,11 @@ function keptAttributes(element: XmlElement, extent: number): Map<string, string
     if (PRESENTATION.has(property) && allowedSvgValue(property, value)) found.set(property, value);
   }
   const kept = new Map<string, string>();
-  for (const name of SVG_KEPT_ATTRIBUTES) {
-    const value = found.get(name);
-    if (value === undefined || !allowedSvgValue(name, value)) continue;
+  // In writing order: an element has a few of the many names.
+  const names = [...found.keys()].sort((a, b) => KEPT_ORDER.get(a)! - KEPT_ORDER.get(b)!);
+  for (const name of names) {
+    const value = found.get(name)!;
+    if (!allowedSvgValue(name, value)) continue;
     const bounded =
       name === "stroke-dasharray"
         ? checkDashes(value, extent)
@@ -278,7 +307,7 @@ function rootSide(text: string | undefined, viewBoxSide: number | undefined, fal
 const escapeText = (text: string) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 const escapeAttribute = (text: string) => escapeText(text).replace(/"/g, "&quot;");
 
-function serialise(node: Kept | string, root: boolean): string {
+function serialise(node: SvgNode | string, root: boolean): string {
   if (typeof node === "string") return escapeText(node);
   const attributes = [...node.attributes].map(([n, v]) => ` ${n}="${escapeAttribute(v)}"`).join("");
   const ns = root ? ` xmlns="${SVG_NAMESPACE}"` : "";
@@ -293,6 +322,14 @@ function serialise(node: Kept | string, root: boolean): string {
  * height on its root. Throws `GraphicImportError` "tooBig" or "unreadable".
  */
 export function sanitiseSvg(text: string): string {
+  return serialiseSvg(sanitiseSvgTree(text));
+}
+
+/** A rebuilt drawing's text. */
+export const serialiseSvg = (root: SvgNode): string => serialise(root, true);
+
+/** The rebuilt drawing as a tree, before it is written out: what `sanitiseSvg` writes. */
+export function sanitiseSvgTree(text: string): SvgNode {
   // 1. Size, and no document types or entities at all.
   if (text.length > MAX_SVG_CHARACTERS) throw new GraphicImportError("tooBig");
   if (/<!(DOCTYPE|ENTITY)/i.test(text)) throw new GraphicImportError("unreadable");
@@ -326,7 +363,7 @@ export function sanitiseSvg(text: string): string {
     if (element.local === "svg" && depth > 1) {
       nested = true;
       const box = attributes.get("viewBox");
-      const inner = box === undefined ? undefined : numbers(box);
+      const inner = box === undefined ? undefined : svgNumbers(box);
       if (inner !== undefined) {
         const side = (name: string) => {
           const length = parseLength(attributes.get(name) ?? "100%");
@@ -372,7 +409,7 @@ export function sanitiseSvg(text: string): string {
   const ordered = new Map(
     SVG_KEPT_ATTRIBUTES.filter((n) => root.attributes.has(n)).map((n) => [n, root.attributes.get(n)!]),
   );
-  return serialise({ ...root, attributes: ordered }, true);
+  return { ...root, attributes: ordered };
 }
 
 /**

@@ -23,6 +23,7 @@ export interface XmlElement {
 
 const NAME = /[A-Za-z_:\u00C0-\uFFFF][-A-Za-z0-9_:.\u00B7\u00C0-\uFFFF]*/y;
 const SPACE = /[ \t\r\n]*/y;
+const LINE_BREAKS = /[\t\n\r]/;
 /** Characters XML does not allow anywhere, lone surrogates among them. */
 const FORBIDDEN =
   /[\x00-\x08\x0B\x0C\x0E-\x1F\uFFFE\uFFFF]|[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/;
@@ -74,15 +75,15 @@ export function parseXml(text: string): XmlElement {
 
   const skipSpace = () => {
     SPACE.lastIndex = at;
-    SPACE.exec(text);
+    SPACE.test(text);
     at = SPACE.lastIndex;
   };
   const name = (): string => {
     NAME.lastIndex = at;
-    const match = NAME.exec(text);
-    if (!match) throw unreadable();
+    if (!NAME.test(text)) throw unreadable();
+    const start = at;
     at = NAME.lastIndex;
-    return match[0];
+    return text.slice(start, at);
   };
   const until = (end: string): string => {
     const stop = text.indexOf(end, at);
@@ -147,7 +148,8 @@ export function parseXml(text: string): XmlElement {
         const value = until(quote);
         if (value.includes("<")) throw unreadable();
         if (raw.some(([n]) => n === attribute)) throw unreadable();
-        raw.push([attribute, decodeText(value).replace(/[\t\n\r]/g, " ")]);
+        const decoded = decodeText(value);
+        raw.push([attribute, LINE_BREAKS.test(decoded) ? decoded.replace(/[\t\n\r]/g, " ") : decoded]);
       }
       const empty = text[at] === "/";
       at += empty ? 2 : 1;

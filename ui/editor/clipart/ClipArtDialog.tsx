@@ -10,6 +10,7 @@ import {
   type ClipArtItem,
   type ClipArtShelf,
   type ClipArtStyle,
+  svgImageUrl,
 } from "../../clipart";
 import { artDefaults } from "../../photo";
 import type { EditorCore } from "../core/core";
@@ -20,7 +21,6 @@ import { ModalCard } from "../inspector/ModalCard";
 import { CLIPART_SIZES, convertClipArt, insertClipArt, styledSvg, type ClipArtSize } from "./insert";
 import { ImportGraphic, type GraphicFile } from "./ImportGraphic";
 import { blocksSvg } from "./preview";
-import { svgImageUrl } from "./rasterise";
 import { Choice, closeClipArt } from "./parts";
 import { PackView } from "./PackView";
 import "./clipart.css";

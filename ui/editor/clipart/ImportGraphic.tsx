@@ -52,7 +52,7 @@ export function ImportGraphic({
     setBusy(true);
     setError(null);
     file
-      .then((picked) => picked && loadGraphic(picked.bytes, picked.name, (svg) => converter.sanitise(svg)))
+      .then((picked) => picked && loadGraphic(picked.bytes, picked.name, (svg, side) => converter.picture(svg, side)))
       .then(
         (loaded) => {
           if (mine !== latest.current) return;

@@ -7,6 +7,7 @@ import {
   type PackGraphic,
   type PackLibrary,
   type PackVariant,
+  svgImageUrl,
 } from "../../clipart";
 import { parseHex } from "../../document";
 import { StoreDownloadError, storeDownloadMessageKey } from "../../base/services/store-download";
@@ -15,7 +16,6 @@ import type { EditorCore } from "../core/core";
 import { Choice, closeClipArt } from "./parts";
 import { insertPackArt } from "./insert";
 import { blocksSvg } from "./preview";
-import { svgImageUrl } from "./rasterise";
 
 /** Pack art as a picture of squares (a data address for an img; never markup in the page). */
 function packArtUrl(art: Pick<PackArt, "palette" | "cells">, cols: number, rows: number): string {

@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from "react";
-import { ClipArtConverter } from "../../clipart";
+import { ClipArtConverter, svgImageUrl } from "../../clipart";
 import { artDefaults, type ArtResult, type RgbaPicture } from "../../photo";
 import { checkPicture, mimeTypeForName, pictureErrorText } from "../../photo/intake";
 import type { CellPoint } from "../../render";
@@ -12,7 +12,6 @@ import { useUiState } from "../view-kit/use-store";
 import { ModalCard } from "../inspector/ModalCard";
 import { chartTarget, floatArt } from "./insert";
 import { blocksSvg } from "./preview";
-import { svgImageUrl } from "./rasterise";
 
 /** The longer side a pasted picture is decoded at for its conversions. */
 const PASTE_WORKING_SIDE = 1024;

@@ -1,7 +1,8 @@
 // A graphic of the user's own loaded for the clip-art dialog: checked
 // before it is decoded, an SVG rebuilt by the sanitiser in the clip-art
-// worker and rasterised only as an image, a raster file decoded by the web
-// view and scaled to the working side.
+// worker and drawn there (or, when the worker cannot draw it, rasterised
+// only as an image), a raster file decoded by the web view and scaled to
+// the working side.
 import {
   checkGraphicFile,
   checkGraphicHeader,
@@ -29,12 +30,13 @@ const RASTER_TYPES = { png: "image/png", jpeg: "image/jpeg", webp: "image/webp" 
 export async function loadGraphic(
   bytes: Uint8Array,
   name: string,
-  sanitise: (svg: string) => Promise<string>,
+  prepare: (svg: string, side: number) => Promise<RgbaPicture | string>,
 ): Promise<LoadedGraphic> {
   try {
     const format = checkGraphicFile(name, bytes.length);
     if (format === "svg") {
-      const picture = await rasteriseSvg(await sanitise(svgFileText(bytes)), GRAPHIC_WORKING_SIDE);
+      const prepared = await prepare(svgFileText(bytes), GRAPHIC_WORKING_SIDE);
+      const picture = typeof prepared === "string" ? await rasteriseSvg(prepared, GRAPHIC_WORKING_SIDE) : prepared;
       return { name, picture };
     }
     checkGraphicHeader(bytes, format);

@@ -3,11 +3,6 @@ import type { RgbaPicture } from "../../photo";
 export const RASTERISE_FAILED = "Clip art SVG failed to rasterize.";
 export const NO_CANVAS_CONTEXT = "Clip art rasterize: 2D canvas context unavailable.";
 
-/** A drawing's SVG text as an image address; drawings are only ever shown through one, never as markup. */
-export function svgImageUrl(svg: string): string {
-  return `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
-}
-
 /**
  * The drawing as pixels: loaded as an image, scaled so its longer natural
  * side becomes `side` (a side of 0 counts as `side`), drawn on a cleared

@@ -210,7 +210,7 @@ export function ChoiceOption(props: {
   readonly checked: boolean;
   readonly onChoose: () => void;
   readonly label: string;
-  readonly children: string;
+  readonly children?: string | undefined;
   readonly glyph?: ReactNode;
 }) {
   return (
@@ -225,7 +225,7 @@ export function ChoiceOption(props: {
     >
       {props.glyph}
       <span className="vq-newchart__option-title">{props.label}</span>
-      <span className="vq-newchart__option-desc">{props.children}</span>
+      {props.children ? <span className="vq-newchart__option-desc">{props.children}</span> : null}
     </button>
   );
 }

@@ -6,6 +6,7 @@ import { useCore } from "../../shell/core";
 import { HOME_IMAGES, type HomeImageName } from "./home-images";
 import { clearRecents } from "./recent-actions";
 import { RecentTile } from "./RecentTile";
+import { SizeSheets } from "./SizeSheets";
 import { StartNav } from "./StartNav";
 import type { HomeSection } from "./start-view";
 
@@ -45,6 +46,8 @@ export function HomePage({ tabId, section, onSection, onKind, onPhoto, onPortrai
       <div className="vq-shome__main">
         {section === "recent" ? (
           <RecentSection tabId={tabId} onHome={() => onSection("home")} />
+        ) : section === "sheets" ? (
+          <SheetsSection tabId={tabId} onHome={() => onSection("home")} />
         ) : (
           <HomeSectionView
             tabId={tabId}
@@ -150,15 +153,35 @@ function ClearRecent() {
   );
 }
 
+function HomeCrumb({ onHome }: { readonly onHome: () => void }) {
+  const { t } = useCore();
+  return (
+    <Button variant="link" icon="chevron-left" onClick={onHome} aria-label={t("start.backHome")}>
+      {t("start.nav.home")}
+    </Button>
+  );
+}
+
+function SheetsSection({ tabId, onHome }: { readonly tabId: string; readonly onHome: () => void }) {
+  const { t } = useCore();
+  return (
+    <>
+      <nav className="vq-crumbs">
+        <HomeCrumb onHome={onHome} />
+      </nav>
+      <SectionHeader title={t("start.nav.sheets")} subtitle={t("start.sheets.subtitle")} />
+      <SizeSheets tabId={tabId} />
+    </>
+  );
+}
+
 function RecentSection({ tabId, onHome }: { readonly tabId: string; readonly onHome: () => void }) {
   const { t } = useCore();
   const recents = useRecents();
   return (
     <>
       <nav className="vq-crumbs">
-        <Button variant="link" icon="chevron-left" onClick={onHome} aria-label={t("start.backHome")}>
-          {t("start.nav.home")}
-        </Button>
+        <HomeCrumb onHome={onHome} />
         {recents.length > 0 && <ClearRecent />}
       </nav>
       <SectionHeader title={t("start.nav.recent")} subtitle={t("start.recentView.subtitle")} />

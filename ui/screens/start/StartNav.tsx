@@ -37,6 +37,7 @@ export function StartNav({
       <ul>
         {item("home", t("start.nav.home"))}
         {item("recent", t("start.nav.recent"))}
+        {item("sheets", t("start.nav.sheets"))}
         {recovered > 0 && (
           <li>
             <button

@@ -9,7 +9,7 @@ import {
 } from "../../photo";
 import type { ChartPhotoItem, ReadFile } from "../../shell/intake";
 
-export type HomeSection = "home" | "recent";
+export type HomeSection = "home" | "recent" | "sheets";
 
 /**
  * What the start tab shows: the home page in one of its sections, or the

@@ -272,6 +272,58 @@ describe("the photo path", () => {
   });
 });
 
+describe("the size sheets", () => {
+  it("makes a blank chart of the chosen sheet, size, stitch and craft, keeping the sheet as its recipe", async () => {
+    const { documents } = await renderStart();
+    fireEvent.click(screen.getByRole("button", { name: "Size sheets" }));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Size sheets");
+    const sheets = screen.getByRole("radiogroup", { name: "Sheet" });
+    // The sheets' pictures are images of the sanitised drawing, never markup in the page.
+    const pictures = [...sheets.querySelectorAll("img")].map((img) => img.getAttribute("src") ?? "");
+    expect(pictures).toHaveLength(3);
+    expect(pictures.every((src) => src.startsWith("data:image/svg+xml;"))).toBe(true);
+    expect(sheets.querySelector("svg")).toBeNull();
+
+    fireEvent.click(screen.getByRole("radio", { name: /^Scarves/ }));
+    fireEvent.click(screen.getByRole("radio", { name: /^Adult — 250 sts × 35 rows/ }));
+    fireEvent.click(screen.getByRole("radio", { name: /^Half double crochet/ }));
+    expect(screen.getByText("250 sts × 35 rows")).toBeTruthy();
+    // Back to the blankets: their first size, the stitch kept.
+    fireEvent.click(screen.getByRole("radio", { name: /^Blankets/ }));
+    expect(screen.getByRole("radio", { name: "Crib / baby — small · 120 sts × 120 rows" }).ariaChecked).toBe("true");
+    fireEvent.click(screen.getByRole("radio", { name: /^Tapestry/ }));
+    fireEvent.click(screen.getByRole("button", { name: "Create" }));
+    await waitFor(() => expect(documents.createChart).toHaveBeenCalled());
+    const [options, replace] = documents.createChart.mock.calls[0] as [
+      { pattern: Pattern; baseName: string; numbered: boolean },
+      string,
+    ];
+    const { pattern } = options;
+    expect({
+      craft: pattern.craft,
+      cols: pattern.grid.cols,
+      rows: pattern.grid.rows,
+      rowStitch: pattern.instructions.rowStitch,
+      baseName: options.baseName,
+      numbered: options.numbered,
+      replace,
+    }).toEqual({
+      craft: "tapestry",
+      cols: 120,
+      rows: 120,
+      rowStitch: "hdc",
+      baseName: "Crib / baby — small 120×120 hdc",
+      numbered: false,
+      replace: "start",
+    });
+    expect(pattern.extensions?.["marrowlace.blankSizeRecipe"]).toMatchObject({
+      version: 1,
+      sizeId: "crib-120x120",
+      definition: { id: "blanket-sizes" },
+    });
+  });
+});
+
 describe("the home images", () => {
   const all = Object.fromEntries(HOME_IMAGE_NAMES.map((name) => [`./images/${name}.svg`, `/assets/${name}.svg`]));
 
