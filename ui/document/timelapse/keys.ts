@@ -1,3 +1,4 @@
+import { paletteKeys } from "../pattern/queries";
 import type { PaletteEntry } from "../pattern/types";
 
 const KEY_SPACE = 65536;
@@ -14,7 +15,6 @@ export function canonicalJson(value: unknown): string {
 }
 
 const sigs = new WeakMap<readonly PaletteEntry[], string>();
-const keySets = new WeakMap<readonly PaletteEntry[], ReadonlySet<number>>();
 
 /**
  * The text the recorder compares palettes by. Palette lists are replaced,
@@ -28,15 +28,6 @@ export function paletteSig(palette: readonly PaletteEntry[]): string {
     sigs.set(palette, sig);
   }
   return sig;
-}
-
-function keysOf(palette: readonly PaletteEntry[]): ReadonlySet<number> {
-  let keys = keySets.get(palette);
-  if (!keys) {
-    keys = new Set(palette.map((e) => e.key));
-    keySets.set(palette, keys);
-  }
-  return keys;
 }
 
 /** An entry's identity: every field but its key, by value; fields without a value do not count. */
@@ -115,7 +106,7 @@ export class JournalKeyMap {
       : chart;
     let added: PaletteEntry[] | null = null;
     for (const e of replay) {
-      if (e.key !== 0 && refs[e.key] > 0 && !keysOf(mapped).has(e.key)) (added ??= []).push(e);
+      if (e.key !== 0 && refs[e.key] > 0 && !paletteKeys(mapped).has(e.key)) (added ??= []).push(e);
     }
     return added ? [...mapped, ...added] : mapped;
   }
