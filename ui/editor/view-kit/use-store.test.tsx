@@ -57,4 +57,23 @@ describe("the document revision views draw with", () => {
     expect(drawn).toHaveLength(3);
     expect(drawn.at(-1)).toBe(doc.revision);
   });
+
+  it("leaves the views as drawn after a short stroke that wrote nothing, and draws one that was taken back", () => {
+    const { doc, drawn, paint, wait } = mount();
+    const stroke = (end: () => void, cells: number[], ms = 0) => {
+      drawn.length = 0;
+      act(() => doc.beginTransaction("Draw", "setCells"));
+      for (const cell of cells) paint(cell);
+      wait(ms);
+      act(end);
+      return [...drawn];
+    };
+    expect(stroke(() => void doc.commit(), [])).toEqual([]);
+    expect(stroke(() => doc.cancel(), [])).toEqual([]);
+    // Drawn while open, so drawn again when it closes.
+    expect(stroke(() => void doc.commit(), [], 250)).toHaveLength(2);
+    expect(stroke(() => doc.cancel(), [3])).toEqual([doc.revision]);
+    wait(500);
+    expect(drawn).toHaveLength(1);
+  });
 });

@@ -22,18 +22,26 @@ const TRANSACTION_THROTTLE_MS = 200;
  * Re-renders on every document change, but while a transaction is open
  * (a stroke) at most once per 200 ms, the first time 200 ms after the
  * transaction's first change: the views a short stroke changes are drawn
- * once, when it ends, not also when it begins.
+ * once, when it ends, not also when it begins. A short transaction that
+ * ends as it began (a stroke over cells that already held its colour)
+ * leaves the views as they were drawn.
  */
 export function useDocumentRevision(doc: ChartDocument): number {
   const shown = useRef(doc.revision);
   const subscribe = useCallback(
     (onChange: () => void) => {
       let timer: ReturnType<typeof setTimeout> | undefined;
+      // The history the views were drawn with, and whether only the history was told since.
+      let drawnHistory = doc.history;
+      let onlyHistory = true;
       const show = () => {
         shown.current = doc.revision;
+        drawnHistory = doc.history;
+        onlyHistory = true;
         onChange();
       };
-      const off = doc.subscribe(() => {
+      const off = doc.subscribe((changes) => {
+        onlyHistory &&= changes.every((change) => change.kind === "history");
         if (doc.inTransaction) {
           timer ??= setTimeout(() => {
             timer = undefined;
@@ -41,8 +49,10 @@ export function useDocumentRevision(doc: ChartDocument): number {
           }, TRANSACTION_THROTTLE_MS);
           return;
         }
+        const deferred = timer !== undefined;
         if (timer !== undefined) clearTimeout(timer);
         timer = undefined;
+        if (deferred && onlyHistory && doc.history === drawnHistory) return;
         show();
       });
       return () => {
