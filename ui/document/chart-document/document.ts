@@ -6,8 +6,8 @@ import { CoreError } from "../pattern/errors";
 import { activeLayerId, setActiveLayerId } from "../features/layers/record";
 import { readNoStitch } from "../features/no-stitch/record";
 import { readLetteringNote } from "../lettering/note-record";
-import { maxKeyInUse } from "../pattern/queries";
-import type { PaletteEntry, PaletteKey, Pattern } from "../pattern/types";
+import { maxKeyInUse, paletteKeys } from "../pattern/queries";
+import type { PaletteKey, Pattern } from "../pattern/types";
 import { runThroughSteps } from "./execute-steps";
 import { UndoHistory, type HistoryView } from "./history";
 
@@ -49,18 +49,6 @@ function callSafely(call: () => void): void {
       throw error;
     });
   }
-}
-
-const keySets = new WeakMap<readonly PaletteEntry[], Set<number>>();
-
-/** The keys a palette holds; cached per palette list (lists are replaced, never changed). */
-function paletteKeys(palette: readonly PaletteEntry[]): Set<number> {
-  let keys = keySets.get(palette);
-  if (!keys) {
-    keys = new Set(palette.map((e) => e.key));
-    keySets.set(palette, keys);
-  }
-  return keys;
 }
 
 /**

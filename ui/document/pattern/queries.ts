@@ -79,3 +79,15 @@ export function rowNumber(numbering: ChartNumbering, row: number, rows: number):
 export function colNumber(numbering: ChartNumbering, col: number, cols: number): number {
   return numbering.cols === "rightToLeft" ? cols - col : col + 1;
 }
+
+const keySets = new WeakMap<readonly PaletteEntry[], ReadonlySet<number>>();
+
+/** The keys a palette holds; made once per palette list (lists are replaced, never changed). */
+export function paletteKeys(palette: readonly PaletteEntry[]): ReadonlySet<number> {
+  let keys = keySets.get(palette);
+  if (!keys) {
+    keys = new Set(palette.map((e) => e.key));
+    keySets.set(palette, keys);
+  }
+  return keys;
+}

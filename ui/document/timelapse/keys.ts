@@ -1,3 +1,4 @@
+import { paletteKeys } from "../pattern/queries";
 import type { PaletteEntry } from "../pattern/types";
 
 const KEY_SPACE = 65536;
@@ -13,8 +14,21 @@ export function canonicalJson(value: unknown): string {
   });
 }
 
-/** The text the recorder compares palettes by. */
-export const paletteSig = (palette: readonly PaletteEntry[]): string => canonicalJson(palette);
+const sigs = new WeakMap<readonly PaletteEntry[], string>();
+
+/**
+ * The text the recorder compares palettes by. Palette lists are replaced,
+ * never changed, so each list's text is made once: the recorder compares
+ * the chart's palette after every edit of a stroke.
+ */
+export function paletteSig(palette: readonly PaletteEntry[]): string {
+  let sig = sigs.get(palette);
+  if (sig === undefined) {
+    sig = canonicalJson(palette);
+    sigs.set(palette, sig);
+  }
+  return sig;
+}
 
 /** An entry's identity: every field but its key, by value; fields without a value do not count. */
 function identityOf(entry: PaletteEntry): string {
@@ -79,9 +93,22 @@ export class JournalKeyMap {
     }
   }
 
-  /** The chart palette as the replay shows it: each entry under its journal key. */
-  mappedPalette(palette: readonly PaletteEntry[]): PaletteEntry[] {
-    return palette.map((e) => (this.lut[e.key] === e.key ? e : { ...e, key: this.lut[e.key] as PaletteEntry["key"] }));
+  /**
+   * The palette the replay shows: the chart's entries under their journal
+   * keys, then the replay's colours that cells still show. The chart's own
+   * list while no key is remapped and nothing is added.
+   */
+  shownPalette(chart: readonly PaletteEntry[], replay: readonly PaletteEntry[]): readonly PaletteEntry[] {
+    const { lut, refs } = this;
+    const remapped = chart.some((e) => lut[e.key] !== e.key);
+    const mapped = remapped
+      ? chart.map((e) => (lut[e.key] === e.key ? e : { ...e, key: lut[e.key] as PaletteEntry["key"] }))
+      : chart;
+    let added: PaletteEntry[] | null = null;
+    for (const e of replay) {
+      if (e.key !== 0 && refs[e.key] > 0 && !paletteKeys(mapped).has(e.key)) (added ??= []).push(e);
+    }
+    return added ? [...mapped, ...added] : mapped;
   }
 
   /**

@@ -316,9 +316,7 @@ export class TimelapseRecorder {
   /** The chart palette under journal keys, then replay colours that cells still show. */
   private pushShownPalette(t: number, steps: JournalStep[]): void {
     const replay = this.replay!;
-    const shown = this.keys.mappedPalette(this.doc.pattern.palette);
-    const keys = new Set<number>(shown.map((e) => e.key));
-    for (const e of replay.palette) if (!keys.has(e.key) && e.key !== 0 && this.keys.refs[e.key] > 0) shown.push(e);
+    const shown = this.keys.shownPalette(this.doc.pattern.palette, replay.palette);
     const sig = paletteSig(shown);
     if (sig === this.replayPaletteSig) return;
     const palette = copyPalette(shown);

@@ -177,6 +177,26 @@ describe("construction and document changes", () => {
     expect(h.renderer.named("invalidate").at(-1)?.args[0]).toEqual({ col: 2, row: 1, cols: 2, rows: 1 });
   });
 
+  it("tells the host command states changed for each step, not for the cells a stroke writes inside it", () => {
+    const h = editorHarness();
+    let told = 0;
+    h.ctl.setHooks({ onCommandStateChanged: () => told++ });
+    const steps: [string, () => void, number][] = [
+      ["a command", () => h.doc.execute(setCells([0], 1 as PaletteKey)), 1],
+      ["a transaction opens", () => h.doc.beginTransaction("Draw", "draw"), 1],
+      ["cells written into it", () => h.doc.execute(setCells([2, 3], 2 as PaletteKey)), 0],
+      ["more cells", () => h.doc.execute(setCells([4], 2 as PaletteKey)), 0],
+      ["a rollback", () => h.doc.rollback(), 0],
+      ["its commit", () => h.doc.commit(), 1],
+      ["undo", () => h.doc.undo(), 1],
+    ];
+    for (const [what, step, calls] of steps) {
+      told = 0;
+      step();
+      expect(told, what).toBe(calls);
+    }
+  });
+
   it("keeps the keyboard cursor and the last tapped cell inside a shrunk grid", () => {
     const h = editorHarness({ cols: 10, rows: 8 });
     h.ctl.store.set({ cursor: { col: 9, row: 7 } });

@@ -71,7 +71,12 @@ export function applyDocumentChanges(core: EditorCore, changes: readonly Documen
     if (cellsOrGrid) r.invalidate();
   }
   core.markStatusDirty();
-  core.hooks.onCommandStateChanged?.();
+  // The cells a stroke writes frame by frame leave every command as it was
+  // (commands wait while a gesture runs), and the end of the transaction
+  // reports its history step: menus and bars are not drawn again per move.
+  if (!(core.doc.inTransaction && kinds.size === 1 && kinds.has("cells"))) {
+    core.hooks.onCommandStateChanged?.();
+  }
 }
 
 /** The keyboard cursor and the last tapped cell stay inside a changed grid. */

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { createPattern } from "../../document";
-import { createViewport } from "../../render";
+import { cellViewRect, createViewport } from "../../render";
 import { previewMargins, requestAddRowsColumns } from "../chart/add-edges";
 import { editorHarness } from "../testing/harness";
 import { setInstructionsLine } from "./instructions-line";
@@ -52,6 +52,33 @@ describe("row numbers beside the chart", () => {
     expect(gutter.pinLeft).toBe(true);
     expect(rowGutter({ ...vp, rotation: 1 }, pattern)).toBeNull();
   });
+
+  it.each([
+    ["bottomUp", 7],
+    ["topDown", 7],
+    ["bottomUp", 3.3],
+    ["topDown", 23.7],
+  ] as const)(
+    "labels every stepped row on screen of a tall chart zoomed in (%s, %s px per row)",
+    (rowNumbering, zoom) => {
+      const plain = createPattern({ craft: "graphghan", cols: 30, rows: 2000 });
+      const pattern = { ...plain, instructions: { ...plain.instructions, rowNumbering } };
+      const vp = { ...createViewport(900, 700, 1, zoom), originX: 50, originY: -zoom * 1111.4 };
+      const step = gutterStep(zoom);
+      // Every stepped row whose centre has room on screen, found one by one.
+      const expected = Array.from({ length: 2000 / step }, (_, i) => (i + 1) * step).filter((n) => {
+        const box = cellViewRect(vp, pattern.grid, 0, rowNumbering === "bottomUp" ? 2000 - n : n - 1);
+        const y = box.y + box.height / 2;
+        return y - 7 >= 0 && y + 7 <= 700;
+      });
+      expect(expected.length).toBeGreaterThan(5);
+      expect(
+        rowGutter(vp, pattern)!
+          .labels.map((l) => l.n)
+          .sort((a, b) => a - b),
+      ).toEqual(expected);
+    },
+  );
 });
 
 describe("the editor's row numbers", () => {

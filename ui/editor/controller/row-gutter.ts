@@ -42,6 +42,31 @@ export function gutterStep(rowPx: number): number {
 }
 
 /**
+ * The first and last multiple of `step` (up to `rows`) whose row centre may
+ * lie on a canvas `height` high. Centres follow the row number in a straight
+ * line but for rounding to device pixels, so the range found from the two
+ * outer multiples is widened by two steps on either side: a zoomed-in view
+ * of a tall chart places a screenful of labels, not one per step of the chart.
+ */
+function multiplesInView(
+  centreOf: (n: number) => number,
+  step: number,
+  rows: number,
+  height: number,
+): [number, number] {
+  const count = Math.floor(rows / step);
+  if (count < 2) return [step, count * step];
+  const first = centreOf(step);
+  const perStep = (centreOf(count * step) - first) / (count - 1);
+  if (!(Math.abs(perStep) > 0)) return [step, count * step];
+  const a = (0 - first) / perStep;
+  const b = (height - first) / perStep;
+  const lo = Math.max(0, Math.floor(Math.min(a, b)) - 2);
+  const hi = Math.min(count - 1, Math.ceil(Math.max(a, b)) + 2);
+  return [(lo + 1) * step, (hi + 1) * step];
+}
+
+/**
  * Row numbers beside the chart: every step's multiple, even multiples on
  * the left and odd ones on the right, row 1 on the right when there is
  * room, and the current row on the left (labels close to it give way).
@@ -68,7 +93,8 @@ export function rowGutter(vp: Viewport, pattern: Pattern, aids: GutterAids = {})
   const currentN = currentRow === null ? null : displayCell(pattern, { col: 0, row: currentRow }).row;
   const keepAway = Math.max(1, Math.ceil(16 / rowPx));
   if (currentN !== null) labels.push({ n: currentN, y: centreOf(currentN), side: "left", current: true });
-  for (let m = step; m <= grid.rows; m += step) {
+  const [firstM, lastM] = multiplesInView(centreOf, step, grid.rows, vp.height);
+  for (let m = firstM; m <= lastM; m += step) {
     const side = (m / step) % 2 === 0 ? "left" : "right";
     if (side === "left" && currentN !== null && Math.abs(m - currentN) < keepAway) continue;
     labels.push({ n: m, y: centreOf(m), side, current: false });

@@ -20,28 +20,40 @@ const TRANSACTION_THROTTLE_MS = 200;
 
 /**
  * Re-renders on every document change, but while a transaction is open
- * (a stroke) at most once per 200 ms.
+ * (a stroke) at most once per 200 ms, the first time 200 ms after the
+ * transaction's first change: the views a short stroke changes are drawn
+ * once, when it ends, not also when it begins. A short transaction that
+ * ends as it began (a stroke over cells that already held its colour)
+ * leaves the views as they were drawn.
  */
 export function useDocumentRevision(doc: ChartDocument): number {
-  const shown = useRef({ revision: doc.revision, at: 0 });
+  const shown = useRef(doc.revision);
   const subscribe = useCallback(
     (onChange: () => void) => {
       let timer: ReturnType<typeof setTimeout> | undefined;
-      const off = doc.subscribe(() => {
-        const now = Date.now();
-        if (!doc.inTransaction || now - shown.current.at >= TRANSACTION_THROTTLE_MS) {
-          shown.current = { revision: doc.revision, at: now };
-          onChange();
+      // The history the views were drawn with, and whether only the history was told since.
+      let drawnHistory = doc.history;
+      let onlyHistory = true;
+      const show = () => {
+        shown.current = doc.revision;
+        drawnHistory = doc.history;
+        onlyHistory = true;
+        onChange();
+      };
+      const off = doc.subscribe((changes) => {
+        onlyHistory &&= changes.every((change) => change.kind === "history");
+        if (doc.inTransaction) {
+          timer ??= setTimeout(() => {
+            timer = undefined;
+            show();
+          }, TRANSACTION_THROTTLE_MS);
           return;
         }
-        timer ??= setTimeout(
-          () => {
-            timer = undefined;
-            shown.current = { revision: doc.revision, at: Date.now() };
-            onChange();
-          },
-          TRANSACTION_THROTTLE_MS - (now - shown.current.at),
-        );
+        const deferred = timer !== undefined;
+        if (timer !== undefined) clearTimeout(timer);
+        timer = undefined;
+        if (deferred && onlyHistory && doc.history === drawnHistory) return;
+        show();
       });
       return () => {
         off();
@@ -50,7 +62,7 @@ export function useDocumentRevision(doc: ChartDocument): number {
     },
     [doc],
   );
-  return useSyncExternalStore(subscribe, () => shown.current.revision);
+  return useSyncExternalStore(subscribe, () => shown.current);
 }
 
 const noShare = () => () => undefined;

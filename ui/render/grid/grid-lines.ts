@@ -9,6 +9,7 @@ import {
   halfEdgeY,
   isEmptyRange,
   lineRect,
+  lineStart,
   type CellRange,
   type DeviceGeometry,
 } from "../viewport/geometry";
@@ -67,54 +68,60 @@ export function drawGrid(
   const fade = options.fadeMinorBelowPx !== undefined && m < options.fadeMinorBelowPx;
   const majorX = options.majorEvery > 0 && s * options.majorEvery >= options.minMajorPx;
   const majorY = options.majorEvery > 0 && c * options.majorEvery >= options.minMajorPx;
-  const minor: Band[] = [];
-  const major: Band[] = [];
   const visible = (range.col1 - range.col0) * (range.row1 - range.row0);
-
   const [y0, y1] = clampSpan(cellTop(g, range.row0), cellTop(g, range.row1), g.deviceHeight);
-  for (let e = Math.max(1, range.col0); e <= Math.min(g.cols - 1, range.col1); e++) {
-    const isMajor = majorX && isMajorBoundary(e, g.cols, options.majorEvery, numbering.cols === "rightToLeft");
-    if (!isMajor && !minorShow) continue;
-    const into = isMajor ? major : minor;
-    const w = isMajor ? widths.major : widths.minor;
-    if (g.offset === "rows") {
-      if (!isMajor && visible > STAGGER_MINOR_MAX_CELLS) continue;
-      for (let row = range.row0; row < range.row1; row++) {
-        const band = lineRect(cellLeft(g, e, row), w);
-        into.push([band.start, cellTop(g, row), band.size, cellTop(g, row + 1) - cellTop(g, row)]);
-      }
-    } else {
-      const band = lineRect(halfEdgeX(g, 2 * e), w);
-      into.push([band.start, y0, band.size, y1 - y0]);
-    }
-  }
-
   const [x0, x1] = clampSpan(cellLeft(g, range.col0), cellLeft(g, range.col1), g.deviceWidth);
-  for (let e = Math.max(1, range.row0); e <= Math.min(g.rows - 1, range.row1); e++) {
-    const isMajor = majorY && isMajorBoundary(e, g.rows, options.majorEvery, numbering.rows === "bottomUp");
-    if (!isMajor && !minorShow) continue;
-    const into = isMajor ? major : minor;
-    const w = isMajor ? widths.major : widths.minor;
-    if (g.offset === "columns") {
-      if (!isMajor && visible > STAGGER_MINOR_MAX_CELLS) continue;
-      for (let col = range.col0; col < range.col1; col++) {
-        const band = lineRect(cellTop(g, e, col), w);
-        into.push([cellLeft(g, col), band.start, cellLeft(g, col + 1) - cellLeft(g, col), band.size]);
-      }
-    } else {
-      const band = lineRect(halfEdgeY(g, 2 * e), w);
-      into.push([x0, band.start, x1 - x0, band.size]);
-    }
-  }
 
-  if (minor.length) {
+  // The live chart draws its grid in every frame: each pass adds its bands
+  // straight to one path, with no list of them in between.
+  let bands = 0;
+  const band = (x: number, y: number, w: number, h: number): void => {
+    if (bands++ === 0) ctx.beginPath();
+    ctx.rect(x, y, w, h);
+  };
+  const lines = (major: boolean): void => {
+    if (!major && !minorShow) return;
+    const w = major ? widths.major : widths.minor;
+    for (let e = Math.max(1, range.col0); e <= Math.min(g.cols - 1, range.col1); e++) {
+      const isMajor = majorX && isMajorBoundary(e, g.cols, options.majorEvery, numbering.cols === "rightToLeft");
+      if (isMajor !== major) continue;
+      if (g.offset === "rows") {
+        if (!isMajor && visible > STAGGER_MINOR_MAX_CELLS) continue;
+        for (let row = range.row0; row < range.row1; row++) {
+          const top = cellTop(g, row);
+          band(lineStart(cellLeft(g, e, row), w), top, w, cellTop(g, row + 1) - top);
+        }
+      } else band(lineStart(halfEdgeX(g, 2 * e), w), y0, w, y1 - y0);
+    }
+    for (let e = Math.max(1, range.row0); e <= Math.min(g.rows - 1, range.row1); e++) {
+      const isMajor = majorY && isMajorBoundary(e, g.rows, options.majorEvery, numbering.rows === "bottomUp");
+      if (isMajor !== major) continue;
+      if (g.offset === "columns") {
+        if (!isMajor && visible > STAGGER_MINOR_MAX_CELLS) continue;
+        for (let col = range.col0; col < range.col1; col++) {
+          const left = cellLeft(g, col);
+          band(left, lineStart(cellTop(g, e, col), w), cellLeft(g, col + 1) - left, w);
+        }
+      } else band(x0, lineStart(halfEdgeY(g, 2 * e), w), x1 - x0, w);
+    }
+  };
+
+  lines(false);
+  const minor = bands;
+  if (minor > 0) {
     const alpha = ctx.globalAlpha;
     if (fade) ctx.globalAlpha = alpha * 0.5;
-    fillBands(ctx, minor, theme.gridLine);
+    ctx.fillStyle = theme.gridLine;
+    ctx.fill();
     ctx.globalAlpha = alpha;
   }
-  fillBands(ctx, major, theme.gridLineMajor);
-  return minor.length + major.length;
+  bands = 0;
+  lines(true);
+  if (bands > 0) {
+    ctx.fillStyle = theme.gridLineMajor;
+    ctx.fill();
+  }
+  return minor + bands;
 }
 
 /** The whole grid as a cell range. */

@@ -155,7 +155,12 @@ export function gridLineWidths(dpr: number): { minor: number; major: number } {
 
 /** The pixel-aligned band of a line of whole-pixel width centred on a position. */
 export function lineRect(center: number, width: number): { start: number; size: number } {
-  return { start: Math.round(center) - Math.floor(width / 2), size: width };
+  return { start: lineStart(center, width), size: width };
+}
+
+/** Where the band of `lineRect` starts. */
+export function lineStart(center: number, width: number): number {
+  return Math.round(center) - Math.floor(width / 2);
 }
 
 export const MAX_CANVAS_PIXELS = 16_777_216;

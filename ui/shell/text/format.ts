@@ -94,18 +94,28 @@ function typedPlaceholder(
   return value === undefined ? "" : valueText(value, ctx);
 }
 
+/** Where the plain text from `from` ends: at the next "{", or "#" in a plural branch. */
+function plainEnd(message: string, from: number, hash: boolean): number {
+  const brace = message.indexOf("{", from);
+  const end = brace < 0 ? message.length : brace;
+  if (!hash) return end;
+  const at = message.indexOf("#", from);
+  return at >= 0 && at < end ? at : end;
+}
+
 function formatWith(message: string, values: MessageValues, ctx: FormatContext, current: string | null): string {
   let out = "";
   let i = 0;
   while (i < message.length) {
-    const ch = message[i];
-    if (ch === "#" && current !== null) {
-      out += current;
-      i++;
+    // Plain text is copied a run at a time: status texts are formatted at every frame.
+    const end = plainEnd(message, i, current !== null);
+    if (end > i) {
+      out += message.slice(i, end);
+      i = end;
       continue;
     }
-    if (ch !== "{") {
-      out += ch;
+    if (current !== null && message[i] === "#") {
+      out += current;
       i++;
       continue;
     }
