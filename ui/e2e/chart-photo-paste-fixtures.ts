@@ -1,0 +1,24 @@
+// Photographs the one-page chart of the chart-reading tests:
+//   npx tsx e2e/chart-photo-paste-fixtures.ts <folder>
+// writes <folder>/page.jpg, a photo-like copy (table border, tilted page,
+// a bow, uneven light, blur, JPEG quality 75) of the 40 x 30 colour-block
+// chart printed on one page with its key, rendered at 150 dpi.
+import { copyFileSync } from "node:fs";
+import { join } from "node:path";
+import { photoCopy, printedCharts, renderPage } from "../chart-read/testing/printed-charts";
+
+const [folder] = process.argv.slice(2);
+const chart = (await printedCharts()).find((c) => c.name === "blocks-40x30")!;
+const copy = await photoCopy(renderPage(chart, 150), {
+  border: 0.07,
+  corners: [
+    [0.0, 0.08],
+    [0.08, 0.0],
+    [0.03, 0.05],
+    [0.06, 0.02],
+  ],
+  barrel: 0.01,
+  blur: 1.2,
+  shade: 0.4,
+});
+copyFileSync(copy.path, join(folder, "page.jpg"));
