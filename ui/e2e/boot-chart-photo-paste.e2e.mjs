@@ -25,7 +25,7 @@ import {
   until,
   windowTitled,
 } from "./boot-support.mjs";
-import { nodeNamed, press, startOnHome } from "./boot-photo-flow.mjs";
+import { nodeNamed, press, startOnHome, windowTexts } from "./boot-photo-flow.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 
@@ -35,10 +35,7 @@ let program;
 let id;
 let clipboard;
 
-const texts = () =>
-  accessibleNodes(session)
-    .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
-    .join("\n");
+const texts = () => windowTexts(session);
 const showsText = (text, ms = 60000) => until(() => texts().includes(text), ms);
 /** Once no read runs, the grid step's count. */
 const settledCount = () =>

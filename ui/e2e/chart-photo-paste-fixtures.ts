@@ -5,20 +5,9 @@
 // chart printed on one page with its key, rendered at 150 dpi.
 import { copyFileSync } from "node:fs";
 import { join } from "node:path";
-import { photoCopy, printedCharts, renderPage } from "../chart-read/testing/printed-charts";
+import { photoCopy, printedCharts, renderPage, SKEWED_PHOTO } from "../chart-read/testing/printed-charts";
 
 const [folder] = process.argv.slice(2);
 const chart = (await printedCharts()).find((c) => c.name === "blocks-40x30")!;
-const copy = await photoCopy(renderPage(chart, 150), {
-  border: 0.07,
-  corners: [
-    [0.0, 0.08],
-    [0.08, 0.0],
-    [0.03, 0.05],
-    [0.06, 0.02],
-  ],
-  barrel: 0.01,
-  blur: 1.2,
-  shade: 0.4,
-});
+const copy = await photoCopy(renderPage(chart, 150), SKEWED_PHOTO);
 copyFileSync(copy.path, join(folder, "page.jpg"));

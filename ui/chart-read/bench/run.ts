@@ -20,6 +20,7 @@ import { fileURLToPath } from "node:url";
 import { summary } from "../../bench-support/summary";
 import { ChartImportError, greyPlane, homographyFromRect, quadSize, readChartPicture, warpGrey } from "..";
 import {
+  BENCH_PHOTO,
   cellsRight,
   photoCopy,
   printedCharts,
@@ -27,7 +28,6 @@ import {
   readPicture,
   readRandomWarps,
   renderPage,
-  type PhotoRecipe,
 } from "../testing/printed-charts";
 
 const RUNS = Number(process.env.CHART_READ_BENCH_RUNS ?? 5);
@@ -36,19 +36,7 @@ const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-chart-read-"));
 
 const charts = await printedCharts();
 const blocks = charts[0];
-const recipe: PhotoRecipe = {
-  border: 0,
-  corners: [
-    [0.04, 0.02],
-    [0.01, 0.05],
-    [0.06, 0.03],
-    [0.02, 0.01],
-  ],
-  barrel: 0.015,
-  blur: 1.2,
-  shade: 0.3,
-  extent: { width: 3600, height: 2700 },
-};
+const recipe = BENCH_PHOTO;
 const copy = await photoCopy(renderPage(blocks, 230), recipe);
 const picture = readPicture(copy.path);
 const rawPath = join(folder, "photo.rgba");

@@ -318,6 +318,35 @@ export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promis
   return { path, map };
 }
 
+/** A page shot from one side and a little from above: corners pulled in by up to 8%, a slight bow. */
+export const SKEWED_PHOTO: PhotoRecipe = {
+  border: 0.07,
+  corners: [
+    [0.0, 0.08],
+    [0.08, 0.0],
+    [0.03, 0.05],
+    [0.06, 0.02],
+  ],
+  barrel: 0.01,
+  blur: 1.2,
+  shade: 0.4,
+};
+
+/** A page filling a 3,600 x 2,700 photo, tilted a little, as the benchmarks read it. */
+export const BENCH_PHOTO: PhotoRecipe = {
+  border: 0,
+  corners: [
+    [0.04, 0.02],
+    [0.01, 0.05],
+    [0.06, 0.03],
+    [0.02, 0.01],
+  ],
+  barrel: 0.015,
+  blur: 1.2,
+  shade: 0.3,
+  extent: { width: 3600, height: 2700 },
+};
+
 /** A random photo recipe of the kind the fixtures use: corners moved by up to 8% of a side, a small bow. */
 export function randomRecipe(random: () => number): PhotoRecipe {
   return {

@@ -80,7 +80,7 @@ export function ChartQuestionDialog({ fileName, resolve, t }: ChartQuestionDialo
               <span className="vq-cquestion__label">
                 {t(c.label)}
                 {c.id === "chart" && choice === "chart" && (
-                  <span className="vq-cquestion__tag">{t("chartPhoto.question.looksLikeChart")}</span>
+                  <span className="vq-tag">{t("chartPhoto.question.looksLikeChart")}</span>
                 )}
               </span>
               <span className="vq-cquestion__desc">{t(c.desc)}</span>

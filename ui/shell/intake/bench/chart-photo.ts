@@ -25,7 +25,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { debianPackage } from "../../../bench-support/debian-files";
 import { summary, vsYardstick } from "../../../bench-support/summary";
-import { photoCopy, printedCharts, renderPage, type PhotoRecipe } from "../../../chart-read/testing/printed-charts";
+import { BENCH_PHOTO, photoCopy, printedCharts, renderPage } from "../../../chart-read/testing/printed-charts";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
 import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
 
@@ -109,23 +109,12 @@ function timed(command: string, args: readonly string[]): number {
   return performance.now() - start;
 }
 
-const tilt: Omit<PhotoRecipe, "extent"> = {
-  border: 0,
-  corners: [
-    [0.04, 0.02],
-    [0.01, 0.05],
-    [0.06, 0.03],
-    [0.02, 0.01],
-  ],
-  barrel: 0.015,
-  blur: 1.2,
-  shade: 0.3,
-};
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-chart-photo-"));
 const blocks = (await printedCharts()).find((c) => c.name === "blocks-40x30")!;
 const pictures = {
-  "page-3600.jpg": (await photoCopy(renderPage(blocks, 230), { ...tilt, extent: { width: 3600, height: 2700 } })).path,
-  "page-12mp.jpg": (await photoCopy(renderPage(blocks, 300), { ...tilt, extent: { width: 3000, height: 4000 } })).path,
+  "page-3600.jpg": (await photoCopy(renderPage(blocks, 230), BENCH_PHOTO)).path,
+  "page-12mp.jpg": (await photoCopy(renderPage(blocks, 300), { ...BENCH_PHOTO, extent: { width: 3000, height: 4000 } }))
+    .path,
   "sunset-12mp.jpg": join(
     debianPackage(folder, "lomiri-wallpapers-16.04"),
     "usr/share/backgrounds/sunset_by_Aitzol_Berasategi.jpg",
