@@ -11,6 +11,7 @@ import {
   printedTwoPageChart,
   readPicture,
   renderPage,
+  SKEWED_PHOTO,
   trueCrossing,
   type PhotoRecipe,
   type PrintedChart,
@@ -47,24 +48,12 @@ const tilted: PhotoRecipe = {
   blur: 1.2,
   shade: 0.3,
 };
-const skewed: PhotoRecipe = {
-  border: 0.07,
-  corners: [
-    [0.0, 0.08],
-    [0.08, 0.0],
-    [0.03, 0.05],
-    [0.06, 0.02],
-  ],
-  barrel: 0.01,
-  blur: 1.2,
-  shade: 0.4,
-};
 
 describe("printed charts read back", () => {
   const cases = (["blocks-40x30", "symbols-50x60"] as const).flatMap((name) =>
     [150, 300].flatMap((dpi) => [
       { name, dpi, recipe: null },
-      { name, dpi, recipe: dpi === 150 ? skewed : tilted },
+      { name, dpi, recipe: dpi === 150 ? SKEWED_PHOTO : tilted },
     ]),
   );
 

@@ -333,6 +333,20 @@ export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promis
   return { path, map };
 }
 
+/** A page shot from one side and a little from above: corners pulled in by up to 8%, a slight bow. */
+export const SKEWED_PHOTO: PhotoRecipe = {
+  border: 0.07,
+  corners: [
+    [0.0, 0.08],
+    [0.08, 0.0],
+    [0.03, 0.05],
+    [0.06, 0.02],
+  ],
+  barrel: 0.01,
+  blur: 1.2,
+  shade: 0.4,
+};
+
 /** A random photo recipe of the kind the fixtures use: corners moved by up to 8% of a side, a small bow. */
 export function randomRecipe(random: () => number): PhotoRecipe {
   return {

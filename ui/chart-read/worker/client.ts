@@ -1,3 +1,4 @@
+import { nextMacrotask } from "../../base/macrotask";
 import { ChartImportError } from "../errors";
 import type { ChartRead, ChartReadStage } from "../types";
 import type { ChartReadMessage, ChartReadReply, ChartReadRequestOptions } from "./protocol";
@@ -22,8 +23,10 @@ export interface ChartReadClient {
   readonly mode: "worker" | "local";
   /**
    * Reads a picture off the interface thread (or in time slices on it);
-   * the bytes are copied, so the caller keeps its own. `done` rejects with
-   * a `ChartImportError`, or an `Error` when the worker stopped.
+   * the bytes are copied, so the caller keeps its own (a large picture is
+   * copied in slices between the thread's other work, so the caller leaves
+   * its bytes as they are until then). `done` rejects with a
+   * `ChartImportError`, or an `Error` when the worker stopped.
    */
   read(
     rgba: Uint8Array | Uint8ClampedArray,
@@ -54,6 +57,24 @@ function startModuleWorker(): ChartReadWorker {
 }
 
 const cancelled = () => new ChartImportError("cancelled", "cancelled");
+
+/** Bytes copied in one turn of the thread: a few milliseconds' work. */
+const COPY_SLICE = 1 << 20;
+
+/**
+ * The picture's bytes for the reader, which takes them over. A picture
+ * larger than one slice is copied a slice per turn of the event loop: a
+ * 3,600-pixel photo copied at once held the interface thread for over
+ * 100 ms on a busy machine.
+ */
+async function copyForReader(rgba: Uint8Array | Uint8ClampedArray): Promise<Uint8Array> {
+  const copy = new Uint8Array(rgba.length);
+  for (let at = 0; at < rgba.length; at += COPY_SLICE) {
+    if (at > 0) await nextMacrotask();
+    copy.set(rgba.subarray(at, at + COPY_SLICE), at);
+  }
+  return copy;
+}
 
 /**
  * The chart read client: runs reads in the chart-read worker, or on the
@@ -137,13 +158,19 @@ export function createChartReadClient(options: ChartReadClientOptions = {}): Cha
       const job = nextJob++;
       if (ended) return { job, done: Promise.reject(cancelled()) };
       const done = new Promise<ChartRead>((resolve, reject) => pending.set(job, { resolve, reject, onProgress }));
-      const copy = Uint8Array.from(rgba);
-      try {
-        send({ kind: "read", id: job, width, height, rgba: copy, options: readOptions }, [copy.buffer]);
-      } catch (error) {
-        pending.delete(job);
-        return { job, done: Promise.reject(error instanceof Error ? error : new Error(String(error))) };
-      }
+      const deliver = (copy: Uint8Array) => {
+        // A read cancelled, or a client ended, while its picture was copied is not sent.
+        const waiting = pending.get(job);
+        if (!waiting) return;
+        try {
+          send({ kind: "read", id: job, width, height, rgba: copy, options: readOptions }, [copy.buffer]);
+        } catch (error) {
+          pending.delete(job);
+          waiting.reject(error instanceof Error ? error : new Error(String(error)));
+        }
+      };
+      if (rgba.length <= COPY_SLICE) deliver(new Uint8Array(rgba));
+      else void copyForReader(rgba).then(deliver);
       return { job, done };
     },
     cancel(job) {

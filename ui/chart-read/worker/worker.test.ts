@@ -76,6 +76,27 @@ describe("the chart read client", () => {
     expect(sent.at(-1)).toEqual({ kind: "cancel", id: 3 });
   });
 
+  it("copies a large picture between other work, and sends nothing for a read cancelled meanwhile", async () => {
+    const { worker, sent, reply } = fakeWorker();
+    const client = createChartReadClient({ createWorker: () => worker });
+    // Two slices' worth of bytes, each byte telling its place.
+    const big = Uint8Array.from({ length: 1200 * 1000 * 4 }, (_, i) => (i * 7) & 0xff);
+    const kept = client.read(big, 1200, 1000);
+    const dropped = client.read(big, 1200, 1000);
+    const droppedOutcome = outcome(dropped.done);
+    client.cancel(dropped.job);
+    expect(sent).toEqual([{ kind: "cancel", id: dropped.job }]);
+    await expect.poll(() => sent.length).toBe(2);
+    const { rgba, ...rest } = sent[1] as Extract<ChartReadMessage, { kind: "read" }>;
+    expect(rest).toEqual({ kind: "read", id: kept.job, width: 1200, height: 1000, options: {} });
+    expect(rgba === big || !Buffer.from(rgba.buffer).equals(Buffer.from(big.buffer))).toBe(false);
+    reply({ kind: "error", id: kept.job, errorKind: "noGrid", message: "no grid found" });
+    expect(await outcome(kept.done)).toBe("noGrid: no grid found");
+    expect(await droppedOutcome).toBe("cancelled: cancelled");
+    await nextMacrotask();
+    expect(sent).toHaveLength(2);
+  });
+
   it("rejects every waiting read when the worker fails, and starts a new worker for the next", async () => {
     const workers = [fakeWorker(), fakeWorker()];
     let started = 0;

@@ -98,7 +98,7 @@ export function GridStep(props: GridStepProps) {
       <section className="vq-cphoto__pane" aria-label={t("chartPhoto.preview")}>
         <h2>
           {t("chartPhoto.preview")}{" "}
-          {props.updating && <span className="vq-cphoto__tag">{t("chartPhoto.updating")}</span>}
+          {props.updating && <span className="vq-tag vq-cphoto__tag">{t("chartPhoto.updating")}</span>}
         </h2>
         {result ? (
           <ReadPreview read={result} />

@@ -74,7 +74,7 @@ export function KeyStep({
                   onChange={(event) => rename(row, event.target.value)}
                 />
                 {!ocr && !row.color && !row.nameTouched && (
-                  <span className="vq-cphoto__tag">{t("chartPhoto.key.standInTag")}</span>
+                  <span className="vq-tag vq-cphoto__tag">{t("chartPhoto.key.standInTag")}</span>
                 )}
               </td>
               <td>{row.count}</td>

@@ -4,6 +4,7 @@ import { APP_MENU } from "../menus";
 import { ComingSoonDialog, ConfirmDialog, type DialogRequestOf, type DialogTable } from "../overlays";
 import { documentDialogs } from "../document-dialogs";
 import { chartImportDialogs } from "../../screens/chart-import";
+import { ChartQuestionDialog } from "../../screens/chart-question";
 import { AboutDialog } from "../../screens/help";
 import { UpdateDialog } from "../../screens/update";
 import { AccountDialog } from "../../screens/account";
@@ -148,6 +149,9 @@ export function dialogTableFor(core: AppCore): DialogTable {
         sendReport: (crashLine) => core.overlays.openDialog({ kind: "report", crash: crashLine }),
       }),
       ...chartImportDialogs(t),
+      chartPhotoQuestion: (request) => (
+        <ChartQuestionDialog fileName={request.fileName} resolve={request.resolve} t={t} />
+      ),
       print: (request, close) => loading(<PrintDialogOfTab core={core} request={request} close={close} />),
       buyerCopies: (request, close) => loading(<BuyerCopiesOfTab core={core} request={request} close={close} />),
       checkLeak: (request, close) => loading(<LeakCheck core={core} request={request} close={close} />),

@@ -24,6 +24,7 @@ import { INTAKE_TEXT_EN } from "../intake";
 import { CHART_IMPORT_STRINGS_EN } from "../../app/chart-import";
 import { PHOTO_SCREEN_TEXT_EN } from "../../screens/photo/text.en";
 import { CHART_PHOTO_TEXT_EN } from "../../screens/chart-photo/text.en";
+import { CHART_QUESTION_TEXT_EN } from "../../screens/chart-question/text.en";
 import { EMBROIDERY_TEXT_EN } from "../../document";
 import { MENU_CUSTOMIZE_TEXT_EN } from "../../screens/menu-customize/text.en";
 import { PRINT_DIALOG_TEXT_EN } from "../../screens/print-dialog/text.en";
@@ -61,6 +62,7 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   REPORT_TEXT_EN,
   PHOTO_SCREEN_TEXT_EN,
   CHART_PHOTO_TEXT_EN,
+  CHART_QUESTION_TEXT_EN,
   EMBROIDERY_TEXT_EN,
   MENU_CUSTOMIZE_TEXT_EN,
   PRINT_DIALOG_TEXT_EN,

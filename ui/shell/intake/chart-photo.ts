@@ -2,8 +2,8 @@
 // screen, through a one-slot hand-over the screen takes once.
 import { MAX_PICTURE_FILE_BYTES } from "../../photo/intake";
 import type { FilesGroup, PickedFile } from "../../base/services/types";
-import type { IntakeCore } from "./open";
-import { pendingChartPhoto, type ChartPhotoItem } from "./pending";
+import { openChartPhoto, type IntakeCore } from "./open";
+import type { ChartPhotoItem } from "./pending";
 
 /** The files the chart-photo screen reads. */
 export const CHART_PHOTO_EXTENSIONS: readonly string[] = ["jpg", "jpeg", "png", "heic", "heif", "pdf"];
@@ -11,13 +11,6 @@ export const CHART_PHOTO_EXTENSIONS: readonly string[] = ["jpg", "jpeg", "png", 
 /** A source's kind by its name: a PDF, else a photo. */
 export const chartPhotoKind = (name: string): ChartPhotoItem["kind"] =>
   name.toLowerCase().endsWith(".pdf") ? "pdf" : "photo";
-
-/** Opens the start tab on the chart-photo screen, handing it the source when there is one. */
-export function openChartPhoto(core: Pick<IntakeCore, "documents" | "overlays">, source?: ChartPhotoItem): void {
-  if (source) pendingChartPhoto.put(source);
-  core.documents.openStartTab();
-  core.overlays.setStartIntent("chartPhoto");
-}
 
 export type ChartPhotoCore = Pick<IntakeCore, "t" | "overlays"> & {
   readonly services: { readonly files: Pick<FilesGroup, "pickFile" | "stat" | "read"> };

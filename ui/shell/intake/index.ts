@@ -7,9 +7,11 @@ export { installPasteListener, type PasteListenerOptions } from "./paste";
 export { readClipboardPicture, type ClipboardPicture } from "./clipboard";
 export { pendingPhoto, pendingChartPhoto, type ReadFile, type ChartPhotoItem } from "./pending";
 export { decodePicture, type DecodedPicture, type DecodeOptions } from "./decode";
+export { looksLikeChart, type ChartOrPicture } from "./chart-question";
 export {
   checkedPicture,
   installIntake,
+  openChartPhoto,
   openDroppedPicture,
   openPickedPicture,
   pastePictureFromMenu,
@@ -23,7 +25,6 @@ export {
   CHART_PHOTO_EXTENSIONS,
   chartPhotoKind,
   chooseChartPhotoFile,
-  openChartPhoto,
   openPdfForChart,
   readChartPhotoFile,
   type ChartPhotoCore,

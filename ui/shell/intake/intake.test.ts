@@ -14,10 +14,13 @@ import {
   offerPictureToClaim,
   openPickedPicture,
   pastePictureFromMenu,
+  openDroppedPicture,
+  pendingChartPhoto,
   pendingPhoto,
   readClipboardPicture,
   registerDropHandler,
   suspendDrops,
+  type ChartOrPicture,
   type IntakeCore,
 } from "./index";
 
@@ -314,8 +317,8 @@ describe("readClipboardPicture", () => {
   });
 });
 
-/** A core of spies with the program's English catalogue. */
-function intakeCore(activeChart: unknown = undefined) {
+/** A core of spies with the program's English catalogue; the chart-or-picture question answers `answer`. */
+function intakeCore(activeChart: unknown = undefined, answer: ChartOrPicture = "cancel") {
   const toasts: string[] = [];
   const calls: string[] = [];
   const core: IntakeCore = {
@@ -328,6 +331,10 @@ function intakeCore(activeChart: unknown = undefined) {
     overlays: {
       showToast: (toast) => toasts.push(toast.message),
       setStartIntent: (intent) => calls.push(`intent ${intent}`),
+      askChartOrPicture: async (fileName) => {
+        calls.push(`ask ${fileName}`);
+        return answer;
+      },
     },
     documents: { openStartTab: () => calls.push("openStartTab"), activeChart },
   };
@@ -411,6 +418,31 @@ describe("opening a dropped or pasted file", () => {
       expect(calls).toEqual(['info photo.pasted {"via":"keys","type":"image/png"}', "openStartTab", "intent photo"]),
     );
     expect(pendingPhoto.take()?.name).toBe("Pasted picture.png");
+  });
+});
+
+describe("a picture that may be a photo of a printed chart", () => {
+  it.each<[string, boolean, ChartOrPicture, string[], "chart" | "photo" | null]>([
+    ["the user says it is a chart", true, "chart", ["ask cat.png", "openStartTab", "intent chartPhoto"], "chart"],
+    ["the user says it is a picture", true, "picture", ["ask cat.png", "openStartTab", "intent photo"], "photo"],
+    ["the user closes the question", true, "cancel", ["ask cat.png"], null],
+    ["the quick read finds no chart", false, "chart", ["openStartTab", "intent photo"], "photo"],
+  ])("goes where it should when %s", async (_, looksLikeChart, answer, expected, opened) => {
+    const { core, calls } = intakeCore(undefined, answer);
+    await openDroppedPicture(core, png("cat.png"), async () => looksLikeChart);
+    expect(calls).toEqual(expected);
+    const chart = pendingChartPhoto.take();
+    const photo = pendingPhoto.take();
+    expect(chart ? "chart" : photo ? "photo" : null).toBe(opened);
+    if (chart) expect(chart).toEqual({ kind: "photo", name: "cat.png", bytes: samplePicture("png") });
+  });
+
+  it("never reads an embroidery design as a chart", async () => {
+    const { core, calls } = intakeCore(undefined, "chart");
+    const quickRead = vi.fn(async () => true);
+    await openDroppedPicture(core, file("rose.pes"), quickRead);
+    expect(quickRead).not.toHaveBeenCalled();
+    expect(calls).toEqual(["openStartTab", "intent photo"]);
   });
 });
 

@@ -14,7 +14,8 @@ import { offerPictureToClaim } from "./claims";
 import { readClipboardPicture } from "./clipboard";
 import { installPasteListener } from "./paste";
 import { registerDropHandler } from "./drop-guard";
-import { pendingPhoto, type ReadFile } from "./pending";
+import { chartOrPicture, type ChartOrPicture } from "./chart-question";
+import { pendingChartPhoto, pendingPhoto, type ChartPhotoItem, type ReadFile } from "./pending";
 
 /** The members of `core` the intake uses; `AppCore` fits. */
 export interface IntakeCore {
@@ -27,6 +28,7 @@ export interface IntakeCore {
   readonly overlays: {
     showToast(toast: { readonly message: string; readonly kind?: "info" | "success" }): unknown;
     setStartIntent(projectId: string | null): void;
+    askChartOrPicture(fileName: string): Promise<ChartOrPicture>;
   };
   readonly documents: { openStartTab(): unknown; readonly activeChart: unknown };
 }
@@ -42,6 +44,13 @@ export function startPhotoFlow(core: IntakeCore, item?: ReadFile): void {
   if (item) pendingPhoto.put(item);
   core.documents.openStartTab();
   core.overlays.setStartIntent("photo");
+}
+
+/** Opens the start tab on the chart-photo screen, handing it the source when there is one. */
+export function openChartPhoto(core: Pick<IntakeCore, "documents" | "overlays">, source?: ChartPhotoItem): void {
+  if (source) pendingChartPhoto.put(source);
+  core.documents.openStartTab();
+  core.overlays.setStartIntent("chartPhoto");
 }
 
 /** Opens the start tab on Portrait Studio, which asks for the picture. */
@@ -65,21 +74,38 @@ export async function readPickedFile(files: Pick<FilesGroup, "stat" | "read">, p
 /**
  * Reads a file and starts a chart from it. A picture is checked by its
  * header first (size limits, a readable format), so a picture that would be
- * refused at decoding is refused here, before any of it is decoded.
- * Embroidery designs go on as they are.
+ * refused at decoding is refused here, before any of it is decoded. A
+ * picture that looks like a printed chart asks whether to bring the chart
+ * in (the chart-photo screen) or to make a chart from the picture (the
+ * photo screen); closing the question opens nothing. Embroidery designs go
+ * to the photo screen as they are.
  */
-async function openPicture(core: IntakeCore, readFile: () => Promise<ReadFile>): Promise<void> {
+async function openPicture(
+  core: IntakeCore,
+  readFile: () => Promise<ReadFile>,
+  isChart?: (bytes: Uint8Array, name: string) => Promise<boolean>,
+): Promise<void> {
   const read = await checkedPicture(core, readFile);
-  if (read) startPhotoFlow(core, read);
+  if (!read) return;
+  const use = await chartOrPicture(core, read, isChart);
+  if (use === "chart") openChartPhoto(core, { kind: "photo", name: read.name, bytes: read.bytes });
+  else if (use === "picture") startPhotoFlow(core, read);
 }
 
-/** A dropped or pasted file starts a chart on the photo screen. */
-export const openDroppedPicture = (core: IntakeCore, file: File): Promise<void> =>
-  openPicture(core, () => readDroppedFile(file));
+/**
+ * A dropped or pasted file starts a chart: a photo of a printed chart on the
+ * chart-photo screen when the user says so, anything else on the photo
+ * screen. `isChart` replaces the quick read (tests).
+ */
+export const openDroppedPicture = (
+  core: IntakeCore,
+  file: File,
+  isChart?: (bytes: Uint8Array, name: string) => Promise<boolean>,
+): Promise<void> => openPicture(core, () => readDroppedFile(file), isChart);
 
 /**
  * A picture or embroidery design picked in a file dialog meant for other
- * files (open, import) goes where a dropped one goes: to the photo screen.
+ * files (open, import) goes where a dropped one goes.
  */
 export const openPickedPicture = (
   core: IntakeCore,

@@ -1,0 +1,2 @@
+// The question asked of a picture that looks like a printed chart.
+export { ChartQuestionDialog, type ChartQuestionDialogProps } from "./ChartQuestionDialog";
