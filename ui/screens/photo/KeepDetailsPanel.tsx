@@ -73,7 +73,7 @@ export function KeepDetailsPanel({
   const { t } = useCore();
   const top = simplifyTop(config);
   const eyes = keep.on ? eyeWarning(eyeCells) : null;
-  const status = statusText(t, keep, config, portrait);
+  const status = keepStatusText(t, keep, config, portrait);
   const brushButton = (mode: ProtectMode, key: string) => (
     <Button
       active={view.open && view.mode === mode}
@@ -161,7 +161,13 @@ export function KeepDetailsPanel({
   );
 }
 
-function statusText(t: Translate, keep: KeepDetailsState, config: KeepDetailsConfig, portrait: boolean): string {
+/** The line under the switch: what the face search found, or why the details must be painted. */
+export function keepStatusText(
+  t: Translate,
+  keep: Pick<KeepDetailsState, "status" | "on" | "faces">,
+  config: KeepDetailsConfig,
+  portrait: boolean,
+): string {
   if (keep.status === "looking") return t("keep.looking");
   if (keep.status === "found") {
     const found = t("keep.found", { count: keep.faces.length });

@@ -11,7 +11,7 @@ import {
   type KeepDetailsOptions,
   type KeepEvent,
 } from "./keep-details";
-import { eyeWarning, simplifyText } from "./KeepDetailsPanel";
+import { eyeWarning, keepStatusText, simplifyText } from "./KeepDetailsPanel";
 import { initialSettings, runSettings } from "./state";
 import { deferred } from "./testing/deferred";
 
@@ -356,5 +356,17 @@ describe("the keep-details panel's words", () => {
     const config = keepDetailsConfig({ simplifyCleanup: stops, simplifySmooth: stops.map(() => 0) });
     const top = simplifyTop(config);
     expect(Array.from({ length: top + 1 }, (_, level) => simplifyText(t, level, top))).toEqual(texts);
+  });
+
+  it.each([
+    ["unavailable", true, true, "portrait.protection.unavailable"],
+    ["unavailable", false, true, "keep.unavailable"],
+    ["unavailable", false, false, "keep.switchedOff"],
+    ["none", true, true, "portrait.protection.none"],
+    ["none", false, true, "keep.none"],
+  ] as const)("a face search %s, portrait %s, detection on %s, reads %s", (status, portrait, faceDetection, text) => {
+    const config = keepDetailsConfig({ faceDetection });
+    expect(keepStatusText(t, { status, on: true, faces: [] }, config, portrait)).toBe(text);
+    expect(keepStatusText(t, { status, on: false, faces: [] }, config, portrait)).toBe("");
   });
 });
