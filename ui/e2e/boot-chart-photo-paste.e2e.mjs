@@ -128,12 +128,13 @@ test("a pasted photo of a printed chart is brought in as a chart, with a square 
 
     await press(session, id, "push button", (n) => n === "Open my chart");
     const made = (await windowTitled(/^Pasted picture( \d+)? — Marrowlace$/, 30000)).id;
+    // As in boot-chart-photo: the tree is read once the new chart's window holds still.
+    await settled(made);
     assert.ok(
       await until(() => / · 40 × 30 blocks · \d+ colors · 1 squares checked by you/.test(texts()), 30000),
       `the notice:\n${texts()}`,
     );
     assert.match(texts(), /Brought in from Pasted picture\.(jpg|png) · /);
-    await settled(made);
     await painted(made);
     screenshot(made, "chart-photo-paste-chart");
   } catch (error) {
