@@ -3,7 +3,6 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
-import { LongestFirst } from "./test-order";
 
 const UI = fileURLToPath(new URL(".", import.meta.url));
 const TESTS = ["**/*.test.ts", "**/*.test.tsx"];
@@ -41,7 +40,6 @@ export default defineConfig({
     environment: "node",
     // CI machines may have two busy cores; a slow test is not a failed one.
     testTimeout: 20000,
-    sequence: { sequencer: LongestFirst },
     projects: [
       {
         extends: true,
