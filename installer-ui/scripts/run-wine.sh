@@ -55,12 +55,23 @@ set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   wineserver -w
 }
+# Runs the harness with ARGS; an end other than 0 is reported with its status,
+# so that a crash after the last check is told apart from a failed check.
+run_harness() {
+  local what=$1 code=0
+  shift
+  (cd "$BIN" && wine harness.exe "$(winepath -w "$SHOTS")" "$@") || code=$?
+  if [ "$code" -ne 0 ]; then
+    echo "not ok - the harness $what ended with status $code"
+    status=1
+  fi
+}
 say "harness at 144 dots per inch (s = 1.5)"
 set_dpi 144
-(cd "$BIN" && wine harness.exe "$(winepath -w "$SHOTS")" scale) || status=1
+run_harness "at 144 dots per inch" scale
 say "harness at 96 dots per inch (s = 1)"
 set_dpi 96
-(cd "$BIN" && wine harness.exe "$(winepath -w "$SHOTS")") || status=1
+run_harness "at 96 dots per inch"
 for picture in "$SHOTS"/harness-*.bmp; do
   convert "$picture" "${picture%.bmp}.png" && rm "$picture"
 done
