@@ -80,7 +80,7 @@ describe("the worker's own drawing of a sanitised drawing", () => {
     expect(apply(rect!.matrix, [5, 0]).map((n) => +n.toFixed(9))).toEqual([10, 12.5]);
   });
 
-  it("paints each shape's fill, then its stroke, with its own transform", () => {
+  it("paints each shape's fill, then its stroke, with its own transform, giving only the settings that change", () => {
     const calls: unknown[][] = [];
     const record =
       (name: string) =>
@@ -97,7 +97,10 @@ describe("the worker's own drawing of a sanitised drawing", () => {
     );
     paintPlan(
       context as never,
-      plan(`<path d="M0 0L9 9" fill="#abc" stroke="#123" stroke-opacity="0.5"/>`)!,
+      plan(
+        `<path d="M0 0L9 9" fill="#abc" stroke="#123" stroke-opacity="0.5"/>` +
+          `<path d="M1 1" transform="scale(2)" fill="#abc" stroke="#123" stroke-opacity="0.5" stroke-width="2"/>`,
+      )!,
       (d) => `path ${d}`,
     );
     expect(calls).toEqual([
@@ -114,6 +117,12 @@ describe("the worker's own drawing of a sanitised drawing", () => {
       ["setLineDash", []],
       ["lineDashOffset =", 0],
       ["stroke", "path M0 0L9 9"],
+      ["setTransform", 1, 0, 0, 1, 0, 0],
+      ["globalAlpha =", 1],
+      ["fill", "path M1 1", "nonzero"],
+      ["globalAlpha =", 0.5],
+      ["lineWidth =", 2],
+      ["stroke", "path M1 1"],
     ]);
   });
 });

@@ -309,26 +309,42 @@ export interface PlanContext<P> {
   stroke(path: P): void;
 }
 
-/** Draws the plan's shapes in order; `outline` turns path data into the context's path. */
+/**
+ * Draws the plan's shapes in order; `outline` turns path data into the
+ * context's path. A paint setting is given to the context only when it
+ * changes: the canvas parses each colour it is given, and most drawings
+ * repeat a few paints over thousands of shapes.
+ */
 export function paintPlan<P>(context: PlanContext<P>, plan: DrawPlan, outline: (d: string) => P): void {
+  type Setting = "fillStyle" | "strokeStyle" | "globalAlpha" | "lineWidth" | "lineCap" | "lineJoin" | "miterLimit";
+  const given: Partial<Record<Setting | "lineDashOffset" | "dashes", unknown>> = {};
+  const set = <K extends Setting | "lineDashOffset">(name: K, value: PlanContext<P>[K]) => {
+    if (given[name] === value) return;
+    given[name] = value;
+    context[name] = value;
+  };
   for (const step of plan.steps) {
     const path = outline(step.d);
     context.setTransform(...step.matrix);
     if (step.fill) {
-      context.globalAlpha = step.fill.alpha;
-      context.fillStyle = step.fill.color;
+      set("globalAlpha", step.fill.alpha);
+      set("fillStyle", step.fill.color);
       context.fill(path, step.fill.rule);
     }
     if (step.stroke) {
       const s = step.stroke;
-      context.globalAlpha = s.alpha;
-      context.strokeStyle = s.color;
-      context.lineWidth = s.width;
-      context.lineCap = s.cap;
-      context.lineJoin = s.join;
-      context.miterLimit = s.miterLimit;
-      context.setLineDash([...s.dashes]);
-      context.lineDashOffset = s.dashOffset;
+      set("globalAlpha", s.alpha);
+      set("strokeStyle", s.color);
+      set("lineWidth", s.width);
+      set("lineCap", s.cap);
+      set("lineJoin", s.join);
+      set("miterLimit", s.miterLimit);
+      const dashes = s.dashes.join(" ");
+      if (given.dashes !== dashes) {
+        given.dashes = dashes;
+        context.setLineDash([...s.dashes]);
+      }
+      set("lineDashOffset", s.dashOffset);
       context.stroke(path);
     }
   }

@@ -270,9 +270,13 @@ interface Kept extends SvgNode {
 /** Attributes without a namespace on the allow list, the style's presentation properties over them, values checked. */
 function keptAttributes(element: XmlElement, extent: number): Map<string, string> {
   const found = new Map<string, string>();
-  for (const a of element.attributes) if (a.ns === null && KEPT.has(a.local)) found.set(a.local, a.value);
-  const style = element.attributes.find((a) => a.ns === null && a.local === "style")?.value ?? "";
-  for (const declaration of style.split(";")) {
+  let style = "";
+  for (const a of element.attributes) {
+    if (a.ns !== null) continue;
+    if (KEPT.has(a.local)) found.set(a.local, a.value);
+    else if (a.local === "style") style = a.value;
+  }
+  for (const declaration of style === "" ? [] : style.split(";")) {
     const colon = declaration.indexOf(":");
     if (colon < 0) continue;
     const property = declaration.slice(0, colon).trim().toLowerCase();
@@ -281,7 +285,8 @@ function keptAttributes(element: XmlElement, extent: number): Map<string, string
   }
   const kept = new Map<string, string>();
   // In writing order: an element has a few of the many names.
-  const names = [...found.keys()].sort((a, b) => KEPT_ORDER.get(a)! - KEPT_ORDER.get(b)!);
+  const names = [...found.keys()];
+  if (names.length > 1) names.sort((a, b) => KEPT_ORDER.get(a)! - KEPT_ORDER.get(b)!);
   for (const name of names) {
     const value = found.get(name)!;
     if (!allowedSvgValue(name, value)) continue;

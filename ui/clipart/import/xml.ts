@@ -53,6 +53,16 @@ function decodeText(raw: string): string {
   });
 }
 
+/** A qualified name in its namespace scope, with the value it carries; an unbound prefix is refused. */
+function resolveName(scope: ReadonlyMap<string, string>, qname: string, isElement: boolean, value: string): XmlAttribute {
+  const colon = qname.indexOf(":");
+  if (colon < 0) return { ns: isElement ? scope.get("") || null : null, local: qname, value };
+  const local = qname.slice(colon + 1);
+  const ns = scope.get(qname.slice(0, colon));
+  if (!ns || local === "" || local.includes(":")) throw unreadable();
+  return { ns, local, value };
+}
+
 interface OpenElement {
   readonly name: string;
   readonly element: XmlElement;
@@ -166,23 +176,14 @@ export function parseXml(text: string): XmlElement {
         if (scope === parentScope) scope = new Map(parentScope);
         (scope as Map<string, string>).set(prefix, v);
       }
-      const resolve = (qname: string, isElement: boolean): [string | null, string] => {
-        const colon = qname.indexOf(":");
-        if (colon < 0) return [isElement ? scope.get("") || null : null, qname];
-        const prefix = qname.slice(0, colon);
-        const local = qname.slice(colon + 1);
-        const ns = scope.get(prefix);
-        if (!ns || local === "" || local.includes(":")) throw unreadable();
-        return [ns, local];
-      };
       const attributes: XmlAttribute[] = [];
       for (const [n, v] of raw) {
         if (n === "xmlns" || n.startsWith("xmlns:")) continue;
-        const [ns, local] = resolve(n, false);
-        if (attributes.some((a) => a.ns === ns && a.local === local)) throw unreadable();
-        attributes.push({ ns, local, value: v });
+        const attribute = resolveName(scope, n, false, v);
+        if (attributes.some((a) => a.ns === attribute.ns && a.local === attribute.local)) throw unreadable();
+        attributes.push(attribute);
       }
-      const [ns, local] = resolve(qualified, true);
+      const { ns, local } = resolveName(scope, qualified, true, "");
       const element: XmlElement = { ns, local, attributes, children: [] };
       const parent = open[open.length - 1];
       if (parent) parent.element.children.push(element);
