@@ -54,7 +54,12 @@ function decodeText(raw: string): string {
 }
 
 /** A qualified name in its namespace scope, with the value it carries; an unbound prefix is refused. */
-function resolveName(scope: ReadonlyMap<string, string>, qname: string, isElement: boolean, value: string): XmlAttribute {
+function resolveName(
+  scope: ReadonlyMap<string, string>,
+  qname: string,
+  isElement: boolean,
+  value: string,
+): XmlAttribute {
   const colon = qname.indexOf(":");
   if (colon < 0) return { ns: isElement ? scope.get("") || null : null, local: qname, value };
   const local = qname.slice(colon + 1);
