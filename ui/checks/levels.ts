@@ -176,7 +176,9 @@ export const boundaryTable: BoundaryTable = {
     {
       folder: "editor",
       level: 4,
-      surface: ["index.ts"],
+      // Before the editor is loaded for the first chart, the shell takes its
+      // strings at boot and its read-aloud host reads listener answers.
+      surface: ["index.ts", "component/strings.ts", "read-aloud/listener.ts"],
       inside: {
         order: [
           ["helpers", "host", "display", "raster", "gestures", "read-aloud"],
