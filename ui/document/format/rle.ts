@@ -27,11 +27,19 @@ const X = 120;
 const SPACE = 32;
 
 /**
- * Writes `cols` keys of one row text into `target` from `startIndex`.
+ * Writes `cols` keys of one row text into `target` from `startIndex`, and
+ * marks every key it writes in `used` when given (one mark per run, so the
+ * reader can check the keys against the palette without reading every cell).
  * Strict: the first fault throws an `RleError` at the character where
  * decoding stopped, so a damaged row is never half-trusted.
  */
-export function decodeCellRow(text: string, target: Uint16Array, startIndex: number, cols: number): void {
+export function decodeCellRow(
+  text: string,
+  target: Uint16Array,
+  startIndex: number,
+  cols: number,
+  used?: Uint8Array,
+): void {
   if (text.length === 0) throw new RleError("empty row", 0);
   const length = text.length;
   // Past the end reads as -1, not NaN, so the loop stays on small integers.
@@ -58,6 +66,7 @@ export function decodeCellRow(text: string, target: Uint16Array, startIndex: num
       if (key > 65535) throw new RleError("palette key above 65535", keyStart);
       c = charAt(++at);
     }
+    if (used) used[key] = 1;
     // Runs of converted photos are mostly short; a plain loop beats a fill call there.
     let cell = startIndex + filled;
     const end = cell + count;
