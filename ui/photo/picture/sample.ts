@@ -13,10 +13,9 @@ export function sampleRowStride(crop: PixelRect, rows: number): number {
 
 /**
  * The alpha-weighted linear sums of one row of cells (pixel rows y0 to y1)
- * into `sr`, `sg`, `sb` and `sa`, one entry per cell. A plain function, not
- * a step of the generator below, so the engine compiles this loop on its
- * first long call rather than running a whole picture's first conversion
- * unoptimised.
+ * into `sr`, `sg`, `sb` and `sa`, one entry per cell. A plain function
+ * outside the generator below, so the optimising compiler takes this loop
+ * on its own, with none of the generator's suspend points around it.
  */
 function sumCellRow(
   data: Uint8Array | Uint8ClampedArray,
