@@ -327,6 +327,15 @@ describe("pieces", () => {
     expect(() => inflateExact(stream, data.length + 1)).toThrow("expands to a different length than its header");
   });
 
+  it.each([1, 6, 9] as const)("refuses a level-%i stream cut at any byte as incomplete", (level) => {
+    // Matches and their lengths and distances everywhere, so some cut falls inside each of their fields.
+    const data = Uint8Array.from({ length: 3000 }, (_, i) => (i % 5 === 0 ? (i * 7919) & 255 : 65 + (i % 11)));
+    const stream = deflateSync(data, { level });
+    for (let cut = 0; cut < stream.length; cut++) {
+      expect(() => inflateExact(stream.subarray(0, cut), data.length)).toThrow("The compressed section is incomplete.");
+    }
+  });
+
   it.each<[string, Uint8Array, string]>([
     [
       "a truncated stream",

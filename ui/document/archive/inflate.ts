@@ -82,129 +82,183 @@ export function inflateExact(data: Uint8Array, size: number): Uint8Array {
 
 const TOO_LONG = "The compressed section expands beyond its safe size limit.";
 
-/**
- * Walks a raw deflate stream, counting its output and writing it into
- * `out` when given (which then holds at least `limit` bytes). The bit
- * reader is inline in the symbol loop: this is the hot path of every open.
- */
-function walkDeflate(data: Uint8Array, limit: number, out: Uint8Array | null): number {
-  const size = data.length;
-  let at = 0;
-  let buffer = 0;
-  let held = 0;
+const INCOMPLETE = "The compressed section is incomplete.";
 
-  const bits = (n: number): number => {
+/** The input of a deflate stream, read from its least significant bit up. */
+class BitReader {
+  at = 0;
+  buffer = 0;
+  held = 0;
+  readonly size: number;
+  constructor(readonly data: Uint8Array) {
+    this.size = data.length;
+  }
+
+  bits(n: number): number {
     if (n === 0) return 0;
-    while (held < n && at < size) {
-      buffer |= data[at++] << held;
-      held += 8;
+    while (this.held < n && this.at < this.size) {
+      this.buffer |= this.data[this.at++] << this.held;
+      this.held += 8;
     }
-    if (held < n) throw new Error("The compressed section is incomplete.");
-    const value = buffer & ((1 << n) - 1);
-    buffer >>>= n;
-    held -= n;
+    if (this.held < n) throw new Error(INCOMPLETE);
+    const value = this.buffer & ((1 << n) - 1);
+    this.buffer >>>= n;
+    this.held -= n;
     return value;
-  };
-  const decode = (table: CodeTable): number => {
-    while (held < table.bits && at < size) {
-      buffer |= data[at++] << held;
-      held += 8;
+  }
+
+  decode(table: CodeTable): number {
+    while (this.held < table.bits && this.at < this.size) {
+      this.buffer |= this.data[this.at++] << this.held;
+      this.held += 8;
     }
-    const entry = table.entries[buffer & ((1 << table.bits) - 1)];
+    const entry = table.entries[this.buffer & ((1 << table.bits) - 1)];
     const len = entry & 15;
-    if (entry === 0 || len > held) {
-      if (held < table.bits) throw new Error("The compressed section is incomplete.");
+    if (entry === 0 || len > this.held) {
+      if (this.held < table.bits) throw new Error(INCOMPLETE);
       throw new Error("Invalid compressed symbol.");
     }
-    buffer >>>= len;
-    held -= len;
+    this.buffer >>>= len;
+    this.held -= len;
     return entry >> 4;
-  };
+  }
+}
 
+/**
+ * Walks a raw deflate stream, counting its output and writing it into
+ * `out` when given (which then holds at least `limit` bytes).
+ */
+function walkDeflate(data: Uint8Array, limit: number, out: Uint8Array | null): number {
+  const input = new BitReader(data);
+  const size = data.length;
   let pos = 0;
   let final = 0;
   for (let block = 1; !final; block++) {
     checkCount(block, 65_536, "compressed block count");
-    final = bits(1);
-    const type = bits(2);
+    final = input.bits(1);
+    const type = input.bits(2);
     if (type === 0) {
-      buffer = 0;
-      held -= held % 8;
       // Whole bytes still held go back to the input before the stored block.
-      at -= held / 8;
-      held = 0;
-      if (at + 4 > size) throw new Error("The compressed section is incomplete.");
+      let at = input.at - Math.floor(input.held / 8);
+      input.buffer = 0;
+      input.held = 0;
+      if (at + 4 > size) throw new Error(INCOMPLETE);
       const len = data[at] | (data[at + 1] << 8);
       const nlen = data[at + 2] | (data[at + 3] << 8);
       at += 4;
       if ((len ^ nlen) !== 0xffff || len > size - at) throw new Error("Invalid stored compressed block.");
       if (pos + len > limit) throw new Error(TOO_LONG);
       if (out) out.set(data.subarray(at, at + len), pos);
-      at += len;
+      input.at = at + len;
       pos += len;
       continue;
     }
     if (type === 3) throw new Error("Invalid compressed block type.");
-    let literals = FIXED_LITERALS;
-    let distances = FIXED_DISTANCES;
-    if (type === 2) [literals, distances] = readDynamicTables(bits, decode);
-    const literalBits = literals.bits;
-    const literalMask = (1 << literalBits) - 1;
-    const literalEntries = literals.entries;
-    for (;;) {
-      // The literal decode, inline: `decode(literals)`.
-      while (held < literalBits && at < size) {
-        buffer |= data[at++] << held;
-        held += 8;
-      }
-      const entry = literalEntries[buffer & literalMask];
-      const len = entry & 15;
-      if (entry === 0 || len > held) {
-        if (held < literalBits) throw new Error("The compressed section is incomplete.");
-        throw new Error("Invalid compressed symbol.");
-      }
-      buffer >>>= len;
-      held -= len;
-      const symbol = entry >> 4;
-      if (symbol < 256) {
-        if (pos >= limit) throw new Error(TOO_LONG);
-        if (out) out[pos] = symbol;
-        pos++;
-      } else if (symbol === 256) {
-        break;
-      } else {
-        const li = symbol - 257;
-        if (li >= 29) throw new Error("Invalid compressed length.");
-        const length = LENGTH_BASE[li] + bits(LENGTH_EXTRA[li]);
-        const di = decode(distances);
-        if (di >= 30) throw new Error("Invalid compressed distance.");
-        const distance = DIST_BASE[di] + bits(DIST_EXTRA[di]);
-        if (distance > pos) throw new Error("The compressed block refers to missing data.");
-        if (pos + length > limit) throw new Error(TOO_LONG);
-        if (out) {
-          // Byte by byte: a match may overlap the bytes it copies.
-          for (let from = pos - distance, end = pos + length; pos < end; ) out[pos++] = out[from++];
-        } else pos += length;
-      }
-    }
+    const [literals, distances] = type === 2 ? readDynamicTables(input) : [FIXED_LITERALS, FIXED_DISTANCES];
+    pos = inflateBlock(input, literals, distances, out, pos, limit);
   }
-  const consumed = at - Math.floor(held / 8);
+  const consumed = input.at - Math.floor(input.held / 8);
   if (consumed !== size) throw new Error("The compressed section contains trailing data.");
   return pos;
 }
 
-function readDynamicTables(bits: (n: number) => number, decode: (t: CodeTable) => number): [CodeTable, CodeTable] {
-  const literalCount = bits(5) + 257;
-  const distanceCount = bits(5) + 1;
-  const codeLengthCount = bits(4) + 4;
+/**
+ * The symbols of one compressed block, up to its end marker: the hot path
+ * of every open. The bit reader's state is held in locals here, with every
+ * read inline, and handed back at the block's end.
+ */
+function inflateBlock(
+  input: BitReader,
+  literals: CodeTable,
+  distances: CodeTable,
+  out: Uint8Array | null,
+  pos: number,
+  limit: number,
+): number {
+  const { data, size } = input;
+  let { at, buffer, held } = input;
+  const literalBits = literals.bits;
+  const literalMask = (1 << literalBits) - 1;
+  const literalEntries = literals.entries;
+  const distanceBits = distances.bits;
+  const distanceMask = (1 << distanceBits) - 1;
+  const distanceEntries = distances.entries;
+  for (;;) {
+    while (held < literalBits && at < size) {
+      buffer |= data[at++] << held;
+      held += 8;
+    }
+    const entry = literalEntries[buffer & literalMask];
+    const len = entry & 15;
+    if (entry === 0 || len > held) {
+      if (held < literalBits) throw new Error(INCOMPLETE);
+      throw new Error("Invalid compressed symbol.");
+    }
+    buffer >>>= len;
+    held -= len;
+    const symbol = entry >> 4;
+    if (symbol < 256) {
+      if (pos >= limit) throw new Error(TOO_LONG);
+      if (out) out[pos] = symbol;
+      pos++;
+      continue;
+    }
+    if (symbol === 256) break;
+    const li = symbol - 257;
+    if (li >= 29) throw new Error("Invalid compressed length.");
+    const lengthBits = LENGTH_EXTRA[li];
+    while (held < lengthBits + distanceBits && at < size) {
+      buffer |= data[at++] << held;
+      held += 8;
+    }
+    if (held < lengthBits) throw new Error(INCOMPLETE);
+    const length = LENGTH_BASE[li] + (buffer & ((1 << lengthBits) - 1));
+    buffer >>>= lengthBits;
+    held -= lengthBits;
+    const distanceEntry = distanceEntries[buffer & distanceMask];
+    const distanceLength = distanceEntry & 15;
+    if (distanceEntry === 0 || distanceLength > held) {
+      if (held < distanceBits) throw new Error(INCOMPLETE);
+      throw new Error("Invalid compressed symbol.");
+    }
+    buffer >>>= distanceLength;
+    held -= distanceLength;
+    const di = distanceEntry >> 4;
+    if (di >= 30) throw new Error("Invalid compressed distance.");
+    const extra = DIST_EXTRA[di];
+    while (held < extra && at < size) {
+      buffer |= data[at++] << held;
+      held += 8;
+    }
+    if (held < extra) throw new Error(INCOMPLETE);
+    const distance = DIST_BASE[di] + (buffer & ((1 << extra) - 1));
+    buffer >>>= extra;
+    held -= extra;
+    if (distance > pos) throw new Error("The compressed block refers to missing data.");
+    if (pos + length > limit) throw new Error(TOO_LONG);
+    if (out) {
+      // Byte by byte: a match may overlap the bytes it copies.
+      for (let from = pos - distance, end = pos + length; pos < end; ) out[pos++] = out[from++];
+    } else pos += length;
+  }
+  input.at = at;
+  input.buffer = buffer;
+  input.held = held;
+  return pos;
+}
+
+function readDynamicTables(input: BitReader): [CodeTable, CodeTable] {
+  const literalCount = input.bits(5) + 257;
+  const distanceCount = input.bits(5) + 1;
+  const codeLengthCount = input.bits(4) + 4;
   if (literalCount > 286) throw new Error("Invalid compressed literal table.");
   const codeLengths = new Uint8Array(19);
-  for (let i = 0; i < codeLengthCount; i++) codeLengths[CODE_LENGTH_ORDER[i]] = bits(3);
+  for (let i = 0; i < codeLengthCount; i++) codeLengths[CODE_LENGTH_ORDER[i]] = input.bits(3);
   const codeLengthTable = buildTable(codeLengths);
   const total = literalCount + distanceCount;
   const lengths = new Uint8Array(total);
   for (let i = 0; i < total; ) {
-    const symbol = decode(codeLengthTable);
+    const symbol = input.decode(codeLengthTable);
     if (symbol < 16) {
       lengths[i++] = symbol;
       continue;
@@ -214,9 +268,9 @@ function readDynamicTables(bits: (n: number) => number, decode: (t: CodeTable) =
     if (symbol === 16) {
       if (i === 0) throw new Error("Invalid compressed repeat.");
       value = lengths[i - 1];
-      repeat = 3 + bits(2);
-    } else if (symbol === 17) repeat = 3 + bits(3);
-    else repeat = 11 + bits(7);
+      repeat = 3 + input.bits(2);
+    } else if (symbol === 17) repeat = 3 + input.bits(3);
+    else repeat = 11 + input.bits(7);
     if (i + repeat > total) throw new Error("Invalid compressed repeat length.");
     lengths.fill(value, i, i + repeat);
     i += repeat;

@@ -73,8 +73,23 @@ export function checkPalette(palette: unknown, fail: Fail): Set<number> {
   return keys;
 }
 
-/** Cells may hold only 0 and the palette's keys. */
-export function checkCellKeys(cells: ArrayLike<number>, keys: ReadonlySet<number>, fail: Fail): void {
+/**
+ * Cells may hold only 0 and the palette's keys. With `used` (a mark per key
+ * the cells hold, 65,536 entries) the cells are read only when some marked
+ * key is not the palette's, to name the missing keys in the cells' order.
+ */
+export function checkCellKeys(
+  cells: ArrayLike<number>,
+  keys: ReadonlySet<number>,
+  fail: Fail,
+  used?: Uint8Array,
+): void {
+  if (used) {
+    let unknown = 0;
+    for (const key of keys) unknown -= used[key];
+    for (let key = 1; key < used.length; key++) unknown += used[key];
+    if (unknown === 0) return;
+  }
   const known = new Uint8Array(65536);
   known[0] = 1;
   for (const key of keys) known[key] = 1;

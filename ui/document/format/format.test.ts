@@ -341,6 +341,14 @@ describe("reading", () => {
       "cells: The chart cannot be verified because it uses missing palette colours: 9",
     ],
     [
+      "missing colours, named in the cells' order",
+      (f) => {
+        (f.cells as { rows: string[] }).rows = ["1x12 1x1 1x9 1x12 1x7"];
+      },
+      "INVALID_PATTERN",
+      "cells: The chart cannot be verified because it uses missing palette colours: 12, 9, 7",
+    ],
+    [
       "a bad row",
       (f) => {
         (f.cells as { rows: string[] }).rows = ["2x1 2x1"];

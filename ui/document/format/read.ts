@@ -124,7 +124,8 @@ function validateRecord(
   const { meta, notesCut } = repairMeta(record.meta, warn);
   const keys = checkPalette(record.palette, fail);
   const palette = (record.palette as Record<string, unknown>[]).map((entry, i) => repairPaletteEntry(entry, i, warn));
-  const cells = readCells(record.cells, grid, fail);
+  const used = new Uint8Array(65_536);
+  const cells = readCells(record.cells, grid, fail, used);
   const instructions = repairInstructions(record.instructions, warn);
   let units = record.units as Units;
   if (units !== "imperial" && units !== "metric") {
@@ -135,7 +136,7 @@ function validateRecord(
   const gauge = repairGauge(record.gauge, warn);
   const fabric = repairFabric(record.fabric, warn);
   markLegacyOrientation(extensions);
-  checkCellKeys(cells, keys, fail);
+  checkCellKeys(cells, keys, fail, used);
 
   const pattern: Pattern = {
     formatVersion: FORMAT_VERSION,
@@ -167,7 +168,8 @@ function readGrid(value: unknown, fail: Fail, warn: Warn): Grid {
   return grid as unknown as Grid;
 }
 
-function readCells(value: unknown, grid: Grid, fail: Fail): Uint16Array {
+/** The cells from their row texts; every key they hold is marked in `used`. */
+function readCells(value: unknown, grid: Grid, fail: Fail, used: Uint8Array): Uint16Array {
   if (!isObject(value)) fail("cells: missing");
   if (value.encoding !== "rle") fail(`cells.encoding: unsupported encoding ${describeValue(value.encoding)}`);
   const rows = value.rows;
@@ -177,7 +179,7 @@ function readCells(value: unknown, grid: Grid, fail: Fail): Uint16Array {
   rows.forEach((row: unknown, r) => {
     if (typeof row !== "string") fail(`cells.rows[${r}]: must be a string`);
     try {
-      decodeCellRow(row, cells, r * grid.cols, grid.cols);
+      decodeCellRow(row, cells, r * grid.cols, grid.cols, used);
     } catch (error) {
       if (error instanceof RleError) fail(`cells.rows[${r}]: ${error.message} (at character ${error.position})`);
       throw error;

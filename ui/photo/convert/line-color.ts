@@ -74,7 +74,8 @@ interface DarkCount {
 
 /**
  * The 4-bit bucket of every pixel of a row (-1 for transparent ones) into
- * `ring` from `at`; pixels that are not wholly transparent and may be near a
+ * `ring` from `at`, and the row's opaque pixels and their channels into the
+ * picture's totals; pixels that are not wholly transparent and may be near a
  * line colour are counted in their cells.
  */
 function bucketRow(
@@ -83,21 +84,34 @@ function bucketRow(
   w: number,
   ring: Int16Array,
   at: number,
+  totals: Float64Array,
   dark: DarkCount | null,
 ): void {
-  if (dark === null) {
-    for (let x = 0; x < w; x++, p += 4)
-      ring[at + x] = data[p + 3] < 128 ? -1 : ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
-    return;
-  }
-  const { counts, columnAt, rowAt } = dark;
+  let opaque = 0;
+  let tr = 0;
+  let tg = 0;
+  let tb = 0;
   for (let x = 0; x < w; x++, p += 4) {
     const a = data[p + 3];
-    const b = ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
-    ring[at + x] = a < 128 ? -1 : b;
-    const band = DARK_BAND[b];
-    if (a > 0 && band !== NOT_DARK) counts[rowAt + columnAt[x] + band]++;
+    const r = data[p];
+    const g = data[p + 1];
+    const bl = data[p + 2];
+    const b = ((r >> 4) << 8) | ((g >> 4) << 4) | (bl >> 4);
+    if (a < 128) ring[at + x] = -1;
+    else {
+      ring[at + x] = b;
+      opaque++;
+      tr += r;
+      tg += g;
+      tb += bl;
+    }
+    if (dark !== null && a > 0 && DARK_BAND[b] !== NOT_DARK)
+      dark.counts[dark.rowAt + dark.columnAt[x] + DARK_BAND[b]]++;
   }
+  totals[0] += opaque;
+  totals[1] += tr;
+  totals[2] += tg;
+  totals[3] += tb;
 }
 
 /** The dark pixel counts of `cells` cells of at most `cellPixels` pixels: two bytes a count when no cell holds more. */
@@ -114,10 +128,11 @@ function cellOfPixel(n: number, length: number): Int32Array | null {
 }
 
 /**
- * Adds one row to the tally. `here`, `up` and `down` are the ring offsets of
- * the row and of the rows sy above and below (-1 outside the crop). A pixel
- * is thick when the eight pixels (±sx, ±sy) away are inside the crop and in
- * its bucket; every other opaque pixel is thin.
+ * Adds one row's pixels that may be line pixels to the tally. `here`, `up`
+ * and `down` are the ring offsets of the row and of the rows sy above and
+ * below (-1 outside the crop). A pixel is thick when the eight pixels
+ * (±sx, ±sy) away are inside the crop and in its bucket; every other opaque
+ * pixel is thin.
  */
 function tallyRow(
   data: Uint8Array | Uint8ClampedArray,
@@ -130,30 +145,18 @@ function tallyRow(
   down: number,
   tally: LineTally,
 ): void {
-  const { counts, thin, sums, totals } = tally;
+  const { counts, thin, sums } = tally;
   // Pixels whose lateral neighbours are inside the crop; the rest are thin.
   const from = up >= 0 && down >= 0 ? sx : w;
   const to = Math.max(from, w - sx);
-  let opaque = 0;
-  let tr = 0;
-  let tg = 0;
-  let tb = 0;
   for (let x = 0; x < w; x++, p += 4) {
     const b = ring[here + x];
-    if (b < 0) continue;
-    const r = data[p];
-    const g = data[p + 1];
-    const bl = data[p + 2];
-    opaque++;
-    tr += r;
-    tg += g;
-    tb += bl;
-    if (!MAY_BE_LINE[b]) continue;
+    if (b < 0 || !MAY_BE_LINE[b]) continue;
     counts[b]++;
     const s = b * 3;
-    sums[s] += r;
-    sums[s + 1] += g;
-    sums[s + 2] += bl;
+    sums[s] += data[p];
+    sums[s + 1] += data[p + 1];
+    sums[s + 2] += data[p + 2];
     if (
       x < from ||
       x >= to ||
@@ -169,10 +172,6 @@ function tallyRow(
       thin[b]++;
     }
   }
-  totals[0] += opaque;
-  totals[1] += tr;
-  totals[2] += tg;
-  totals[3] += tb;
 }
 
 /**
@@ -216,7 +215,7 @@ export function* detectLineColor(
       : null;
   const bucket = (y: number) => {
     if (dark) dark.rowAt = cellOfRow![y - y0] * cols * DARK_BANDS;
-    bucketRow(data, rowStart(y), w, ring, ringAt(y), dark);
+    bucketRow(data, rowStart(y), w, ring, ringAt(y), tally.totals, dark);
   };
   for (let y = y0; y < Math.min(y1, y0 + sy); y++) bucket(y);
   for (let y = y0; y < y1; y++) {

@@ -12,6 +12,51 @@ export function sampleRowStride(crop: PixelRect, rows: number): number {
 }
 
 /**
+ * The alpha-weighted linear sums of one row of cells (pixel rows y0 to y1)
+ * into `sr`, `sg`, `sb` and `sa`, one entry per cell. A plain function
+ * outside the generator below, so the optimising compiler takes this loop
+ * on its own, with none of the generator's suspend points around it.
+ */
+function sumCellRow(
+  data: Uint8Array | Uint8ClampedArray,
+  width: number,
+  colSpans: Int32Array,
+  y0: number,
+  y1: number,
+  sr: Float64Array,
+  sg: Float64Array,
+  sb: Float64Array,
+  sa: Float64Array,
+): void {
+  const cols = sr.length;
+  sr.fill(0);
+  sg.fill(0);
+  sb.fill(0);
+  sa.fill(0);
+  for (let y = y0; y < y1; y++) {
+    const base = y * width;
+    for (let c = 0; c < cols; c++) {
+      let r = 0;
+      let g = 0;
+      let b = 0;
+      let a = 0;
+      for (let x = colSpans[c * 2], end = colSpans[c * 2 + 1], p = (base + x) * 4; x < end; x++, p += 4) {
+        const w = data[p + 3];
+        if (w === 0) continue;
+        r += LINEAR[data[p]] * w;
+        g += LINEAR[data[p + 1]] * w;
+        b += LINEAR[data[p + 2]] * w;
+        a += w;
+      }
+      sr[c] += r;
+      sg[c] += g;
+      sb[c] += b;
+      sa[c] += a;
+    }
+  }
+}
+
+/**
  * Every cell takes the mean of the pixels of its span: alpha as the plain
  * mean, colour as the alpha-weighted mean in linear light (so a cell half
  * black and half white comes out as the grey the eye sees from afar). A cell
@@ -39,33 +84,9 @@ export function* sampleArea(
   const stride = sampleRowStride(rect, rows);
 
   for (let row = 0; row < rows; row++) {
-    sr.fill(0);
-    sg.fill(0);
-    sb.fill(0);
-    sa.fill(0);
     const y0 = rowSpans[row * 2];
     const y1 = rowSpans[row * 2 + 1];
-    for (let y = y0; y < y1; y++) {
-      const base = y * width;
-      for (let c = 0; c < cols; c++) {
-        let r = 0;
-        let g = 0;
-        let b = 0;
-        let a = 0;
-        for (let x = colSpans[c * 2], end = colSpans[c * 2 + 1], p = (base + x) * 4; x < end; x++, p += 4) {
-          const w = data[p + 3];
-          if (w === 0) continue;
-          r += LINEAR[data[p]] * w;
-          g += LINEAR[data[p + 1]] * w;
-          b += LINEAR[data[p + 2]] * w;
-          a += w;
-        }
-        sr[c] += r;
-        sg[c] += g;
-        sb[c] += b;
-        sa[c] += a;
-      }
-    }
+    sumCellRow(data, width, colSpans, y0, y1, sr, sg, sb, sa);
     const rowPixels = y1 - y0;
     for (let c = 0; c < cols; c++) {
       const i = row * cols + c;

@@ -3,6 +3,9 @@
 // worker runs), and compares both with Debian's zip and unzip deflating and
 // inflating the same pattern.json. Run through bench/archive. Node's
 // CompressionStream stands in for the web view's: both are zlib's deflate.
+// Ours has no process start to count; unzip's is timed alone too (unzip -p
+// of an archive of one empty file), so the read is also set against unzip
+// less its start.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -51,12 +54,17 @@ const pattern = benchChart();
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-archive-"));
 const jsonPath = join(folder, "pattern.json");
 const zipPath = join(folder, "yardstick.zip");
+const emptyPath = join(folder, "empty.json");
+const emptyZipPath = join(folder, "empty.zip");
 writeFileSync(jsonPath, writePatternJson(pattern));
+writeFileSync(emptyPath, "");
+execFileSync("zip", ["-q", "-X", "-j", emptyZipPath, emptyPath]);
 
 const writes: number[] = [];
 const reads: number[] = [];
 const zips: number[] = [];
 const unzips: number[] = [];
+const unzipStarts: number[] = [];
 let bytes: Uint8Array = new Uint8Array(0);
 // Run -1 warms the JIT up and is not counted.
 for (let run = -1; run < RUNS; run++) {
@@ -73,6 +81,7 @@ for (let run = -1; run < RUNS; run++) {
   rmSync(zipPath, { force: true });
   keep(zips, await timed(() => execFileSync("zip", ["-q", "-X", "-6", "-j", zipPath, jsonPath])));
   keep(unzips, await timed(() => execFileSync("unzip", ["-p", zipPath], { maxBuffer: 1 << 30 })));
+  keep(unzipStarts, await timed(() => execFileSync("unzip", ["-p", emptyZipPath])));
 }
 
 const MiB = 1024 * 1024;
@@ -83,6 +92,8 @@ const write = summary("archive write 2000x2000 400 colours", "ms", writes, 0);
 const read = summary("archive read 2000x2000 400 colours", "ms", reads, 0);
 const zip = summary("zip -6 of the same pattern.json", "ms", zips, 0);
 const unzip = summary("unzip -p of the same archive", "ms", unzips, 0);
+const unzipStart = summary("unzip -p of an archive of one empty file (its process start)", "ms", unzipStarts, 0);
 console.log(`archive write vs zip -6: ${(write / zip).toFixed(2)}`);
 console.log(`archive read vs unzip -p: ${(read / unzip).toFixed(2)}`);
+console.log(`archive read vs unzip -p less its process start: ${(read / Math.max(1, unzip - unzipStart)).toFixed(2)}`);
 rmSync(folder, { recursive: true, force: true });
