@@ -3,8 +3,7 @@ import { median } from "../geometry/select";
 import { readingOrder } from "../../base/page-geometry/quad";
 import { outlinedBoxes } from "../color/boxes";
 import { paleSwatches } from "../color/pale";
-import { PATCH } from "./patches";
-import { inkAndBlanks, inkOf } from "./patches";
+import { inkAndBlanks, inkOf, levelPatch, PATCH, PATCH_BYTES, stretchedPatch, stretchPatch } from "./patches";
 import { matchCells, symbolConfidence, templateFromCells, type Template } from "./match";
 import { symbolGroups } from "./groups";
 import { alignedCrop, cropsFromBoxes, cropsBySearch, cropTemplate, type CropSource, type KeyCrop } from "./key-crops";
@@ -46,9 +45,12 @@ export const meanCellBitmap = (patches: Uint8Array, cells: readonly number[]): U
  */
 export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, SymbolRead, void> {
   const { patches, count } = input;
+  for (let c = 0; c < count; c++) levelPatch(patches, c * PATCH_BYTES);
   const { ink, blank } = inkAndBlanks(patches, count);
   const marked: number[] = [];
   for (let c = 0; c < count; c++) if (!blank[c]) marked.push(c);
+  // Blank cells keep their paper's noise as it is; marked ones are matched at full contrast.
+  for (const c of marked) stretchPatch(patches, c * PATCH_BYTES);
   const groups = symbolGroups(patches, marked, ink);
   yield "groups";
 
@@ -72,9 +74,15 @@ export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, Sym
 
   const templates: Template[] = [];
   const indexOf: number[] = [];
+  // A crop stands for the group it was found by or moved onto, unless another
+  // crop did too (a group that took in two alike symbols): then its own shape.
+  const claims = new Map<number, number>();
+  crops.forEach((k, i) => !empty[i] && claims.set(k.group, (claims.get(k.group) ?? 0) + 1));
   crops.forEach((k, i) => {
     if (empty[i]) return;
-    templates.push(k.group >= 0 ? groups[k.group].t : cropTemplate(k.crop));
+    templates.push(
+      k.group >= 0 && claims.get(k.group) === 1 ? groups[k.group].t : cropTemplate(stretchedPatch(k.crop)),
+    );
     indexOf.push(i);
   });
   const further: Template[] = [];
