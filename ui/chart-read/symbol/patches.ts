@@ -59,7 +59,9 @@ export function* cutPatches(
 /** Rows and columns at each edge of a patch where the lines around its cell lie. */
 const EDGE_BAND = 8;
 const histogram = new Uint32Array(256);
-const lift = new Float64Array(2 * PATCH.patch);
+const lift = new Int32Array(2 * PATCH.patch);
+/** A patch's new value of every old one (lifted values above 255 are paper). */
+const levels = new Uint8Array(256);
 
 /** The third-brightest of `n` bytes of `buf`, `step` apart from `start`. */
 function thirdBrightest(buf: Uint8Array, start: number, step: number, n: number): number {
@@ -68,9 +70,16 @@ function thirdBrightest(buf: Uint8Array, start: number, step: number, n: number)
   let c = 0;
   for (let k = 0; k < n; k++) {
     const v = buf[start + k * step];
-    if (v > a) [a, b, c] = [v, a, b];
-    else if (v > b) [b, c] = [v, b];
-    else if (v > c) c = v;
+    if (v > c) {
+      if (v > a) {
+        c = b;
+        b = a;
+        a = v;
+      } else if (v > b) {
+        c = b;
+        b = v;
+      } else c = v;
+    }
   }
   return c;
 }
@@ -99,12 +108,12 @@ export function levelPatch(buf: Uint8Array, base: number): void {
     lift[k] = Math.max(0, paper - thirdBrightest(buf, base + k * P, 1, P));
     lift[P + k] = Math.max(0, paper - thirdBrightest(buf, base + k, P, P));
   }
-  const scale = 255 / paper;
-  for (let y = 0; y < P; y++)
-    for (let x = 0; x < P; x++) {
-      const i = base + y * P + x;
-      buf[i] = Math.round(Math.min(paper, buf[i] + lift[y] + lift[P + x]) * scale);
-    }
+  for (let v = 0; v < 256; v++) levels[v] = Math.round((Math.min(paper, v) * 255) / paper);
+  for (let y = 0; y < P; y++) {
+    const row = base + y * P;
+    const up = lift[y];
+    for (let x = 0; x < P; x++) buf[row + x] = levels[Math.min(255, buf[row + x] + up + lift[P + x])];
+  }
 }
 
 /** Stretches the levelled patch at `base` in place so that the darkest pixel of its central 18 x 18 is 0 (paper stays 255). */
@@ -112,8 +121,8 @@ export function stretchPatch(buf: Uint8Array, base: number): void {
   let lo = 255;
   for (let y = 6; y < 24; y++) for (let x = 6; x < 24; x++) lo = Math.min(lo, buf[base + y * PATCH.patch + x]);
   if (lo === 0 || lo === 255) return;
-  const scale = 255 / (255 - lo);
-  for (let i = base; i < base + PATCH_BYTES; i++) buf[i] = Math.max(0, Math.round((buf[i] - lo) * scale));
+  for (let v = 0; v < 256; v++) levels[v] = Math.max(0, Math.round(((v - lo) * 255) / (255 - lo)));
+  for (let i = base; i < base + PATCH_BYTES; i++) buf[i] = levels[buf[i]];
 }
 
 /** A stretched copy of one levelled patch. */

@@ -4,7 +4,7 @@ import { readingOrder } from "../../base/page-geometry/quad";
 import { outlinedBoxes } from "../color/boxes";
 import { paleSwatches } from "../color/pale";
 import { inkAndBlanks, inkOf, levelPatch, PATCH, PATCH_BYTES, stretchedPatch, stretchPatch } from "./patches";
-import { matchCells, symbolConfidence, templateFromCells, type Template } from "./match";
+import { matchCells, symbolConfidence, templateFromCells, type MatchResult, type Template } from "./match";
 import { symbolGroups } from "./groups";
 import { alignedCrop, cropsFromBoxes, cropsBySearch, cropTemplate, type CropSource, type KeyCrop } from "./key-crops";
 
@@ -92,22 +92,23 @@ export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, Sym
       indexOf.push(crops.length + further.length);
       further.push(t);
     });
+  // The key's own templates' match, kept for the first refinement unless further templates join them.
+  let keyed: MatchResult | null = null;
   if (templates.length === 0) addFurther(groups.map((g) => g.t));
   else {
     const first = matchCells(patches, marked, templates);
+    keyed = first;
     const poor = marked.filter((_, k) => first.best[k] < 0.35);
     if (poor.length >= Math.max(5, 0.004 * count)) {
       const least = Math.max(3, 0.002 * count);
-      addFurther(
-        symbolGroups(patches, poor, ink)
-          .filter((g) => g.count >= least)
-          .map((g) => g.t),
-      );
+      const extra = symbolGroups(patches, poor, ink).filter((g) => g.count >= least);
+      if (extra.length) keyed = null;
+      addFurther(extra.map((g) => g.t));
     }
   }
   yield "key";
 
-  let match = matchCells(patches, marked, templates);
+  let match = keyed ?? matchCells(patches, marked, templates);
   for (let round = 0; round < 2 && templates.length > 0; round++) {
     const members = templates.map(() => ({ cells: [] as number[], shifts: [] as number[] }));
     match.labels.forEach((l, k) => {
