@@ -21,11 +21,14 @@ export function warpColour(picture: RgbaPicture, h: Homography, width: number, h
       let b = 0;
       for (let j = 0; j < s; j++) {
         const v = y + (j + 0.5) / s;
+        const cw = h[7] * v + h[8];
+        const cx = h[1] * v + h[2];
+        const cy = h[4] * v + h[5];
         for (let i = 0; i < s; i++) {
           const u = x + (i + 0.5) / s;
-          const w = h[6] * u + h[7] * v + h[8];
-          let fx = (h[0] * u + h[1] * v + h[2]) / w - 0.5;
-          let fy = (h[3] * u + h[4] * v + h[5]) / w - 0.5;
+          const w = h[6] * u + cw;
+          let fx = (h[0] * u + cx) / w - 0.5;
+          let fy = (h[3] * u + cy) / w - 0.5;
           fx = fx > 0 ? (fx < maxX ? fx : maxX) : 0;
           fy = fy > 0 ? (fy < maxY ? fy : maxY) : 0;
           const x0 = Math.floor(fx);

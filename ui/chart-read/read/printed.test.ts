@@ -90,7 +90,7 @@ describe("printed charts read back", () => {
   );
 
   // Cells of about 14 pixels, blurred by a pixel: the lighter colour of a cell takes in its symbol's grey edges,
-  // and the key boxes' pale outlines lie beside dark symbols.
+  // the key boxes' pale outlines lie beside dark symbols, the dim symbols are small and every tenth line is heavy.
   it("a 100 x 120 symbol chart's 3,600 x 2,700 photo-like copy reads as symbols with the printed key, its doubtful cells flagged", async () => {
     const chart = await printedSymbolChart(100, 120);
     const copy = await photoCopy(renderPage(chart, 230), PHONE_PHOTO);
@@ -101,7 +101,9 @@ describe("printed charts read back", () => {
     const printed = read.key.slice(0, chart.pattern.palette.length);
     expect(printed.every((e) => e.fromKey)).toBe(true);
     printed.forEach((e, i) => i > 0 && expect(e.keyQuad![0].x).toBeGreaterThan(printed[i - 1].keyQuad![0].x));
-    expect(cellsRight(read, chart).flagged).toBeGreaterThanOrEqual(0.8);
+    const { right, flagged } = cellsRight(read, chart);
+    expect(right).toBeGreaterThanOrEqual(0.98);
+    expect(flagged).toBeGreaterThanOrEqual(0.8);
   }, 180_000);
 
   // Each page prints its row numbers beside the grid, a few pixels from

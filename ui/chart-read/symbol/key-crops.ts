@@ -6,7 +6,7 @@ import { connectedComponents } from "../../base/page-geometry/components";
 import { dilate } from "../../base/page-geometry/threshold";
 import { inkOutside } from "../color/boxes";
 import type { Swatch } from "../color/swatches";
-import { PATCH, PATCH_BYTES } from "./patches";
+import { levelPatch, PATCH, PATCH_BYTES, stretchPatch } from "./patches";
 import { matchCells, templateFromCells, NO_SHIFT, shiftOf, type Template } from "./match";
 import { symbolExtent } from "./groups";
 
@@ -30,7 +30,8 @@ export interface CropSource {
 /**
  * A patch in the geometry of a cell patch of a box of side s about (x, y)
  * in page pixels, stretched to the cells' aspect; each byte averages 2 x 2
- * sub-samples mapped from the page into the picture.
+ * sub-samples mapped from the page into the picture; levelled as cell
+ * patches are (the box's outline is taken out with the lines).
  */
 export function cropAt(source: CropSource, x: number, y: number, s: number): Uint8Array {
   const { grey, pageToPicture: h, aspect } = source;
@@ -49,6 +50,7 @@ export function cropAt(source: CropSource, x: number, y: number, s: number): Uin
         }
       out[j * PATCH.patch + i] = Math.min(255, Math.max(0, Math.round(sum / 4)));
     }
+  levelPatch(out, 0);
   return out;
 }
 
@@ -101,10 +103,13 @@ interface Candidate {
   score: number;
 }
 
-/** Scores crops against the templates one at a time. */
+/** Scores crops against the templates one at a time, each stretched as marked cells are. */
 function matchCrops(crops: readonly Uint8Array[], templates: readonly Template[]) {
   const joined = new Uint8Array(crops.length * PATCH_BYTES);
-  crops.forEach((c, i) => joined.set(c, i * PATCH_BYTES));
+  crops.forEach((c, i) => {
+    joined.set(c, i * PATCH_BYTES);
+    stretchPatch(joined, i * PATCH_BYTES);
+  });
   return matchCells(
     joined,
     crops.map((_, i) => i),

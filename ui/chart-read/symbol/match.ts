@@ -28,10 +28,11 @@ export function templateVector(t: Template): Float32Array {
 }
 
 /**
- * Copies a patch into `values` and writes 1 / (spread x 256) of every 16 x 16
- * window at offsets 7 - radius to 7 + radius into `norms` (row-major by
+ * Copies the part of a patch that the windows at offsets 7 - radius to
+ * 7 + radius span into `values` (at its place in the patch) and writes
+ * 1 / (spread x 256) of every such 16 x 16 window into `norms` (row-major by
  * offset): the score's normaliser. The window sums come from summed-area
- * tables of the patch's values and squares (whole numbers, so exact).
+ * tables of that part's values and squares (whole numbers, so exact).
  */
 function windowNorms(
   patches: Uint8Array,
@@ -43,25 +44,31 @@ function windowNorms(
   norms: Float64Array,
 ): void {
   const P = PATCH.patch;
-  const W = P + 1;
-  for (let y = 0; y < P; y++) {
+  const lo = 7 - radius;
+  const span = 16 + 2 * radius;
+  const W = span + 1;
+  sums.fill(0, 0, W);
+  squares.fill(0, 0, W);
+  for (let y = 0; y < span; y++) {
     let row = 0;
     let row2 = 0;
-    for (let x = 0; x < P; x++) {
-      const v = patches[base + y * P + x];
-      values[y * P + x] = v;
+    const at = (y + 1) * W;
+    sums[at] = 0;
+    squares[at] = 0;
+    for (let x = 0; x < span; x++) {
+      const i = (lo + y) * P + lo + x;
+      const v = patches[base + i];
+      values[i] = v;
       row += v;
       row2 += v * v;
-      sums[(y + 1) * W + x + 1] = sums[y * W + x + 1] + row;
-      squares[(y + 1) * W + x + 1] = squares[y * W + x + 1] + row2;
+      sums[at + x + 1] = sums[at - W + x + 1] + row;
+      squares[at + x + 1] = squares[at - W + x + 1] + row2;
     }
   }
   const side = 2 * radius + 1;
   for (let j = 0; j < side; j++)
     for (let i = 0; i < side; i++) {
-      const x0 = 7 - radius + i;
-      const y0 = 7 - radius + j;
-      const a = y0 * W + x0;
+      const a = j * W + i;
       const b = a + 16;
       const c = a + 16 * W;
       const d = c + 16;
@@ -70,40 +77,39 @@ function windowNorms(
     }
 }
 
+/** Up to three vectors interleaved into `out` (entry 3i + k is vector k's entry i), the first standing in for missing ones. */
+function interleave(vectors: readonly Float64Array[], out: Float64Array): Float64Array {
+  for (let k = 0; k < 3; k++) {
+    const v = vectors[k] ?? vectors[0];
+    for (let i = 0; i < 256; i++) out[3 * i + k] = v[i];
+  }
+  return out;
+}
+
 /**
- * The raw products of the window at (ox, oy) with template vectors: with the
- * window's normaliser each is the dot product of the window normalised to
- * (v - mean) / (spread x 256) and the template vector (the vector sums to 0,
- * so the window's mean drops out). Up to four vectors share one pass over
- * the window; each product sums its terms in the same order as alone.
+ * The raw products of the window at (ox, oy) with three interleaved template
+ * vectors: with the window's normaliser each is the dot product of the
+ * window normalised to (v - mean) / (spread x 256) and the template vector
+ * (the vector sums to 0, so the window's mean drops out). The three share one
+ * pass over the window; each product sums its terms in the same order as alone.
  */
-function windowDots(
-  values: Float64Array,
-  ox: number,
-  oy: number,
-  vectors: readonly Float64Array[],
-  out: Float64Array,
-): void {
-  const [a, b = a, c = a, d = a] = vectors;
+function windowDots(values: Float64Array, ox: number, oy: number, vectors: Float64Array, out: Float64Array): void {
   let da = 0;
   let db = 0;
   let dc = 0;
-  let dd = 0;
   for (let y = 0; y < 16; y++) {
     const row = (oy + y) * PATCH.patch + ox;
-    const v = y * 16;
-    for (let x = 0; x < 16; x++) {
+    let v = y * 48;
+    for (let x = 0; x < 16; x++, v += 3) {
       const w = values[row + x];
-      da += w * a[v + x];
-      db += w * b[v + x];
-      dc += w * c[v + x];
-      dd += w * d[v + x];
+      da += w * vectors[v];
+      db += w * vectors[v + 1];
+      dc += w * vectors[v + 2];
     }
   }
   out[0] = da;
   out[1] = db;
   out[2] = dc;
-  out[3] = dd;
 }
 
 /** Per matched cell: the winning template (-1 for none), the two highest scores and the winning shift (12: none). */
@@ -164,7 +170,7 @@ export function matchVectors(
   const wide = vectors.map(wideVector);
   const plain = new Float64Array(T);
   const kept = new Float64Array(T);
-  const dots = new Float64Array(4);
+  const dots = new Float64Array(3);
   const { values, sums, squares } = scratch;
   const side = 2 * radius + 1;
   const norms = new Float64Array(side * side);
@@ -172,13 +178,16 @@ export function matchVectors(
   const top = Math.min(3, T);
   const order = new Int32Array(top);
   const best3: Float64Array[] = wide.slice(0, top);
-  const fours = Array.from({ length: Math.ceil(T / 4) }, (_, q) => wide.slice(4 * q, 4 * q + 4));
+  const shifted = new Float64Array(768);
+  const threes = Array.from({ length: Math.ceil(T / 3) }, (_, q) =>
+    interleave(wide.slice(3 * q, 3 * q + 3), new Float64Array(768)),
+  );
   for (let k = 0; k < n; k++) {
     windowNorms(patches, cells[k] * PATCH_BYTES, radius, values, sums, squares, norms);
     const norm = norms[centre];
-    for (let q = 0; q < fours.length; q++) {
-      windowDots(values, 7, 7, fours[q], dots);
-      for (let j = 0; j < fours[q].length; j++) kept[4 * q + j] = plain[4 * q + j] = dots[j] * norm;
+    for (let q = 0; q < threes.length; q++) {
+      windowDots(values, 7, 7, threes[q], dots);
+      for (let j = 0; j < Math.min(3, T - 3 * q); j++) kept[3 * q + j] = plain[3 * q + j] = dots[j] * norm;
     }
     // The three best by unshifted score, the first on ties.
     for (let o = 0; o < top; o++) {
@@ -188,13 +197,14 @@ export function matchVectors(
       order[o] = pick;
       best3[o] = wide[pick];
     }
+    interleave(best3, shifted);
     let shiftBest = -Infinity;
     let shiftCode = NO_SHIFT;
     for (let dy = -radius; dy <= radius; dy++)
       for (let dx = -radius; dx <= radius; dx++) {
         if (dx === 0 && dy === 0) continue;
         const shiftedNorm = norms[(dy + radius) * side + dx + radius];
-        windowDots(values, 7 + dx, 7 + dy, best3, dots);
+        windowDots(values, 7 + dx, 7 + dy, shifted, dots);
         for (let o = 0; o < top; o++) {
           const t = order[o];
           const score = dots[o] * shiftedNorm;

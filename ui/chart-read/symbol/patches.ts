@@ -56,6 +56,82 @@ export function* cutPatches(
   return out;
 }
 
+/** Rows and columns at each edge of a patch where the lines around its cell lie. */
+const EDGE_BAND = 8;
+const histogram = new Uint32Array(256);
+const lift = new Int32Array(2 * PATCH.patch);
+/** A patch's new value of every old one (lifted values above 255 are paper). */
+const levels = new Uint8Array(256);
+
+/** The third-brightest of `n` bytes of `buf`, `step` apart from `start`. */
+function thirdBrightest(buf: Uint8Array, start: number, step: number, n: number): number {
+  let a = 0;
+  let b = 0;
+  let c = 0;
+  for (let k = 0; k < n; k++) {
+    const v = buf[start + k * step];
+    if (v > c) {
+      if (v > a) {
+        c = b;
+        b = a;
+        a = v;
+      } else if (v > b) {
+        c = b;
+        b = v;
+      } else c = v;
+    }
+  }
+  return c;
+}
+
+/**
+ * Takes the grid lines out of the patch at `base` and brings its paper to
+ * white, in place. The paper is the patch's 90th percentile. A row or
+ * column of the edge bands whose third-brightest pixel is darker than the
+ * paper is a line running across the whole patch (a symbol never does: the
+ * cell's lines and its neighbours' paper bound it), and its pixels are
+ * lightened by that difference; then the patch is scaled so that the paper
+ * is 255. A heavy line beside a cell thus no longer reaches into its
+ * shifted windows, and a dim photo or a shaded corner matches as a flat
+ * print does.
+ */
+export function levelPatch(buf: Uint8Array, base: number): void {
+  const P = PATCH.patch;
+  histogram.fill(0);
+  for (let i = 0; i < PATCH_BYTES; i++) histogram[buf[base + i]]++;
+  let paper = 255;
+  for (let above = histogram[paper]; above < 0.1 * PATCH_BYTES && paper > 0; above += histogram[paper]) paper--;
+  if (paper < 1) return;
+  lift.fill(0);
+  for (let k = 0; k < P; k++) {
+    if (k >= EDGE_BAND && k < P - EDGE_BAND) continue;
+    lift[k] = Math.max(0, paper - thirdBrightest(buf, base + k * P, 1, P));
+    lift[P + k] = Math.max(0, paper - thirdBrightest(buf, base + k, P, P));
+  }
+  for (let v = 0; v < 256; v++) levels[v] = Math.round((Math.min(paper, v) * 255) / paper);
+  for (let y = 0; y < P; y++) {
+    const row = base + y * P;
+    const up = lift[y];
+    for (let x = 0; x < P; x++) buf[row + x] = levels[Math.min(255, buf[row + x] + up + lift[P + x])];
+  }
+}
+
+/** Stretches the levelled patch at `base` in place so that the darkest pixel of its central 18 x 18 is 0 (paper stays 255). */
+export function stretchPatch(buf: Uint8Array, base: number): void {
+  let lo = 255;
+  for (let y = 6; y < 24; y++) for (let x = 6; x < 24; x++) lo = Math.min(lo, buf[base + y * PATCH.patch + x]);
+  if (lo === 0 || lo === 255) return;
+  for (let v = 0; v < 256; v++) levels[v] = Math.max(0, Math.round(((v - lo) * 255) / (255 - lo)));
+  for (let i = base; i < base + PATCH_BYTES; i++) buf[i] = levels[buf[i]];
+}
+
+/** A stretched copy of one levelled patch. */
+export function stretchedPatch(patch: Uint8Array): Uint8Array {
+  const out = Uint8Array.from(patch);
+  stretchPatch(out, 0);
+  return out;
+}
+
 /** The standard deviation of a 30 x 30 patch's central 18 x 18 (offset 6). */
 export function inkOf(patches: Uint8Array, cell: number): number {
   const base = cell * PATCH_BYTES;

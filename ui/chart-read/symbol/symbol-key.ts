@@ -3,9 +3,8 @@ import { median } from "../geometry/select";
 import { readingOrder } from "../../base/page-geometry/quad";
 import { outlinedBoxes } from "../color/boxes";
 import { paleSwatches } from "../color/pale";
-import { PATCH } from "./patches";
-import { inkAndBlanks, inkOf } from "./patches";
-import { matchCells, symbolConfidence, templateFromCells, type Template } from "./match";
+import { inkAndBlanks, inkOf, levelPatch, PATCH, PATCH_BYTES, stretchedPatch, stretchPatch } from "./patches";
+import { matchCells, symbolConfidence, templateFromCells, type MatchResult, type Template } from "./match";
 import { symbolGroups } from "./groups";
 import { alignedCrop, cropsFromBoxes, cropsBySearch, cropTemplate, type CropSource, type KeyCrop } from "./key-crops";
 
@@ -46,9 +45,12 @@ export const meanCellBitmap = (patches: Uint8Array, cells: readonly number[]): U
  */
 export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, SymbolRead, void> {
   const { patches, count } = input;
+  for (let c = 0; c < count; c++) levelPatch(patches, c * PATCH_BYTES);
   const { ink, blank } = inkAndBlanks(patches, count);
   const marked: number[] = [];
   for (let c = 0; c < count; c++) if (!blank[c]) marked.push(c);
+  // Blank cells keep their paper's noise as it is; marked ones are matched at full contrast.
+  for (const c of marked) stretchPatch(patches, c * PATCH_BYTES);
   const groups = symbolGroups(patches, marked, ink);
   yield "groups";
 
@@ -72,9 +74,15 @@ export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, Sym
 
   const templates: Template[] = [];
   const indexOf: number[] = [];
+  // A crop stands for the group it was found by or moved onto, unless another
+  // crop did too (a group that took in two alike symbols): then its own shape.
+  const claims = new Map<number, number>();
+  crops.forEach((k, i) => !empty[i] && claims.set(k.group, (claims.get(k.group) ?? 0) + 1));
   crops.forEach((k, i) => {
     if (empty[i]) return;
-    templates.push(k.group >= 0 ? groups[k.group].t : cropTemplate(k.crop));
+    templates.push(
+      k.group >= 0 && claims.get(k.group) === 1 ? groups[k.group].t : cropTemplate(stretchedPatch(k.crop)),
+    );
     indexOf.push(i);
   });
   const further: Template[] = [];
@@ -84,22 +92,23 @@ export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, Sym
       indexOf.push(crops.length + further.length);
       further.push(t);
     });
+  // The key's own templates' match, kept for the first refinement unless further templates join them.
+  let keyed: MatchResult | null = null;
   if (templates.length === 0) addFurther(groups.map((g) => g.t));
   else {
     const first = matchCells(patches, marked, templates);
+    keyed = first;
     const poor = marked.filter((_, k) => first.best[k] < 0.35);
     if (poor.length >= Math.max(5, 0.004 * count)) {
       const least = Math.max(3, 0.002 * count);
-      addFurther(
-        symbolGroups(patches, poor, ink)
-          .filter((g) => g.count >= least)
-          .map((g) => g.t),
-      );
+      const extra = symbolGroups(patches, poor, ink).filter((g) => g.count >= least);
+      if (extra.length) keyed = null;
+      addFurther(extra.map((g) => g.t));
     }
   }
   yield "key";
 
-  let match = matchCells(patches, marked, templates);
+  let match = keyed ?? matchCells(patches, marked, templates);
   for (let round = 0; round < 2 && templates.length > 0; round++) {
     const members = templates.map(() => ({ cells: [] as number[], shifts: [] as number[] }));
     match.labels.forEach((l, k) => {

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { ChartImportError, readChartPicture } from "..";
 import { drawSymbolChart, type Shape, type SymbolChart } from "../testing/symbol-chart";
 import { matchCells, NO_SHIFT, symbolConfidence, patchOf, type Template } from "./match";
-import { PATCH_BYTES } from "./patches";
+import { levelPatch, PATCH_BYTES, stretchPatch } from "./patches";
 
 const read = (chart: SymbolChart) => {
   const p = drawSymbolChart(chart);
@@ -176,6 +176,20 @@ describe("matching a cell against templates", () => {
     expect([m.labels[0], m.shift[0]]).toEqual([1, code]);
     expect(m.best[0]).toBeGreaterThan(0.8);
     expect(symbolConfidence(m.best[0], m.second[0])).toBeGreaterThan(0.8);
+  });
+
+  // A dim copy (paper 180, ink 90) with a heavy line over its top rows and a
+  // thin one down its right margin reads as the flat print; the cross's arm
+  // reaches into the top band but does not run across the patch.
+  it.each([
+    ["a ring", ring, 5],
+    ["a cross", cross, 3],
+  ])("levels and stretches %s under grid lines back to its flat print", (_, t, lineRows) => {
+    const flat = patchOf(t);
+    const dim = flat.map((v, i) => (Math.floor(i / 30) < lineRows ? 60 : i % 30 === 27 ? 120 : v ? 180 : 90));
+    levelPatch(dim, 0);
+    stretchPatch(dim, 0);
+    expect([...dim]).toEqual([...flat]);
   });
 
   it("scores two identical templates alike, so the cell's confidence is 0", () => {
