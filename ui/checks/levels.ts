@@ -176,9 +176,7 @@ export const boundaryTable: BoundaryTable = {
     {
       folder: "editor",
       level: 4,
-      // Before the editor is loaded for the first chart, the shell takes its
-      // strings at boot and its read-aloud host reads listener answers.
-      surface: ["index.ts", "component/strings.ts", "read-aloud/listener.ts"],
+      surface: ["index.ts"],
       inside: {
         order: [
           ["helpers", "host", "display", "raster", "gestures", "read-aloud"],

@@ -13,13 +13,9 @@ export function loadEditorModule(): Promise<EditorModule> {
 /** The editor's module once its load has finished, else null. */
 export const loadedEditorModule = (): EditorModule | null => loaded;
 
-/**
- * The editor's English strings, loaded on their own so that the editor
- * itself waits for the first chart; empty, with a console line, when the
- * module fails to load.
- */
+/** The editor's English strings; empty, with a console line, when the module fails to load. */
 export async function editorStrings(
-  load: () => Promise<Pick<EditorModule, "EDITOR_STRINGS_EN">> = () => import("../../editor/component/strings"),
+  load: () => Promise<Pick<EditorModule, "EDITOR_STRINGS_EN">> = loadEditorModule,
 ): Promise<Readonly<Record<string, string>> | null> {
   try {
     return (await load()).EDITOR_STRINGS_EN;

@@ -1,7 +1,6 @@
 import { useEffect, type ComponentType } from "react";
 import type { StartTab } from "../../app/manager";
 import { TabNoticeBar } from "../banners";
-import { loadEditorModule, preloadWhenIdle } from "../core";
 
 const markAt = (name: string) => performance.getEntriesByName(name, "mark")[0]?.startTime ?? null;
 
@@ -42,11 +41,7 @@ export function StartTabView({
   useEffect(() => {
     if (startTraced) return;
     startTraced = true;
-    requestAnimationFrame(() => {
-      console.info(`[shell] start screen drawn ${startTrace()}`);
-      // The chart editor is not part of the start: it loads once the start screen is drawn, before the first chart.
-      preloadWhenIdle(loadEditorModule);
-    });
+    requestAnimationFrame(() => console.info(`[shell] start screen drawn ${startTrace()}`));
   }, []);
   return (
     <section

@@ -1,6 +1,7 @@
 // The clip-art dialog's picker for a graphic of the user's own: the
 // system's picture dialog over PNG, JPG, WebP and SVG files, the file's size
 // checked before a byte of it is read.
+import { checkGraphicFile, GRAPHIC_EXTENSIONS, GraphicImportError, MAX_GRAPHIC_FILE_BYTES } from "../../clipart";
 import type { AppCore } from "../core";
 
 /** The chosen graphic's name and bytes, or null when the dialog was cancelled; rejects with a `GraphicImportError`. */
@@ -8,10 +9,6 @@ export async function pickClipArtGraphic(
   core: Pick<AppCore, "t" | "services">,
 ): Promise<{ name: string; bytes: Uint8Array } | null> {
   const { files } = core.services;
-  // Loaded with the clip-art dialog that asks for it, not at start.
-  const { checkGraphicFile, GRAPHIC_EXTENSIONS, GraphicImportError, MAX_GRAPHIC_FILE_BYTES } = await import(
-    "../../clipart"
-  );
   const picked = await files.pickImage({
     title: core.t("clipart.import.choose"),
     filterName: core.t("clipart.import.filter"),

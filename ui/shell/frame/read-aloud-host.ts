@@ -6,10 +6,13 @@ import {
   type WebSynth,
   type WebUtterance,
 } from "../../app/voices";
-import type { ListenAdapter, ReadAloudHost } from "../../editor";
-// The listener's readers only: the editor itself loads when a chart is first shown.
-import { listenOutcomeFrom, quietMinutesFrom } from "../../editor/read-aloud/listener";
-import { asListenFailure } from "../../base/services/listen";
+import {
+  asListenFailure,
+  listenOutcomeFrom,
+  quietMinutesFrom,
+  type ListenAdapter,
+  type ReadAloudHost,
+} from "../../editor";
 import { useCore, useSettings } from "../core";
 import { normalizeReadAloud } from "../settings";
 import type { ListenGroup, ListenSessionHandle, Services } from "../../base/services/types";
