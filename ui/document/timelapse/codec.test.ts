@@ -1,7 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { chart, entry } from "../testing/fixtures";
 import { MAX_JOURNAL_BYTES, readTimelapseJournal, writeTimelapseJournal } from "./codec";
-import { EMPTY_TIMELAPSE_JOURNAL, frozenJournal, type JournalStep, type WholeStep } from "./journal";
+import {
+  EMPTY_TIMELAPSE_JOURNAL,
+  frozenJournal,
+  type JournalStep,
+  type TimelapseJournal,
+  type WholeStep,
+} from "./journal";
 import { recording } from "./testing";
 import { trimTimelapseJournal } from "./trim";
 
@@ -39,6 +45,57 @@ describe("writeTimelapseJournal and readTimelapseJournal", () => {
     expect(stored.steps[2].rle).toEqual([1, 6, 2, 2]);
     expect(stored.steps[3].cells).toEqual([1, 2, 1, 2, 1, 2, 1, 2]);
     expect(readTimelapseJournal(writeTimelapseJournal(journal))).toEqual(journal);
+  });
+
+  /** The journal as one JSON text, whole steps' cells listed in full or as key and length of each run. */
+  const plainText = (journal: TimelapseJournal): string => {
+    if (journal.version === 1) return JSON.stringify(journal);
+    const runs = (cells: Uint16Array) => {
+      const out: number[] = [];
+      for (let i = 0; i < cells.length; ) {
+        let j = i + 1;
+        while (cells[j] === cells[i]) j++;
+        out.push(cells[i], j - i);
+        i = j;
+      }
+      return out;
+    };
+    const steps = journal.steps.map((s) => {
+      if (s.kind !== "snapshot" && s.kind !== "reveal") return s;
+      const { cells, palette, ...head } = s;
+      const listed = runs(cells).length / 2 < 0.3 * cells.length ? { rle: runs(cells) } : { cells: [...cells] };
+      return { ...head, ...listed, palette };
+    });
+    return JSON.stringify({ version: 2, start: journal.start, steps });
+  };
+  const plain = (key: number, count: number) => new Uint16Array(count).fill(key);
+  it.each([
+    { name: "the empty journal", journal: EMPTY_TIMELAPSE_JOURNAL },
+    { name: "a legacy journal", journal: { version: 1 as const, steps: [{ kind: "x", cells: [1, 2] }] } },
+    {
+      name: "every kind of step, names outside ASCII",
+      journal: frozenJournal({ ...start, palette: [entry(1, { name: 'Rosé ✿ «a"b»' })] }, [
+        { kind: "palette", t: 1, palette: [entry(2, { name: "Ġold\n" })] },
+        { kind: "cells", t: 2, changes: [[7, 65535]] },
+        whole([1, 1, 1, 1, 1, 1, 2, 2]),
+        { ...whole([9, 10, 99, 100, 999, 1000, 65535, 0]), kind: "reveal" },
+        { ...whole([]), cols: 0, rows: 0 },
+      ]),
+    },
+    {
+      name: "a 2,000 × 2,000 chart of one colour and one of bands",
+      journal: frozenJournal(null, [
+        { ...whole([]), cols: 2000, rows: 2000, cells: plain(1, 4e6) },
+        {
+          ...whole([]),
+          cols: 2000,
+          rows: 2000,
+          cells: Uint16Array.from({ length: 4e6 }, (_, i) => 1 + ((i >> 3) % 4)),
+        },
+      ]),
+    },
+  ])("$name is stored as its plain JSON text", ({ journal }) => {
+    expect(new TextDecoder().decode(writeTimelapseJournal(journal))).toBe(plainText(journal));
   });
 
   it.each([

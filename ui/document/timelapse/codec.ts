@@ -20,29 +20,127 @@ export const MAX_JOURNAL_BYTES = 32 * 1024 * 1024;
 
 type Stored = Record<string, unknown>;
 
-function storedWhole(step: WholeStep): Stored {
-  const { kind, t, cols, rows, cellAspect, cells, palette } = step;
-  const head = { kind, t, cols, rows, cellAspect };
-  // Run-length coding pays when runs are below 30 % of the cells.
-  if (countRuns(cells) * 10 >= 3 * cells.length) return { ...head, cells: Array.from(cells), palette };
-  const rle: number[] = [];
-  for (let i = 0; i < cells.length; ) {
-    let j = i + 1;
-    while (j < cells.length && cells[j] === cells[i]) j++;
-    rle.push(cells[i], j - i);
-    i = j;
+/** Decimal digits of a whole number. */
+function digitCount(n: number): number {
+  let count = 1;
+  for (let rest = n; rest >= 10; rest = Math.floor(rest / 10)) count++;
+  return count;
+}
+
+/** Writes a whole number's decimal digits at `at`; answers where the next byte goes. */
+function writeDigits(out: Uint8Array, at: number, n: number): number {
+  const end = at + digitCount(n);
+  let rest = n;
+  for (let i = end - 1; i >= at; i--) {
+    out[i] = 48 + (rest % 10);
+    rest = Math.floor(rest / 10);
   }
-  return { ...head, rle, palette };
+  return end;
+}
+
+/**
+ * A whole step's cells as the stored list's text, without the brackets:
+ * every key, or key and length of each run. Charts hold millions of cells,
+ * so the list is written straight into the journal's bytes rather than made
+ * as an array and a string first.
+ */
+class CellList {
+  readonly length: number;
+
+  constructor(
+    private readonly cells: Uint16Array,
+    readonly rle: boolean,
+  ) {
+    let length = 0;
+    this.visit((n) => (length += digitCount(n) + 1));
+    this.length = Math.max(0, length - 1);
+  }
+
+  write(out: Uint8Array, at: number): void {
+    let next = at;
+    this.visit((n) => {
+      if (next > at) out[next++] = 44; // ","
+      next = writeDigits(out, next, n);
+    });
+  }
+
+  private visit(take: (n: number) => void): void {
+    const cells = this.cells;
+    if (!this.rle) {
+      for (let i = 0; i < cells.length; i++) take(cells[i]);
+      return;
+    }
+    for (let i = 0; i < cells.length; ) {
+      let j = i + 1;
+      while (j < cells.length && cells[j] === cells[i]) j++;
+      take(cells[i]);
+      take(j - i);
+      i = j;
+    }
+  }
+}
+
+/**
+ * The stored form's text in order: JSON text, and between it the cell lists
+ * of whole steps. Neighbouring texts are joined before they are encoded.
+ */
+class StoredText {
+  private readonly parts: (Uint8Array | CellList)[] = [];
+  private text = "";
+
+  add(text: string): void {
+    this.text += text;
+  }
+
+  addCells(list: CellList): void {
+    this.flushText();
+    this.parts.push(list);
+  }
+
+  bytes(): Uint8Array {
+    this.flushText();
+    const out = new Uint8Array(this.parts.reduce((sum, part) => sum + part.length, 0));
+    let at = 0;
+    for (const part of this.parts) {
+      if (part instanceof Uint8Array) out.set(part, at);
+      else part.write(out, at);
+      at += part.length;
+    }
+    return out;
+  }
+
+  private flushText(): void {
+    if (this.text === "") return;
+    this.parts.push(new TextEncoder().encode(this.text));
+    this.text = "";
+  }
+}
+
+/** A whole step as `{...head, cells: [...], palette}` or `{...head, rle: [...], palette}` in JSON. */
+function addWhole(out: StoredText, step: WholeStep): void {
+  const { kind, t, cols, rows, cellAspect, cells, palette } = step;
+  // Run-length coding pays when runs are below 30 % of the cells.
+  const rle = countRuns(cells) * 10 < 3 * cells.length;
+  const head = JSON.stringify({ kind, t, cols, rows, cellAspect });
+  out.add(`${head.slice(0, -1)},"${rle ? "rle" : "cells"}":[`);
+  out.addCells(new CellList(cells, rle));
+  const tail = JSON.stringify({ palette });
+  out.add(tail === "{}" ? "]}" : `],${tail.slice(1)}`);
 }
 
 /** The stored form: compact JSON in UTF-8, whole steps run-length coded where that is smaller. */
 export function writeTimelapseJournal(journal: TimelapseJournal): Uint8Array {
-  const steps =
-    journal.version === 2
-      ? journal.steps.map((s) => (s.kind === "snapshot" || s.kind === "reveal" ? storedWhole(s) : s))
-      : journal.steps;
-  const start = journal.version === 2 ? journal.start : undefined;
-  return new TextEncoder().encode(JSON.stringify({ version: journal.version, start, steps }));
+  if (journal.version !== 2) return new TextEncoder().encode(JSON.stringify({ version: 1, steps: journal.steps }));
+  const out = new StoredText();
+  const start = JSON.stringify({ version: 2, start: journal.start });
+  out.add(`${start.slice(0, -1)},"steps":[`);
+  journal.steps.forEach((step, i) => {
+    if (i > 0) out.add(",");
+    if (step.kind === "snapshot" || step.kind === "reveal") addWhole(out, step);
+    else out.add(JSON.stringify(step));
+  });
+  out.add("]}");
+  return out.bytes();
 }
 
 const isObject = (v: unknown): v is Stored => typeof v === "object" && v !== null && !Array.isArray(v);

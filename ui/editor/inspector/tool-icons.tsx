@@ -1,4 +1,6 @@
 // The tool rail's line icons, drawn on a 24 × 24 grid like the shell's icons.
+import { memo } from "react";
+
 const PATHS: Readonly<Record<string, readonly string[]>> = {
   draw: ["M4 20l4-1 11-11-3-3L5 16z", "M14 6l3 3"],
   fill: ["M5 11l7-7 7 7-7 7z", "M5 11h14", "M20 15c0 2-1 3-1.5 3S17 17 17 15l1.5-2z"],
@@ -21,7 +23,8 @@ const PATHS: Readonly<Record<string, readonly string[]>> = {
   print: ["M7 9V3h10v6", "M7 17H4v-8h16v8h-3", "M7 14h10v7H7z"],
 };
 
-export function ToolIcon({ name }: { readonly name: string }) {
+/** A tool's outline drawing; drawn again only for another name, not with every draw of its button. */
+export const ToolIcon = memo(function ToolIcon({ name }: { readonly name: string }) {
   return (
     <svg
       className="vqe-tool-icon"
@@ -40,4 +43,4 @@ export function ToolIcon({ name }: { readonly name: string }) {
       ))}
     </svg>
   );
-}
+});

@@ -46,6 +46,7 @@ import {
   ZoomOut,
   type LucideIcon,
 } from "lucide-react";
+import { memo } from "react";
 
 /**
  * The icons the interface draws, by their icon-set names. A screen that
@@ -107,8 +108,12 @@ export interface IconProps {
   readonly strokeWidth?: number;
 }
 
-/** A named icon, hidden from assistive technology; an unknown name draws nothing. */
-export function Icon({ name, className, strokeWidth = 1.75 }: IconProps) {
+/**
+ * A named icon, hidden from assistive technology; an unknown name draws
+ * nothing. Bars and buttons draw again at every change they show, so an
+ * icon is drawn only when its own properties change.
+ */
+export const Icon = memo(function Icon({ name, className, strokeWidth = 1.75 }: IconProps) {
   if (!hasIcon(name)) return null;
   const Glyph = ICONS[name];
   return (
@@ -119,4 +124,4 @@ export function Icon({ name, className, strokeWidth = 1.75 }: IconProps) {
       focusable="false"
     />
   );
-}
+});
