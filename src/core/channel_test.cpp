@@ -190,6 +190,25 @@ TEST(Channel, ATaskBodyIsReadOnAPoolThread) {
   EXPECT_EQ(answered.get_future().get().value, nlohmann::ordered_json(42));
 }
 
+// Work dropped before it runs (a pool that ends) still answers the page,
+// which would otherwise wait for ever.
+TEST(Channel, ARequestWhoseWorkIsDroppedIsAnsweredAsEndedWithoutAnAnswer) {
+  TestEnv t;
+  Answer answer;
+  const PluginOperations operations = task_operation();
+  const Channel channel(table(), operations, invoke_handler, t.env);
+  channel.handle(IncomingRequest{"fs/exists", kMain, kJson,
+                                 [] {
+                                   return std::optional<Bytes>(Bytes{'4', '2'});
+                                 },
+                                 answer.sink()});
+  EXPECT_EQ(answer.count, 0);
+  t.tasks->take();  // dropped unrun
+  ASSERT_EQ(answer.count, 1);
+  EXPECT_EQ(answer.reply->kind, Reply::Kind::rejection);
+  EXPECT_EQ(answer.reply->value["message"], "the command ended without an answer");
+}
+
 TEST(FromProgramPage, NeedsTheExactOriginAndAPageOfIt) {
   constexpr std::string_view app = "app://localhost";
   EXPECT_TRUE(from_program_page(app, "app://localhost/index.html", app));

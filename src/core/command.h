@@ -99,10 +99,16 @@ struct Reply {
   static Reply reject(const CommandError& error) { return {Kind::rejection, error.to_json(), {}}; }
 };
 
-// Answers one request exactly once; a later answer is dropped.
+// Answers one request exactly once; a later answer is dropped. One let go
+// without an answer (its work dropped, as by a pool that ends before running
+// it) answers that the command ended unanswered: the page never waits for
+// an answer that cannot come.
 class ReplyOnce {
  public:
   explicit ReplyOnce(std::function<void(Reply)> sink) : sink_(std::move(sink)) {}
+  ~ReplyOnce() { send(Reply::reject(CommandError{CommandErrorKind::failed, "the command ended without an answer"})); }
+  ReplyOnce(const ReplyOnce&) = delete;
+  ReplyOnce& operator=(const ReplyOnce&) = delete;
   void send(Reply reply) {
     if (!sent_.exchange(true)) sink_(std::move(reply));
   }

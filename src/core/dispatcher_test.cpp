@@ -134,7 +134,8 @@ TEST(Dispatcher, AnUnknownNameIsHandedBackUnanswered) {
   TestEnv t;
   CommandRequest request{"no_such_command", json::object(), {}};
   Answer answer;
-  EXPECT_FALSE(invoke_handler(t.env, request, answer.sink()));
+  const auto reply = answer.sink();  // the caller's, still to answer
+  EXPECT_FALSE(invoke_handler(t.env, request, reply));
   EXPECT_EQ(answer.count, 0);
   EXPECT_EQ(request.name, "no_such_command");  // untouched
 }

@@ -14,4 +14,7 @@ message = protocol.event.ClientMessage(
     data=(32, [delete, X.CurrentTime, 0, 0, 0]),
 )
 window.send_event(message, event_mask=X.NoEventMask)
-d.flush()
+# A round trip, not a flush: a client that ends straight after flushing can
+# have its last request dropped by the server (about one in 250 here), and
+# the window never hears the close request.
+d.sync()
