@@ -1,4 +1,4 @@
-import { lazy, Suspense, useSyncExternalStore } from "react";
+import { useSyncExternalStore } from "react";
 import type { RecentEntry } from "../../app/persistence";
 import type { StartKind } from "../../photo";
 import { Button, PrimaryButton } from "../../shell/components";
@@ -6,12 +6,9 @@ import { useCore } from "../../shell/core";
 import { HOME_IMAGES, type HomeImageName } from "./home-images";
 import { clearRecents } from "./recent-actions";
 import { RecentTile } from "./RecentTile";
+import { SizeSheets } from "./SizeSheets";
 import { StartNav } from "./StartNav";
 import type { HomeSection } from "./start-view";
-
-// The sheets, their pictures and the sanitiser the pictures pass through load
-// when the section is first shown, not with the start screen.
-const SizeSheets = lazy(() => import("./SizeSheets").then((module) => ({ default: module.SizeSheets })));
 
 /** Recent charts shown as tiles on the home page; the rest are under "See all patterns". */
 export const HOME_RECENT_TILES = 5;
@@ -173,9 +170,7 @@ function SheetsSection({ tabId, onHome }: { readonly tabId: string; readonly onH
         <HomeCrumb onHome={onHome} />
       </nav>
       <SectionHeader title={t("start.nav.sheets")} subtitle={t("start.sheets.subtitle")} />
-      <Suspense fallback={null}>
-        <SizeSheets tabId={tabId} />
-      </Suspense>
+      <SizeSheets tabId={tabId} />
     </>
   );
 }

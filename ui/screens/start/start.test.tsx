@@ -277,7 +277,7 @@ describe("the size sheets", () => {
     const { documents } = await renderStart();
     fireEvent.click(screen.getByRole("button", { name: "Size sheets" }));
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Size sheets");
-    const sheets = await screen.findByRole("radiogroup", { name: "Sheet" });
+    const sheets = screen.getByRole("radiogroup", { name: "Sheet" });
     // The sheets' pictures are images of the sanitised drawing, never markup in the page.
     const pictures = [...sheets.querySelectorAll("img")].map((img) => img.getAttribute("src") ?? "");
     expect(pictures).toHaveLength(3);
