@@ -84,12 +84,7 @@ export function checkCellKeys(
   fail: Fail,
   used?: Uint8Array,
 ): void {
-  if (used) {
-    let unknown = 0;
-    for (const key of keys) unknown -= used[key];
-    for (let key = 1; key < used.length; key++) unknown += used[key];
-    if (unknown === 0) return;
-  }
+  if (used && !used.some((mark, key) => mark === 1 && key !== 0 && !keys.has(key))) return;
   const known = new Uint8Array(65536);
   known[0] = 1;
   for (const key of keys) known[key] = 1;
