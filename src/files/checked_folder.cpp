@@ -1,12 +1,14 @@
 #include "files/checked_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace marrowlace::files {
 
@@ -15,16 +17,43 @@ bool has_too_long_name(const std::filesystem::path& path) {
                      [](const std::filesystem::path& name) { return name.native().size() > kMaxNameBytes; });
 }
 
-std::optional<std::filesystem::path> real_path_of(int fd) {
+namespace {
+
+constexpr std::string_view kDeleted = " (deleted)";
+
+// What the kernel says a descriptor leads to: a path, "<path> (deleted)" once
+// it is removed, or a name without a leading slash for things outside our
+// view (nothing then).
+std::optional<std::string> link_text(int fd) {
   const std::string link = "/proc/self/fd/" + std::to_string(fd);
   std::string target(4096, '\0');
   const ssize_t size = ::readlink(link.c_str(), target.data(), target.size());
   if (size <= 0 || static_cast<std::size_t>(size) == target.size()) return std::nullopt;
   target.resize(static_cast<std::size_t>(size));
-  // The kernel names a removed folder "<path> (deleted)" and things outside
-  // our view without a leading slash: neither is a place to judge.
-  if (target.front() != '/' || target.ends_with(" (deleted)")) return std::nullopt;
-  return std::filesystem::path(target);
+  if (target.front() != '/') return std::nullopt;
+  return target;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> real_path_of(int fd) {
+  auto target = link_text(fd);
+  // A removed folder is no place to judge, nor to write into.
+  if (!target || target->ends_with(kDeleted)) return std::nullopt;
+  return std::filesystem::path(*target);
+}
+
+std::optional<std::filesystem::path> opened_file_path(int fd) {
+  auto target = link_text(fd);
+  if (!target) return std::nullopt;
+  // Another program's save renames a new file over the one we opened, and a
+  // removed file is named with a suffix: it is judged by the place it was
+  // opened at. Only a file with no names left is such a one; a file really
+  // named "… (deleted)" keeps its name.
+  struct stat info {};
+  if (target->ends_with(kDeleted) && ::fstat(fd, &info) == 0 && info.st_nlink == 0)
+    target->resize(target->size() - kDeleted.size());
+  return std::filesystem::path(*target);
 }
 
 std::optional<std::filesystem::path> resolved_path(const std::filesystem::path& path) {
@@ -66,7 +95,7 @@ Result<UniqueFd, std::error_code> open_checked(const std::filesystem::path& path
   if (!path.is_absolute()) return Refusal{{}, "not an absolute path"};
   UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
   if (!fd.valid()) return Refusal{{errno, std::system_category()}, {}};
-  const auto real = real_path_of(fd.get());
+  const auto real = opened_file_path(fd.get());
   if (!real || !allowed(*real)) return Refusal{{}, "path is not in the allowed scope"};
   return fd;
 }

@@ -34,6 +34,10 @@ struct CheckedFolder {
 // when it cannot be told (the folder was removed meanwhile).
 std::optional<std::filesystem::path> real_path_of(int fd);
 
+// Where an opened file really is, or was when it was removed or replaced
+// after opening; nothing when it cannot be told.
+std::optional<std::filesystem::path> opened_file_path(int fd);
+
 // Where an absolute path leads with every link resolved, as
 // std::filesystem::weakly_canonical answers, but asked of realpath first:
 // a path that exists, or a new name in a folder that does, is resolved

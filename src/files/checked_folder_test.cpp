@@ -1,6 +1,9 @@
 #include "files/checked_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "files/test_folder.h"
 
@@ -49,6 +52,43 @@ TEST(ResolvedPath, AnswersAsWeaklyCanonical) {
       EXPECT_EQ(*resolved, expected);
     }
   }
+}
+
+// A file opened and then replaced by another program's save, or removed, is
+// still where it was opened; a file really named "… (deleted)" is not taken
+// for the one without the suffix.
+TEST(OpenedFilePath, KeepsThePlaceAFileWasOpenedAt) {
+  TestFolder root;
+  const fs::path owl = fs::canonical(root.path()) / "Owl.marrowlace";
+  const fs::path suffixed = owl.string() + " (deleted)";
+  write_text(suffixed, "not removed");
+
+  struct Case {
+    const char* what;
+    std::function<void()> after_open;
+  };
+  const Case cases[] = {
+      {"left alone", [] {}},
+      {"replaced by a rename",
+       [&] {
+         write_text(root / "new.tmp", "new");
+         fs::rename(root / "new.tmp", owl);
+       }},
+      {"removed", [&] { fs::remove(owl); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_text(owl, "owl");
+    UniqueFd fd(::open(owl.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(fd.valid());
+    c.after_open();
+    EXPECT_EQ(opened_file_path(fd.get()), owl);
+  }
+
+  const auto only_owl = [&](const fs::path& path) { return path == owl; };
+  write_text(owl, "owl");
+  EXPECT_TRUE(open_checked(owl, O_RDONLY, only_owl));
+  EXPECT_FALSE(open_checked(suffixed, O_RDONLY, only_owl));
 }
 
 }  // namespace
