@@ -28,11 +28,12 @@ export function templateVector(t: Template): Float32Array {
 }
 
 /**
- * Copies the part of a patch that the windows at offsets 7 - radius to
- * 7 + radius span into `values` (at its place in the patch) and writes
- * 1 / (spread x 256) of every such 16 x 16 window into `norms` (row-major by
- * offset): the score's normaliser. The window sums come from summed-area
- * tables of that part's values and squares (whole numbers, so exact).
+ * Copies the patch's middle 20 x 20 (offset 5, where every window lies) into
+ * `values` (at its place in the patch) and writes 1 / (spread x 256) of every
+ * 16 x 16 window at offsets 7 - radius to 7 + radius into `norms` (row-major
+ * by offset): the score's normaliser. The window sums come from summed-area
+ * tables of the part they span, of its values and squares (whole numbers, so
+ * exact).
  */
 function windowNorms(
   patches: Uint8Array,
@@ -47,6 +48,7 @@ function windowNorms(
   const lo = 7 - radius;
   const span = 16 + 2 * radius;
   const W = span + 1;
+  for (let y = 5; y < 25; y++) for (let x = 5; x < 25; x++) values[y * P + x] = patches[base + y * P + x];
   sums.fill(0, 0, W);
   squares.fill(0, 0, W);
   for (let y = 0; y < span; y++) {
@@ -57,8 +59,7 @@ function windowNorms(
     squares[at] = 0;
     for (let x = 0; x < span; x++) {
       const i = (lo + y) * P + lo + x;
-      const v = patches[base + i];
-      values[i] = v;
+      const v = values[i];
       row += v;
       row2 += v * v;
       sums[at + x + 1] = sums[at - W + x + 1] + row;
@@ -110,6 +111,46 @@ function windowDots(values: Float64Array, ox: number, oy: number, vectors: Float
   out[0] = da;
   out[1] = db;
   out[2] = dc;
+}
+
+/**
+ * The raw products of one template vector with the five windows at
+ * offsets 5 to 9 across and `oy` down, written to `out` from `at`: one pass
+ * over their rows, each value read once and kept while the windows slide
+ * over it. Each product sums its terms in the same order as `windowDots`.
+ */
+function rowDots(values: Float64Array, oy: number, vector: Float64Array, out: Float64Array, at: number): void {
+  let d0 = 0;
+  let d1 = 0;
+  let d2 = 0;
+  let d3 = 0;
+  let d4 = 0;
+  for (let y = 0; y < 16; y++) {
+    const row = (oy + y) * PATCH.patch + 5;
+    let w0 = values[row];
+    let w1 = values[row + 1];
+    let w2 = values[row + 2];
+    let w3 = values[row + 3];
+    const v0 = y * 16;
+    for (let x = 0; x < 16; x++) {
+      const w4 = values[row + x + 4];
+      const v = vector[v0 + x];
+      d0 += w0 * v;
+      d1 += w1 * v;
+      d2 += w2 * v;
+      d3 += w3 * v;
+      d4 += w4 * v;
+      w0 = w1;
+      w1 = w2;
+      w2 = w3;
+      w3 = w4;
+    }
+  }
+  out[at] = d0;
+  out[at + 1] = d1;
+  out[at + 2] = d2;
+  out[at + 3] = d3;
+  out[at + 4] = d4;
 }
 
 /** Per matched cell: the winning template (-1 for none), the two highest scores and the winning shift (12: none). */
@@ -177,8 +218,8 @@ export function matchVectors(
   const centre = radius * side + radius;
   const top = Math.min(3, T);
   const order = new Int32Array(top);
-  const best3: Float64Array[] = wide.slice(0, top);
-  const shifted = new Float64Array(768);
+  // Every shifted window's raw product with each of the three best: 25 per template, row-major by offset.
+  const products = new Float64Array(75);
   const threes = Array.from({ length: Math.ceil(T / 3) }, (_, q) =>
     interleave(wide.slice(3 * q, 3 * q + 3), new Float64Array(768)),
   );
@@ -195,19 +236,17 @@ export function matchVectors(
       for (let t = 0; t < T; t++)
         if ((o < 1 || t !== order[0]) && (o < 2 || t !== order[1]) && (pick < 0 || plain[t] > plain[pick])) pick = t;
       order[o] = pick;
-      best3[o] = wide[pick];
+      for (let dy = -radius; dy <= radius; dy++) rowDots(values, 7 + dy, wide[pick], products, o * 25 + (dy + 2) * 5);
     }
-    interleave(best3, shifted);
     let shiftBest = -Infinity;
     let shiftCode = NO_SHIFT;
     for (let dy = -radius; dy <= radius; dy++)
       for (let dx = -radius; dx <= radius; dx++) {
         if (dx === 0 && dy === 0) continue;
         const shiftedNorm = norms[(dy + radius) * side + dx + radius];
-        windowDots(values, 7 + dx, 7 + dy, shifted, dots);
         for (let o = 0; o < top; o++) {
           const t = order[o];
-          const score = dots[o] * shiftedNorm;
+          const score = products[o * 25 + (dy + 2) * 5 + dx + 2] * shiftedNorm;
           if (score > kept[t]) kept[t] = score;
           if (score > shiftBest) {
             shiftBest = score;
