@@ -22,38 +22,69 @@ export function* cutPatches(
 ): Generator<void, Uint8Array, void> {
   const f = Math.min(3, Math.max(1, Math.round(cellSize / PATCH.cell)));
   const out = new Uint8Array(cols * rows * PATCH_BYTES);
-  const fractions = Float64Array.from({ length: PATCH.patch * f }, (_, k) => {
+  const side = PATCH.patch * f;
+  const fractions = Float64Array.from({ length: side }, (_, k) => {
     const i = Math.floor(k / f);
     return (i - PATCH.margin + ((k % f) + 0.5) / f) / PATCH.cell;
   });
-  const inv = 1 / (f * f);
+  // Per sample row of a cell: where it starts on the cell's left edge and how far its right end lies from there.
+  const lines = new Float64Array(side * 4);
   const stride = (cols + 1) * 2;
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) {
       const a = row * stride + col * 2;
-      const [x00, y00, x01, y01] = [mesh[a], mesh[a + 1], mesh[a + 2], mesh[a + 3]];
-      const [x10, y10, x11, y11] = [mesh[a + stride], mesh[a + stride + 1], mesh[a + stride + 2], mesh[a + stride + 3]];
-      const base = (row * cols + col) * PATCH_BYTES;
-      for (let j = 0; j < PATCH.patch; j++)
-        for (let i = 0; i < PATCH.patch; i++) {
-          let sum = 0;
-          for (let b = 0; b < f; b++) {
-            const v = fractions[j * f + b];
-            const lx = x00 + (x10 - x00) * v;
-            const ly = y00 + (y10 - y00) * v;
-            const rx = x01 + (x11 - x01) * v;
-            const ry = y01 + (y11 - y01) * v;
-            for (let a2 = 0; a2 < f; a2++) {
-              const u = fractions[i * f + a2];
-              sum += sampleGrey(grey, lx + (rx - lx) * u, ly + (ry - ly) * u);
-            }
-          }
-          out[base + j * PATCH.patch + i] = Math.min(255, Math.max(0, Math.round(sum * inv)));
-        }
+      const x00 = mesh[a];
+      const y00 = mesh[a + 1];
+      const x01 = mesh[a + 2];
+      const y01 = mesh[a + 3];
+      const x10 = mesh[a + stride];
+      const y10 = mesh[a + stride + 1];
+      const x11 = mesh[a + stride + 2];
+      const y11 = mesh[a + stride + 3];
+      for (let k = 0; k < side; k++) {
+        const v = fractions[k];
+        const lx = x00 + (x10 - x00) * v;
+        const ly = y00 + (y10 - y00) * v;
+        lines[4 * k] = lx;
+        lines[4 * k + 1] = ly;
+        lines[4 * k + 2] = x01 + (x11 - x01) * v - lx;
+        lines[4 * k + 3] = y01 + (y11 - y01) * v - ly;
+      }
+      cutPatch(grey, lines, fractions, f, out, (row * cols + col) * PATCH_BYTES);
     }
     yield;
   }
   return out;
+}
+
+/** One patch into `out` at `base`: each byte the mean of f x f samples along the sample rows' `lines`. */
+function cutPatch(
+  grey: Plane,
+  lines: Float64Array,
+  fractions: Float64Array,
+  f: number,
+  out: Uint8Array,
+  base: number,
+): void {
+  const inv = 1 / (f * f);
+  for (let j = 0; j < PATCH.patch; j++)
+    for (let i = 0; i < PATCH.patch; i++) {
+      let sum = 0;
+      for (let b = 0; b < f; b++) {
+        const l = 4 * (j * f + b);
+        const lx = lines[l];
+        const ly = lines[l + 1];
+        const dx = lines[l + 2];
+        const dy = lines[l + 3];
+        for (let a2 = 0; a2 < f; a2++) {
+          const u = fractions[i * f + a2];
+          sum += sampleGrey(grey, lx + dx * u, ly + dy * u);
+        }
+      }
+      // Rounded half up as the byte store truncates (values below 0.5 go to 0 first, as x + 0.5 could round up to 1).
+      const x = sum * inv;
+      out[base + j * PATCH.patch + i] = x < 0.5 ? 0 : x > 255 ? 255 : x + 0.5;
+    }
 }
 
 /** Rows and columns at each edge of a patch where the lines around its cell lie. */
