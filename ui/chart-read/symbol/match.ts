@@ -266,19 +266,18 @@ export function matchVectors(
   return result;
 }
 
-/** The mean over the cells of their patches' inner 24 x 24, each read at its shift (clamped to the patch). */
+/** The mean over the cells of their patches' inner 24 x 24, each read at its shift (a code of `shiftOf`, so inside the patch). */
 export function templateFromCells(patches: Uint8Array, cells: ArrayLike<number>, shifts: ArrayLike<number>): Template {
-  const out = new Float32Array(PATCH.cell * PATCH.cell);
+  const C = PATCH.cell;
+  const out = new Float32Array(C * C);
   const n = cells.length;
   for (let k = 0; k < n; k++) {
-    const base = cells[k] * PATCH_BYTES;
     const { dx, dy } = shiftOf(shifts[k]);
-    for (let y = 0; y < PATCH.cell; y++) {
-      const py = Math.min(29, Math.max(0, PATCH.margin + y + dy));
-      for (let x = 0; x < PATCH.cell; x++) {
-        const px = Math.min(29, Math.max(0, PATCH.margin + x + dx));
-        out[y * PATCH.cell + x] += patches[base + py * PATCH.patch + px];
-      }
+    const corner = cells[k] * PATCH_BYTES + (PATCH.margin + dy) * PATCH.patch + PATCH.margin + dx;
+    for (let y = 0; y < C; y++) {
+      const from = corner + y * PATCH.patch;
+      const to = y * C;
+      for (let x = 0; x < C; x++) out[to + x] += patches[from + x];
     }
   }
   if (n) for (let i = 0; i < out.length; i++) out[i] /= n;

@@ -91,8 +91,34 @@ function cutPatch(
 const EDGE_BAND = 8;
 const histogram = new Uint32Array(256);
 const lift = new Int32Array(2 * PATCH.patch);
-/** A patch's new value of every old one (lifted values above 255 are paper). */
-const levels = new Uint8Array(256);
+/**
+ * Value maps of levelling and stretching, 256 entries from 256 x k for the
+ * paper or darkest ink k, each made the first time a patch needs it.
+ */
+const paperMaps = new Uint8Array(256 * 256);
+const paperMapMade = new Uint8Array(256);
+const inkMaps = new Uint8Array(256 * 256);
+const inkMapMade = new Uint8Array(256);
+
+/** Where the map bringing `paper` to 255 starts in `paperMaps`. */
+function paperMap(paper: number): number {
+  const at = paper * 256;
+  if (!paperMapMade[paper]) {
+    for (let v = 0; v < 256; v++) paperMaps[at + v] = Math.round((Math.min(paper, v) * 255) / paper);
+    paperMapMade[paper] = 1;
+  }
+  return at;
+}
+
+/** Where the map bringing `lo` to 0 (and 255 to itself) starts in `inkMaps`. */
+function inkMap(lo: number): number {
+  const at = lo * 256;
+  if (!inkMapMade[lo]) {
+    for (let v = 0; v < 256; v++) inkMaps[at + v] = Math.max(0, Math.round(((v - lo) * 255) / (255 - lo)));
+    inkMapMade[lo] = 1;
+  }
+  return at;
+}
 
 /** The third-brightest of `n` bytes of `buf`, `step` apart from `start`. */
 function thirdBrightest(buf: Uint8Array, start: number, step: number, n: number): number {
@@ -139,11 +165,11 @@ export function levelPatch(buf: Uint8Array, base: number): void {
     lift[k] = Math.max(0, paper - thirdBrightest(buf, base + k * P, 1, P));
     lift[P + k] = Math.max(0, paper - thirdBrightest(buf, base + k, P, P));
   }
-  for (let v = 0; v < 256; v++) levels[v] = Math.round((Math.min(paper, v) * 255) / paper);
+  const map = paperMap(paper);
   for (let y = 0; y < P; y++) {
     const row = base + y * P;
     const up = lift[y];
-    for (let x = 0; x < P; x++) buf[row + x] = levels[Math.min(255, buf[row + x] + up + lift[P + x])];
+    for (let x = 0; x < P; x++) buf[row + x] = paperMaps[map + Math.min(255, buf[row + x] + up + lift[P + x])];
   }
 }
 
@@ -152,8 +178,8 @@ export function stretchPatch(buf: Uint8Array, base: number): void {
   let lo = 255;
   for (let y = 6; y < 24; y++) for (let x = 6; x < 24; x++) lo = Math.min(lo, buf[base + y * PATCH.patch + x]);
   if (lo === 0 || lo === 255) return;
-  for (let v = 0; v < 256; v++) levels[v] = Math.max(0, Math.round(((v - lo) * 255) / (255 - lo)));
-  for (let i = base; i < base + PATCH_BYTES; i++) buf[i] = levels[buf[i]];
+  const map = inkMap(lo);
+  for (let i = base; i < base + PATCH_BYTES; i++) buf[i] = inkMaps[map + buf[i]];
 }
 
 /** A stretched copy of one levelled patch. */
