@@ -31,51 +31,59 @@ export function templateVector(t: Template): Float32Array {
  * Copies the patch's middle 20 x 20 (offset 5, where every window lies) into
  * `values` (at its place in the patch) and writes 1 / (spread x 256) of every
  * 16 x 16 window at offsets 7 - radius to 7 + radius into `norms` (row-major
- * by offset): the score's normaliser. The window sums come from summed-area
- * tables of the part they span, of its values and squares (whole numbers, so
- * exact).
+ * by offset): the score's normaliser. The window sums slide along the rows
+ * and then down the columns of row sums (whole numbers, so exact).
  */
 function windowNorms(
   patches: Uint8Array,
   base: number,
   radius: number,
   values: Float64Array,
-  sums: Float64Array,
-  squares: Float64Array,
+  rowSums: Int32Array,
+  rowSquares: Int32Array,
   norms: Float64Array,
 ): void {
   const P = PATCH.patch;
   const lo = 7 - radius;
-  const span = 16 + 2 * radius;
-  const W = span + 1;
-  for (let y = 5; y < 25; y++) for (let x = 5; x < 25; x++) values[y * P + x] = patches[base + y * P + x];
-  sums.fill(0, 0, W);
-  squares.fill(0, 0, W);
-  for (let y = 0; y < span; y++) {
-    let row = 0;
-    let row2 = 0;
-    const at = (y + 1) * W;
-    sums[at] = 0;
-    squares[at] = 0;
-    for (let x = 0; x < span; x++) {
-      const i = (lo + y) * P + lo + x;
-      const v = values[i];
-      row += v;
-      row2 += v * v;
-      sums[at + x + 1] = sums[at - W + x + 1] + row;
-      squares[at + x + 1] = squares[at - W + x + 1] + row2;
+  const side = 2 * radius + 1;
+  for (let y = 5; y < 25; y++) {
+    const at = y * P;
+    for (let x = 5; x < 25; x++) values[at + x] = patches[base + at + x];
+    if (y < lo || y >= lo + 15 + side) continue;
+    let s = 0;
+    let s2 = 0;
+    for (let x = lo; x < lo + 16; x++) {
+      const v = values[at + x];
+      s += v;
+      s2 += v * v;
+    }
+    rowSums[y * 5] = s;
+    rowSquares[y * 5] = s2;
+    for (let i = 1; i < side; i++) {
+      const out = values[at + lo + i - 1];
+      const inn = values[at + lo + 15 + i];
+      s += inn - out;
+      s2 += inn * inn - out * out;
+      rowSums[y * 5 + i] = s;
+      rowSquares[y * 5 + i] = s2;
     }
   }
-  const side = 2 * radius + 1;
-  for (let j = 0; j < side; j++)
-    for (let i = 0; i < side; i++) {
-      const a = j * W + i;
-      const b = a + 16;
-      const c = a + 16 * W;
-      const d = c + 16;
-      norms[j * side + i] =
-        1 / (spread(sums[d] - sums[b] - sums[c] + sums[a], squares[d] - squares[b] - squares[c] + squares[a]) * 256);
+  for (let i = 0; i < side; i++) {
+    let s = 0;
+    let s2 = 0;
+    for (let y = lo; y < lo + 16; y++) {
+      s += rowSums[y * 5 + i];
+      s2 += rowSquares[y * 5 + i];
     }
+    norms[i] = 1 / (spread(s, s2) * 256);
+    for (let j = 1; j < side; j++) {
+      const out = (lo + j - 1) * 5 + i;
+      const inn = (lo + 15 + j) * 5 + i;
+      s += rowSums[inn] - rowSums[out];
+      s2 += rowSquares[inn] - rowSquares[out];
+      norms[j * side + i] = 1 / (spread(s, s2) * 256);
+    }
+  }
 }
 
 /** Up to three vectors interleaved into `out` (entry 3i + k is vector k's entry i), the first standing in for missing ones. */
@@ -177,11 +185,11 @@ export const matchCells = (
   radius = 2,
 ): MatchResult => matchVectors(patches, cells, templates.map(templateVector), radius);
 
-/** Scratch space of one cell's matching: its values and their summed-area tables. */
+/** Scratch space of one cell's matching: its values and the sums of each row's windows (five a row). */
 const scratch = {
   values: new Float64Array(PATCH_BYTES),
-  sums: new Float64Array((PATCH.patch + 1) ** 2),
-  squares: new Float64Array((PATCH.patch + 1) ** 2),
+  rowSums: new Int32Array(PATCH.patch * 5),
+  rowSquares: new Int32Array(PATCH.patch * 5),
 };
 
 /** Template vectors in double precision, made once per vector. */
@@ -212,7 +220,7 @@ export function matchVectors(
   const plain = new Float64Array(T);
   const kept = new Float64Array(T);
   const dots = new Float64Array(3);
-  const { values, sums, squares } = scratch;
+  const { values, rowSums, rowSquares } = scratch;
   const side = 2 * radius + 1;
   const norms = new Float64Array(side * side);
   const centre = radius * side + radius;
@@ -224,7 +232,7 @@ export function matchVectors(
     interleave(wide.slice(3 * q, 3 * q + 3), new Float64Array(768)),
   );
   for (let k = 0; k < n; k++) {
-    windowNorms(patches, cells[k] * PATCH_BYTES, radius, values, sums, squares, norms);
+    windowNorms(patches, cells[k] * PATCH_BYTES, radius, values, rowSums, rowSquares, norms);
     const norm = norms[centre];
     for (let q = 0; q < threes.length; q++) {
       windowDots(values, 7, 7, threes[q], dots);
