@@ -57,6 +57,31 @@ export function* cutPatches(
   return out;
 }
 
+/** `sampleGrey` at a point over a pixel inside the plane's edges, where its clamps change nothing. */
+function sampleInside(data: Float32Array, width: number, x: number, y: number): number {
+  const fx = x - 0.5;
+  const fy = y - 0.5;
+  const x0 = Math.floor(fx);
+  const y0 = Math.floor(fy);
+  const tx = fx - x0;
+  const ty = fy - y0;
+  const a = y0 * width + x0;
+  const c = a + width;
+  return (data[a] + (data[a + 1] - data[a]) * tx) * (1 - ty) + (data[c] + (data[c + 1] - data[c]) * tx) * ty;
+}
+
+/** Whether every sample along the sample rows' `lines` lies over a pixel inside the plane's edges (from the four corner samples). */
+function linesInside(grey: Plane, lines: Float64Array, fractions: Float64Array): boolean {
+  const side = fractions.length;
+  for (const k of [0, side - 1])
+    for (const u of [fractions[0], fractions[side - 1]]) {
+      const x = lines[4 * k] + lines[4 * k + 2] * u;
+      const y = lines[4 * k + 1] + lines[4 * k + 3] * u;
+      if (!(x >= 2 && y >= 2 && x <= grey.width - 2 && y <= grey.height - 2)) return false;
+    }
+  return true;
+}
+
 /** One patch into `out` at `base`: each byte the mean of f x f samples along the sample rows' `lines`. */
 function cutPatch(
   grey: Plane,
@@ -67,6 +92,8 @@ function cutPatch(
   base: number,
 ): void {
   const inv = 1 / (f * f);
+  const inside = linesInside(grey, lines, fractions);
+  const { data, width } = grey;
   for (let j = 0; j < PATCH.patch; j++)
     for (let i = 0; i < PATCH.patch; i++) {
       let sum = 0;
@@ -78,7 +105,9 @@ function cutPatch(
         const dy = lines[l + 3];
         for (let a2 = 0; a2 < f; a2++) {
           const u = fractions[i * f + a2];
-          sum += sampleGrey(grey, lx + dx * u, ly + dy * u);
+          const x = lx + dx * u;
+          const y = ly + dy * u;
+          sum += inside ? sampleInside(data, width, x, y) : sampleGrey(grey, x, y);
         }
       }
       // Rounded half up as the byte store truncates (values below 0.5 go to 0 first, as x + 0.5 could round up to 1).
