@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { ChartImportError, readChartPicture } from "..";
 import { drawSymbolChart, type Shape, type SymbolChart } from "../testing/symbol-chart";
 import { matchCells, NO_SHIFT, symbolConfidence, patchOf, type Template } from "./match";
-import { levelPatch, PATCH_BYTES, stretchPatch } from "./patches";
+import { cutPatches, levelPatch, PATCH_BYTES, stretchPatch } from "./patches";
 
 const read = (chart: SymbolChart) => {
   const p = drawSymbolChart(chart);
@@ -148,6 +148,42 @@ describe("symbol charts", () => {
     }
     expect(error).toBeInstanceOf(ChartImportError);
     expect((error as ChartImportError).kind).toBe("invalid");
+  });
+});
+
+describe("cutting cell patches", () => {
+  // Random bytes; a grid of 3 x 2 square cells whose top-left cells reach over the picture's top and left edges.
+  const W = 200;
+  const H = 160;
+  let seed = 7;
+  const data = Float32Array.from({ length: W * H }, () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24);
+  const pixel = (x: number, y: number) => data[Math.max(0, y) * W + Math.max(0, x)];
+
+  // A cell of 24 f pixels samples f x f pixel centres per patch byte, from 3 bytes (3 f pixels) before the cell.
+  it.each([
+    [24, 1],
+    [48, 2],
+  ])("cuts %i-pixel cells into byte means of pixel blocks, the picture's edge repeated beyond it", (size, f) => {
+    const [cols, rows, x0, y0] = [3, 2, -10, -5];
+    const mesh = new Float32Array((cols + 1) * (rows + 1) * 2);
+    for (let r = 0; r <= rows; r++)
+      for (let c = 0; c <= cols; c++) mesh.set([x0 + c * size, y0 + r * size], (r * (cols + 1) + c) * 2);
+    const steps = cutPatches({ width: W, height: H, data }, mesh, cols, rows, size);
+    let step = steps.next();
+    while (!step.done) step = steps.next();
+    const wrong: string[] = [];
+    for (let r = 0; r < rows; r++)
+      for (let c = 0; c < cols; c++)
+        for (let j = 0; j < 30; j++)
+          for (let i = 0; i < 30; i++) {
+            let sum = 0;
+            for (let b = 0; b < f; b++)
+              for (let a = 0; a < f; a++)
+                sum += pixel(x0 + c * size + f * (i - 3) + a, y0 + r * size + f * (j - 3) + b);
+            const got = step.value[(r * cols + c) * PATCH_BYTES + j * 30 + i];
+            if (got !== Math.round(sum / (f * f))) wrong.push(`cell ${r},${c} byte ${i},${j}: ${got}`);
+          }
+    expect(wrong).toEqual([]);
   });
 });
 
