@@ -228,6 +228,33 @@ describe("matching a cell against templates", () => {
     expect([...dim]).toEqual([...flat]);
   });
 
+  // The score of a window: the normalised correlation of its 16 x 16 with the template's middle 16 x 16, each as (v - mean) / (deviation + 8).
+  const normalised = (v: number[]) => {
+    const mean = v.reduce((a, b) => a + b, 0) / v.length;
+    const spread = Math.sqrt(v.reduce((a, b) => a + (b - mean) ** 2, 0) / v.length) + 8;
+    return v.map((x) => (x - mean) / spread);
+  };
+  const square = (get: (x: number, y: number) => number, x0: number, y0: number) =>
+    Array.from({ length: 256 }, (_, i) => get(x0 + (i % 16), y0 + Math.floor(i / 16)));
+
+  it.each([1, 2])("scores a noisy cell as the best window within %i pixels, with its shift", (radius) => {
+    let seed = 11;
+    const noise = () => ((seed = (seed * 1103515245 + 12345) >>> 0) >>> 24) - 128;
+    const patch = shifted(cross, 1, -1).map((v) => Math.min(255, Math.max(0, v + noise() / 2)));
+    const t = normalised(square((x, y) => cross[y * 24 + x], 4, 4));
+    let best = -Infinity;
+    let code = NO_SHIFT;
+    for (let dy = -radius; dy <= radius; dy++)
+      for (let dx = -radius; dx <= radius; dx++) {
+        const w = normalised(square((x, y) => patch[y * 30 + x], 7 + dx, 7 + dy));
+        const score = w.reduce((a, v, i) => a + v * t[i], 0) / 256;
+        if (score > best) [best, code] = [score, (dy + 2) * 5 + dx + 2];
+      }
+    const m = matchCells(patch, [0], [cross], radius);
+    expect(m.best[0]).toBeCloseTo(best, 5);
+    expect(m.shift[0]).toBe(code);
+  });
+
   it("scores two identical templates alike, so the cell's confidence is 0", () => {
     const m = matchCells(patchOf(cross), [0], [cross, ring, cross]);
     expect(m.second[0]).toBe(m.best[0]);
