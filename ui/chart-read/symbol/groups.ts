@@ -18,6 +18,8 @@ export interface SymbolGroup {
 /** Cells seeded at most (about 2,500 looked at) and templates started from them. */
 const SEED_CELLS = 2500;
 const MAX_SEEDS = 48;
+/** Seed candidates matched in one call while no new seed turns up. */
+const SEED_BATCH = 64;
 
 /**
  * The distinct symbols of the listed (non-blank) cells: seeds from every
@@ -28,14 +30,23 @@ const MAX_SEEDS = 48;
 export function symbolGroups(patches: Uint8Array, cells: readonly number[], ink: Float32Array): SymbolGroup[] {
   const step = Math.max(1, Math.floor(cells.length / SEED_CELLS));
   const byInk = [...cells].sort((a, b) => ink[b] - ink[a] || a - b);
+  const candidates = byInk.filter((_, k) => k % step === 0);
   let templates: Template[] = [];
   const vectors: Float32Array[] = [];
-  for (let k = 0; k < byInk.length && templates.length < MAX_SEEDS; k += step) {
-    const cell = byInk[k];
-    if (templates.length === 0 || matchVectors(patches, [cell], vectors, 1).best[0] < 0.62) {
-      templates.push(innerTemplate(patches, cell));
-      vectors.push(templateVector(templates[templates.length - 1]));
+  // Each candidate is matched against the seeds before it: a batch runs up to its first new seed, the next starts after it.
+  for (let i = 0; i < candidates.length && templates.length < MAX_SEEDS; ) {
+    let next = 0;
+    if (templates.length > 0) {
+      const batch = candidates.slice(i, i + SEED_BATCH);
+      next = matchVectors(patches, batch, vectors, 1).best.findIndex((b) => b < 0.62);
+      if (next < 0) {
+        i += batch.length;
+        continue;
+      }
     }
+    templates.push(innerTemplate(patches, candidates[i + next]));
+    vectors.push(templateVector(templates[templates.length - 1]));
+    i += next + 1;
   }
   const minCells = Math.max(2, Math.floor(0.001 * cells.length));
   let groups: SymbolGroup[] = [];

@@ -28,53 +28,62 @@ export function templateVector(t: Template): Float32Array {
 }
 
 /**
- * Copies the part of a patch that the windows at offsets 7 - radius to
- * 7 + radius span into `values` (at its place in the patch) and writes
- * 1 / (spread x 256) of every such 16 x 16 window into `norms` (row-major by
- * offset): the score's normaliser. The window sums come from summed-area
- * tables of that part's values and squares (whole numbers, so exact).
+ * Copies the patch's middle 20 x 20 (offset 5, where every window lies) into
+ * `values` (at its place in the patch) and writes 1 / (spread x 256) of every
+ * 16 x 16 window at offsets 7 - radius to 7 + radius into `norms` (row-major
+ * by offset): the score's normaliser. The window sums slide along the rows
+ * and then down the columns of row sums (whole numbers, so exact).
  */
 function windowNorms(
   patches: Uint8Array,
   base: number,
   radius: number,
   values: Float64Array,
-  sums: Float64Array,
-  squares: Float64Array,
+  rowSums: Int32Array,
+  rowSquares: Int32Array,
   norms: Float64Array,
 ): void {
   const P = PATCH.patch;
   const lo = 7 - radius;
-  const span = 16 + 2 * radius;
-  const W = span + 1;
-  sums.fill(0, 0, W);
-  squares.fill(0, 0, W);
-  for (let y = 0; y < span; y++) {
-    let row = 0;
-    let row2 = 0;
-    const at = (y + 1) * W;
-    sums[at] = 0;
-    squares[at] = 0;
-    for (let x = 0; x < span; x++) {
-      const i = (lo + y) * P + lo + x;
-      const v = patches[base + i];
-      values[i] = v;
-      row += v;
-      row2 += v * v;
-      sums[at + x + 1] = sums[at - W + x + 1] + row;
-      squares[at + x + 1] = squares[at - W + x + 1] + row2;
+  const side = 2 * radius + 1;
+  for (let y = 5; y < 25; y++) {
+    const at = y * P;
+    for (let x = 5; x < 25; x++) values[at + x] = patches[base + at + x];
+    if (y < lo || y >= lo + 15 + side) continue;
+    let s = 0;
+    let s2 = 0;
+    for (let x = lo; x < lo + 16; x++) {
+      const v = values[at + x];
+      s += v;
+      s2 += v * v;
+    }
+    rowSums[y * 5] = s;
+    rowSquares[y * 5] = s2;
+    for (let i = 1; i < side; i++) {
+      const out = values[at + lo + i - 1];
+      const inn = values[at + lo + 15 + i];
+      s += inn - out;
+      s2 += inn * inn - out * out;
+      rowSums[y * 5 + i] = s;
+      rowSquares[y * 5 + i] = s2;
     }
   }
-  const side = 2 * radius + 1;
-  for (let j = 0; j < side; j++)
-    for (let i = 0; i < side; i++) {
-      const a = j * W + i;
-      const b = a + 16;
-      const c = a + 16 * W;
-      const d = c + 16;
-      norms[j * side + i] =
-        1 / (spread(sums[d] - sums[b] - sums[c] + sums[a], squares[d] - squares[b] - squares[c] + squares[a]) * 256);
+  for (let i = 0; i < side; i++) {
+    let s = 0;
+    let s2 = 0;
+    for (let y = lo; y < lo + 16; y++) {
+      s += rowSums[y * 5 + i];
+      s2 += rowSquares[y * 5 + i];
     }
+    norms[i] = 1 / (spread(s, s2) * 256);
+    for (let j = 1; j < side; j++) {
+      const out = (lo + j - 1) * 5 + i;
+      const inn = (lo + 15 + j) * 5 + i;
+      s += rowSums[inn] - rowSums[out];
+      s2 += rowSquares[inn] - rowSquares[out];
+      norms[j * side + i] = 1 / (spread(s, s2) * 256);
+    }
+  }
 }
 
 /** Up to three vectors interleaved into `out` (entry 3i + k is vector k's entry i), the first standing in for missing ones. */
@@ -112,6 +121,46 @@ function windowDots(values: Float64Array, ox: number, oy: number, vectors: Float
   out[2] = dc;
 }
 
+/**
+ * The raw products of one template vector with the five windows at
+ * offsets 5 to 9 across and `oy` down, written to `out` from `at`: one pass
+ * over their rows, each value read once and kept while the windows slide
+ * over it. Each product sums its terms in the same order as `windowDots`.
+ */
+function rowDots(values: Float64Array, oy: number, vector: Float64Array, out: Float64Array, at: number): void {
+  let d0 = 0;
+  let d1 = 0;
+  let d2 = 0;
+  let d3 = 0;
+  let d4 = 0;
+  for (let y = 0; y < 16; y++) {
+    const row = (oy + y) * PATCH.patch + 5;
+    let w0 = values[row];
+    let w1 = values[row + 1];
+    let w2 = values[row + 2];
+    let w3 = values[row + 3];
+    const v0 = y * 16;
+    for (let x = 0; x < 16; x++) {
+      const w4 = values[row + x + 4];
+      const v = vector[v0 + x];
+      d0 += w0 * v;
+      d1 += w1 * v;
+      d2 += w2 * v;
+      d3 += w3 * v;
+      d4 += w4 * v;
+      w0 = w1;
+      w1 = w2;
+      w2 = w3;
+      w3 = w4;
+    }
+  }
+  out[at] = d0;
+  out[at + 1] = d1;
+  out[at + 2] = d2;
+  out[at + 3] = d3;
+  out[at + 4] = d4;
+}
+
 /** Per matched cell: the winning template (-1 for none), the two highest scores and the winning shift (12: none). */
 export interface MatchResult {
   readonly labels: Int32Array;
@@ -136,11 +185,11 @@ export const matchCells = (
   radius = 2,
 ): MatchResult => matchVectors(patches, cells, templates.map(templateVector), radius);
 
-/** Scratch space of one cell's matching: its values and their summed-area tables. */
+/** Scratch space of one cell's matching: its values and the sums of each row's windows (five a row). */
 const scratch = {
   values: new Float64Array(PATCH_BYTES),
-  sums: new Float64Array((PATCH.patch + 1) ** 2),
-  squares: new Float64Array((PATCH.patch + 1) ** 2),
+  rowSums: new Int32Array(PATCH.patch * 5),
+  rowSquares: new Int32Array(PATCH.patch * 5),
 };
 
 /** Template vectors in double precision, made once per vector. */
@@ -171,19 +220,19 @@ export function matchVectors(
   const plain = new Float64Array(T);
   const kept = new Float64Array(T);
   const dots = new Float64Array(3);
-  const { values, sums, squares } = scratch;
+  const { values, rowSums, rowSquares } = scratch;
   const side = 2 * radius + 1;
   const norms = new Float64Array(side * side);
   const centre = radius * side + radius;
   const top = Math.min(3, T);
   const order = new Int32Array(top);
-  const best3: Float64Array[] = wide.slice(0, top);
-  const shifted = new Float64Array(768);
+  // Every shifted window's raw product with each of the three best: 25 per template, row-major by offset.
+  const products = new Float64Array(75);
   const threes = Array.from({ length: Math.ceil(T / 3) }, (_, q) =>
     interleave(wide.slice(3 * q, 3 * q + 3), new Float64Array(768)),
   );
   for (let k = 0; k < n; k++) {
-    windowNorms(patches, cells[k] * PATCH_BYTES, radius, values, sums, squares, norms);
+    windowNorms(patches, cells[k] * PATCH_BYTES, radius, values, rowSums, rowSquares, norms);
     const norm = norms[centre];
     for (let q = 0; q < threes.length; q++) {
       windowDots(values, 7, 7, threes[q], dots);
@@ -195,19 +244,17 @@ export function matchVectors(
       for (let t = 0; t < T; t++)
         if ((o < 1 || t !== order[0]) && (o < 2 || t !== order[1]) && (pick < 0 || plain[t] > plain[pick])) pick = t;
       order[o] = pick;
-      best3[o] = wide[pick];
+      for (let dy = -radius; dy <= radius; dy++) rowDots(values, 7 + dy, wide[pick], products, o * 25 + (dy + 2) * 5);
     }
-    interleave(best3, shifted);
     let shiftBest = -Infinity;
     let shiftCode = NO_SHIFT;
     for (let dy = -radius; dy <= radius; dy++)
       for (let dx = -radius; dx <= radius; dx++) {
         if (dx === 0 && dy === 0) continue;
         const shiftedNorm = norms[(dy + radius) * side + dx + radius];
-        windowDots(values, 7 + dx, 7 + dy, shifted, dots);
         for (let o = 0; o < top; o++) {
           const t = order[o];
-          const score = dots[o] * shiftedNorm;
+          const score = products[o * 25 + (dy + 2) * 5 + dx + 2] * shiftedNorm;
           if (score > kept[t]) kept[t] = score;
           if (score > shiftBest) {
             shiftBest = score;
@@ -227,19 +274,18 @@ export function matchVectors(
   return result;
 }
 
-/** The mean over the cells of their patches' inner 24 x 24, each read at its shift (clamped to the patch). */
+/** The mean over the cells of their patches' inner 24 x 24, each read at its shift (a code of `shiftOf`, so inside the patch). */
 export function templateFromCells(patches: Uint8Array, cells: ArrayLike<number>, shifts: ArrayLike<number>): Template {
-  const out = new Float32Array(PATCH.cell * PATCH.cell);
+  const C = PATCH.cell;
+  const out = new Float32Array(C * C);
   const n = cells.length;
   for (let k = 0; k < n; k++) {
-    const base = cells[k] * PATCH_BYTES;
     const { dx, dy } = shiftOf(shifts[k]);
-    for (let y = 0; y < PATCH.cell; y++) {
-      const py = Math.min(29, Math.max(0, PATCH.margin + y + dy));
-      for (let x = 0; x < PATCH.cell; x++) {
-        const px = Math.min(29, Math.max(0, PATCH.margin + x + dx));
-        out[y * PATCH.cell + x] += patches[base + py * PATCH.patch + px];
-      }
+    const corner = cells[k] * PATCH_BYTES + (PATCH.margin + dy) * PATCH.patch + PATCH.margin + dx;
+    for (let y = 0; y < C; y++) {
+      const from = corner + y * PATCH.patch;
+      const to = y * C;
+      for (let x = 0; x < C; x++) out[to + x] += patches[from + x];
     }
   }
   if (n) for (let i = 0; i < out.length; i++) out[i] /= n;

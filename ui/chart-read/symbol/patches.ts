@@ -22,46 +22,132 @@ export function* cutPatches(
 ): Generator<void, Uint8Array, void> {
   const f = Math.min(3, Math.max(1, Math.round(cellSize / PATCH.cell)));
   const out = new Uint8Array(cols * rows * PATCH_BYTES);
-  const fractions = Float64Array.from({ length: PATCH.patch * f }, (_, k) => {
+  const side = PATCH.patch * f;
+  const fractions = Float64Array.from({ length: side }, (_, k) => {
     const i = Math.floor(k / f);
     return (i - PATCH.margin + ((k % f) + 0.5) / f) / PATCH.cell;
   });
-  const inv = 1 / (f * f);
+  // Per sample row of a cell: where it starts on the cell's left edge and how far its right end lies from there.
+  const lines = new Float64Array(side * 4);
   const stride = (cols + 1) * 2;
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) {
       const a = row * stride + col * 2;
-      const [x00, y00, x01, y01] = [mesh[a], mesh[a + 1], mesh[a + 2], mesh[a + 3]];
-      const [x10, y10, x11, y11] = [mesh[a + stride], mesh[a + stride + 1], mesh[a + stride + 2], mesh[a + stride + 3]];
-      const base = (row * cols + col) * PATCH_BYTES;
-      for (let j = 0; j < PATCH.patch; j++)
-        for (let i = 0; i < PATCH.patch; i++) {
-          let sum = 0;
-          for (let b = 0; b < f; b++) {
-            const v = fractions[j * f + b];
-            const lx = x00 + (x10 - x00) * v;
-            const ly = y00 + (y10 - y00) * v;
-            const rx = x01 + (x11 - x01) * v;
-            const ry = y01 + (y11 - y01) * v;
-            for (let a2 = 0; a2 < f; a2++) {
-              const u = fractions[i * f + a2];
-              sum += sampleGrey(grey, lx + (rx - lx) * u, ly + (ry - ly) * u);
-            }
-          }
-          out[base + j * PATCH.patch + i] = Math.min(255, Math.max(0, Math.round(sum * inv)));
-        }
+      const x00 = mesh[a];
+      const y00 = mesh[a + 1];
+      const x01 = mesh[a + 2];
+      const y01 = mesh[a + 3];
+      const x10 = mesh[a + stride];
+      const y10 = mesh[a + stride + 1];
+      const x11 = mesh[a + stride + 2];
+      const y11 = mesh[a + stride + 3];
+      for (let k = 0; k < side; k++) {
+        const v = fractions[k];
+        const lx = x00 + (x10 - x00) * v;
+        const ly = y00 + (y10 - y00) * v;
+        lines[4 * k] = lx;
+        lines[4 * k + 1] = ly;
+        lines[4 * k + 2] = x01 + (x11 - x01) * v - lx;
+        lines[4 * k + 3] = y01 + (y11 - y01) * v - ly;
+      }
+      cutPatch(grey, lines, fractions, f, out, (row * cols + col) * PATCH_BYTES);
     }
     yield;
   }
   return out;
 }
 
+/** `sampleGrey` at a point over a pixel inside the plane's edges, where its clamps change nothing. */
+function sampleInside(data: Float32Array, width: number, x: number, y: number): number {
+  const fx = x - 0.5;
+  const fy = y - 0.5;
+  const x0 = Math.floor(fx);
+  const y0 = Math.floor(fy);
+  const tx = fx - x0;
+  const ty = fy - y0;
+  const a = y0 * width + x0;
+  const c = a + width;
+  return (data[a] + (data[a + 1] - data[a]) * tx) * (1 - ty) + (data[c] + (data[c + 1] - data[c]) * tx) * ty;
+}
+
+/** Whether every sample along the sample rows' `lines` lies over a pixel inside the plane's edges (from the four corner samples). */
+function linesInside(grey: Plane, lines: Float64Array, fractions: Float64Array): boolean {
+  const side = fractions.length;
+  for (const k of [0, side - 1])
+    for (const u of [fractions[0], fractions[side - 1]]) {
+      const x = lines[4 * k] + lines[4 * k + 2] * u;
+      const y = lines[4 * k + 1] + lines[4 * k + 3] * u;
+      if (!(x >= 2 && y >= 2 && x <= grey.width - 2 && y <= grey.height - 2)) return false;
+    }
+  return true;
+}
+
+/** One patch into `out` at `base`: each byte the mean of f x f samples along the sample rows' `lines`. */
+function cutPatch(
+  grey: Plane,
+  lines: Float64Array,
+  fractions: Float64Array,
+  f: number,
+  out: Uint8Array,
+  base: number,
+): void {
+  const inv = 1 / (f * f);
+  const inside = linesInside(grey, lines, fractions);
+  const { data, width } = grey;
+  for (let j = 0; j < PATCH.patch; j++)
+    for (let i = 0; i < PATCH.patch; i++) {
+      let sum = 0;
+      for (let b = 0; b < f; b++) {
+        const l = 4 * (j * f + b);
+        const lx = lines[l];
+        const ly = lines[l + 1];
+        const dx = lines[l + 2];
+        const dy = lines[l + 3];
+        for (let a2 = 0; a2 < f; a2++) {
+          const u = fractions[i * f + a2];
+          const x = lx + dx * u;
+          const y = ly + dy * u;
+          sum += inside ? sampleInside(data, width, x, y) : sampleGrey(grey, x, y);
+        }
+      }
+      // Rounded half up as the byte store truncates (values below 0.5 go to 0 first, as x + 0.5 could round up to 1).
+      const x = sum * inv;
+      out[base + j * PATCH.patch + i] = x < 0.5 ? 0 : x > 255 ? 255 : x + 0.5;
+    }
+}
+
 /** Rows and columns at each edge of a patch where the lines around its cell lie. */
 const EDGE_BAND = 8;
 const histogram = new Uint32Array(256);
 const lift = new Int32Array(2 * PATCH.patch);
-/** A patch's new value of every old one (lifted values above 255 are paper). */
-const levels = new Uint8Array(256);
+/**
+ * Value maps of levelling and stretching, 256 entries from 256 x k for the
+ * paper or darkest ink k, each made the first time a patch needs it.
+ */
+const paperMaps = new Uint8Array(256 * 256);
+const paperMapMade = new Uint8Array(256);
+const inkMaps = new Uint8Array(256 * 256);
+const inkMapMade = new Uint8Array(256);
+
+/** Where the map bringing `paper` to 255 starts in `paperMaps`. */
+function paperMap(paper: number): number {
+  const at = paper * 256;
+  if (!paperMapMade[paper]) {
+    for (let v = 0; v < 256; v++) paperMaps[at + v] = Math.round((Math.min(paper, v) * 255) / paper);
+    paperMapMade[paper] = 1;
+  }
+  return at;
+}
+
+/** Where the map bringing `lo` to 0 (and 255 to itself) starts in `inkMaps`. */
+function inkMap(lo: number): number {
+  const at = lo * 256;
+  if (!inkMapMade[lo]) {
+    for (let v = 0; v < 256; v++) inkMaps[at + v] = Math.max(0, Math.round(((v - lo) * 255) / (255 - lo)));
+    inkMapMade[lo] = 1;
+  }
+  return at;
+}
 
 /** The third-brightest of `n` bytes of `buf`, `step` apart from `start`. */
 function thirdBrightest(buf: Uint8Array, start: number, step: number, n: number): number {
@@ -108,11 +194,11 @@ export function levelPatch(buf: Uint8Array, base: number): void {
     lift[k] = Math.max(0, paper - thirdBrightest(buf, base + k * P, 1, P));
     lift[P + k] = Math.max(0, paper - thirdBrightest(buf, base + k, P, P));
   }
-  for (let v = 0; v < 256; v++) levels[v] = Math.round((Math.min(paper, v) * 255) / paper);
+  const map = paperMap(paper);
   for (let y = 0; y < P; y++) {
     const row = base + y * P;
     const up = lift[y];
-    for (let x = 0; x < P; x++) buf[row + x] = levels[Math.min(255, buf[row + x] + up + lift[P + x])];
+    for (let x = 0; x < P; x++) buf[row + x] = paperMaps[map + Math.min(255, buf[row + x] + up + lift[P + x])];
   }
 }
 
@@ -121,8 +207,8 @@ export function stretchPatch(buf: Uint8Array, base: number): void {
   let lo = 255;
   for (let y = 6; y < 24; y++) for (let x = 6; x < 24; x++) lo = Math.min(lo, buf[base + y * PATCH.patch + x]);
   if (lo === 0 || lo === 255) return;
-  for (let v = 0; v < 256; v++) levels[v] = Math.max(0, Math.round(((v - lo) * 255) / (255 - lo)));
-  for (let i = base; i < base + PATCH_BYTES; i++) buf[i] = levels[buf[i]];
+  const map = inkMap(lo);
+  for (let i = base; i < base + PATCH_BYTES; i++) buf[i] = inkMaps[map + buf[i]];
 }
 
 /** A stretched copy of one levelled patch. */

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { ChartImportError, readChartPicture } from "..";
 import { drawSymbolChart, type Shape, type SymbolChart } from "../testing/symbol-chart";
 import { matchCells, NO_SHIFT, symbolConfidence, patchOf, type Template } from "./match";
-import { levelPatch, PATCH_BYTES, stretchPatch } from "./patches";
+import { cutPatches, levelPatch, PATCH_BYTES, stretchPatch } from "./patches";
 
 const read = (chart: SymbolChart) => {
   const p = drawSymbolChart(chart);
@@ -151,6 +151,42 @@ describe("symbol charts", () => {
   });
 });
 
+describe("cutting cell patches", () => {
+  // Random bytes; a grid of 3 x 2 square cells whose top-left cells reach over the picture's top and left edges.
+  const W = 200;
+  const H = 160;
+  let seed = 7;
+  const data = Float32Array.from({ length: W * H }, () => (seed = (seed * 1103515245 + 12345) >>> 0) >>> 24);
+  const pixel = (x: number, y: number) => data[Math.max(0, y) * W + Math.max(0, x)];
+
+  // A cell of 24 f pixels samples f x f pixel centres per patch byte, from 3 bytes (3 f pixels) before the cell.
+  it.each([
+    [24, 1],
+    [48, 2],
+  ])("cuts %i-pixel cells into byte means of pixel blocks, the picture's edge repeated beyond it", (size, f) => {
+    const [cols, rows, x0, y0] = [3, 2, -10, -5];
+    const mesh = new Float32Array((cols + 1) * (rows + 1) * 2);
+    for (let r = 0; r <= rows; r++)
+      for (let c = 0; c <= cols; c++) mesh.set([x0 + c * size, y0 + r * size], (r * (cols + 1) + c) * 2);
+    const steps = cutPatches({ width: W, height: H, data }, mesh, cols, rows, size);
+    let step = steps.next();
+    while (!step.done) step = steps.next();
+    const wrong: string[] = [];
+    for (let r = 0; r < rows; r++)
+      for (let c = 0; c < cols; c++)
+        for (let j = 0; j < 30; j++)
+          for (let i = 0; i < 30; i++) {
+            let sum = 0;
+            for (let b = 0; b < f; b++)
+              for (let a = 0; a < f; a++)
+                sum += pixel(x0 + c * size + f * (i - 3) + a, y0 + r * size + f * (j - 3) + b);
+            const got = step.value[(r * cols + c) * PATCH_BYTES + j * 30 + i];
+            if (got !== Math.round(sum / (f * f))) wrong.push(`cell ${r},${c} byte ${i},${j}: ${got}`);
+          }
+    expect(wrong).toEqual([]);
+  });
+});
+
 describe("matching a cell against templates", () => {
   const cross = Float32Array.from({ length: 576 }, (_, i) =>
     Math.abs((i % 24) - 11.5) < 2 || Math.abs(Math.floor(i / 24) - 11.5) < 2 ? 0 : 255,
@@ -190,6 +226,33 @@ describe("matching a cell against templates", () => {
     levelPatch(dim, 0);
     stretchPatch(dim, 0);
     expect([...dim]).toEqual([...flat]);
+  });
+
+  // The score of a window: the normalised correlation of its 16 x 16 with the template's middle 16 x 16, each as (v - mean) / (deviation + 8).
+  const normalised = (v: number[]) => {
+    const mean = v.reduce((a, b) => a + b, 0) / v.length;
+    const spread = Math.sqrt(v.reduce((a, b) => a + (b - mean) ** 2, 0) / v.length) + 8;
+    return v.map((x) => (x - mean) / spread);
+  };
+  const square = (get: (x: number, y: number) => number, x0: number, y0: number) =>
+    Array.from({ length: 256 }, (_, i) => get(x0 + (i % 16), y0 + Math.floor(i / 16)));
+
+  it.each([1, 2])("scores a noisy cell as the best window within %i pixels, with its shift", (radius) => {
+    let seed = 11;
+    const noise = () => ((seed = (seed * 1103515245 + 12345) >>> 0) >>> 24) - 128;
+    const patch = shifted(cross, 1, -1).map((v) => Math.min(255, Math.max(0, v + noise() / 2)));
+    const t = normalised(square((x, y) => cross[y * 24 + x], 4, 4));
+    let best = -Infinity;
+    let code = NO_SHIFT;
+    for (let dy = -radius; dy <= radius; dy++)
+      for (let dx = -radius; dx <= radius; dx++) {
+        const w = normalised(square((x, y) => patch[y * 30 + x], 7 + dx, 7 + dy));
+        const score = w.reduce((a, v, i) => a + v * t[i], 0) / 256;
+        if (score > best) [best, code] = [score, (dy + 2) * 5 + dx + 2];
+      }
+    const m = matchCells(patch, [0], [cross], radius);
+    expect(m.best[0]).toBeCloseTo(best, 5);
+    expect(m.shift[0]).toBe(code);
   });
 
   it("scores two identical templates alike, so the cell's confidence is 0", () => {
