@@ -307,13 +307,20 @@ export interface PlanContext<P> {
   setLineDash(segments: number[]): void;
   fill(path: P, rule: CanvasFillRule): void;
   stroke(path: P): void;
+  getImageData(x: number, y: number, width: number, height: number): unknown;
 }
+
+/** How many shapes are painted between two read-backs of the canvas. */
+const SHAPES_PER_BATCH = 500;
 
 /**
  * Draws the plan's shapes in order; `outline` turns path data into the
  * context's path. A paint setting is given to the context only when it
  * changes: the canvas parses each colour it is given, and most drawings
- * repeat a few paints over thousands of shapes.
+ * repeat a few paints over thousands of shapes. The canvas only records
+ * what it is told until it is read: a recording of thousands of shapes
+ * takes it several times as long to play back as the same shapes in
+ * batches, so one pixel is read back after each batch.
  */
 export function paintPlan<P>(context: PlanContext<P>, plan: DrawPlan, outline: (d: string) => P): void {
   type Setting = "fillStyle" | "strokeStyle" | "globalAlpha" | "lineWidth" | "lineCap" | "lineJoin" | "miterLimit";
@@ -323,7 +330,8 @@ export function paintPlan<P>(context: PlanContext<P>, plan: DrawPlan, outline: (
     given[name] = value;
     context[name] = value;
   };
-  for (const step of plan.steps) {
+  for (const [index, step] of plan.steps.entries()) {
+    if (index > 0 && index % SHAPES_PER_BATCH === 0) context.getImageData(0, 0, 1, 1);
     const path = outline(step.d);
     context.setTransform(...step.matrix);
     if (step.fill) {
@@ -364,6 +372,12 @@ export function drawSvgPicture(
   if (!plan) return undefined;
   const context = new OffscreenCanvas(plan.width, plan.height).getContext("2d");
   if (!context) return undefined;
-  paintPlan(context, plan, (d) => new Path2D(d));
+  // Drawings repeat shapes, each copy moved elsewhere: one outline serves them all.
+  const outlines = new Map<string, Path2D>();
+  paintPlan(context, plan, (d) => {
+    let path = outlines.get(d);
+    if (!path) outlines.set(d, (path = new Path2D(d)));
+    return path;
+  });
   return { width: plan.width, height: plan.height, data: context.getImageData(0, 0, plan.width, plan.height).data };
 }
