@@ -5,7 +5,7 @@
 // as an image of the drawing would be drawn. Anything else (gradients, clip
 // paths, text, nested drawings, group opacity, units, named colours) has no
 // plan, and the drawing is rasterised as an image instead.
-import { PLAIN_NUMBER, SVG_PRESENTATION_PROPERTIES, svgNumbers, transformSteps, type SvgNode } from "./sanitise";
+import { PLAIN_NUMBER, SVG_PRESENTATION_PROPERTIES, svgNumbers, type SvgNode } from "./sanitise";
 
 /** A 2D affine matrix [a, b, c, d, e, f], as a canvas's `setTransform` takes it. */
 export type Matrix = readonly [number, number, number, number, number, number];
@@ -123,10 +123,9 @@ export const multiply = (m: Matrix, n: Matrix): Matrix => [
   m[1] * n[4] + m[3] * n[5] + m[5],
 ];
 
-/** A transform value as one matrix. */
-function transformMatrix(text: string | undefined): Matrix {
-  if (text === undefined) return IDENTITY;
-  const steps = transformSteps(text) ?? notPlain();
+/** A node's transform as one matrix. */
+function transformMatrix(node: SvgNode): Matrix {
+  const steps = node.transform ?? notPlain();
   let m = IDENTITY;
   for (const { name, args } of steps) {
     const [a = 0, b, c] = args;
@@ -252,7 +251,7 @@ export function drawPlan(root: SvgNode, side: number): DrawPlan | undefined {
       if (isRoot && node.attributes.has("transform")) notPlain();
       const style = styleOf(node.attributes, inherited);
       const opacity = unit(node.attributes.get("opacity"));
-      const here = multiply(matrix, transformMatrix(node.attributes.get("transform")));
+      const here = node.attributes.has("transform") ? multiply(matrix, transformMatrix(node)) : matrix;
       if (!shape) {
         // A group's opacity applies to its drawing as one layer, which a canvas does not draw shape by shape.
         if (opacity !== 1) notPlain();
@@ -315,16 +314,17 @@ const SHAPES_PER_BATCH = 500;
 
 /**
  * Draws the plan's shapes in order; `outline` turns path data into the
- * context's path. A paint setting is given to the context only when it
- * changes: the canvas parses each colour it is given, and most drawings
- * repeat a few paints over thousands of shapes. The canvas only records
+ * context's path. A paint setting or transform is given to the context
+ * only when it changes: the canvas parses each colour it is given, and
+ * most drawings repeat a few paints and transforms over thousands of
+ * shapes. The canvas only records
  * what it is told until it is read: a recording of thousands of shapes
  * takes it several times as long to play back as the same shapes in
  * batches, so one pixel is read back after each batch.
  */
 export function paintPlan<P>(context: PlanContext<P>, plan: DrawPlan, outline: (d: string) => P): void {
   type Setting = "fillStyle" | "strokeStyle" | "globalAlpha" | "lineWidth" | "lineCap" | "lineJoin" | "miterLimit";
-  const given: Partial<Record<Setting | "lineDashOffset" | "dashes", unknown>> = {};
+  const given: Partial<Record<Setting | "lineDashOffset" | "dashes", unknown>> & { matrix?: Matrix } = {};
   const set = <K extends Setting | "lineDashOffset">(name: K, value: PlanContext<P>[K]) => {
     if (given[name] === value) return;
     given[name] = value;
@@ -333,7 +333,10 @@ export function paintPlan<P>(context: PlanContext<P>, plan: DrawPlan, outline: (
   for (const [index, step] of plan.steps.entries()) {
     if (index > 0 && index % SHAPES_PER_BATCH === 0) context.getImageData(0, 0, 1, 1);
     const path = outline(step.d);
-    context.setTransform(...step.matrix);
+    if (!given.matrix?.every((n, i) => n === step.matrix[i])) {
+      given.matrix = step.matrix;
+      context.setTransform(...step.matrix);
+    }
     if (step.fill) {
       set("globalAlpha", step.fill.alpha);
       set("fillStyle", step.fill.color);
