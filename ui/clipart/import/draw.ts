@@ -309,6 +309,9 @@ export interface PlanContext<P> {
   getImageData(x: number, y: number, width: number, height: number): unknown;
 }
 
+const sameMatrix = (m: Matrix, n: Matrix | undefined): boolean =>
+  n !== undefined && m[0] === n[0] && m[1] === n[1] && m[2] === n[2] && m[3] === n[3] && m[4] === n[4] && m[5] === n[5];
+
 /** How many shapes are painted between two read-backs of the canvas. */
 const SHAPES_PER_BATCH = 500;
 
@@ -317,25 +320,28 @@ const SHAPES_PER_BATCH = 500;
  * context's path. A paint setting or transform is given to the context
  * only when it changes: the canvas parses each colour it is given, and
  * most drawings repeat a few paints and transforms over thousands of
- * shapes. The canvas only records
- * what it is told until it is read: a recording of thousands of shapes
- * takes it several times as long to play back as the same shapes in
- * batches, so one pixel is read back after each batch.
+ * shapes. The canvas only records what it is told until it is read: a
+ * recording of thousands of shapes takes it several times as long to play
+ * back as the same shapes in batches, so one pixel is read back after each
+ * batch.
  */
 export function paintPlan<P>(context: PlanContext<P>, plan: DrawPlan, outline: (d: string) => P): void {
   type Setting = "fillStyle" | "strokeStyle" | "globalAlpha" | "lineWidth" | "lineCap" | "lineJoin" | "miterLimit";
-  const given: Partial<Record<Setting | "lineDashOffset" | "dashes", unknown>> & { matrix?: Matrix } = {};
+  const given: Partial<Record<Setting | "lineDashOffset" | "dashes", unknown>> = {};
   const set = <K extends Setting | "lineDashOffset">(name: K, value: PlanContext<P>[K]) => {
     if (given[name] === value) return;
     given[name] = value;
     context[name] = value;
   };
-  for (const [index, step] of plan.steps.entries()) {
+  let matrix: Matrix | undefined;
+  for (let index = 0; index < plan.steps.length; index++) {
     if (index > 0 && index % SHAPES_PER_BATCH === 0) context.getImageData(0, 0, 1, 1);
+    const step = plan.steps[index]!;
     const path = outline(step.d);
-    if (!given.matrix?.every((n, i) => n === step.matrix[i])) {
-      given.matrix = step.matrix;
-      context.setTransform(...step.matrix);
+    const m = step.matrix;
+    if (!sameMatrix(m, matrix)) {
+      matrix = m;
+      context.setTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
     }
     if (step.fill) {
       set("globalAlpha", step.fill.alpha);
