@@ -80,7 +80,7 @@ describe("the worker's own drawing of a sanitised drawing", () => {
     expect(apply(rect!.matrix, [5, 0]).map((n) => +n.toFixed(9))).toEqual([10, 12.5]);
   });
 
-  it("paints each shape's fill, then its stroke, with its own transform, giving only the settings that change", () => {
+  it("paints each shape's fill, then its stroke, with its own transform, giving only the settings and transforms that change", () => {
     const calls: unknown[][] = [];
     const record =
       (name: string) =>
@@ -99,7 +99,8 @@ describe("the worker's own drawing of a sanitised drawing", () => {
       context as never,
       plan(
         `<path d="M0 0L9 9" fill="#abc" stroke="#123" stroke-opacity="0.5"/>` +
-          `<path d="M1 1" transform="scale(2)" fill="#abc" stroke="#123" stroke-opacity="0.5" stroke-width="2"/>`,
+          `<path d="M1 1" transform="scale(2)" fill="#abc" stroke="#123" stroke-opacity="0.5" stroke-width="2"/>` +
+          `<g transform="scale(2)"><path d="M2 2" fill="#abc"/></g>`,
       )!,
       (d) => `path ${d}`,
     );
@@ -123,6 +124,8 @@ describe("the worker's own drawing of a sanitised drawing", () => {
       ["globalAlpha =", 0.5],
       ["lineWidth =", 2],
       ["stroke", "path M1 1"],
+      ["globalAlpha =", 1],
+      ["fill", "path M2 2", "nonzero"],
     ]);
   });
 });

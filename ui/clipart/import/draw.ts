@@ -5,7 +5,7 @@
 // as an image of the drawing would be drawn. Anything else (gradients, clip
 // paths, text, nested drawings, group opacity, units, named colours) has no
 // plan, and the drawing is rasterised as an image instead.
-import { PLAIN_NUMBER, SVG_PRESENTATION_PROPERTIES, svgNumbers, transformSteps, type SvgNode } from "./sanitise";
+import { PLAIN_NUMBER, SVG_PRESENTATION_PROPERTIES, svgNumbers, type SvgNode } from "./sanitise";
 
 /** A 2D affine matrix [a, b, c, d, e, f], as a canvas's `setTransform` takes it. */
 export type Matrix = readonly [number, number, number, number, number, number];
@@ -123,10 +123,9 @@ export const multiply = (m: Matrix, n: Matrix): Matrix => [
   m[1] * n[4] + m[3] * n[5] + m[5],
 ];
 
-/** A transform value as one matrix. */
-function transformMatrix(text: string | undefined): Matrix {
-  if (text === undefined) return IDENTITY;
-  const steps = transformSteps(text) ?? notPlain();
+/** A node's transform as one matrix. */
+function transformMatrix(node: SvgNode): Matrix {
+  const steps = node.transform ?? notPlain();
   let m = IDENTITY;
   for (const { name, args } of steps) {
     const [a = 0, b, c] = args;
@@ -252,7 +251,7 @@ export function drawPlan(root: SvgNode, side: number): DrawPlan | undefined {
       if (isRoot && node.attributes.has("transform")) notPlain();
       const style = styleOf(node.attributes, inherited);
       const opacity = unit(node.attributes.get("opacity"));
-      const here = multiply(matrix, transformMatrix(node.attributes.get("transform")));
+      const here = node.attributes.has("transform") ? multiply(matrix, transformMatrix(node)) : matrix;
       if (!shape) {
         // A group's opacity applies to its drawing as one layer, which a canvas does not draw shape by shape.
         if (opacity !== 1) notPlain();
@@ -307,13 +306,24 @@ export interface PlanContext<P> {
   setLineDash(segments: number[]): void;
   fill(path: P, rule: CanvasFillRule): void;
   stroke(path: P): void;
+  getImageData(x: number, y: number, width: number, height: number): unknown;
 }
+
+const sameMatrix = (m: Matrix, n: Matrix | undefined): boolean =>
+  n !== undefined && m[0] === n[0] && m[1] === n[1] && m[2] === n[2] && m[3] === n[3] && m[4] === n[4] && m[5] === n[5];
+
+/** How many shapes are painted between two read-backs of the canvas. */
+const SHAPES_PER_BATCH = 500;
 
 /**
  * Draws the plan's shapes in order; `outline` turns path data into the
- * context's path. A paint setting is given to the context only when it
- * changes: the canvas parses each colour it is given, and most drawings
- * repeat a few paints over thousands of shapes.
+ * context's path. A paint setting or transform is given to the context
+ * only when it changes: the canvas parses each colour it is given, and
+ * most drawings repeat a few paints and transforms over thousands of
+ * shapes. The canvas only records what it is told until it is read: a
+ * recording of thousands of shapes takes it several times as long to play
+ * back as the same shapes in batches, so one pixel is read back after each
+ * batch.
  */
 export function paintPlan<P>(context: PlanContext<P>, plan: DrawPlan, outline: (d: string) => P): void {
   type Setting = "fillStyle" | "strokeStyle" | "globalAlpha" | "lineWidth" | "lineCap" | "lineJoin" | "miterLimit";
@@ -323,9 +333,16 @@ export function paintPlan<P>(context: PlanContext<P>, plan: DrawPlan, outline: (
     given[name] = value;
     context[name] = value;
   };
-  for (const step of plan.steps) {
+  let matrix: Matrix | undefined;
+  for (let index = 0; index < plan.steps.length; index++) {
+    if (index > 0 && index % SHAPES_PER_BATCH === 0) context.getImageData(0, 0, 1, 1);
+    const step = plan.steps[index]!;
     const path = outline(step.d);
-    context.setTransform(...step.matrix);
+    const m = step.matrix;
+    if (!sameMatrix(m, matrix)) {
+      matrix = m;
+      context.setTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+    }
     if (step.fill) {
       set("globalAlpha", step.fill.alpha);
       set("fillStyle", step.fill.color);
@@ -364,6 +381,12 @@ export function drawSvgPicture(
   if (!plan) return undefined;
   const context = new OffscreenCanvas(plan.width, plan.height).getContext("2d");
   if (!context) return undefined;
-  paintPlan(context, plan, (d) => new Path2D(d));
+  // Drawings repeat shapes, each copy moved elsewhere: one outline serves them all.
+  const outlines = new Map<string, Path2D>();
+  paintPlan(context, plan, (d) => {
+    let path = outlines.get(d);
+    if (!path) outlines.set(d, (path = new Path2D(d)));
+    return path;
+  });
   return { width: plan.width, height: plan.height, data: context.getImageData(0, 0, plan.width, plan.height).data };
 }

@@ -178,17 +178,18 @@ export interface TransformStep {
   readonly args: readonly number[];
 }
 
+const TRANSFORM_STEP = /\s*(matrix|translate|scale|rotate|skewX|skewY)\s*\(([^()]*)\)\s*,?/y;
+
 /** A transform value's functions with their finite arguments, in order; undefined when malformed. */
-export function transformSteps(text: string): TransformStep[] | undefined {
-  const step = /\s*(matrix|translate|scale|rotate|skewX|skewY)\s*\(([^()]*)\)\s*,?/y;
+function transformSteps(text: string): TransformStep[] | undefined {
   const steps: TransformStep[] = [];
   let at = 0;
   const rest = text.trim();
   while (at < rest.length) {
-    step.lastIndex = at;
-    const match = step.exec(rest);
+    TRANSFORM_STEP.lastIndex = at;
+    const match = TRANSFORM_STEP.exec(rest);
     if (!match) return undefined;
-    at = step.lastIndex;
+    at = TRANSFORM_STEP.lastIndex;
     const args = svgNumbers(match[2]!);
     const name = match[1] as TransformStep["name"];
     if (!args || !args.every(Number.isFinite) || !TRANSFORM_ARGUMENTS[name]!.includes(args.length)) return undefined;
@@ -197,10 +198,8 @@ export function transformSteps(text: string): TransformStep[] | undefined {
   return steps;
 }
 
-/** The smallest and largest factor a transform scales by; undefined when malformed. */
-export function transformScale(text: string): { min: number; max: number } | undefined {
-  const steps = transformSteps(text);
-  if (!steps) return undefined;
+/** The smallest and largest factor a transform's functions scale by. */
+function transformScale(steps: readonly TransformStep[]): { min: number; max: number } | undefined {
   let min = 1;
   let max = 1;
   for (const { name, args } of steps) {
@@ -260,6 +259,8 @@ export interface SvgNode {
   readonly local: string;
   readonly attributes: ReadonlyMap<string, string>;
   readonly children: readonly (SvgNode | string)[];
+  /** Its transform's functions as read here; undefined when it has no transform or one that cannot be read. */
+  readonly transform: readonly TransformStep[] | undefined;
 }
 
 interface Kept extends SvgNode {
@@ -359,9 +360,10 @@ export function sanitiseSvgTree(text: string): SvgNode {
     if (++count > MAX_SVG_ELEMENTS || depth > MAX_SVG_DEPTH) throw new GraphicImportError("tooBig");
     const attributes = keptAttributes(element, extent);
     let { min, max } = outer;
-    const transform = attributes.get("transform");
-    if (transform !== undefined) {
-      const scale = transformScale(transform);
+    const text = attributes.get("transform");
+    const transform = text === undefined ? undefined : transformSteps(text);
+    if (text !== undefined) {
+      const scale = transform && transformScale(transform);
       if (!scale) degenerate = true;
       else [min, max] = [min * scale.min, max * scale.max];
     }
@@ -391,7 +393,7 @@ export function sanitiseSvgTree(text: string): SvgNode {
         children.push(copy(child, depth + 1, { min, max }));
       }
     }
-    return { local: element.local, attributes, children };
+    return { local: element.local, attributes, children, transform };
   };
   const root = copy(source, 1, { min: 1, max: 1 });
 
