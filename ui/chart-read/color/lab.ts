@@ -7,16 +7,7 @@ const LINEAR = Float64Array.from({ length: 255 * STEPS + 1 }, (_, i) => {
   const c = i / STEPS / 255;
   return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
 });
-const LEVELS = 255 * STEPS + 1;
-/** The entry of `LINEAR` a channel value takes: clamped to 0..255, to the nearest step. */
-const step = (v: number): number => Math.round((v > 0 ? (v < 255 ? v : 255) : 0) * STEPS);
-const linear = (v: number): number => LINEAR[step(v)];
-
-/**
- * A number for an sRGB colour that `labInto` turns into the same OKLab
- * whenever it is the same: the three channels' steps of linear light.
- */
-export const labKey = (r: number, g: number, b: number): number => (step(r) * LEVELS + step(g)) * LEVELS + step(b);
+const linear = (v: number): number => LINEAR[Math.round((v > 0 ? (v < 255 ? v : 255) : 0) * STEPS)];
 
 /** OKLab x 100 of an sRGB colour (channels 0..255, fractions allowed) into out[at..at + 2]. */
 export function labInto(r: number, g: number, b: number, out: Float32Array | Float64Array, at: number): void {

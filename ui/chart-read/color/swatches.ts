@@ -2,7 +2,7 @@ import type { Quad } from "../types";
 import { enlargeQuadBy, pointInQuad, readingOrder } from "../../base/page-geometry/quad";
 import { connectedComponents } from "../../base/page-geometry/components";
 import type { ColourPage } from "./paper";
-import { distanceFromWhite, labInto, labKey } from "./lab";
+import { distanceFromWhite, labInto } from "./lab";
 import { evenColour } from "./split";
 
 /** A key square: centre, side and, once measured, its colour. */
@@ -93,21 +93,13 @@ export function swatchesByColour(page: ColourPage, gridQuad: Quad): Swatch[] {
   const [R, G, B] = planes.map((p) => p.data);
   const bits = new Uint8Array(width * height);
   const lab = new Float64Array(3);
-  // A page repeats few colours (its paper above all): each is converted once.
-  const coloured = new Map<number, boolean>();
   for (let y = 0; y < height; y++)
     for (let x = 0; x < width; x++) {
       const i = y * width + x;
       if (R[i] >= NEAR_WHITE && G[i] >= NEAR_WHITE && B[i] >= NEAR_WHITE) continue;
       if (pointInQuad(around, { x: x + 0.5, y: y + 0.5 })) continue;
-      const key = labKey(R[i], G[i], B[i]);
-      let far = coloured.get(key);
-      if (far === undefined) {
-        labInto(R[i], G[i], B[i], lab, 0);
-        far = distanceFromWhite(lab) > 7;
-        coloured.set(key, far);
-      }
-      if (far) bits[i] = 1;
+      labInto(R[i], G[i], B[i], lab, 0);
+      if (distanceFromWhite(lab) > 7) bits[i] = 1;
     }
   const minSide = Math.max(5, 0.008 * Math.max(width, height));
   const found: Swatch[] = [];
