@@ -31,6 +31,8 @@ export function findColourKey(input: ColourKeyInput): Swatch[] {
   correctPageInPlace(input.paper, input.page);
   const corrected = input.page;
   const swatches = swatchesByColour(corrected, input.gridQuad);
+  // Boxes and pale squares are only taken beside colour swatches (whose finder gives two or none).
+  if (swatches.length === 0) return [];
   const boxes = outlinedBoxes(input.grey, input.greyGridQuad, input.pitch)
     .map((b) => ({ x: b.x * input.scale, y: b.y * input.scale, side: b.side * input.scale }))
     .filter(

@@ -103,15 +103,16 @@ export function fitPaper(page: ColourPage, gridQuad: Quad): PaperModel {
   const model: PaperModel = { coefficients };
   const normal = new Float64Array(36);
   for (let round = 0; round < 3; round++) {
-    // The normal matrix is the same for the three channels.
+    // The normal matrix is the same for the three channels, and symmetric: its lower half is copied.
     normal.fill(0);
     for (let q = 0; q < kept; q++) {
       const t = keep[q] * 6;
       for (let r = 0; r < 6; r++) {
         const tr = terms6[t + r];
-        for (let c = 0; c < 6; c++) normal[r * 6 + c] += tr * terms6[t + c];
+        for (let c = r; c < 6; c++) normal[r * 6 + c] += tr * terms6[t + c];
       }
     }
+    for (let r = 1; r < 6; r++) for (let c = 0; c < r; c++) normal[r * 6 + c] = normal[c * 6 + r];
     for (let ch = 0; ch < 3; ch++) {
       const data = planes[ch].data;
       const rhs = new Float64Array(6);
