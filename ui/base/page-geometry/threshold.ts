@@ -42,22 +42,6 @@ export function adaptiveThreshold(plane: Plane, window: number, offset: number):
 }
 
 /**
- * The integral image of a bit plane: entry (x, y) of the (w + 1) × (h + 1)
- * table is the number of set pixels above and left of pixel (x, y).
- */
-export function summedAreaTable({ width: w, height: h, data }: BitPlane): Int32Array {
-  const sat = new Int32Array((w + 1) * (h + 1));
-  for (let y = 0; y < h; y++) {
-    let row = 0;
-    for (let x = 0; x < w; x++) {
-      row += data[y * w + x];
-      sat[(y + 1) * (w + 1) + x + 1] = sat[y * (w + 1) + x + 1] + row;
-    }
-  }
-  return sat;
-}
-
-/**
  * The adaptive threshold at several offsets from one integral image, of
  * which only the rows the window spans are kept (2r + 2 rows in a ring).
  */

@@ -17,7 +17,8 @@ export function inkOutside(plane: Plane, window: number, offset: number, quad: Q
   const y0 = Math.max(0, Math.floor(Math.min(...ys)));
   const y1 = Math.min(height - 1, Math.ceil(Math.max(...ys)));
   for (let y = y0; y <= y1; y++)
-    for (let x = x0; x <= x1; x++) if (pointInQuad(quad, { x: x + 0.5, y: y + 0.5 })) data[y * width + x] = 0;
+    for (let x = x0; x <= x1; x++)
+      if (data[y * width + x] && pointInQuad(quad, { x: x + 0.5, y: y + 0.5 })) data[y * width + x] = 0;
   return ink;
 }
 

@@ -1,6 +1,6 @@
 import type { ChartKeyEntry, Plane, Quad } from "../types";
 import { readingOrder } from "../../base/page-geometry/quad";
-import { correctPage, type ColourPage, type PaperModel } from "./paper";
+import { correctPageInPlace, type ColourPage, type PaperModel } from "./paper";
 import { pageLuma } from "./colour-page";
 import { labInto, labToRgb } from "./lab";
 import { matchColours, type ColourMatch } from "./matching";
@@ -9,7 +9,7 @@ import { paleSwatches } from "./pale";
 import { swatchColour, swatchesByColour, type Swatch } from "./swatches";
 
 export interface ColourKeyInput {
-  /** The small colour page, before correction, and its paper model. */
+  /** The small colour page, before correction (the key finder corrects it in place), and its paper model. */
   readonly page: ColourPage;
   readonly paper: PaperModel;
   /** The grid quad in the small page. */
@@ -28,8 +28,11 @@ export interface ColourKeyInput {
  * in their rows or columns, and pale squares beside labels.
  */
 export function findColourKey(input: ColourKeyInput): Swatch[] {
-  const corrected = correctPage(input.paper, input.page);
+  correctPageInPlace(input.paper, input.page);
+  const corrected = input.page;
   const swatches = swatchesByColour(corrected, input.gridQuad);
+  // Boxes and pale squares are only taken beside colour swatches (whose finder gives two or none).
+  if (swatches.length === 0) return [];
   const boxes = outlinedBoxes(input.grey, input.greyGridQuad, input.pitch)
     .map((b) => ({ x: b.x * input.scale, y: b.y * input.scale, side: b.side * input.scale }))
     .filter(

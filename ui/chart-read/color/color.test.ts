@@ -3,7 +3,11 @@ import type { Plane, Quad } from "../types";
 import { splitTwo, cellColours } from "./split";
 import { matchColours } from "./matching";
 import { fitPaper, paperWhite, type ColourPage } from "./paper";
-import { swatchesByColour } from "./swatches";
+import { NEAR_WHITE, swatchesByColour } from "./swatches";
+import { warpColour } from "./colour-page";
+import { sampleColourInto } from "./cell-samples";
+import { distanceFromWhite, labInto } from "./lab";
+import { applyHomography, homographyFromRect } from "../../base/page-geometry/homography";
 import { filledGaps, paleSwatches, MAX_ROW_EXTENSION } from "./pale";
 
 /** Cells of grey colours at the given OKLab lightness (x 100), a and b 0. */
@@ -103,7 +107,59 @@ describe("the paper model", () => {
   });
 });
 
+describe("the colour page", () => {
+  it("averages s x s bilinear colour samples through the homography, wherever the picture's bytes start", () => {
+    const width = 37;
+    const height = 29;
+    const bytes = new Uint8Array(width * height * 4 + 1);
+    const data = bytes.subarray(1);
+    for (let i = 0; i < width * height; i++) {
+      const x = i % width;
+      const y = (i - x) / width;
+      data.set([(x * 7) % 256, (y * 9 + x) % 256, (x * y) % 256, 128 + (i % 127)], i * 4);
+    }
+    const h = homographyFromRect(20, 15, [
+      { x: 3, y: 2 },
+      { x: 34, y: 5 },
+      { x: 31, y: 27 },
+      { x: 1, y: 24 },
+    ])!;
+    const s = 2;
+    const shifted = warpColour({ width, height, data }, h, 20, 15, s);
+    const aligned = warpColour({ width, height, data: Uint8Array.from(data) }, h, 20, 15, s);
+    expect(shifted).toEqual(aligned);
+    const sample = new Float32Array(3);
+    for (const [x, y] of [
+      [0, 0],
+      [19, 0],
+      [7, 11],
+      [19, 14],
+    ]) {
+      const mean = [0, 0, 0];
+      for (let j = 0; j < s; j++)
+        for (let i = 0; i < s; i++) {
+          const p = applyHomography(h, x + (i + 0.5) / s, y + (j + 0.5) / s);
+          sampleColourInto({ width, height, data }, p.x, p.y, sample, 0);
+          for (let ch = 0; ch < 3; ch++) mean[ch] += sample[ch] / (s * s);
+        }
+      for (let ch = 0; ch < 3; ch++) expect(aligned.planes[ch].data[y * 20 + x]).toBeCloseTo(mean[ch], 3);
+    }
+  });
+});
+
 describe("key swatches by colour", () => {
+  it(`takes every colour whose channels are all at least ${NEAR_WHITE} for paper`, () => {
+    const lab = new Float64Array(3);
+    let farthest = 0;
+    for (let r = NEAR_WHITE; r <= 255; r += 0.5)
+      for (let g = NEAR_WHITE; g <= 255; g += 0.5)
+        for (let b = NEAR_WHITE; b <= 255; b += 0.5) {
+          labInto(r, g, b, lab, 0);
+          farthest = Math.max(farthest, distanceFromWhite(lab));
+        }
+    expect(farthest).toBeLessThanOrEqual(7);
+  });
+
   it("keeps even, lined-up squares and leaves out one over an eighth of the page and a mottled one", () => {
     const swatch = (x: number, y: number, side: number, x0: number, y0: number) =>
       x >= x0 && x < x0 + side && y >= y0 && y < y0 + side;

@@ -1,21 +1,23 @@
 import type { Plane } from "../types";
 import { median } from "../geometry/select";
-import { adaptiveThresholds, summedAreaTable, type BitPlane } from "../../base/page-geometry/threshold";
+import { adaptiveThresholds, type BitPlane } from "../../base/page-geometry/threshold";
 import type { Swatch } from "./swatches";
 
-/** Sums of set pixels over rectangles, by pixel centres. */
-function integral(bits: BitPlane) {
-  const { width: w, height: h } = bits;
-  const sat = summedAreaTable(bits);
-  /** Set pixels and all pixels whose centres lie in [x0, x1] x [y0, y1]. */
+/**
+ * Set pixels and all pixels whose centres lie in [x0, x1] x [y0, y1],
+ * counted directly: the rectangles asked about are a few key squares wide.
+ */
+function counts(bits: BitPlane) {
+  const { width: w, height: h, data } = bits;
   return (x0: number, y0: number, x1: number, y1: number): { ink: number; area: number } => {
     const xa = Math.max(0, Math.ceil(x0 - 0.5));
     const xb = Math.min(w, Math.floor(x1 - 0.5) + 1);
     const ya = Math.max(0, Math.ceil(y0 - 0.5));
     const yb = Math.min(h, Math.floor(y1 - 0.5) + 1);
     if (xb <= xa || yb <= ya) return { ink: 0, area: 0 };
-    const at = (x: number, y: number) => sat[y * (w + 1) + x];
-    return { ink: at(xb, yb) - at(xa, yb) - at(xb, ya) + at(xa, ya), area: (xb - xa) * (yb - ya) };
+    let ink = 0;
+    for (let y = ya; y < yb; y++) for (let i = y * w + xa, end = y * w + xb; i < end; i++) ink += data[i];
+    return { ink, area: (xb - xa) * (yb - ya) };
   };
 }
 
@@ -77,8 +79,8 @@ export function paleSwatches(found: readonly Swatch[], plane: Plane): Swatch[] {
   );
   const labelWindow = Math.max(15, Math.round(3 * s));
   const [labelInk, outlineInk] = adaptiveThresholds(plane, labelWindow % 2 ? labelWindow : labelWindow + 1, [12, 5]);
-  const label = integral(labelInk);
-  const outline = integral(outlineInk);
+  const label = counts(labelInk);
+  const outline = counts(outlineInk);
   const density = (x: number, y: number, side: number) => {
     const a = x + side * 0.75 * s;
     const b = x + side * 3.5 * s;

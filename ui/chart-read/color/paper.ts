@@ -16,15 +16,6 @@ export interface PaperModel {
   readonly coefficients: readonly [Float64Array, Float64Array, Float64Array];
 }
 
-const terms = (x: number, y: number, out: Float64Array) => {
-  out[0] = 1;
-  out[1] = x;
-  out[2] = y;
-  out[3] = x * x;
-  out[4] = y * y;
-  out[5] = x * y;
-};
-
 /** The model's white of a channel at (x, y), at least 8. */
 export function paperWhite(model: PaperModel, channel: number, x: number, y: number): number {
   const k = model.coefficients[channel];
@@ -84,51 +75,64 @@ export function fitPaper(page: ColourPage, gridQuad: Quad): PaperModel {
   }
   // Per sample: its brightness, its normalised position and its six terms.
   const count = at.length;
-  const bright = Float64Array.from(at, brightness);
+  const bright = new Float64Array(count);
   const px = new Float64Array(count);
   const py = new Float64Array(count);
   const terms6 = new Float64Array(count * 6);
-  const t = new Float64Array(6);
   for (let k = 0; k < count; k++) {
     const i = at[k];
+    bright[k] = (R[i] + G[i] + B[i]) / 3;
     const x = i % width;
-    px[k] = (x + 0.5) / width;
-    py[k] = ((i - x) / width + 0.5) / height;
-    terms(px[k], py[k], t);
-    terms6.set(t, k * 6);
+    const u = (x + 0.5) / width;
+    const v = ((i - x) / width + 0.5) / height;
+    px[k] = u;
+    py[k] = v;
+    terms6[k * 6] = 1;
+    terms6[k * 6 + 1] = u;
+    terms6[k * 6 + 2] = v;
+    terms6[k * 6 + 3] = u * u;
+    terms6[k * 6 + 4] = v * v;
+    terms6[k * 6 + 5] = u * v;
   }
-  const cut = Float64Array.from(bright).sort()[Math.floor(0.4 * count)];
-  let kept: number[] = [];
-  for (let k = 0; k < count; k++) if (bright[k] >= cut) kept.push(k);
+  const cut = bright.slice().sort()[Math.floor(0.4 * count)];
+  // The samples each fit takes, in sample order: the first `kept` entries.
+  const keep = new Int32Array(count);
+  let kept = 0;
+  for (let k = 0; k < count; k++) if (bright[k] >= cut) keep[kept++] = k;
   const coefficients = [new Float64Array(6), new Float64Array(6), new Float64Array(6)] as const;
   const model: PaperModel = { coefficients };
   const normal = new Float64Array(36);
   for (let round = 0; round < 3; round++) {
-    // The normal matrix is the same for the three channels.
+    // The normal matrix is the same for the three channels, and symmetric: its lower half is copied.
     normal.fill(0);
-    for (const k of kept)
+    for (let q = 0; q < kept; q++) {
+      const t = keep[q] * 6;
       for (let r = 0; r < 6; r++) {
-        const tr = terms6[k * 6 + r];
-        for (let c = 0; c < 6; c++) normal[r * 6 + c] += tr * terms6[k * 6 + c];
+        const tr = terms6[t + r];
+        for (let c = r; c < 6; c++) normal[r * 6 + c] += tr * terms6[t + c];
       }
-    planes.forEach((plane, ch) => {
+    }
+    for (let r = 1; r < 6; r++) for (let c = 0; c < r; c++) normal[r * 6 + c] = normal[c * 6 + r];
+    for (let ch = 0; ch < 3; ch++) {
+      const data = planes[ch].data;
       const rhs = new Float64Array(6);
-      for (const k of kept) {
-        const v = plane.data[at[k]];
+      for (let q = 0; q < kept; q++) {
+        const k = keep[q];
+        const v = data[at[k]];
         for (let r = 0; r < 6; r++) rhs[r] += terms6[k * 6 + r] * v;
       }
       const solved = solve6(Float64Array.from(normal), rhs);
       if (solved) coefficients[ch].set(solved);
       else coefficients[ch][0] = 255;
-    });
-    kept = [];
+    }
+    kept = 0;
     for (let k = 0; k < count; k++) {
       const white =
         (paperWhite(model, 0, px[k], py[k]) + paperWhite(model, 1, px[k], py[k]) + paperWhite(model, 2, px[k], py[k])) /
         3;
-      if (bright[k] > 0.9 * white) kept.push(k);
+      if (bright[k] > 0.9 * white) keep[kept++] = k;
     }
-    if (kept.length < 30) break;
+    if (kept < 30) break;
   }
   return model;
 }
@@ -140,29 +144,34 @@ export function correctInto(model: PaperModel, x: number, y: number, rgb: Float3
 }
 
 /**
- * The whole page corrected, each pixel at its own centre. The model's terms
- * that hang on x alone or on y alone are worked out once per column or row
- * and summed in the order `paperWhite` sums them, so the whites are the same.
+ * Corrects the whole page in place, each pixel at its own centre. The
+ * model's terms that hang on x alone or on y alone are worked out once per
+ * column or row and summed in the order `paperWhite` sums them, so the
+ * whites are the same.
  */
-export function correctPage(model: PaperModel, page: ColourPage): ColourPage {
-  const { width, height } = page;
-  const xs = Float64Array.from({ length: width }, (_, x) => (x + 0.5) / width);
-  const planes = page.planes.map((p, ch) => {
-    const k = model.coefficients[ch];
-    const kx = xs.map((x) => k[1] * x);
-    const kxx = xs.map((x) => k[3] * x * x);
-    const kxy = xs.map((x) => k[5] * x);
-    const out = new Float32Array(width * height);
-    for (let y = 0; y < height; y++) {
-      const v = (y + 0.5) / height;
-      const ky = k[2] * v;
-      const kyy = k[4] * v * v;
-      for (let x = 0; x < width; x++) {
-        const white = Math.max(8, k[0] + kx[x] + ky + kxx[x] + kyy + kxy[x] * v);
-        out[y * width + x] = Math.min(255, Math.max(0, (p.data[y * width + x] / white) * 255));
-      }
+export function correctPageInPlace(model: PaperModel, page: ColourPage): void {
+  page.planes.forEach((p, ch) => correctPlane(model.coefficients[ch], p.data, page.width, page.height));
+}
+
+/** One channel of `correctPageInPlace` with that channel's coefficients. */
+function correctPlane(k: Float64Array, data: Float32Array, width: number, height: number): void {
+  const kx = new Float64Array(width);
+  const kxx = new Float64Array(width);
+  const kxy = new Float64Array(width);
+  for (let x = 0; x < width; x++) {
+    const u = (x + 0.5) / width;
+    kx[x] = k[1] * u;
+    kxx[x] = k[3] * u * u;
+    kxy[x] = k[5] * u;
+  }
+  const k0 = k[0];
+  for (let y = 0; y < height; y++) {
+    const v = (y + 0.5) / height;
+    const ky = k[2] * v;
+    const kyy = k[4] * v * v;
+    for (let x = 0, i = y * width; x < width; x++, i++) {
+      const white = Math.max(8, k0 + kx[x] + ky + kxx[x] + kyy + kxy[x] * v);
+      data[i] = Math.min(255, Math.max(0, (data[i] / white) * 255));
     }
-    return { width, height, data: out };
-  }) as unknown as ColourPage["planes"];
-  return { width, height, planes };
+  }
 }

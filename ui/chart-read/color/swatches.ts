@@ -39,6 +39,15 @@ export function swatchColour(page: ColourPage, x: number, y: number, side: numbe
   return even ? [even.rgb[0], even.rgb[1], even.rgb[2]] : [255, 255, 255];
 }
 
+/**
+ * Every colour whose channels are all at least this lies within 7 of white,
+ * so the swatch finder need not convert it: its cone responses (each a
+ * weighted mean of the channels' linear light) and their cube roots lie
+ * between grey 247's and white's, and the distance from white, convex in
+ * those roots, is largest at a corner of their box, 6.4 from white.
+ */
+export const NEAR_WHITE = 247;
+
 /** Deepest mean absolute deviation of an inside that still counts as one printed colour. */
 export const MAX_SWATCH_DEVIATION = 18;
 
@@ -81,13 +90,15 @@ export function alignedMembers<T extends Swatch>(members: readonly T[], along: n
 export function swatchesByColour(page: ColourPage, gridQuad: Quad): Swatch[] {
   const { width, height, planes } = page;
   const around = enlargeQuadBy(gridQuad, 0.03);
+  const [R, G, B] = planes.map((p) => p.data);
   const bits = new Uint8Array(width * height);
   const lab = new Float64Array(3);
   for (let y = 0; y < height; y++)
     for (let x = 0; x < width; x++) {
-      if (pointInQuad(around, { x: x + 0.5, y: y + 0.5 })) continue;
       const i = y * width + x;
-      labInto(planes[0].data[i], planes[1].data[i], planes[2].data[i], lab, 0);
+      if (R[i] >= NEAR_WHITE && G[i] >= NEAR_WHITE && B[i] >= NEAR_WHITE) continue;
+      if (pointInQuad(around, { x: x + 0.5, y: y + 0.5 })) continue;
+      labInto(R[i], G[i], B[i], lab, 0);
       if (distanceFromWhite(lab) > 7) bits[i] = 1;
     }
   const minSide = Math.max(5, 0.008 * Math.max(width, height));
