@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { BLACK, CLEAR, WHITE, drain, drawn, paint, scaled, solid } from "../testing/pictures";
+import { BLACK, CLEAR, WHITE, drain, drawn, movedTo, paint, scaled, solid } from "../testing/pictures";
 import { analysePicture, pixelBlockSize } from "./analysis";
 import { checkPicture } from "./check";
 import {
@@ -195,6 +195,18 @@ describe("sampling", () => {
     ["nearest grid", () => sampleNearest(solid(2, 2), { x: 0, y: 0, width: 1, height: 1 }, 2, 1.5)],
   ])("refuses a bad %s", (_name, run) => {
     expect(run).toThrow(/^Target grid must be at least 1x1 with integer size \(got \d+(\.5)?x\d+(\.5)?\)\.$/);
+  });
+
+  it.each([
+    [0, true],
+    [4, false],
+    [1, false],
+    [3, true],
+  ])("reads the pixels of bytes that start %i bytes into their buffer (clamped: %s)", (offset, clamped) => {
+    // Two cells of 2 × 2 pixels: black, white, half-clear blue and white; then red, black and two reds.
+    const picture = drawn(["kwrk", "cwrr"], { k: BLACK, w: WHITE, r: [255, 0, 0, 255], c: [0, 0, 255, 100] });
+    const grid = sample(movedTo(picture, offset, clamped), 2, 1);
+    expect([...grid.rgb, ...grid.alpha]).toEqual([202, 202, 219, 225, 0, 0, 216, 255]);
   });
 
   it("yields every d rows of cells, d from the crop's pixels per row of cells", () => {
