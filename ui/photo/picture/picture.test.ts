@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { BLACK, CLEAR, WHITE, drain, drawn, movedTo, paint, scaled, solid } from "../testing/pictures";
+import { BLACK, CLEAR, WHITE, drain, drawn, movedTo, paint, scaled, solid, type Rgba } from "../testing/pictures";
 import { analysePicture, pixelBlockSize } from "./analysis";
 import { checkPicture } from "./check";
 import {
@@ -17,6 +17,7 @@ import {
 } from "./geometry";
 import { sampleArea, sampleNearest } from "./sample";
 import { applyTone, applyToneSync, toneCurve } from "./tone";
+import type { RgbaPicture } from "../types";
 
 describe("picture checks", () => {
   it.each([
@@ -157,6 +158,26 @@ describe("picture analysis", () => {
       looksLikePixelArt: false,
     });
     expect(analysePicture(paint(solid(2, 1), 0, 0, 1, 1, CLEAR)).hasTransparency).toBe(true);
+  });
+
+  /** 300 opaque colours in a row, then the pixel `last`. */
+  const manyThen = (last: Rgba) => {
+    const p = solid(301, 1);
+    for (let x = 0; x < 300; x++) p.data.set([x & 255, x >> 8, 7, 255], x * 4);
+    return paint(p, 300, 0, 1, 1, last);
+  };
+  it.each<[string, RgbaPicture, number, boolean]>([
+    ["a transparent pixel past the colour limit", manyThen([1, 2, 3, 127]), 257, true],
+    ["a pixel just opaque enough past the limit", manyThen([1, 2, 3, 128]), 257, false],
+    ["a transparent pixel before the limit", paint(manyThen(WHITE), 0, 0, 1, 1, [0, 0, 7, 0]), 257, true],
+    [
+      "opaque pixels of one colour but different alpha",
+      drawn(["ab"], { a: [9, 8, 7, 255], b: [9, 8, 7, 130] }),
+      1,
+      false,
+    ],
+  ])("tells colours and transparency apart: %s", (_name, picture, distinctColors, hasTransparency) => {
+    expect(analysePicture(picture, 256)).toMatchObject({ distinctColors, hasTransparency });
   });
 });
 
