@@ -67,35 +67,6 @@ function sumCellRow(
 }
 
 /**
- * The cells of one row, from `at` on, from the sums of `sumCellRow` over
- * `rowPixels` rows of pixels. A plain function for the same reason: a
- * generator that never yields (a small picture samples all its rows in one
- * step) would run this loop unoptimised from the first cell to the last.
- */
-function meanCellRow(
-  at: number,
-  rowPixels: number,
-  colSpans: Int32Array,
-  sr: Float64Array,
-  sg: Float64Array,
-  sb: Float64Array,
-  sa: Float64Array,
-  rgb: Uint8Array,
-  alpha: Uint8Array,
-): void {
-  for (let c = 0; c < sr.length; c++) {
-    const i = at + c;
-    const count = rowPixels * (colSpans[c * 2 + 1] - colSpans[c * 2]);
-    alpha[i] = Math.round(sa[c] / count);
-    if (sa[c] > 0) {
-      rgb[i * 3] = encodeLinear(sr[c] / sa[c]);
-      rgb[i * 3 + 1] = encodeLinear(sg[c] / sa[c]);
-      rgb[i * 3 + 2] = encodeLinear(sb[c] / sa[c]);
-    }
-  }
-}
-
-/**
  * Every cell takes the mean of the pixels of its span: alpha as the plain
  * mean, colour as the alpha-weighted mean in linear light (so a cell half
  * black and half white comes out as the grey the eye sees from afar). A cell
@@ -127,7 +98,17 @@ export function* sampleArea(
     const y0 = rowSpans[row * 2];
     const y1 = rowSpans[row * 2 + 1];
     sumCellRow(words, width, colSpans, y0, y1, sr, sg, sb, sa);
-    meanCellRow(row * cols, y1 - y0, colSpans, sr, sg, sb, sa, rgb, alpha);
+    const rowPixels = y1 - y0;
+    for (let c = 0; c < cols; c++) {
+      const i = row * cols + c;
+      const count = rowPixels * (colSpans[c * 2 + 1] - colSpans[c * 2]);
+      alpha[i] = Math.round(sa[c] / count);
+      if (sa[c] > 0) {
+        rgb[i * 3] = encodeLinear(sr[c] / sa[c]);
+        rgb[i * 3 + 1] = encodeLinear(sg[c] / sa[c]);
+        rgb[i * 3 + 2] = encodeLinear(sb[c] / sa[c]);
+      }
+    }
     if ((row + 1) % stride === 0 && row + 1 < rows) yield (row + 1) / rows;
   }
   return { cols, rows, rgb, alpha };
