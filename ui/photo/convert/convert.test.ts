@@ -8,6 +8,7 @@ import {
   drain,
   drawn,
   maskOf,
+  movedTo,
   paint,
   rowsOf,
   seeded,
@@ -290,6 +291,26 @@ describe("the line colour of a picture", () => {
     const skipping = force(found);
     expect(skipping.forced).toContain(1);
     expect(skipping).toEqual(force({ ...found, darkPixels: null }));
+  });
+
+  it("finds and forces the same line in bytes that start anywhere in their buffer", () => {
+    const picture = strokes(BLACK, [200, 60, 60, 255], (p) => paint(p, 0, 0, 40, 4, [0, 0, 0, 90]));
+    const rect = { x: 0, y: 0, width: 40, height: 40 };
+    const run = (p: RgbaPicture) => {
+      const line = runSteps(detectLineColor(p, rect, 10, 10))!;
+      const colors = new Uint8Array(300).fill(200);
+      const forced = runSteps(forceLineCells(p, rect, 10, 10, line, colors, null));
+      return { line: { rgb: line.rgb, darkPixels: [...line.darkPixels!] }, forced: [...forced], colors: [...colors] };
+    };
+    const expected = run(picture);
+    expect(expected.line.rgb).toEqual({ r: 0, g: 0, b: 0 });
+    expect(expected.forced).toContain(1);
+    for (const [offset, clamped] of [
+      [4, false],
+      [1, true],
+      [2, false],
+    ] as const)
+      expect(run(movedTo(picture, offset, clamped))).toEqual(expected);
   });
 
   it("counts no dark pixels when a pixel falls in more than one cell", () => {

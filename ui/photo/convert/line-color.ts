@@ -5,7 +5,7 @@
  * strokes) and forces it into the cells those lines cross.
  */
 import type { Rgb } from "../../base/vocabulary";
-import { cellSpans } from "../picture/geometry";
+import { cellSpans, pixelWords } from "../picture/geometry";
 import type { PixelRect, RgbaPicture, Steps } from "../types";
 
 const LINE_MAX_LUMA = 110;
@@ -76,10 +76,11 @@ interface DarkCount {
  * The 4-bit bucket of every pixel of a row (-1 for transparent ones) into
  * `ring` from `at`, and the row's opaque pixels and their channels into the
  * picture's totals; pixels that are not wholly transparent and may be near a
- * line colour are counted in their cells.
+ * line colour are counted in their cells. `p` is the word of the row's first
+ * pixel.
  */
 function bucketRow(
-  data: Uint8Array | Uint8ClampedArray,
+  words: Uint32Array,
   p: number,
   w: number,
   ring: Int16Array,
@@ -91,19 +92,17 @@ function bucketRow(
   let tr = 0;
   let tg = 0;
   let tb = 0;
-  for (let x = 0; x < w; x++, p += 4) {
-    const a = data[p + 3];
-    const r = data[p];
-    const g = data[p + 1];
-    const bl = data[p + 2];
-    const b = ((r >> 4) << 8) | ((g >> 4) << 4) | (bl >> 4);
+  for (let x = 0; x < w; x++, p++) {
+    const v = words[p];
+    const a = v >>> 24;
+    const b = ((v & 0xf0) << 4) | ((v >>> 8) & 0xf0) | ((v >>> 20) & 0x0f);
     if (a < 128) ring[at + x] = -1;
     else {
       ring[at + x] = b;
       opaque++;
-      tr += r;
-      tg += g;
-      tb += bl;
+      tr += v & 255;
+      tg += (v >>> 8) & 255;
+      tb += (v >>> 16) & 255;
     }
     if (dark !== null && a > 0 && DARK_BAND[b] !== NOT_DARK)
       dark.counts[dark.rowAt + dark.columnAt[x] + DARK_BAND[b]]++;
@@ -128,14 +127,14 @@ function cellOfPixel(n: number, length: number): Int32Array | null {
 }
 
 /**
- * Adds one row's pixels that may be line pixels to the tally. `here`, `up`
- * and `down` are the ring offsets of the row and of the rows sy above and
+ * Adds one row's pixels that may be line pixels to the tally, `p` being
+ * the word of its first pixel. `here`, `up` and `down` are the ring offsets of the row and of the rows sy above and
  * below (-1 outside the crop). A pixel is thick when the eight pixels
  * (±sx, ±sy) away are inside the crop and in its bucket; every other opaque
  * pixel is thin.
  */
 function tallyRow(
-  data: Uint8Array | Uint8ClampedArray,
+  words: Uint32Array,
   p: number,
   w: number,
   sx: number,
@@ -149,14 +148,15 @@ function tallyRow(
   // Pixels whose lateral neighbours are inside the crop; the rest are thin.
   const from = up >= 0 && down >= 0 ? sx : w;
   const to = Math.max(from, w - sx);
-  for (let x = 0; x < w; x++, p += 4) {
+  for (let x = 0; x < w; x++, p++) {
     const b = ring[here + x];
     if (b < 0 || !MAY_BE_LINE[b]) continue;
     counts[b]++;
+    const v = words[p];
     const s = b * 3;
-    sums[s] += data[p];
-    sums[s + 1] += data[p + 1];
-    sums[s + 2] += data[p + 2];
+    sums[s] += v & 255;
+    sums[s + 1] += (v >>> 8) & 255;
+    sums[s + 2] += (v >>> 16) & 255;
     if (
       x < from ||
       x >= to ||
@@ -188,7 +188,8 @@ export function* detectLineColor(
   cols: number,
   rows: number,
 ): Steps<LineColor | null> {
-  const { width, data } = picture;
+  const { width } = picture;
+  const words = pixelWords(picture);
   const { x: x0, y: y0, width: w, height: h } = rect;
   const sx = Math.max(1, Math.floor(w / cols / 2));
   const sy = Math.max(1, Math.floor(h / rows / 2));
@@ -201,7 +202,7 @@ export function* detectLineColor(
   const span = 2 * sy + 1;
   const ring = new Int16Array(span * w);
   const ringAt = (y: number) => ((y - y0) % span) * w;
-  const rowStart = (y: number) => (y * width + x0) * 4;
+  const rowStart = (y: number) => y * width + x0;
   const y1 = y0 + h;
   const cellOfColumn = cellOfPixel(cols, w);
   const cellOfRow = cellOfPixel(rows, h);
@@ -215,14 +216,14 @@ export function* detectLineColor(
       : null;
   const bucket = (y: number) => {
     if (dark) dark.rowAt = cellOfRow![y - y0] * cols * DARK_BANDS;
-    bucketRow(data, rowStart(y), w, ring, ringAt(y), tally.totals, dark);
+    bucketRow(words, rowStart(y), w, ring, ringAt(y), tally.totals, dark);
   };
   for (let y = y0; y < Math.min(y1, y0 + sy); y++) bucket(y);
   for (let y = y0; y < y1; y++) {
     if (y + sy < y1) bucket(y + sy);
     const up = y - sy >= y0 ? ringAt(y - sy) : -1;
     const down = y + sy < y1 ? ringAt(y + sy) : -1;
-    tallyRow(data, rowStart(y), w, sx, ring, ringAt(y), up, down, tally);
+    tallyRow(words, rowStart(y), w, sx, ring, ringAt(y), up, down, tally);
     if ((y - y0 + 1) % PIXEL_ROW_STRIDE === 0 && y + 1 < y1) yield (y - y0 + 1) / h;
   }
   const { counts, thin, sums, totals } = tally;
@@ -263,7 +264,8 @@ export function* forceLineCells(
   colors: Uint8Array,
   protectedCells: Uint8Array | null,
 ): Steps<Uint8Array> {
-  const { width, data } = picture;
+  const { width } = picture;
+  const words = pixelWords(picture);
   const colSpans = cellSpans(cols, rect.x, rect.width);
   const rowSpans = cellSpans(rows, rect.y, rect.height);
   const forced = new Uint8Array(cols * rows);
@@ -294,10 +296,11 @@ export function* forceLineCells(
       let nearSum = 0;
       let cover = 0;
       for (let y = y0; y < y1; y++) {
-        for (let x = x0, p = (y * width + x0) * 4; x < x1; x++, p += 4) {
-          const a = data[p + 3];
+        for (let p = y * width + x0, end = y * width + x1; p < end; p++) {
+          const v = words[p];
+          const a = v >>> 24;
           cover += a;
-          if (nearR[data[p]] & nearG[data[p + 1]] & nearB[data[p + 2]]) nearSum += a;
+          if (nearR[v & 255] & nearG[(v >>> 8) & 255] & nearB[(v >>> 16) & 255]) nearSum += a;
         }
       }
       const threshold = cover / 255 / n < 0.75 ? 0.5 : 0.3;

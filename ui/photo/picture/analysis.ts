@@ -1,5 +1,6 @@
 /** Tells pixel art from photographs: distinct colours, transparency and the pixel block size. */
 import type { RgbaPicture } from "../types";
+import { pixelWords } from "./geometry";
 
 export interface PictureAnalysis {
   /** Distinct opaque colours, counted up to limit + 1. */
@@ -67,17 +68,17 @@ export function pixelBlockSize(picture: RgbaPicture): number {
 
 /** Counts colours up to `limit` + 1, notes transparency and decides whether the picture looks like pixel art. */
 export function analysePicture(picture: RgbaPicture, limit = 256): PictureAnalysis {
-  const { data } = picture;
+  const words = pixelWords(picture);
   const colors = new Set<number>();
   let hasTransparency = false;
-  for (let p = 0; p < data.length; p += 4) {
-    if (data[p + 3] < 128) {
-      hasTransparency = true;
-    } else if (colors.size <= limit) {
-      colors.add((data[p] << 16) | (data[p + 1] << 8) | data[p + 2]);
-    }
-    if (colors.size > limit && hasTransparency) break;
+  let i = 0;
+  for (; i < words.length && colors.size <= limit; i++) {
+    const v = words[i];
+    if (v >>> 24 < 128) hasTransparency = true;
+    else colors.add(v & 0xffffff);
   }
+  // Past the colour limit only transparency is left to find.
+  for (; i < words.length && !hasTransparency; i++) hasTransparency = words[i] >>> 24 < 128;
   const distinctColors = Math.min(colors.size, limit + 1);
   const pixelScale = distinctColors <= PIXEL_ART_COLORS ? pixelBlockSize(picture) : 1;
   const looksLikePixelArt =

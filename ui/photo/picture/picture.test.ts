@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { BLACK, CLEAR, WHITE, drain, drawn, paint, scaled, solid } from "../testing/pictures";
+import { BLACK, CLEAR, WHITE, drain, drawn, movedTo, paint, scaled, solid, type Rgba } from "../testing/pictures";
 import { analysePicture, pixelBlockSize } from "./analysis";
 import { checkPicture } from "./check";
 import {
@@ -17,6 +17,7 @@ import {
 } from "./geometry";
 import { sampleArea, sampleNearest } from "./sample";
 import { applyTone, applyToneSync, toneCurve } from "./tone";
+import type { RgbaPicture } from "../types";
 
 describe("picture checks", () => {
   it.each([
@@ -158,6 +159,26 @@ describe("picture analysis", () => {
     });
     expect(analysePicture(paint(solid(2, 1), 0, 0, 1, 1, CLEAR)).hasTransparency).toBe(true);
   });
+
+  /** 300 opaque colours in a row, then the pixel `last`. */
+  const manyThen = (last: Rgba) => {
+    const p = solid(301, 1);
+    for (let x = 0; x < 300; x++) p.data.set([x & 255, x >> 8, 7, 255], x * 4);
+    return paint(p, 300, 0, 1, 1, last);
+  };
+  it.each<[string, RgbaPicture, number, boolean]>([
+    ["a transparent pixel past the colour limit", manyThen([1, 2, 3, 127]), 257, true],
+    ["a pixel just opaque enough past the limit", manyThen([1, 2, 3, 128]), 257, false],
+    ["a transparent pixel before the limit", paint(manyThen(WHITE), 0, 0, 1, 1, [0, 0, 7, 0]), 257, true],
+    [
+      "opaque pixels of one colour but different alpha",
+      drawn(["ab"], { a: [9, 8, 7, 255], b: [9, 8, 7, 130] }),
+      1,
+      false,
+    ],
+  ])("tells colours and transparency apart: %s", (_name, picture, distinctColors, hasTransparency) => {
+    expect(analysePicture(picture, 256)).toMatchObject({ distinctColors, hasTransparency });
+  });
 });
 
 describe("sampling", () => {
@@ -195,6 +216,18 @@ describe("sampling", () => {
     ["nearest grid", () => sampleNearest(solid(2, 2), { x: 0, y: 0, width: 1, height: 1 }, 2, 1.5)],
   ])("refuses a bad %s", (_name, run) => {
     expect(run).toThrow(/^Target grid must be at least 1x1 with integer size \(got \d+(\.5)?x\d+(\.5)?\)\.$/);
+  });
+
+  it.each([
+    [0, true],
+    [4, false],
+    [1, false],
+    [3, true],
+  ])("reads the pixels of bytes that start %i bytes into their buffer (clamped: %s)", (offset, clamped) => {
+    // Two cells of 2 × 2 pixels: black, white, half-clear blue and white; then red, black and two reds.
+    const picture = drawn(["kwrk", "cwrr"], { k: BLACK, w: WHITE, r: [255, 0, 0, 255], c: [0, 0, 255, 100] });
+    const grid = sample(movedTo(picture, offset, clamped), 2, 1);
+    expect([...grid.rgb, ...grid.alpha]).toEqual([202, 202, 219, 225, 0, 0, 216, 255]);
   });
 
   it("yields every d rows of cells, d from the crop's pixels per row of cells", () => {

@@ -2,7 +2,7 @@
 import type { Crop, PixelRect, RgbaPicture, SampledGrid, Steps } from "../types";
 import { LINEAR, encodeLinear } from "../color/oklab";
 import { checkSamplingGrid } from "./check";
-import { cellSpans, cropToPixels } from "./geometry";
+import { cellSpans, cropToPixels, pixelWords } from "./geometry";
 
 const SAMPLE_BUDGET = 262_144;
 
@@ -11,6 +11,9 @@ export function sampleRowStride(crop: PixelRect, rows: number): number {
   return Math.max(1, Math.floor(SAMPLE_BUDGET / Math.max(1, crop.width * Math.ceil(crop.height / rows))));
 }
 
+/** LINEAR[v] × 255, the term of a wholly opaque pixel: the same product the weighted sum would form. */
+const LINEAR_OPAQUE = LINEAR.map((v) => v * 255);
+
 /**
  * The alpha-weighted linear sums of one row of cells (pixel rows y0 to y1)
  * into `sr`, `sg`, `sb` and `sa`, one entry per cell. A plain function
@@ -18,7 +21,7 @@ export function sampleRowStride(crop: PixelRect, rows: number): number {
  * on its own, with none of the generator's suspend points around it.
  */
 function sumCellRow(
-  data: Uint8Array | Uint8ClampedArray,
+  words: Uint32Array,
   width: number,
   colSpans: Int32Array,
   y0: number,
@@ -40,13 +43,20 @@ function sumCellRow(
       let g = 0;
       let b = 0;
       let a = 0;
-      for (let x = colSpans[c * 2], end = colSpans[c * 2 + 1], p = (base + x) * 4; x < end; x++, p += 4) {
-        const w = data[p + 3];
-        if (w === 0) continue;
-        r += LINEAR[data[p]] * w;
-        g += LINEAR[data[p + 1]] * w;
-        b += LINEAR[data[p + 2]] * w;
-        a += w;
+      for (let p = base + colSpans[c * 2], end = base + colSpans[c * 2 + 1]; p < end; p++) {
+        const v = words[p];
+        const w = v >>> 24;
+        if (w === 255) {
+          r += LINEAR_OPAQUE[v & 255];
+          g += LINEAR_OPAQUE[(v >>> 8) & 255];
+          b += LINEAR_OPAQUE[(v >>> 16) & 255];
+          a += 255;
+        } else if (w !== 0) {
+          r += LINEAR[v & 255] * w;
+          g += LINEAR[(v >>> 8) & 255] * w;
+          b += LINEAR[(v >>> 16) & 255] * w;
+          a += w;
+        }
       }
       sr[c] += r;
       sg[c] += g;
@@ -72,7 +82,8 @@ export function* sampleArea(
 ): Steps<SampledGrid> {
   checkSamplingGrid(cols, rows);
   const rect = cropInPixels ? (crop as PixelRect) : cropToPixels(crop, picture.width, picture.height);
-  const { width, data } = picture;
+  const { width } = picture;
+  const words = pixelWords(picture);
   const colSpans = cellSpans(cols, rect.x, rect.width);
   const rowSpans = cellSpans(rows, rect.y, rect.height);
   const rgb = new Uint8Array(cols * rows * 3);
@@ -86,7 +97,7 @@ export function* sampleArea(
   for (let row = 0; row < rows; row++) {
     const y0 = rowSpans[row * 2];
     const y1 = rowSpans[row * 2 + 1];
-    sumCellRow(data, width, colSpans, y0, y1, sr, sg, sb, sa);
+    sumCellRow(words, width, colSpans, y0, y1, sr, sg, sb, sa);
     const rowPixels = y1 - y0;
     for (let c = 0; c < cols; c++) {
       const i = row * cols + c;

@@ -31,6 +31,16 @@ export function drawn(rows: readonly string[], legend: Readonly<Record<string, R
   return picture;
 }
 
+/** The same pixels in bytes that start `offset` bytes into a larger buffer, as clamped or plain bytes. */
+export function movedTo(picture: RgbaPicture, offset: number, clamped = true): RgbaPicture {
+  const bytes = new Uint8Array(picture.data.length + offset);
+  bytes.set(picture.data, offset);
+  const data = clamped
+    ? new Uint8ClampedArray(bytes.buffer, offset, picture.data.length)
+    : new Uint8Array(bytes.buffer, offset, picture.data.length);
+  return { ...picture, data };
+}
+
 /** Each pixel of a drawing blown up to a block of `scale` × `scale`. */
 export function scaled(picture: RgbaPicture, scale: number): RgbaPicture {
   const out = solid(picture.width * scale, picture.height * scale, CLEAR);
