@@ -20,12 +20,13 @@ export async function fromPalette(session, id, name) {
   x("xdotool", ["windowfocus", "--sync", id]);
   keys("ctrl+k");
   typeText(name);
-  click(
-    id,
-    await shown(
-      session,
-      `${name} in the command palette`,
-      (n) => /option|list item/.test(n.role) && n.name?.startsWith(name),
-    ),
-  );
+  const item = (n) => /option|list item/.test(n.role) && n.name?.startsWith(name);
+  // The list is laid out again while the typed name filters it: a click that
+  // met it mid-way leaves the palette open, and is given again.
+  for (let tries = 0; tries < 3; tries++) {
+    click(id, await shown(session, `${name} in the command palette`, item));
+    const palette = (n) => /dialog/.test(n.role) && n.name === "Command palette";
+    if (await until(() => !accessibleNodes(session).some(palette), 3000)) return;
+  }
+  assert.fail(`${name} in the command palette does not run`);
 }
