@@ -13,4 +13,4 @@ export {
   type PatternReadResult,
   type ReadPatternOptions,
 } from "./read";
-export { writePatternJson } from "./write";
+export { writePatternBytes, writePatternJson } from "./write";

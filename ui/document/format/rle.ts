@@ -1,30 +1,87 @@
 import { RleError } from "./errors";
 
-/** One text per grid row, top row first, each a list of maximal runs `<count>x<key>`. */
-export function encodeCellRows(cells: ArrayLike<number>, cols: number, rows: number): string[] {
-  const out: string[] = new Array(rows);
-  const runs: string[] = [];
-  for (let r = 0; r < rows; r++) {
-    const start = r * cols;
-    const end = start + cols;
-    runs.length = 0;
-    let i = start;
-    while (i < end) {
-      const key = cells[i];
-      let j = i + 1;
-      while (j < end && cells[j] === key) j++;
-      runs.push(`${j - i}x${key}`);
-      i = j;
-    }
-    out[r] = runs.join(" ");
-  }
-  return out;
-}
-
 const ZERO = 48;
 const NINE = 57;
 const X = 120;
 const SPACE = 32;
+const QUOTE = 34;
+const COMMA = 44;
+const NEWLINE = 10;
+
+/** Decimal digits of a whole number below 100,000 (run lengths and palette keys). */
+const digitCount = (n: number) => (n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5);
+
+/** Writes a whole number's decimal digits at `at`; answers where the next byte goes. */
+function writeDigits(out: Uint8Array, at: number, n: number): number {
+  const end = at + digitCount(n);
+  for (let i = end - 1, rest = n; i >= at; i--, rest = (rest / 10) | 0) out[i] = ZERO + (rest % 10);
+  return end;
+}
+
+/**
+ * The cell rows as the members of a JSON list laid out at `indent` spaces:
+ * one quoted text per grid row, top row first, each a list of maximal runs
+ * `<count>x<key>`, the texts separated by a comma and a line feed. A large
+ * chart has millions of cells, so the rows are written straight into the
+ * chart text's bytes rather than made as strings first: `length` is counted
+ * in one walk over the cells and `write` fills the bytes in a second.
+ */
+export class CellRowsText {
+  readonly length: number;
+
+  constructor(
+    private readonly cells: ArrayLike<number>,
+    private readonly cols: number,
+    private readonly rows: number,
+    private readonly indent: number,
+  ) {
+    // Per row: the indent, two quotes, and a comma and line feed after all but the last.
+    let length = rows * (indent + 4) - 2;
+    for (let r = 0; r < rows; r++) {
+      const end = (r + 1) * cols;
+      let i = r * cols;
+      // A space before every run but the first.
+      length--;
+      while (i < end) {
+        const key = cells[i];
+        let j = i + 1;
+        while (j < end && cells[j] === key) j++;
+        length += digitCount(j - i) + digitCount(key) + 2;
+        i = j;
+      }
+    }
+    this.length = length;
+  }
+
+  /** Writes the text into `out` from `at`; `out` must have `length` bytes free there. */
+  write(out: Uint8Array, at: number): void {
+    const { cells, cols, rows, indent } = this;
+    let next = at;
+    for (let r = 0; r < rows; r++) {
+      if (r > 0) {
+        out[next++] = COMMA;
+        out[next++] = NEWLINE;
+      }
+      out.fill(SPACE, next, next + indent);
+      next += indent;
+      out[next++] = QUOTE;
+      const start = r * cols;
+      const end = start + cols;
+      let i = start;
+      while (i < end) {
+        if (i > start) out[next++] = SPACE;
+        const key = cells[i];
+        let j = i + 1;
+        while (j < end && cells[j] === key) j++;
+        next = writeDigits(out, next, j - i);
+        out[next++] = X;
+        next = writeDigits(out, next, key);
+        i = j;
+      }
+      out[next++] = QUOTE;
+    }
+  }
+}
 
 /**
  * Writes `cols` keys of one row text into `target` from `startIndex`, and
