@@ -9,6 +9,7 @@ export * from "./migrate";
 export {
   FORMAT_VERSION,
   MAX_PATTERN_TEXT,
+  readPatternBytes,
   readPatternJson,
   type PatternReadResult,
   type ReadPatternOptions,

@@ -97,30 +97,49 @@ export function decodeCellRow(
   cols: number,
   used?: Uint8Array,
 ): void {
-  if (text.length === 0) throw new RleError("empty row", 0);
-  const length = text.length;
+  // One byte per character, those above the row's alphabet all alike: the
+  // byte decoder then stops at the same character with the same fault.
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = Math.min(text.charCodeAt(i), 0xff);
+  decodeCellRowBytes(bytes, 0, text.length, target, startIndex, cols, used);
+}
+
+/**
+ * `decodeCellRow` for a row text held as bytes `from` up to `to` of
+ * `source`, one byte per character; fault positions count from `from`.
+ */
+export function decodeCellRowBytes(
+  source: Uint8Array,
+  from: number,
+  to: number,
+  target: Uint16Array,
+  startIndex: number,
+  cols: number,
+  used?: Uint8Array,
+): void {
+  if (to === from) throw new RleError("empty row", 0);
   let filled = 0;
-  let at = 0;
+  let at = from;
   for (;;) {
-    // Past the end reads as -1, not NaN, so the loop stays on small integers.
-    let c = at < length ? text.charCodeAt(at) : -1;
-    if (!(c > ZERO && c <= NINE)) throw new RleError("expected a run count 1-9\u2026", at);
+    // Past the end reads as -1, not undefined, so the loop stays on small integers.
+    let c = at < to ? source[at] : -1;
+    if (!(c > ZERO && c <= NINE)) throw new RleError("expected a run count 1-9\u2026", at - from);
     let count = 0;
     while (c >= ZERO && c <= NINE) {
       count = count * 10 + (c - ZERO);
-      if (filled + count > cols) throw new RleError(`runs exceed ${cols} cells`, at);
-      c = ++at < length ? text.charCodeAt(at) : -1;
+      if (filled + count > cols) throw new RleError(`runs exceed ${cols} cells`, at - from);
+      c = ++at < to ? source[at] : -1;
     }
-    if (c !== X) throw new RleError('expected "x" after count', at);
-    c = ++at < length ? text.charCodeAt(at) : -1;
-    if (!(c >= ZERO && c <= NINE)) throw new RleError("expected a palette key", at);
+    if (c !== X) throw new RleError('expected "x" after count', at - from);
+    c = ++at < to ? source[at] : -1;
+    if (!(c >= ZERO && c <= NINE)) throw new RleError("expected a palette key", at - from);
     const keyStart = at;
     let key = 0;
     while (c >= ZERO && c <= NINE) {
-      if (at > keyStart && key === 0) throw new RleError("leading zero in key", keyStart);
+      if (at > keyStart && key === 0) throw new RleError("leading zero in key", keyStart - from);
       key = key * 10 + (c - ZERO);
-      if (key > 65535) throw new RleError("palette key above 65535", keyStart);
-      c = ++at < length ? text.charCodeAt(at) : -1;
+      if (key > 65535) throw new RleError("palette key above 65535", keyStart - from);
+      c = ++at < to ? source[at] : -1;
     }
     if (used) used[key] = 1;
     // Runs of converted photos are mostly short; a plain loop beats a fill call there.
@@ -129,9 +148,9 @@ export function decodeCellRow(
     if (count > 16) target.fill(key, cell, end);
     else while (cell < end) target[cell++] = key;
     filled += count;
-    if (at === length) break;
-    if (c !== SPACE || at + 1 === length) throw new RleError("expected a single space between runs", at);
+    if (at === to) break;
+    if (c !== SPACE || at + 1 === to) throw new RleError("expected a single space between runs", at - from);
     at++;
   }
-  if (filled !== cols) throw new RleError(`runs cover ${filled} cells, expected ${cols}`, length);
+  if (filled !== cols) throw new RleError(`runs cover ${filled} cells, expected ${cols}`, to - from);
 }
