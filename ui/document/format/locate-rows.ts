@@ -31,12 +31,12 @@ class NotPlain extends Error {}
 
 /**
  * Finds the rows of a chart text's bytes, or answers null when it cannot
- * vouch for them: the text is not a plain JSON object, `cells` or its
- * `rows` is missing or repeated, a name on the way holds an escape, or a
- * row is not a plain string of printable ASCII without escapes. A text it
- * answers for parses to the same record with the list put back in place of
- * anything written over it, and every row's bytes are its string's
- * characters, one byte each.
+ * vouch for where they lie: the text is not a plain JSON object, `cells`
+ * or its `rows` is missing or repeated, a name on the way or the list
+ * holds an escape, or an element of the list is not a string. The rows'
+ * bytes are not looked into: a row that holds anything but the characters
+ * of runs (digits, "x" and spaces) may be a string JSON refuses, so the
+ * reader trusts a reading of the bytes only when every row decodes.
  */
 export function locateCellRows(bytes: Uint8Array): LocatedRows | null {
   try {
@@ -121,10 +121,8 @@ class Walk {
         this.space();
         if (bytes[this.at] !== QUOTE) throw new NotPlain();
         const from = this.at + 1;
-        let to = from;
-        for (let c = bytes[to]; c !== QUOTE; c = bytes[++to]) {
-          if (!(c >= 0x20 && c < 0x7f) || c === SLASH) throw new NotPlain();
-        }
+        const to = bytes.indexOf(QUOTE, from);
+        if (to < 0) throw new NotPlain();
         bounds.push(from, to);
         this.at = to + 1;
         const c = this.peek();
@@ -133,6 +131,8 @@ class Walk {
         if (c !== COMMA) throw new NotPlain();
       }
     }
+    // Without an escape in the list, every quote found above ends a row.
+    if (this.nextSlash(start) < this.at) throw new NotPlain();
     return { start, end: this.at, bounds: Int32Array.from(bounds), count: bounds.length / 2 };
   }
 

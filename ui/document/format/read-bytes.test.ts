@@ -38,7 +38,13 @@ describe("reading a chart text from its bytes", () => {
     ["no rows", utf8(withRows("[]")), true],
     ["an escape in a row", utf8(withRows('["1x0 1x1 1x2", "1x2 1x1 1x\\u0030"]')), false],
     ["a row that is not a string", utf8(withRows('["1x0 1x1 1x2", 3]')), false],
-    ["a non-ASCII row", utf8(withRows('["1x0 1x1 1x2", "3x1é"]')), false],
+    ["a non-ASCII row", utf8(withRows('["1x0 1x1 1x2", "3x1é"]')), true],
+    ["a control character in a row", utf8(withRows('["1x0 1x1 1x2", "3x1\u0001"]')), true],
+    [
+      "a row that is not UTF-8",
+      Uint8Array.from([...utf8(withRows('["1x0 1x1 1x2", "3x1_"]'))].map((b) => (b === 0x5f ? 0xc3 : b))),
+      true,
+    ],
     ["rows given twice", utf8(written.replace('"encoding": "rle",', '"rows": 0,\n    "encoding": "rle",')), false],
     ["cells given twice", utf8(written.replace('"formatVersion": 1,', `"formatVersion": 1,\n  "cells": 7,`)), false],
     [

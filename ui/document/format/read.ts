@@ -62,6 +62,9 @@ const ROWS_LEFT_OUT = "0";
  * result and the same errors, and `INVALID_JSON` for bytes that are not
  * UTF-8. The cell rows are decoded straight from the bytes where the text
  * lays them out plainly: only the rest of the text is decoded and parsed.
+ * A row that decodes holds only the characters of runs, so a reading that
+ * succeeds this way is the whole text's reading; any fault reads the whole
+ * text again, for the error it gives.
  */
 export function readPatternBytes(bytes: Uint8Array, options: ReadPatternOptions = {}): PatternReadResult {
   const located = locateCellRows(bytes);
@@ -80,7 +83,11 @@ export function readPatternBytes(bytes: Uint8Array, options: ReadPatternOptions 
       isObject(parsed) &&
       parsed.formatVersion === FORMAT_VERSION
     ) {
-      return readParsed(parsed, text, options, { bytes, located, textAt: head.length });
+      try {
+        return readParsed(parsed, text, options, { bytes, located, textAt: head.length });
+      } catch {
+        // A faulty chart, or rows that are not plain runs: the whole text's reading says what is wrong.
+      }
     }
   }
   return readPatternJson(decode(bytes), options);
