@@ -1,6 +1,6 @@
 import { FormatError } from "../format/errors";
 import { describeSkipped, type SkippedSection } from "../format/import-safety";
-import { readPatternJson, type ReadPatternOptions } from "../format/read";
+import { readPatternBytes, type ReadPatternOptions } from "../format/read";
 import type { Pattern } from "../pattern/types";
 import { isSafeEntryName } from "./names";
 import { readZipDirectory, u16, type ZipEntry } from "./zip-directory";
@@ -59,7 +59,6 @@ export function openArchive(bytes: Uint8Array): {
   }
 }
 
-const utf8 = new TextDecoder("utf-8", { fatal: true });
 const isEncryptionFault = (text: string) => /encrypt/i.test(text);
 
 /**
@@ -86,13 +85,7 @@ export function readChartArchive(bytes: Uint8Array, options: ReadPatternOptions 
   } catch (error) {
     throw new FormatError("CORRUPT_ARCHIVE", `${DAMAGED}pattern.json: ${(error as Error).message}`, { cause: error });
   }
-  let text: string;
-  try {
-    text = utf8.decode(data);
-  } catch (error) {
-    throw new FormatError("INVALID_JSON", "pattern.json is not valid UTF-8.", { cause: error });
-  }
-  const read = readPatternJson(text, options);
+  const read = readPatternBytes(data, options);
   const warnings = [...read.warnings];
   const skippedSections = [...read.skippedSections];
   const skip = (section: SkippedSection) => {

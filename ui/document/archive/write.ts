@@ -1,5 +1,5 @@
 import { FormatError } from "../format/errors";
-import { writePatternJson } from "../format/write";
+import { writePatternBytes } from "../format/write";
 import type { Pattern } from "../pattern/types";
 import { clampZipTime } from "./dos-time";
 import { isSafeEntryName } from "./names";
@@ -19,8 +19,6 @@ export interface ChartArchiveParts {
 /** Above this many UTF-8 bytes the chart text is deflated at the fast level. */
 const FAST_LEVEL_ABOVE = 4_194_304;
 
-const utf8 = new TextEncoder();
-
 function isReservedName(name: string): boolean {
   const lower = name.toLowerCase();
   return lower === "pattern.json" || lower === "thumbnail.png" || name.startsWith("assets/");
@@ -31,7 +29,7 @@ function isReservedName(name: string): boolean {
  * the same chart with the same parts gives the same bytes. Throws `FormatError`.
  */
 export async function writeChartArchive(pattern: Pattern, parts: ChartArchiveParts = {}): Promise<Uint8Array> {
-  const text = utf8.encode(writePatternJson(pattern));
+  const text = writePatternBytes(pattern);
   const inputs: ZipInput[] = [{ name: "pattern.json", data: text, level: text.length > FAST_LEVEL_ABOVE ? 1 : 6 }];
   if (parts.thumbnail) inputs.push({ name: "thumbnail.png", data: parts.thumbnail, level: 0 });
   for (const [name, data] of parts.assets ?? []) {

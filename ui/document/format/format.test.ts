@@ -10,10 +10,10 @@ import { RleError } from "./errors";
 import { formatError } from "./testing";
 import { describeSkipped, sanitizeNotes } from "./import-safety";
 import { readPatternJson } from "./read";
-import { decodeCellRow, encodeCellRows } from "./rle";
+import { decodeCellRow } from "./rle";
 import { MAX_NESTING } from "./nesting";
 import { scanUnknownFields } from "./scan";
-import { writePatternJson } from "./write";
+import { writePatternBytes, writePatternJson } from "./write";
 
 /** The written text of a small chart as an object, to edit before reading back. */
 function fileObject(
@@ -23,6 +23,15 @@ function fileObject(
 }
 const text = (record: unknown) => JSON.stringify(record, null, 2);
 
+/** The row texts the writer gives for cells of the given keys. */
+function writtenRows(cells: readonly number[], cols: number): unknown {
+  const keys = [...new Set(cells)].filter((k) => k !== 0);
+  const pattern = chart({ cols, rows: cells.length / cols, colors: 0 });
+  return (fileObject({ ...pattern, palette: keys.map((k) => entry(k)), cells: Uint16Array.from(cells) }).cells as Plain)
+    .rows;
+}
+type Plain = Record<string, unknown>;
+
 describe("cell rows", () => {
   it.each([
     [[0, 0, 0, 5, 5], 5, "3x0 2x5"],
@@ -30,7 +39,7 @@ describe("cell rows", () => {
     [[0], 1, "1x0"],
     [[65535, 1], 2, "1x65535 1x1"],
   ])("writes %j as maximal runs", (cells, cols, row) => {
-    expect(encodeCellRows(cells, cols, 1)).toEqual([row]);
+    expect(writtenRows(cells, cols)).toEqual([row]);
     const back = new Uint16Array(cols);
     decodeCellRow(row, back, 0, cols);
     expect([...back]).toEqual(cells);
@@ -61,7 +70,7 @@ describe("cell rows", () => {
   });
 
   it("keeps rows apart", () => {
-    expect(encodeCellRows([1, 1, 1, 1], 2, 2)).toEqual(["2x1", "2x1"]);
+    expect(writtenRows([1, 1, 1, 1], 2)).toEqual(["2x1", "2x1"]);
   });
 
   it.each([
@@ -126,6 +135,51 @@ describe("writing", () => {
     const second = writePatternJson(readPatternJson(first).pattern);
     expect(second).toBe(first);
     expect(first.trimEnd().endsWith('"later": {\n    "kept": [\n      1,\n      2\n    ]\n  }\n}')).toBe(true);
+  });
+
+  /** A chart whose top row is one run of the largest key and whose other rows take turns between keys. */
+  function wideChart(cols: number, rows: number): Pattern {
+    const pattern = chart({ cols, rows, colors: 3 });
+    pattern.cells.fill(65535, 0, cols);
+    for (let i = cols; i < pattern.cells.length; i++) pattern.cells[i] = Math.floor(i / 7) % 4;
+    return { ...pattern, palette: [...pattern.palette, entry(65535, { name: "Größte" })] };
+  }
+
+  it.each<[string, () => Pattern]>([
+    [
+      "names in several scripts",
+      () => {
+        const p = chart({ cols: 3, rows: 2, cells: "012 210", colors: 2 });
+        return {
+          ...p,
+          meta: { ...p.meta, title: "Ça va", designer: "Zoë Łucja" },
+          palette: [entry(1, { name: "Rosé 深緑" }), entry(2, { name: "\u{1f9f6} yarn", abbrev: "ß" })],
+        };
+      },
+    ],
+    [
+      "lone surrogates, quotes and control characters",
+      () => {
+        const p = chart({ cols: 1, rows: 1, colors: 1 });
+        return { ...p, meta: { ...p.meta, notes: 'a"b\\c\u0001\ud800', "é\udc00": "\u2028" } };
+      },
+    ],
+    [
+      "unknown members with non-ASCII, numeric and reserved names",
+      () => {
+        const p = chart({ cols: 2, rows: 1, cells: "11", colors: 1 });
+        const unknown = JSON.parse('{"zé": null, "7": ["ü"], "__proto__": {"ключ": 1}}') as Record<string, unknown>;
+        return { ...p, extensions: { "marrowlace.ключ": { ü: [1, "ß"] }, $unknownTopLevel: unknown } };
+      },
+    ],
+    ["rows of long runs and the largest key", () => wideChart(2000, 3)],
+  ])("writes the bytes of JSON.stringify's text of the chart: %s", (_name, make) => {
+    const pattern = make();
+    const bytes = writePatternBytes(pattern);
+    const written = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    expect(bytes).toEqual(new TextEncoder().encode(`${JSON.stringify(JSON.parse(written), null, 2)}\n`));
+    expect(writePatternJson(pattern)).toBe(written);
+    expect(readPatternJson(written).pattern.cells).toEqual(pattern.cells);
   });
 
   it("writes the stored form of records that live decoded in an open document", () => {

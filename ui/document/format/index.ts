@@ -9,8 +9,9 @@ export * from "./migrate";
 export {
   FORMAT_VERSION,
   MAX_PATTERN_TEXT,
+  readPatternBytes,
   readPatternJson,
   type PatternReadResult,
   type ReadPatternOptions,
 } from "./read";
-export { writePatternJson } from "./write";
+export { writePatternBytes, writePatternJson } from "./write";

@@ -9,7 +9,8 @@ import { describeSkipped, type SkippedSection } from "./import-safety";
 import { MIGRATIONS, migratePattern, type MigrationTable } from "./migrate";
 import { dropTooDeep, MAX_NESTING } from "./nesting";
 import { repairFabric, repairGauge, repairInstructions, repairMeta, repairPaletteEntry, type Warn } from "./repair";
-import { decodeCellRow } from "./rle";
+import { locateCellRows, type LocatedRows } from "./locate-rows";
+import { decodeCellRow, decodeCellRowBytes } from "./rle";
 import { scanUnknownFields, TOP_LEVEL_KEYS } from "./scan";
 
 /** The chart format version this build writes. */
@@ -34,6 +35,64 @@ export interface PatternReadResult {
 
 const TOP_LEVEL = new Set<string>(TOP_LEVEL_KEYS);
 
+/** The cell rows of a text read from its bytes: where they lie there, and the place the text left them out. */
+interface RowBytes {
+  readonly bytes: Uint8Array;
+  readonly located: LocatedRows;
+  readonly textAt: number;
+}
+
+const utf8 = new TextDecoder("utf-8", { fatal: true });
+/** For text after the start: a byte-order mark there is a character, not a mark to drop. */
+const utf8Within = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
+
+function decode(bytes: Uint8Array, decoder = utf8): string {
+  try {
+    return decoder.decode(bytes);
+  } catch (error) {
+    throw new FormatError("INVALID_JSON", "pattern.json is not valid UTF-8.", { cause: error });
+  }
+}
+
+/** What the text holds in place of the rows list when the rows are read from the bytes. */
+const ROWS_LEFT_OUT = "0";
+
+/**
+ * `readPatternJson` for the chart text's bytes (UTF-8), with the same
+ * result and the same errors, and `INVALID_JSON` for bytes that are not
+ * UTF-8. The cell rows are decoded straight from the bytes where the text
+ * lays them out plainly: only the rest of the text is decoded and parsed.
+ * A row that decodes holds only the characters of runs, so a reading that
+ * succeeds this way is the whole text's reading; any fault reads the whole
+ * text again, for the error it gives.
+ */
+export function readPatternBytes(bytes: Uint8Array, options: ReadPatternOptions = {}): PatternReadResult {
+  const located = locateCellRows(bytes);
+  if (located) {
+    const head = decode(bytes.subarray(0, located.start));
+    const text = head + ROWS_LEFT_OUT + decode(bytes.subarray(located.end), utf8Within);
+    const rowsLength = located.end - located.start;
+    let parsed: unknown;
+    try {
+      parsed = JSON.parse(text);
+    } catch {
+      // The whole text's reading gives the parse error with its true position.
+    }
+    if (
+      text.length - ROWS_LEFT_OUT.length + rowsLength <= MAX_PATTERN_TEXT &&
+      isObject(parsed) &&
+      parsed.formatVersion === FORMAT_VERSION
+    ) {
+      try {
+        return readParsed(parsed, text, options, { bytes, located, textAt: head.length });
+      } catch {
+        // A faulty chart, or rows that are not plain runs: the whole text's reading says what is wrong.
+      }
+    }
+  }
+  return readPatternJson(decode(bytes), options);
+}
+
 /**
  * Reads a chart text: validates, migrates older versions, repairs what can be
  * repaired (each repair a warning), keeps unknown top-level fields for the
@@ -53,6 +112,16 @@ export function readPatternJson(text: string, options: ReadPatternOptions = {}):
     });
   }
   if (!isObject(parsed)) throw new FormatError("INVALID_PATTERN", "pattern.json must contain a JSON object.");
+  return readParsed(parsed, text, options);
+}
+
+/** The reading of a parsed chart text; `rowBytes` when its rows are read from the bytes. */
+function readParsed(
+  parsed: Record<string, unknown>,
+  text: string,
+  options: ReadPatternOptions,
+  rowBytes?: RowBytes,
+): PatternReadResult {
   const version = parsed.formatVersion;
   if (!(typeof version === "number" && Number.isInteger(version) && version >= 0)) {
     throw new FormatError(
@@ -74,12 +143,18 @@ export function readPatternJson(text: string, options: ReadPatternOptions = {}):
   const fail: Fail = (message) => {
     throw new FormatError(version > FORMAT_VERSION ? "UNSUPPORTED_VERSION" : "INVALID_PATTERN", message);
   };
-  const validated = validateRecord(record, fail, (line) => warnings.push(line));
+  const validated = validateRecord(record, fail, (line) => warnings.push(line), rowBytes);
   const { pattern } = validated;
   const hasDroppedEntries = validated.hasDroppedEntries || tooDeep.length > 0;
   const formatVersion = Math.max(version, FORMAT_VERSION);
 
-  const skippedSections = scanUnknownFields(text);
+  const skippedSections = scanUnknownFields(
+    text,
+    rowBytes && {
+      after: rowBytes.textAt,
+      bytes: rowBytes.located.end - rowBytes.located.start - ROWS_LEFT_OUT.length,
+    },
+  );
   for (const section of skippedSections) warnings.push(describeSkipped(section));
   return {
     pattern: { ...pattern, formatVersion },
@@ -95,6 +170,7 @@ function validateRecord(
   record: Record<string, unknown>,
   fail: Fail,
   warn: Warn,
+  rowBytes: RowBytes | undefined,
 ): { pattern: Pattern; hasDroppedEntries: boolean } {
   let id = record.id;
   if (!(typeof id === "string" && id.length > 0)) {
@@ -125,7 +201,7 @@ function validateRecord(
   const keys = checkPalette(record.palette, fail);
   const palette = (record.palette as Record<string, unknown>[]).map((entry, i) => repairPaletteEntry(entry, i, warn));
   const used = new Uint8Array(65_536);
-  const cells = readCells(record.cells, grid, fail, used);
+  const cells = readCells(record.cells, grid, fail, used, rowBytes);
   const instructions = repairInstructions(record.instructions, warn);
   let units = record.units as Units;
   if (units !== "imperial" && units !== "metric") {
@@ -168,23 +244,39 @@ function readGrid(value: unknown, fail: Fail, warn: Warn): Grid {
   return grid as unknown as Grid;
 }
 
-/** The cells from their row texts; every key they hold is marked in `used`. */
-function readCells(value: unknown, grid: Grid, fail: Fail, used: Uint8Array): Uint16Array {
+/**
+ * The cells from their row texts, or from the row bytes when given (the
+ * parsed list is then a stand-in); every key they hold is marked in `used`.
+ */
+function readCells(value: unknown, grid: Grid, fail: Fail, used: Uint8Array, rowBytes?: RowBytes): Uint16Array {
   if (!isObject(value)) fail("cells: missing");
   if (value.encoding !== "rle") fail(`cells.encoding: unsupported encoding ${describeValue(value.encoding)}`);
   const rows = value.rows;
-  if (!Array.isArray(rows)) fail("cells.rows: must be an array of strings");
-  if (rows.length !== grid.rows) fail(`cells.rows: has ${rows.length} rows, grid says ${grid.rows}`);
-  const cells = new Uint16Array(grid.cols * grid.rows);
-  rows.forEach((row: unknown, r) => {
-    if (typeof row !== "string") fail(`cells.rows[${r}]: must be a string`);
-    try {
-      decodeCellRow(row, cells, r * grid.cols, grid.cols, used);
-    } catch (error) {
-      if (error instanceof RleError) fail(`cells.rows[${r}]: ${error.message} (at character ${error.position})`);
-      throw error;
+  if (!rowBytes && !Array.isArray(rows)) fail("cells.rows: must be an array of strings");
+  const count = rowBytes ? rowBytes.located.count : (rows as unknown[]).length;
+  if (count !== grid.rows) fail(`cells.rows: has ${count} rows, grid says ${grid.rows}`);
+  const { cols } = grid;
+  const cells = new Uint16Array(cols * grid.rows);
+  let r = 0;
+  try {
+    if (rowBytes) {
+      const { bytes, located } = rowBytes;
+      const { bounds } = located;
+      for (; r < count; r++) decodeCellRowBytes(bytes, bounds[2 * r], bounds[2 * r + 1], cells, r * cols, cols, used);
+    } else {
+      const list = rows as unknown[];
+      for (; r < count; r++) {
+        // A list a migration made may have holes: they are passed over.
+        if (!(r in list)) continue;
+        const row = list[r];
+        if (typeof row !== "string") fail(`cells.rows[${r}]: must be a string`);
+        decodeCellRow(row, cells, r * cols, cols, used);
+      }
     }
-  });
+  } catch (error) {
+    if (error instanceof RleError) fail(`cells.rows[${r}]: ${error.message} (at character ${error.position})`);
+    throw error;
+  }
   return cells;
 }
 

@@ -1,30 +1,87 @@
 import { RleError } from "./errors";
 
-/** One text per grid row, top row first, each a list of maximal runs `<count>x<key>`. */
-export function encodeCellRows(cells: ArrayLike<number>, cols: number, rows: number): string[] {
-  const out: string[] = new Array(rows);
-  const runs: string[] = [];
-  for (let r = 0; r < rows; r++) {
-    const start = r * cols;
-    const end = start + cols;
-    runs.length = 0;
-    let i = start;
-    while (i < end) {
-      const key = cells[i];
-      let j = i + 1;
-      while (j < end && cells[j] === key) j++;
-      runs.push(`${j - i}x${key}`);
-      i = j;
-    }
-    out[r] = runs.join(" ");
-  }
-  return out;
-}
-
 const ZERO = 48;
 const NINE = 57;
 const X = 120;
 const SPACE = 32;
+const QUOTE = 34;
+const COMMA = 44;
+const NEWLINE = 10;
+
+/** Decimal digits of a whole number below 100,000 (run lengths and palette keys). */
+const digitCount = (n: number) => (n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5);
+
+/** Writes a whole number's decimal digits at `at`; answers where the next byte goes. */
+function writeDigits(out: Uint8Array, at: number, n: number): number {
+  const end = at + digitCount(n);
+  for (let i = end - 1, rest = n; i >= at; i--, rest = (rest / 10) | 0) out[i] = ZERO + (rest % 10);
+  return end;
+}
+
+/**
+ * The cell rows as the members of a JSON list laid out at `indent` spaces:
+ * one quoted text per grid row, top row first, each a list of maximal runs
+ * `<count>x<key>`, the texts separated by a comma and a line feed. A large
+ * chart has millions of cells, so the rows are written straight into the
+ * chart text's bytes rather than made as strings first: `length` is counted
+ * in one walk over the cells and `write` fills the bytes in a second.
+ */
+export class CellRowsText {
+  readonly length: number;
+
+  constructor(
+    private readonly cells: ArrayLike<number>,
+    private readonly cols: number,
+    private readonly rows: number,
+    private readonly indent: number,
+  ) {
+    // Per row: the indent, two quotes, and a comma and line feed after all but the last.
+    let length = rows * (indent + 4) - 2;
+    for (let r = 0; r < rows; r++) {
+      const end = (r + 1) * cols;
+      let i = r * cols;
+      // A space before every run but the first.
+      length--;
+      while (i < end) {
+        const key = cells[i];
+        let j = i + 1;
+        while (j < end && cells[j] === key) j++;
+        length += digitCount(j - i) + digitCount(key) + 2;
+        i = j;
+      }
+    }
+    this.length = length;
+  }
+
+  /** Writes the text into `out` from `at`; `out` must have `length` bytes free there. */
+  write(out: Uint8Array, at: number): void {
+    const { cells, cols, rows, indent } = this;
+    let next = at;
+    for (let r = 0; r < rows; r++) {
+      if (r > 0) {
+        out[next++] = COMMA;
+        out[next++] = NEWLINE;
+      }
+      out.fill(SPACE, next, next + indent);
+      next += indent;
+      out[next++] = QUOTE;
+      const start = r * cols;
+      const end = start + cols;
+      let i = start;
+      while (i < end) {
+        if (i > start) out[next++] = SPACE;
+        const key = cells[i];
+        let j = i + 1;
+        while (j < end && cells[j] === key) j++;
+        next = writeDigits(out, next, j - i);
+        out[next++] = X;
+        next = writeDigits(out, next, key);
+        i = j;
+      }
+      out[next++] = QUOTE;
+    }
+  }
+}
 
 /**
  * Writes `cols` keys of one row text into `target` from `startIndex`, and
@@ -40,30 +97,49 @@ export function decodeCellRow(
   cols: number,
   used?: Uint8Array,
 ): void {
-  if (text.length === 0) throw new RleError("empty row", 0);
-  const length = text.length;
+  // One byte per character, those above the row's alphabet all alike: the
+  // byte decoder then stops at the same character with the same fault.
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) bytes[i] = Math.min(text.charCodeAt(i), 0xff);
+  decodeCellRowBytes(bytes, 0, text.length, target, startIndex, cols, used);
+}
+
+/**
+ * `decodeCellRow` for a row text held as bytes `from` up to `to` of
+ * `source`, one byte per character; fault positions count from `from`.
+ */
+export function decodeCellRowBytes(
+  source: Uint8Array,
+  from: number,
+  to: number,
+  target: Uint16Array,
+  startIndex: number,
+  cols: number,
+  used?: Uint8Array,
+): void {
+  if (to === from) throw new RleError("empty row", 0);
   let filled = 0;
-  let at = 0;
+  let at = from;
   for (;;) {
-    // Past the end reads as -1, not NaN, so the loop stays on small integers.
-    let c = at < length ? text.charCodeAt(at) : -1;
-    if (!(c > ZERO && c <= NINE)) throw new RleError("expected a run count 1-9\u2026", at);
+    // Past the end reads as -1, not undefined, so the loop stays on small integers.
+    let c = at < to ? source[at] : -1;
+    if (!(c > ZERO && c <= NINE)) throw new RleError("expected a run count 1-9\u2026", at - from);
     let count = 0;
     while (c >= ZERO && c <= NINE) {
       count = count * 10 + (c - ZERO);
-      if (filled + count > cols) throw new RleError(`runs exceed ${cols} cells`, at);
-      c = ++at < length ? text.charCodeAt(at) : -1;
+      if (filled + count > cols) throw new RleError(`runs exceed ${cols} cells`, at - from);
+      c = ++at < to ? source[at] : -1;
     }
-    if (c !== X) throw new RleError('expected "x" after count', at);
-    c = ++at < length ? text.charCodeAt(at) : -1;
-    if (!(c >= ZERO && c <= NINE)) throw new RleError("expected a palette key", at);
+    if (c !== X) throw new RleError('expected "x" after count', at - from);
+    c = ++at < to ? source[at] : -1;
+    if (!(c >= ZERO && c <= NINE)) throw new RleError("expected a palette key", at - from);
     const keyStart = at;
     let key = 0;
     while (c >= ZERO && c <= NINE) {
-      if (at > keyStart && key === 0) throw new RleError("leading zero in key", keyStart);
+      if (at > keyStart && key === 0) throw new RleError("leading zero in key", keyStart - from);
       key = key * 10 + (c - ZERO);
-      if (key > 65535) throw new RleError("palette key above 65535", keyStart);
-      c = ++at < length ? text.charCodeAt(at) : -1;
+      if (key > 65535) throw new RleError("palette key above 65535", keyStart - from);
+      c = ++at < to ? source[at] : -1;
     }
     if (used) used[key] = 1;
     // Runs of converted photos are mostly short; a plain loop beats a fill call there.
@@ -72,9 +148,9 @@ export function decodeCellRow(
     if (count > 16) target.fill(key, cell, end);
     else while (cell < end) target[cell++] = key;
     filled += count;
-    if (at === length) break;
-    if (c !== SPACE || at + 1 === length) throw new RleError("expected a single space between runs", at);
+    if (at === to) break;
+    if (c !== SPACE || at + 1 === to) throw new RleError("expected a single space between runs", at - from);
     at++;
   }
-  if (filled !== cols) throw new RleError(`runs cover ${filled} cells, expected ${cols}`, length);
+  if (filled !== cols) throw new RleError(`runs cover ${filled} cells, expected ${cols}`, to - from);
 }

@@ -214,16 +214,26 @@ class Utf8Offsets {
 
 const isSpace = (c: number) => c === 0x20 || c === 0x09 || c === 0x0a || c === 0x0d || c === 0xfeff;
 
+/** Characters after `after` lie `bytes` further on in the chart text's bytes than the text says. */
+export interface TextShift {
+  readonly after: number;
+  readonly bytes: number;
+}
+
 /**
  * Lists the member names of a chart text that this version does not know,
  * without building values, so that each can be reported with its byte range.
  * Feature records in `extensions` are never looked into. A known name
- * repeated where a repeat would make the chart ambiguous is fatal.
+ * repeated where a repeat would make the chart ambiguous is fatal. `shift`
+ * is for a text that stands in for bytes with part of them left out.
  */
-export function scanUnknownFields(text: string): SkippedSection[] {
+export function scanUnknownFields(text: string, shift?: TextShift): SkippedSection[] {
   const sections: SkippedSection[] = [];
   let unlisted = 0;
-  const offsets = new Utf8Offsets(text);
+  const utf8Offsets = new Utf8Offsets(text);
+  const offsets = {
+    at: (position: number) => utf8Offsets.at(position) + (shift && position > shift.after ? shift.bytes : 0),
+  };
   const n = text.length;
 
   const skipSpace = (at: number) => {

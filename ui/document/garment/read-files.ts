@@ -7,7 +7,7 @@ import {
   type ArchiveReadResult,
   type ZipEntry,
 } from "../archive/index";
-import { FormatError, readPatternJson, type ReadPatternOptions, type SkippedSection } from "../format/index";
+import { FormatError, readPatternBytes, type ReadPatternOptions, type SkippedSection } from "../format/index";
 
 const MAX_ARCHIVE_BYTES = 536_870_912;
 const MAX_PATTERN_BYTES = 268_435_456;
@@ -113,17 +113,7 @@ export function readArchiveFiles(
   return { files, mismatched, undecodable, dropped, skippedSections: sections };
 }
 
-const utf8 = new TextDecoder("utf-8", { fatal: true });
 const json = JSON.stringify;
-
-/** The chart text of an entry, or `INVALID_JSON` when it is not UTF-8. */
-export function decodeChartText(data: Uint8Array): string {
-  try {
-    return utf8.decode(data);
-  } catch (error) {
-    throw new FormatError("INVALID_JSON", "pattern.json is not valid UTF-8.", { cause: error });
-  }
-}
 
 /** The "Preserved …" line a chart read adds when it keeps entries it does not know. */
 export const preservedWarning = (n: number) => `Preserved ${n} unknown archive ${n === 1 ? "entry" : "entries"}.`;
@@ -140,7 +130,7 @@ export function readChartFromFiles(
   const charts = [...files.keys()].filter((n) => n.toLowerCase() === "pattern.json");
   if (charts.length > 1) throw new FormatError("CORRUPT_ARCHIVE", "The archive contains more than one pattern.json.");
   if (charts.length === 0) throw new FormatError("MISSING_PATTERN_JSON", "The archive has no pattern.json.");
-  const read = readPatternJson(decodeChartText(files.get(charts[0])!), options);
+  const read = readPatternBytes(files.get(charts[0])!, options);
   const warnings = [...read.warnings];
   const thumbnails = [...files.keys()].filter((n) => n.toLowerCase() === "thumbnail.png");
   const thumbnailName = thumbnails.includes("thumbnail.png") ? "thumbnail.png" : thumbnails[0];

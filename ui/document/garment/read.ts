@@ -2,13 +2,13 @@ import { isSafeEntryName, readChartArchive, readZipDirectory, type ArchiveReadRe
 import {
   describeSkipped,
   FormatError,
-  readPatternJson,
+  readPatternBytes,
   type ReadPatternOptions,
   type SkippedSection,
 } from "../format/index";
 import { GarmentManifestError, pieceKeyOf, readGarmentManifest, type GarmentManifest } from "./manifest";
 import { readRawEntries } from "./raw-entries";
-import { decodeChartText, readArchiveFiles, readChartFromFiles } from "./read-files";
+import { readArchiveFiles, readChartFromFiles } from "./read-files";
 import type { ChartOrGarmentReadResult, GarmentPiece } from "./types";
 
 const MAX_ARCHIVE_BYTES = 536_870_912;
@@ -120,7 +120,7 @@ export function readChartOrGarment(bytes: Uint8Array, options: ReadPatternOption
           : null;
     if (reason === null) {
       try {
-        const piece = readPatternJson(decodeChartText(files.get(charts[0])!), options);
+        const piece = readPatternBytes(files.get(charts[0])!, options);
         const assets = new Map<string, Uint8Array>();
         const extraEntries = new Map<string, Uint8Array>();
         for (const [name, data] of files) {

@@ -1,5 +1,5 @@
 import { clampZipTime, isSafeEntryName, layoutZip, type ZipInput } from "../archive/index";
-import { FormatError, writePatternJson } from "../format/index";
+import { FormatError, writePatternBytes } from "../format/index";
 import { isPieceKey, MAX_GARMENT_PIECES, pieceKeyOf, writeGarmentManifest } from "./manifest";
 import { appendRawEntries, type RawEntry } from "./raw-entries";
 import { isReadablePiece, type EntryMap, type GarmentSaveRequest } from "./types";
@@ -26,8 +26,7 @@ function checkRequest(request: GarmentSaveRequest): void {
   if (!keys.has(request.activePiece)) refuse("The piece in front is not one of the pieces.");
 }
 
-function chartText(text: string): ZipInput {
-  const data = utf8.encode(text);
+function chartText(data: Uint8Array): ZipInput {
   return { name: "pattern.json", data, level: data.length > FAST_LEVEL_ABOVE ? 1 : 6 };
 }
 
@@ -49,7 +48,7 @@ export async function writeGarmentArchive(request: GarmentSaveRequest): Promise<
   const [first, ...rest] = request.pieces;
   if (!isReadablePiece(first)) refuse("The first piece of a garment must be readable (older builds open it).");
   const otherKeys = new Set(rest.map((p) => p.key));
-  const inputs: ZipInput[] = [chartText(writePatternJson(first.pattern)), ...assetInputs("", first.assets)];
+  const inputs: ZipInput[] = [chartText(writePatternBytes(first.pattern)), ...assetInputs("", first.assets)];
   for (const [name, data] of first.extraEntries) {
     const lower = name.toLowerCase();
     if (lower === "garment.json") continue;
@@ -74,7 +73,7 @@ export async function writeGarmentArchive(request: GarmentSaveRequest): Promise<
     const prefix = `pieces/${piece.key}/`;
     if (isReadablePiece(piece)) {
       inputs.push(
-        { ...chartText(writePatternJson(piece.pattern)), name: `${prefix}pattern.json` },
+        { ...chartText(writePatternBytes(piece.pattern)), name: `${prefix}pattern.json` },
         ...assetInputs(prefix, piece.assets),
       );
       for (const [name, data] of piece.extraEntries) {

@@ -43,9 +43,9 @@ export const WORKER_IDLE_MS = 5_000;
 export interface SerializerClient {
   /**
    * Writes the chart as it is at the call: the record is copied once before
-   * this returns (posting it to the worker is that copy; on the calling
-   * thread it is cloned), so callers hand in the live record and may change
-   * it at once. A job the worker dropped (it failed after the job was
+   * this returns (posting it to the worker is that copy, its cells copied
+   * here and handed over; on the calling thread it is cloned), so callers
+   * hand in the live record and may change it at once. A job the worker dropped (it failed after the job was
    * posted) runs here on the record as it is by then.
    */
   serialize(request: SerializeRequest): Promise<SerializeResult>;
@@ -72,6 +72,22 @@ function startModuleWorker(): SerializerWorker {
 }
 
 const platformWorker = typeof Worker === "function" ? startModuleWorker : undefined;
+
+/**
+ * The message that posts a job, and the buffers it hands over. A chart's
+ * cells, most of its record, go as a copy made here whose buffer moves to
+ * the worker: cloned with the message they would be copied twice, into
+ * the message and out of it again.
+ */
+function posting(id: number, job: Job): { message: SerializerMessage; transfer: Transferable[] } {
+  if (job.kind === "deserialize") return { message: { id, ...job }, transfer: [] };
+  const { request } = job;
+  const cells = request.pattern.cells.slice();
+  return {
+    message: { id, kind: "serialize", request: { ...request, pattern: { ...request.pattern, cells } } },
+    transfer: [cells.buffer],
+  };
+}
 
 /** The job with its own copy of the chart record, for a run on this thread that starts later. */
 function detached(job: Job): Job {
@@ -174,7 +190,8 @@ export function createSerializerClient(options: SerializerClientOptions = {}): S
       const id = nextId++;
       waiting.set(id, entry);
       try {
-        target.postMessage({ id, ...job } as SerializerMessage);
+        const { message, transfer } = posting(id, job);
+        target.postMessage(message, transfer);
       } catch {
         waiting.delete(id);
         settleHere({ ...entry, job: detached(job) });

@@ -28,6 +28,8 @@ class FakeWorker implements SerializerWorker {
   terminated = false;
   readonly seen: SerializerMessage[] = [];
   readonly transferred: number[] = [];
+  /** Sizes of the buffers the client handed over with its messages. */
+  readonly handedOver: number[] = [];
 
   constructor(
     private readonly behaviour: {
@@ -38,9 +40,10 @@ class FakeWorker implements SerializerWorker {
     } = {},
   ) {}
 
-  postMessage(message: SerializerMessage): void {
+  postMessage(message: SerializerMessage, transfer: Transferable[] = []): void {
     if (this.behaviour.throwOnPost) throw new DOMException("could not clone", "DataCloneError");
-    const copy = structuredClone(message);
+    this.handedOver.push(...transfer.map((b) => (b as ArrayBuffer).byteLength));
+    const copy = structuredClone(message, { transfer });
     this.seen.push(copy);
     setTimeout(async () => {
       if (this.terminated) return;
@@ -90,6 +93,9 @@ describe("serializer client", () => {
     expect(inWorker.bytes).toEqual(onThread.bytes);
     expect(inWorker.thumbnail).toEqual(request.thumbnail);
     expect(worker.transferred).toEqual([inWorker.bytes.byteLength]);
+    // The cells went over as a copy of their own; the caller's stay whole.
+    expect(worker.handedOver).toEqual([request.pattern.cells.byteLength]);
+    expect(request.pattern.cells.byteLength).toBeGreaterThan(0);
     const [readInWorker, readHere] = await Promise.all([
       client.deserialize(inWorker.bytes),
       here.deserialize(onThread.bytes),
