@@ -46,6 +46,21 @@ describe("ContentBytes", () => {
     expect(text(out)).toBe(values.map((v) => `${pdfNumber(v)} `).join(""));
   });
 
+  it("hands its buffer on when finished and keeps its own bytes, also for writing on", () => {
+    const first = new ContentBytes();
+    first.ascii("first page ");
+    first.number(1.5);
+    expect(new TextDecoder().decode(first.finish())).toBe("first page 1.5 ");
+    // The next stream writes into the buffer the first one handed on.
+    const second = new ContentBytes();
+    second.ascii("the second page overwrites it");
+    expect(text(second)).toBe("the second page overwrites it");
+    expect(text(first)).toBe("first page 1.5 ");
+    first.ascii("and more");
+    expect(new TextDecoder().decode(first.finish())).toBe("first page 1.5 and more");
+    expect(text(second, 4)).toBe("second page overwrites it");
+  });
+
   it("grows past its first buffer and gives any stretch of what was written", () => {
     const out = new ContentBytes();
     const expected: string[] = [];

@@ -5,6 +5,9 @@ const MINUS = 45;
 const POINT = 46;
 const ZERO = 48;
 
+/** The buffer a finished content stream left for the next one: pages are painted one after another, and most are alike in length. */
+let spare: Uint8Array | null = null;
+
 /**
  * A content stream written straight as bytes into one growing buffer: its
  * operators, names and hexadecimal strings are ASCII, and numbers are
@@ -12,9 +15,14 @@ const ZERO = 48;
  * thousands of operators builds no strings on the way.
  */
 export class ContentBytes {
-  private buffer = new Uint8Array(1 << 14);
+  private buffer: Uint8Array;
   private at = 0;
   private readonly digits = new Uint8Array(16);
+
+  constructor() {
+    this.buffer = spare ?? new Uint8Array(1 << 14);
+    spare = null;
+  }
 
   get length(): number {
     return this.at;
@@ -23,6 +31,18 @@ export class ContentBytes {
   /** The bytes written from `from` to `to` (the end by default), copied. */
   bytes(from = 0, to = this.at): Uint8Array {
     return this.buffer.slice(from, to);
+  }
+
+  /**
+   * All the bytes written, copied out; the buffer is handed on to the next
+   * content stream, and this one keeps only its bytes (writing on is still
+   * allowed).
+   */
+  finish(): Uint8Array {
+    const done = this.buffer.slice(0, this.at);
+    spare = this.buffer;
+    this.buffer = done;
+    return done;
   }
 
   /** Text of ASCII characters only. */

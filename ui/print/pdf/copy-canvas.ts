@@ -99,7 +99,7 @@ export class PdfCopyCanvas extends PdfPageCanvas {
         part.paint(value);
         const copy = this.painting.copy!;
         if (!samePen(this.pen, part.after) || !sameList(this.inPart.newFonts, part.newFonts)) copy.matches = false;
-        return this.out.bytes();
+        return this.out.finish();
       });
     } finally {
       this.out = painted;

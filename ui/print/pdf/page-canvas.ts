@@ -40,7 +40,7 @@ export class PdfPageCanvas implements PrintTarget {
 
   /** The content stream's bytes. */
   content(): Uint8Array {
-    return this.out.bytes();
+    return this.out.finish();
   }
 
   fillRect(x: number, y: number, w: number, h: number, rgb: Rgb, alpha = 1): void {
