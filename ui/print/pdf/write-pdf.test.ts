@@ -178,7 +178,7 @@ describe("writePdf document objects", () => {
   });
 });
 
-describe("writePdf compresses pages while painting the next ones", () => {
+describe("writePdf with a deflater that takes its time or fails", () => {
   const ink = { r: 28, g: 25, b: 22 };
   const manyPages: PdfPage[] = Array.from({ length: 12 }, (_, i) => ({
     width: 300,
@@ -190,9 +190,9 @@ describe("writePdf compresses pages while painting the next ones", () => {
     },
   }));
 
-  it("gives the same bytes whichever page's compression finishes first", async () => {
+  it("gives the same bytes with a deflater that answers after a while as with a quick one", async () => {
     let calls = 0;
-    // Each call waits less than the one before, so later streams finish before earlier ones.
+    // Each call waits less than the one before: later streams would finish first if compressed side by side.
     const outOfOrder = async (data: Uint8Array) => {
       const wait = 24 - (calls++ % 12) * 2;
       await new Promise((resolve) => setTimeout(resolve, wait));

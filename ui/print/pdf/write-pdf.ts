@@ -50,8 +50,6 @@ export const RESOURCES = 4;
 const CUSTOM_KEY = /^[A-Za-z][A-Za-z0-9]{0,62}$/;
 const STANDARD_INFO_KEYS = new Set(["Title", "Author", "Subject", "Keywords", "Creator", "Producer", "CreationDate"]);
 const encoder = new TextEncoder();
-/** Content streams compressed at once at most, while the pages after them are painted. */
-const PAGES_IN_COMPRESSION = 4;
 /** The largest page side the format allows, in points (200 inches). */
 export const MAX_PAGE_SIDE = 14400;
 
@@ -104,18 +102,13 @@ export async function writePages(
   for (let i = 0; i < RESOURCES; i++) table.alloc();
   const pageRefs: string[] = [];
   const contents: number[] = [];
-  const compressing: Promise<void>[] = [];
   for (let i = 0; i < pages.length; i++) {
     const page = pages[i];
     // Painting numbers the resources a page uses first, before its own objects.
     const data = content(page);
     const contentNumber = table.alloc();
     contents.push(contentNumber);
-    // The next pages are painted while this one is compressed; its failure is awaited below, never left unhandled.
-    const stored = table.stream(contentNumber, "", data, deflate);
-    stored.catch(() => undefined);
-    compressing.push(stored);
-    if (compressing.length > PAGES_IN_COMPRESSION) await compressing.shift();
+    await table.stream(contentNumber, "", data, deflate);
     const pageNumber = table.alloc();
     table.set(
       pageNumber,
@@ -130,7 +123,6 @@ export async function writePages(
     pageRefs.push(pdfRef(pageNumber));
     await onPage?.(i, pages.length);
   }
-  await Promise.all(compressing);
   await resources.write(deflate);
   table.set(RESOURCES, resources.dictionary());
   table.set(PAGE_TREE, pdfDict(["/Type /Pages", `/Kids [${pageRefs.join(" ")}]`, `/Count ${pages.length}`]));
