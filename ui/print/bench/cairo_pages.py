@@ -1,6 +1,6 @@
-"""The yardstick of the PDF benchmark: the same chart grid pages drawn
-through cairo's PDF surface. Reads the page description written by
-pdf-bench.ts and prints, as JSON, the seconds of each run and the file size."""
+"""The yardstick of the PDF benchmark: the same chart grid or letter grid
+pages drawn through cairo's PDF surface. Reads the page description written
+by pdf-bench.ts; see main for how the benchmark drives it."""
 import io
 import json
 import sys
@@ -29,7 +29,17 @@ def trace(ctx, path, x0, y0, size):
             ctx.close_path()
 
 
-def write(spec):
+def symbol_paths(ctx, symbols):
+    """Each symbol's path built once in the 100-unit box, placed later by the matrix."""
+    paths = []
+    for path in symbols:
+        trace(ctx, path, 0, 0, 100)
+        paths.append(ctx.copy_path())
+        ctx.new_path()
+    return paths
+
+
+def write_chart(spec):
     out = io.BytesIO()
     surface = cairo.PDFSurface(out, spec["pageWidth"], spec["pageHeight"])
     ctx = cairo.Context(surface)
@@ -38,12 +48,7 @@ def write(spec):
     left, top = spec["left"], spec["top"]
     palette, symbols = spec["palette"], spec["symbols"]
     markers = [marker(rgb) for rgb in palette]
-    # Each symbol's path is built once in the 100-unit box and placed by the matrix.
-    paths = []
-    for path in symbols:
-        trace(ctx, path, 0, 0, 100)
-        paths.append(ctx.copy_path())
-        ctx.new_path()
+    paths = symbol_paths(ctx, symbols)
     sans = cairo.ToyFontFace("Schibsted Grotesk")
     mono = cairo.ToyFontFace("IBM Plex Mono")
     size = cell * 0.75
@@ -110,23 +115,131 @@ def write(spec):
     return out.getvalue()
 
 
+def rgb(c):
+    return (c["r"] / 255, c["g"] / 255, c["b"] / 255)
+
+
+def number_step(cell, spacing):
+    return next((s for s in (1, 5, 10, 20, 50, 100, 200, 500) if s * cell >= spacing), 1000)
+
+
+def write_letters(spec):
+    out = io.BytesIO()
+    surface = cairo.PDFSurface(out, spec["pageWidth"], spec["pageHeight"])
+    ctx = cairo.Context(surface)
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    cols, rows, cell = spec["cols"], spec["rows"], spec["cell"]
+    left, top, z = spec["left"], spec["top"], spec["numberSize"]
+    grid_w, grid_h = cols * cell, rows * cell
+    colors = {name: rgb(c) for name, c in spec["colors"].items()}
+    widths = spec["widths"]
+    keys = [(k["label"], k["symbol"], rgb(k["ink"])) for k in spec["keys"]]
+    paths = symbol_paths(ctx, spec["symbols"])
+    sans = cairo.ToyFontFace("Schibsted Grotesk")
+    mono = cairo.ToyFontFace("IBM Plex Mono")
+    mono_bold = cairo.ToyFontFace("IBM Plex Mono", cairo.FONT_SLANT_NORMAL, cairo.FONT_WEIGHT_BOLD)
+    side = cell * 0.78
+    inset = (cell - side) / 2
+    scale = side / 100
+
+    def number(text, x, y, align):
+        width = ctx.text_extents(text).x_advance
+        ctx.move_to(x - width / 2 if align == "center" else x - width if align == "right" else x, y)
+        ctx.show_text(text)
+
+    def line(x1, y1, x2, y2):
+        ctx.move_to(x1, y1)
+        ctx.line_to(x2, y2)
+        ctx.stroke()
+
+    pages = spec["pages"]
+    for index, cells in enumerate(pages):
+        ctx.set_source_rgb(*colors["title"])
+        ctx.set_font_face(sans)
+        ctx.set_font_size(12)
+        ctx.move_to(left, top - 30)
+        ctx.show_text(f"Letter chart page {index + 1} of {len(pages)}")
+
+        ctx.set_font_face(mono_bold)
+        for r in range(rows):
+            y = top + r * cell
+            for c in range(cols):
+                k = cells[r * cols + c]
+                if k == 0:
+                    continue
+                label, symbol, ink = keys[k]
+                x = left + c * cell
+                ctx.set_source_rgb(*ink)
+                if symbol >= 0:
+                    ctx.set_matrix(cairo.Matrix(scale, 0, 0, scale, x + inset, y + inset))
+                    ctx.append_path(paths[symbol])
+                    ctx.identity_matrix()
+                    ctx.fill()
+                    continue
+                size = max(1, min(cell * 0.62, cell * 0.9 / (0.6 * max(1, len(label)))))
+                ctx.set_font_size(size)
+                width = ctx.text_extents(label).x_advance
+                ctx.move_to(x + (cell - width) / 2, y + cell / 2 + size * 0.36)
+                ctx.show_text(label)
+
+        ctx.set_source_rgb(*colors["minor"])
+        ctx.set_line_width(widths["minor"])
+        for k in range(1, cols):
+            if k % 10:
+                line(left + k * cell, top, left + k * cell, top + grid_h)
+        for k in range(1, rows):
+            if k % 10:
+                line(left, top + k * cell, left + grid_w, top + k * cell)
+        ctx.set_source_rgb(*colors["major"])
+        ctx.set_line_width(widths["major"])
+        for k in range(10, cols, 10):
+            line(left + k * cell, top, left + k * cell, top + grid_h)
+        for k in range(10, rows, 10):
+            line(left, top + k * cell, left + grid_w, top + k * cell)
+        ctx.set_line_width(widths["border"])
+        ctx.rectangle(left, top, grid_w, grid_h)
+        ctx.stroke()
+
+        ctx.set_source_rgb(*colors["numbers"])
+        ctx.set_font_face(mono)
+        ctx.set_font_size(z)
+        row_step = number_step(cell, 1.6 * z)
+        col_step = number_step(cell, ctx.text_extents(str(cols)).x_advance + 3)
+        for r in range(rows):
+            n = rows - r
+            if n % row_step and not (n == 1 and row_step <= 5):
+                continue
+            y = top + (r + 0.5) * cell + 0.35 * z
+            number(str(n), left - 3, y, "right")
+            number(str(n), left + grid_w + 3, y, "left")
+        for c in range(cols):
+            n = c + 1
+            if n % col_step and not (n == 1 and col_step <= 5):
+                continue
+            x = left + (c + 0.5) * cell
+            number(str(n), x, top - 3, "center")
+            number(str(n), x, top + grid_h + z + 2, "center")
+        ctx.show_page()
+    surface.finish()
+    return out.getvalue()
+
+
 def main():
-    with open(sys.argv[1]) as f:
+    """Arguments: the kind of pages (chart or letters), the page description
+    and where to save the file. Writes the file once (which also warms up),
+    says so, then writes the pages again for each line read and answers each
+    with the seconds it took and the file size."""
+    write = {"chart": write_chart, "letters": write_letters}[sys.argv[1]]
+    with open(sys.argv[2]) as f:
         spec = json.load(f)
-    runs = int(sys.argv[2])
-    output = sys.argv[3] if len(sys.argv) > 3 else None
-    write(spec)  # warm-up, as the other side gets
-    seconds = []
-    size = 0
-    for _ in range(runs):
+    with open(sys.argv[3], "wb") as f:
+        f.write(write(spec))
+    print(json.dumps({"ready": True}), flush=True)
+    for _ in sys.stdin:
         start = time.perf_counter()
         data = write(spec)
-        seconds.append(time.perf_counter() - start)
-        size = len(data)
-    if output:
-        with open(output, "wb") as f:
-            f.write(data)
-    print(json.dumps({"seconds": seconds, "bytes": size}))
+        seconds = time.perf_counter() - start
+        print(json.dumps({"seconds": seconds, "bytes": len(data)}), flush=True)
 
 
 main()

@@ -21,7 +21,7 @@ export interface ChartGridSpec {
 const PALETTE_SIZE = 24;
 
 /** A regular polygon, star, ring or round outline in the 100-unit box, one per palette entry. */
-function benchSymbol(i: number): PathCommand[] {
+export function benchSymbol(i: number): PathCommand[] {
   const sides = 3 + Math.floor(i / 4);
   const polygon = (radius: number, n: number, turn: number): PathCommand[] => {
     const out: PathCommand[] = [];

@@ -11,7 +11,6 @@ import { PdfResources } from "./resources";
 import type { TextFontUse, SymbolPathSource } from "./uses";
 import { checkRequest, finishPdf, writePages, writePdf, type PdfPage, type WritePdfOptions } from "./write-pdf";
 
-const encoder = new TextEncoder();
 /** Text fonts written for copies whose glyphs differ from the first copy's, kept for the copies after them. */
 const FONT_CACHE_SIZE = 32;
 
@@ -60,7 +59,7 @@ export async function preparePdfCopies<C>(
     const canvas = new PdfCopyCanvas(resources, page.height, painting);
     page.draw(canvas);
     canvases.push(canvas);
-    return encoder.encode(canvas.content());
+    return canvas.content();
   });
   const withParts: PageParts[] = [];
   canvases.forEach((canvas, i) => {
@@ -105,9 +104,9 @@ export async function preparePdfCopies<C>(
 }
 
 /** The stretches with the copy's parts between them, as one content stream. */
-function interleave(stretches: readonly Uint8Array[], parts: readonly string[]): Uint8Array {
+function interleave(stretches: readonly Uint8Array[], parts: readonly Uint8Array[]): Uint8Array {
   const pieces: Uint8Array[] = [stretches[0]];
-  parts.forEach((part, i) => pieces.push(encoder.encode(part), stretches[i + 1]));
+  parts.forEach((part, i) => pieces.push(part, stretches[i + 1]));
   const out = new Uint8Array(pieces.reduce((n, piece) => n + piece.length, 0));
   let at = 0;
   for (const piece of pieces) {

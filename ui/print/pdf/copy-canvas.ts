@@ -2,11 +2,10 @@
 // content stream kept as its unchanged stretches and the parts that differ
 // between copies, which are painted again with each copy's value.
 import type { CopyPartPaint, FontKey, Rgb } from "../core/target";
+import { ContentBytes } from "./content-bytes";
 import { PdfPageCanvas, type PenState } from "./page-canvas";
 import type { PdfResources } from "./resources";
 import type { TextFontUse } from "./uses";
-
-const encoder = new TextEncoder();
 
 /** A glyph's first character and how many parts had begun before it was drawn. */
 interface GlyphUse {
@@ -76,34 +75,34 @@ export class PdfCopyCanvas extends PdfPageCanvas {
     return this.kept.length > 0;
   }
 
-  /** The content stream's unchanged stretches, encoded once: before the first part, between parts, after the last. */
+  /** The content stream's unchanged stretches: before the first part, between parts, after the last. */
   stretches(): Uint8Array[] {
     const out: Uint8Array[] = [];
     let from = 0;
     for (const { start, end } of this.kept) {
-      out.push(encoder.encode(this.parts.slice(from, start).join("")));
+      out.push(this.out.bytes(from, start));
       from = end;
     }
-    out.push(encoder.encode(this.parts.slice(from).join("")));
+    out.push(this.out.bytes(from));
     return out;
   }
 
-  /** The page's parts painted with the copy's value, each as its content text, in order. */
-  partsFor(value: unknown): string[] {
-    const painted = this.parts;
+  /** The page's parts painted with the copy's value, each as its content bytes, in order. */
+  partsFor(value: unknown): Uint8Array[] {
+    const painted = this.out;
     const pen = this.pen;
     try {
       return this.kept.map(({ part }) => {
-        this.parts = [];
+        this.out = new ContentBytes();
         this.pen = part.before;
         this.inPart = { index: part.index, fontsBefore: part.fontsBefore, newFonts: [] };
         part.paint(value);
         const copy = this.painting.copy!;
         if (!samePen(this.pen, part.after) || !sameList(this.inPart.newFonts, part.newFonts)) copy.matches = false;
-        return this.parts.join("");
+        return this.out.finish();
       });
     } finally {
-      this.parts = painted;
+      this.out = painted;
       this.pen = pen;
       this.inPart = null;
     }
@@ -113,7 +112,7 @@ export class PdfCopyCanvas extends PdfPageCanvas {
     const index = this.painting.parts++;
     const before = this.pen;
     const fontsBefore = this.resources.textFontUses.length;
-    const start = this.parts.length;
+    const start = this.out.length;
     this.inPart = { index, fontsBefore, newFonts: [] };
     try {
       paint(this.painting.first);
@@ -124,7 +123,7 @@ export class PdfCopyCanvas extends PdfPageCanvas {
     this.kept.push({
       part: { index, paint, before, after: this.pen, fontsBefore, newFonts },
       start,
-      end: this.parts.length,
+      end: this.out.length,
     });
   }
 

@@ -13,7 +13,7 @@ const ink = { r: 28, g: 25, b: 22 };
 function page(height = 792) {
   const resources = new PdfResources(new PdfObjectTable(), fonts, testSymbolPath);
   const canvas = new PdfPageCanvas(resources, height);
-  return { canvas, resources, lines: () => canvas.content().split("\n").slice(0, -1) };
+  return { canvas, resources, lines: () => new TextDecoder().decode(canvas.content()).split("\n").slice(0, -1) };
 }
 
 describe("PdfPageCanvas content", () => {
@@ -121,7 +121,7 @@ describe("PdfPageCanvas content", () => {
   ])("writes nothing for %s", (_, draw) => {
     const { canvas, resources } = page();
     draw(canvas);
-    expect(canvas.content()).toBe("");
+    expect(canvas.content()).toEqual(new Uint8Array());
     expect(resources.dictionary()).toBe(
       "<< /ProcSet [/PDF /Text /ImageC] /Font <<  >> /XObject <<  >> /ExtGState <<  >> >>",
     );

@@ -1,4 +1,5 @@
 import type { CopyPartPaint, FontKey, PrintTarget, Rgb } from "../core/target";
+import { ContentBytes } from "./content-bytes";
 import { pdfNumber as n } from "./format";
 import type { PdfResources } from "./resources";
 import type { TextFontUse } from "./uses";
@@ -21,7 +22,7 @@ const SOLID = "[] 0";
  * registered with the file's shared resources.
  */
 export class PdfPageCanvas implements PrintTarget {
-  protected parts: string[] = [];
+  protected out = new ContentBytes();
   private fill = "";
   private stroke = "";
   private width = "";
@@ -37,55 +38,78 @@ export class PdfPageCanvas implements PrintTarget {
     if (copy) this.copyPart = (paint) => paint(copy.value);
   }
 
-  /** The content stream's text. */
-  content(): string {
-    return this.parts.join("");
+  /** The content stream's bytes. */
+  content(): Uint8Array {
+    return this.out.finish();
   }
 
   fillRect(x: number, y: number, w: number, h: number, rgb: Rgb, alpha = 1): void {
     if (!(w > 0 && h > 0)) return;
-    const rect = `${n(x)} ${n(this.pageHeight - (y + h))} ${n(w)} ${n(h)} re f`;
+    const out = this.out;
     if (alpha < 1) {
-      this.parts.push(`q /${this.resources.alpha(alpha)} gs ${color(rgb)} rg ${rect} Q\n`);
+      out.ascii(`q /${this.resources.alpha(alpha)} gs ${color(rgb)} rg `);
+      this.rect(x, y, w, h);
+      out.ascii("re f Q\n");
     } else {
       this.setFill(rgb);
-      this.parts.push(`${rect}\n`);
+      this.rect(x, y, w, h);
+      out.ascii("re f\n");
     }
   }
 
   strokeRect(x: number, y: number, w: number, h: number, rgb: Rgb, lineWidth: number): void {
     this.setStroke(rgb, lineWidth, SOLID);
-    this.parts.push(`${n(x)} ${n(this.pageHeight - (y + h))} ${n(w)} ${n(h)} re S\n`);
+    this.rect(x, y, w, h);
+    this.out.ascii("re S\n");
   }
 
   line(x1: number, y1: number, x2: number, y2: number, rgb: Rgb, width: number, dash?: readonly number[]): void {
     this.setStroke(rgb, width, dash && dash.length > 0 ? `[${dash.map(n).join(" ")}] 0` : SOLID);
-    this.parts.push(`${n(x1)} ${n(this.pageHeight - y1)} m ${n(x2)} ${n(this.pageHeight - y2)} l S\n`);
+    const out = this.out;
+    out.number(x1);
+    out.number(this.pageHeight - y1);
+    out.ascii("m ");
+    out.number(x2);
+    out.number(this.pageHeight - y2);
+    out.ascii("l S\n");
   }
 
   polygon(points: readonly number[], rgb: Rgb, alpha = 1): void {
     if (points.length < 6) return;
-    let path = `${n(points[0])} ${n(this.pageHeight - points[1])} m`;
-    for (let i = 2; i + 1 < points.length; i += 2) path += ` ${n(points[i])} ${n(this.pageHeight - points[i + 1])} l`;
-    if (alpha < 1) {
-      this.parts.push(`q /${this.resources.alpha(alpha)} gs ${color(rgb)} rg ${path} h f Q\n`);
-    } else {
-      this.setFill(rgb);
-      this.parts.push(`${path} h f\n`);
+    const out = this.out;
+    if (alpha < 1) out.ascii(`q /${this.resources.alpha(alpha)} gs ${color(rgb)} rg `);
+    else this.setFill(rgb);
+    out.number(points[0]);
+    out.number(this.pageHeight - points[1]);
+    out.ascii("m");
+    for (let i = 2; i + 1 < points.length; i += 2) {
+      out.byte(32);
+      out.number(points[i]);
+      out.number(this.pageHeight - points[i + 1]);
+      out.ascii("l");
     }
+    out.ascii(alpha < 1 ? " h f Q\n" : " h f\n");
   }
 
   text(text: string, x: number, y: number, fontKey: FontKey, size: number, rgb: Rgb): void {
     if (text === "") return;
     const use = this.fontUse(fontKey);
-    let codes = "";
+    const glyphs: number[] = [];
     for (const ch of text) {
       const glyph = use.font.glyphId(ch.codePointAt(0)!);
       this.noteGlyph(use, glyph, ch);
-      codes += glyph.toString(16).padStart(4, "0");
+      glyphs.push(glyph);
     }
     this.setFill(rgb);
-    this.parts.push(`BT /${fontKey} ${n(size)} Tf 1 0 0 1 ${n(x)} ${n(this.pageHeight - y)} Tm <${codes}> Tj ET\n`);
+    const out = this.out;
+    out.ascii(`BT /${fontKey} `);
+    out.number(size);
+    out.ascii("Tf 1 0 0 1 ");
+    out.number(x);
+    out.number(this.pageHeight - y);
+    out.ascii("Tm <");
+    for (const glyph of glyphs) out.hex(glyph, 4);
+    out.ascii("> Tj ET\n");
   }
 
   symbol(symbolIndex: number, x: number, y: number, size: number, rgb: Rgb): void {
@@ -93,15 +117,21 @@ export class PdfPageCanvas implements PrintTarget {
     if (!(size > 0) || !Number.isInteger(symbolIndex) || symbolIndex < 0) return;
     const { name, code } = this.resources.symbolFont(symbolIndex);
     this.setFill(rgb);
-    this.parts.push(
-      `BT /${name} ${n(size)} Tf 1 0 0 1 ${n(x)} ${n(this.pageHeight - (y + size))} Tm <${code.toString(16).padStart(2, "0")}> Tj ET\n`,
-    );
+    const out = this.out;
+    out.ascii(`BT /${name} `);
+    out.number(size);
+    out.ascii("Tf 1 0 0 1 ");
+    out.number(x);
+    out.number(this.pageHeight - (y + size));
+    out.ascii("Tm <");
+    out.hex(code, 2);
+    out.ascii("> Tj ET\n");
   }
 
   cellsImage(x: number, y: number, w: number, h: number, cols: number, rows: number, rgb: Uint8Array): void {
     if (!(w > 0 && h > 0) || !isPixelCount(cols) || !isPixelCount(rows) || rgb.length < cols * rows * 3) return;
     const name = this.resources.image(rgb, cols, rows);
-    this.parts.push(`q ${this.placement(x, y, w, h)} /${name} Do Q\n`);
+    this.out.ascii(`q ${this.placement(x, y, w, h)} /${name} Do Q\n`);
   }
 
   image(
@@ -118,7 +148,7 @@ export class PdfPageCanvas implements PrintTarget {
     if (rgba.length < pixelWidth * pixelHeight * 4) return;
     const name = this.resources.imageRgba(rgba, pixelWidth, pixelHeight);
     const state = alpha < 1 ? `/${this.resources.alpha(alpha)} gs ` : "";
-    this.parts.push(`q ${state}${this.placement(x, y, w, h)} /${name} Do Q\n`);
+    this.out.ascii(`q ${state}${this.placement(x, y, w, h)} /${name} Do Q\n`);
   }
 
   /** Invisible Helvetica text (rendering mode 3): found by search and copy, never seen. */
@@ -132,7 +162,7 @@ export class PdfPageCanvas implements PrintTarget {
       else literal += ch;
     }
     this.resources.markHiddenText();
-    this.parts.push(`q BT 3 Tr /VQH ${n(size)} Tf 1 0 0 1 ${n(x)} ${n(this.pageHeight - y)} Tm (${literal}) Tj ET Q\n`);
+    this.out.ascii(`q BT 3 Tr /VQH ${n(size)} Tf 1 0 0 1 ${n(x)} ${n(this.pageHeight - y)} Tm (${literal}) Tj ET Q\n`);
   }
 
   protected get pen(): PenState {
@@ -152,6 +182,15 @@ export class PdfPageCanvas implements PrintTarget {
     if (!use.chars.has(glyph)) use.chars.set(glyph, ch);
   }
 
+  /** The rectangle in PDF space, "X Y W H ", before its painting operator. */
+  private rect(x: number, y: number, w: number, h: number): void {
+    const out = this.out;
+    out.number(x);
+    out.number(this.pageHeight - (y + h));
+    out.number(w);
+    out.number(h);
+  }
+
   private placement(x: number, y: number, w: number, h: number): string {
     return `${n(w)} 0 0 ${n(h)} ${n(x)} ${n(this.pageHeight - (y + h))} cm`;
   }
@@ -160,7 +199,8 @@ export class PdfPageCanvas implements PrintTarget {
     const text = color(rgb);
     if (text !== this.fill) {
       this.fill = text;
-      this.parts.push(`${text} rg\n`);
+      this.out.ascii(text);
+      this.out.ascii(" rg\n");
     }
   }
 
@@ -168,16 +208,19 @@ export class PdfPageCanvas implements PrintTarget {
     const text = color(rgb);
     if (text !== this.stroke) {
       this.stroke = text;
-      this.parts.push(`${text} RG\n`);
+      this.out.ascii(text);
+      this.out.ascii(" RG\n");
     }
     const w = n(width);
     if (w !== this.width) {
       this.width = w;
-      this.parts.push(`${w} w\n`);
+      this.out.ascii(w);
+      this.out.ascii(" w\n");
     }
     if (dash !== this.dash) {
       this.dash = dash;
-      this.parts.push(`${dash} d\n`);
+      this.out.ascii(dash);
+      this.out.ascii(" d\n");
     }
   }
 }

@@ -178,6 +178,43 @@ describe("writePdf document objects", () => {
   });
 });
 
+describe("writePdf with a deflater that takes its time or fails", () => {
+  const ink = { r: 28, g: 25, b: 22 };
+  const manyPages: PdfPage[] = Array.from({ length: 12 }, (_, i) => ({
+    width: 300,
+    height: 200,
+    draw: (t) => {
+      for (let k = 0; k <= i; k++)
+        t.text(`Page ${i + 1}, line ${k + 1}`, 20, 20 + 12 * k, k % 2 ? "mono" : "sans", 9, ink);
+      t.symbol(i, 200, 40, 20, ink);
+    },
+  }));
+
+  it("gives the same bytes with a deflater that answers after a while as with a quick one", async () => {
+    let calls = 0;
+    // Each call waits less than the one before: later streams would finish first if compressed side by side.
+    const outOfOrder = async (data: Uint8Array) => {
+      const wait = 24 - (calls++ % 12) * 2;
+      await new Promise((resolve) => setTimeout(resolve, wait));
+      return defaultDeflater(data);
+    };
+    const inOrder = await write(manyPages);
+    const shuffled = await write(manyPages, { deflate: outOfOrder });
+    expect(Buffer.compare(shuffled, inOrder)).toBe(0);
+  });
+
+  it.each([
+    ["the first page", 0],
+    ["a page in the middle", 5],
+    ["the last page", 11],
+  ])("passes through the deflater's failure on %s alone", async (_, failing) => {
+    const fault = new Error("deflate failed");
+    let calls = 0;
+    const deflate = (data: Uint8Array) => (calls++ === failing ? Promise.reject(fault) : defaultDeflater(data));
+    await expect(write(manyPages, { deflate })).rejects.toBe(fault);
+  });
+});
+
 describe("writePdf refuses files no reader could open", () => {
   const sized = (width: number, height: number): PdfPage => ({ width, height, draw: () => undefined });
   it.each<[string, readonly PdfPage[], Date, string]>([

@@ -78,7 +78,7 @@ export async function writePdf(
     (page) => {
       const canvas = new PdfPageCanvas(resources, page.height, options.copy);
       page.draw(canvas);
-      return encoder.encode(canvas.content());
+      return canvas.content();
     },
     options.onPage,
   );
