@@ -155,6 +155,39 @@ export function pointInQuad(quad: Quad, p: Point): boolean {
   return !(pos && neg);
 }
 
+/**
+ * Per row y, the columns [from, to) of a plane `width` wide whose pixel
+ * centres lie at least a pixel inside every side's line (all on one side of
+ * them): far enough from the sides for `pointInQuad` to hold for each
+ * without asking it. None when a side is shorter than a pixel or not finite.
+ */
+export function columnsInside(quad: Quad, width: number): (y: number) => [from: number, to: number] {
+  const lengths = quad.map((a, i) => Math.hypot(quad[(i + 1) % 4].x - a.x, quad[(i + 1) % 4].y - a.y));
+  if (!lengths.every((l) => l >= 1 && Number.isFinite(l))) return () => [0, 0];
+  return (y) => {
+    const py = y + 0.5;
+    for (const s of [1, -1]) {
+      let lo = -Infinity;
+      let hi = Infinity;
+      for (let i = 0; i < 4 && lo <= hi; i++) {
+        const a = quad[i];
+        const b = quad[(i + 1) % 4];
+        // The side's cross product at (x, py) is alpha x + beta; it has to reach the side's length.
+        const alpha = -s * (b.y - a.y);
+        const beta = s * ((b.x - a.x) * (py - a.y) + (b.y - a.y) * a.x);
+        const need = lengths[i] - beta;
+        if (alpha > 0) lo = Math.max(lo, need / alpha);
+        else if (alpha < 0) hi = Math.min(hi, need / alpha);
+        else if (need > 0) hi = -Infinity;
+      }
+      const from = Math.max(0, Math.ceil(lo - 0.5));
+      const to = Math.min(width, Math.floor(hi - 0.5) + 1);
+      if (from < to) return [from, to];
+    }
+    return [0, 0];
+  };
+}
+
 const centroid = (q: Quad): Point => ({
   x: (q[0].x + q[1].x + q[2].x + q[3].x) / 4,
   y: (q[0].y + q[1].y + q[2].y + q[3].y) / 4,

@@ -37,15 +37,23 @@ export function otsuThreshold(plane: Plane): number {
  * max(1, floor(window / 2)) around it (clipped to the plane) minus `offset`.
  * An integral image makes the cost independent of the window.
  */
-export function adaptiveThreshold(plane: Plane, window: number, offset: number): BitPlane {
-  return adaptiveThresholds(plane, window, [offset])[0];
+export function adaptiveThreshold(plane: Plane, window: number, offset: number, skip?: SkippedColumns): BitPlane {
+  return adaptiveThresholds(plane, window, [offset], skip)[0];
 }
+
+/** Per row the columns [from, to) that a threshold leaves at 0 without looking at them. */
+export type SkippedColumns = (y: number) => readonly [from: number, to: number];
 
 /**
  * The adaptive threshold at several offsets from one integral image, of
  * which only the rows the window spans are kept (2r + 2 rows in a ring).
  */
-export function adaptiveThresholds(plane: Plane, window: number, offsets: readonly number[]): BitPlane[] {
+export function adaptiveThresholds(
+  plane: Plane,
+  window: number,
+  offsets: readonly number[],
+  skip?: SkippedColumns,
+): BitPlane[] {
   const { width: w, height: h, data } = plane;
   const r = Math.max(1, Math.floor(window / 2));
   const ringRows = Math.min(h + 1, 2 * r + 2);
@@ -69,7 +77,12 @@ export function adaptiveThresholds(plane: Plane, window: number, offsets: readon
     while (made < y1) makeRow(++made);
     const top = (y0 % ringRows) * (w + 1);
     const bottom = (y1 % ringRows) * (w + 1);
+    const [from, to] = skip ? skip(y) : [-1, -1];
     for (let x = 0; x < w; x++) {
+      if (x === from && to > from) {
+        x = to - 1;
+        continue;
+      }
       const x0 = Math.max(0, x - r);
       const x1 = Math.min(w, x + r + 1);
       const sum = sat[bottom + x1] - sat[top + x1] - sat[bottom + x0] + sat[top + x0];

@@ -1,5 +1,5 @@
 import type { Plane, Quad } from "../types";
-import { enlargeQuadByDistance, pointInQuad, readingOrder } from "../../base/page-geometry/quad";
+import { columnsInside, enlargeQuadByDistance, pointInQuad, readingOrder } from "../../base/page-geometry/quad";
 import { connectedComponents, type Component } from "../../base/page-geometry/components";
 import { adaptiveThreshold, type BitPlane } from "../../base/page-geometry/threshold";
 import { alignedMembers, type Swatch } from "./swatches";
@@ -8,7 +8,7 @@ const oddWindow = (w: number) => (Math.round(w) % 2 ? Math.round(w) : Math.round
 
 /** The adaptive-threshold ink of a plane with everything inside the quad cleared. */
 export function inkOutside(plane: Plane, window: number, offset: number, quad: Quad): BitPlane {
-  const ink = adaptiveThreshold(plane, oddWindow(window), offset);
+  const ink = adaptiveThreshold(plane, oddWindow(window), offset, columnsInside(quad, plane.width));
   const { width, height, data } = ink;
   const xs = quad.map((p) => p.x);
   const ys = quad.map((p) => p.y);

@@ -1,5 +1,5 @@
 import type { Quad } from "../types";
-import { enlargeQuadBy, pointInQuad, readingOrder } from "../../base/page-geometry/quad";
+import { columnsInside, enlargeQuadBy, pointInQuad, readingOrder } from "../../base/page-geometry/quad";
 import { connectedComponents } from "../../base/page-geometry/components";
 import type { ColourPage } from "./paper";
 import { distanceFromWhite, labInto } from "./lab";
@@ -93,14 +93,21 @@ export function swatchesByColour(page: ColourPage, gridQuad: Quad): Swatch[] {
   const [R, G, B] = planes.map((p) => p.data);
   const bits = new Uint8Array(width * height);
   const lab = new Float64Array(3);
-  for (let y = 0; y < height; y++)
+  const inside = columnsInside(around, width);
+  for (let y = 0; y < height; y++) {
+    const [from, to] = inside(y);
     for (let x = 0; x < width; x++) {
+      if (x === from && to > from) {
+        x = to - 1;
+        continue;
+      }
       const i = y * width + x;
       if (R[i] >= NEAR_WHITE && G[i] >= NEAR_WHITE && B[i] >= NEAR_WHITE) continue;
       if (pointInQuad(around, { x: x + 0.5, y: y + 0.5 })) continue;
       labInto(R[i], G[i], B[i], lab, 0);
       if (distanceFromWhite(lab) > 7) bits[i] = 1;
     }
+  }
   const minSide = Math.max(5, 0.008 * Math.max(width, height));
   const found: Swatch[] = [];
   for (const c of connectedComponents({ width, height, data: bits }).list) {

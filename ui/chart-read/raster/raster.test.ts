@@ -5,6 +5,7 @@ import { boundaryPixels, connectedComponents } from "../../base/page-geometry/co
 import { blockDownsample } from "../../base/page-geometry/downsample";
 import { boxBlur, sampleGrey, warpGrey } from "./plane";
 import {
+  columnsInside,
   convexHull,
   enlargeQuadBy,
   enlargeQuadByDistance,
@@ -80,6 +81,25 @@ describe("adaptive threshold", () => {
     const values = [200, 190, 180, 170, 60, 150, 140, 130];
     expect(Array.from(adaptiveThreshold(plane(8, values), 5, 10).data)).toEqual([0, 0, 0, 0, 1, 0, 0, 0]);
     expect(Array.from(adaptiveThreshold(plane(3, [100, 0, 100]), 1, 10).data)).toEqual([0, 1, 0]);
+  });
+
+  it("leaves skipped columns at 0 and thresholds the rest as without them", () => {
+    // Dark dots on every row; the window still averages over the skipped columns.
+    const width = 7;
+    const values = Array.from({ length: 3 * width }, (_, i) => (i % 3 === 0 ? 20 : 150 + (i % width)));
+    const full = adaptiveThreshold(plane(width, values), 3, 10).data;
+    const runs: [number, number][] = [
+      [0, 3],
+      [2, 2],
+      [4, 7],
+    ];
+    const skipped = adaptiveThreshold(plane(width, values), 3, 10, (y) => runs[y]).data;
+    const expected = Array.from(full, (v, i) => {
+      const [from, to] = runs[Math.floor(i / width)];
+      return i % width >= from && i % width < to ? 0 : v;
+    });
+    expect(full.some((v, i) => v && !expected[i])).toBe(true);
+    expect(Array.from(skipped)).toEqual(expected);
   });
 });
 
@@ -204,6 +224,72 @@ describe("hulls and quads", () => {
     expect(enlargeQuadBy(box, 0.5)[0]).toEqual({ x: -10, y: -5 });
     // Half extents 20 and 10: 2 pixels more on every side.
     expect(enlargeQuadByDistance(box, 2)[2]).toEqual({ x: 42, y: 22 });
+  });
+
+  it.each<[string, Quad, boolean]>([
+    [
+      "a tilted quad, clockwise",
+      [
+        { x: 3.2, y: 2.7 },
+        { x: 27.9, y: 5.1 },
+        { x: 25.3, y: 21.6 },
+        { x: 1.4, y: 18.2 },
+      ],
+      true,
+    ],
+    [
+      "the same quad, counter-clockwise",
+      [
+        { x: 1.4, y: 18.2 },
+        { x: 25.3, y: 21.6 },
+        { x: 27.9, y: 5.1 },
+        { x: 3.2, y: 2.7 },
+      ],
+      true,
+    ],
+    [
+      "a box reaching past the plane",
+      [
+        { x: -8, y: -3 },
+        { x: 40, y: -3 },
+        { x: 40, y: 12 },
+        { x: -8, y: 12 },
+      ],
+      true,
+    ],
+    [
+      "a quad with a side under a pixel",
+      [
+        { x: 2, y: 2 },
+        { x: 20, y: 2 },
+        { x: 20.5, y: 2.5 },
+        { x: 2, y: 15 },
+      ],
+      false,
+    ],
+  ])("gives the columns of each row surely inside %s", (_, quad, some) => {
+    const width = 30;
+    const inside = columnsInside(quad, width);
+    const margin = (x: number, y: number) =>
+      Math.min(
+        ...quad.map((a, i) => {
+          const b = quad[(i + 1) % 4];
+          const d = Math.abs((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / Math.hypot(b.x - a.x, b.y - a.y);
+          return pointInQuad(quad, { x, y }) ? d : -d;
+        }),
+      );
+    let taken = 0;
+    for (let y = -2; y < 26; y++) {
+      const [from, to] = inside(y);
+      for (let x = 0; x < width; x++) {
+        const m = margin(x + 0.5, y + 0.5);
+        if (x >= from && x < to) {
+          taken++;
+          expect(m).toBeGreaterThanOrEqual(1 - 1e-9);
+        } else if (some) expect(m).toBeLessThan(1 + 1e-9);
+      }
+    }
+    expect(taken > 0).toBe(some);
   });
 
   it("puts items in reading order: rows by y within half an item, each by x", () => {
