@@ -176,7 +176,8 @@ export const boundaryTable: BoundaryTable = {
     {
       folder: "editor",
       level: 4,
-      surface: ["index.ts"],
+      // The texts apart, so that the shell's catalogue does not load the editor.
+      surface: ["index.ts", "strings.ts"],
       inside: {
         order: [
           ["helpers", "host", "display", "raster", "gestures", "read-aloud"],
