@@ -126,7 +126,7 @@ export const boundaryTable: BoundaryTable = {
       folder: "fonts",
       level: 2,
       mayImport: ["document"],
-      surface: ["index.ts", "worker/protocol.ts", "worker/probe.ts"],
+      surface: ["index.ts", "parser.ts", "worker/protocol.ts", "worker/probe.ts"],
     },
     // Lettering: stitch alphabets and outline fonts drawn into cells, free-angle turning, carets, text effects
     // (over the chart tools' outline band and gradient rules), the objects and measuring workers' protocols.
@@ -176,7 +176,8 @@ export const boundaryTable: BoundaryTable = {
     {
       folder: "editor",
       level: 4,
-      surface: ["index.ts"],
+      // The texts apart, so that the shell's catalogue does not load the editor.
+      surface: ["index.ts", "strings.ts"],
       inside: {
         order: [
           ["helpers", "host", "display", "raster", "gestures", "read-aloud"],

@@ -1,6 +1,6 @@
 // Fonts: the fonts a chart carries, font files and outline fonts, the
 // built-in fonts, the font manager and the readable-size rules. Imports only
-// the document core.
+// the document core. The font file parser is `parser.ts`, apart.
 export * from "./records/alphabet";
 export * from "./records/base64url";
 export * from "./records/chart-records";
@@ -9,17 +9,11 @@ export * from "./records/package";
 export * from "./files/licence";
 export * from "./files/embedding";
 export * from "./files/sniff";
-export {
-  FontFileError,
-  MAX_FONT_FILE_BYTES,
-  parseFontFile,
-  fontNameRecord,
-  type ParsedFont,
-  type NameKey,
-} from "./files/parse";
+export { FontFileError, MAX_FONT_FILE_BYTES } from "./files/limits";
+export type { ParsedFont, NameKey } from "./files/parse";
 export * from "./files/grid";
-export { openOutlineFont, type OutlineFont, type LineLayout, type OpenOutlineOptions } from "./files/outline";
-export * from "./files/facts";
+export type { OutlineFont, LineLayout, OpenOutlineOptions } from "./files/outline";
+export type { FontFacts } from "./files/facts";
 export { woff2ToSfnt, MAX_SFNT_BYTES, type Decompress } from "./files/woff2/woff2";
 export { Woff2Error } from "./files/woff2/bytes";
 export { convertWoff2, loadBrotli } from "./files/brotli";

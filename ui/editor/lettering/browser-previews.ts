@@ -2,7 +2,8 @@
 // (the store's preview subset for the sample's script where it has one),
 // opened and kept in the 240-preview cache, failures remembered; and the
 // preview words stitched in it at the chosen size.
-import { openOutlineFont, PreviewCache, type OutlineFont } from "../../fonts";
+import { PreviewCache, type OutlineFont } from "../../fonts";
+import { openOutlineFont } from "../../fonts/parser";
 import { previewSubsetName, type WebFontStore } from "../../fonts/stores";
 import { defaultTextSpec, offsetGeometry, StampTooBig, textToCells, type CellStamp } from "../../lettering";
 

@@ -1,7 +1,8 @@
 // The bytes of a user font file and the copy a placed text carries: the
 // library's file (its licence facts stored on an older record that lacks
 // them), else the chart's carried file when its digest gives the id.
-import { findEmbeddedFont, isUserFontId, readFontFacts, userFontIdOf, type EmbeddedFont } from "../../fonts";
+import { findEmbeddedFont, isUserFontId, userFontIdOf, type EmbeddedFont } from "../../fonts";
+import { readFontFacts } from "../../fonts/parser";
 import { mayTravel } from "../../fonts/stores";
 import type { EditorCore } from "../core/core";
 import { letteringOf } from "./state";

@@ -4,7 +4,8 @@ import { fontEmbedding, mayTravelInChart } from "./embedding";
 import { readFontFacts } from "./facts";
 import { licenceIdOf, sanitizeLicence } from "./licence";
 import { openOutlineFont } from "./outline";
-import { FontFileError, MAX_FONT_FILE_BYTES, parseFontFile } from "./parse";
+import { FontFileError, MAX_FONT_FILE_BYTES } from "./limits";
+import { parseFontFile } from "./parse";
 import { isWoff2, sniffFontFormat } from "./sniff";
 
 const bytesOf = (text: string) => new Uint8Array([...text].map((c) => c.charCodeAt(0)));

@@ -5,7 +5,8 @@
 // is checked once, before anything asks it for an outline: every glyph is
 // walked from its header alone, each composite's cost summed over its
 // components (remembered per glyph, so the walk stays linear).
-import { FontFileError, type ParsedFont } from "./parse";
+import { FontFileError } from "./limits";
+import type { ParsedFont } from "./parse";
 
 /** A simple glyph's decoding costs its points times its contours; above this it is refused. */
 export const MAX_GLYPH_WORK = 4_194_304;

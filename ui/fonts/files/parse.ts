@@ -1,12 +1,5 @@
 import { create, type FontkitFont } from "fontkit";
-
-/** A font file the parser cannot open. */
-export class FontFileError extends Error {
-  override readonly name = "FontFileError";
-}
-
-/** The largest font file that is read at all (64 MiB); larger files are refused before parsing. */
-export const MAX_FONT_FILE_BYTES = 67_108_864;
+import { FontFileError, MAX_FONT_FILE_BYTES } from "./limits";
 
 export type ParsedFont = FontkitFont;
 

@@ -1,5 +1,5 @@
 import type { FontRegistryEntry } from "../builtin/registry";
-import { openOutlineFont, type OutlineFont } from "../files/outline";
+import type { OutlineFont } from "../files/outline";
 import { isOutlineFontId } from "./ids";
 
 export type FontLoadState = "loading" | "ready" | "missing" | "failed";
@@ -90,6 +90,8 @@ export class FontLoader {
 
   private async fetch(id: string, italic: boolean): Promise<OutlineFont | null> {
     if (!isOutlineFontId(id)) return null;
+    // The font file parser loads with the first font opened, not with the program.
+    const { openOutlineFont } = await import("../files/outline");
     const s = this.sources;
     if (id.startsWith("system:")) {
       const family = id.slice("system:".length);

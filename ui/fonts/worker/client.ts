@@ -1,4 +1,4 @@
-import { probeFontFile, type FontProbe } from "./probe";
+import type { FontProbe } from "./probe";
 import type { FontProbeReply, FontProbeRequest } from "./protocol";
 
 /** The part of a worker the client uses; a browser `Worker` is one. */
@@ -103,7 +103,8 @@ export function createFontProbe(
   };
 
   return (bytes, maxBytes) => {
-    if (!create) return probeFontFile(bytes, maxBytes);
+    // Without workers the check runs here, its parser loaded with the first check.
+    if (!create) return import("./probe").then(({ probeFontFile }) => probeFontFile(bytes, maxBytes));
     return new Promise<FontProbe>((resolve, reject) => {
       queue.push({ bytes, maxBytes, resolve, reject });
       next();

@@ -1,7 +1,7 @@
 import { convertWoff2 } from "../files/brotli";
 import { readFontFacts, type FontFacts } from "../files/facts";
 import { openOutlineFont } from "../files/outline";
-import { MAX_FONT_FILE_BYTES } from "../files/parse";
+import { MAX_FONT_FILE_BYTES } from "../files/limits";
 import { sniffFontFormat } from "../files/sniff";
 
 export type ProbeRefusal = "tooBig" | "collection" | "notAFont" | "unreadable" | "noLetters";

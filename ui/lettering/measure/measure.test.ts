@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { openOutlineFont } from "../../fonts";
+import { openOutlineFont } from "../../fonts/parser";
 import { box, makeTestFont } from "../../fonts/testing/make-font";
 import { createFontMeasurer, MEASURE_WORKER_STOPPED, type MeasureWorker } from "./client";
 import { answerMeasureRequest, type MeasureReply, type MeasureRequest } from "./protocol";

@@ -1,5 +1,6 @@
 import type { FontMeasureFacts } from "../../fonts";
-import { measureFontBytes } from "./readability";
+import { openOutlineFont } from "../../fonts/parser";
+import { measureOutlineFont } from "./readability";
 
 export interface MeasureRequest {
   readonly id: number;
@@ -11,6 +12,10 @@ export type MeasureReply =
   | { readonly id: number; readonly error: string };
 
 const MAX_ERROR = 160;
+
+/** Opens font bytes (font id "measure") and measures them; an unreadable file throws. */
+const measureFontBytes = (bytes: Uint8Array): FontMeasureFacts =>
+  measureOutlineFont(openOutlineFont(bytes, { id: "measure" }));
 
 /** The measuring worker's answer: the font's facts, or its error's message cut to 160 characters ("unreadable" when it has none). */
 export function answerMeasureRequest(request: MeasureRequest): MeasureReply {

@@ -1,4 +1,4 @@
-import { openOutlineFont, readableMinimum, type FontMeasureFacts, type OutlineFont } from "../../fonts";
+import { readableMinimum, type FontMeasureFacts, type OutlineFont } from "../../fonts";
 import { SQUARE_GEOMETRY, type Mask } from "../raster/geometry";
 import { trim } from "../raster/frame";
 import { outlineToCells } from "../raster/outline-cells";
@@ -65,7 +65,3 @@ export function measureOutlineFont(font: OutlineFont): FontMeasureFacts {
   }
   return { minRows: readableMinimum(readable, READABILITY_SIZES.min), pixel: font.grid !== null };
 }
-
-/** Opens font bytes (font id "measure") and measures them; an unreadable file throws. */
-export const measureFontBytes = (bytes: Uint8Array): FontMeasureFacts =>
-  measureOutlineFont(openOutlineFont(bytes, { id: "measure" }));

@@ -1,4 +1,5 @@
-import { builtinFont, openOutlineFont, type OutlineFont } from "../../fonts";
+import { builtinFont, type OutlineFont } from "../../fonts";
+import { openOutlineFont } from "../../fonts/parser";
 import { builtinFileBytes } from "../../fonts/testing/builtin-files";
 import type { Mask } from "../cells/mask";
 import type { CellStamp } from "../raster/types";

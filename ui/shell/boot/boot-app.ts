@@ -58,13 +58,15 @@ const activeDoc = (documents: DocumentsManager) => {
  */
 export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const win = options.window ?? window;
+  // The editor's texts load beside the first steps; the translator waits for them.
+  const stringsLoad = (options.editorStrings ?? editorStrings)();
   const services = await (options.services ?? createServices)();
   const graphicPacks = await offeredPackLibrary(services);
   const locale = win.navigator.language || "en-US";
   const settings = await SettingsStore.load(services.storage, locale);
   const platform = services.platform.os;
 
-  const strings = await (options.editorStrings ?? editorStrings)();
+  const strings = await stringsLoad;
   const t = createTranslator(buildCatalogue(SHELL_TABLE_EN, strings), { platformKeys: platformKeyLabels(platform) });
 
   const scrub = { homeDir: await services.homeDir().catch(() => null) };

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { GraphicPacksGroup } from "../../base/services/types";
+import { PackLibrary } from "../../clipart";
 import { offeredPackLibrary } from "./graphic-packs";
 
 const SPRING = { id: "spring", name: "Spring", version: 1, downloaded: true };
@@ -16,7 +17,7 @@ describe("offeredPackLibrary", () => {
     ["a pack offered", group(async () => [SPRING]), true],
   ])("gives a library for %s", async (_, graphicPacks, given) => {
     const library = await offeredPackLibrary(graphicPacks ? { graphicPacks } : {});
-    expect(library !== undefined).toBe(given);
+    expect(library instanceof PackLibrary).toBe(given);
   });
 
   it("has nothing to download: the packs offered are on the computer", async () => {

@@ -1,6 +1,6 @@
 import { StoreDownloadError } from "../../base/services/store-download";
 import type { Services } from "../../base/services/types";
-import { PackLibrary } from "../../clipart";
+import type { PackLibrary } from "../../clipart";
 
 /**
  * The user's graphics packs when the program offers any. A program that
@@ -13,6 +13,8 @@ export async function offeredPackLibrary(services: Pick<Services, "graphicPacks"
   if (!group) return undefined;
   const offered = await group.offered().catch(() => []);
   if (offered.length === 0) return undefined;
+  // The clip-art library loads with the start only when there are packs for it.
+  const { PackLibrary } = await import("../../clipart");
   return new PackLibrary({
     list: () => group.offered(),
     read: (id) => group.read(id),

@@ -10,5 +10,5 @@ export {
   useOverlays,
   useLayout,
 } from "./core-context";
-export { loadEditorModule, loadedEditorModule, editorStrings, type EditorModule } from "./editor-module";
+export { editorStrings } from "./editor-strings";
 export { preloadWhenIdle } from "./preload";

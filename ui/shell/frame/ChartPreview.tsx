@@ -11,7 +11,7 @@ const sourceOf = (doc: ChartDocument): RenderSource => {
 /**
  * The chart drawn by the live renderer, view only, fitted to its area; it
  * follows the document's changes and the theme. Stands in for the editor
- * until the editor is mounted in chart tabs.
+ * in chart tabs when the editor could not be loaded.
  */
 export interface ChartPreviewProps {
   readonly doc: ChartDocument;

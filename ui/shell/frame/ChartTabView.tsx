@@ -1,14 +1,24 @@
-import { useRef, type ComponentType } from "react";
+import { useEffect, useRef, useState, type ComponentType } from "react";
 import type { ChartTab } from "../../app/manager";
 import { focusNoticeBar, TabNoticeBar } from "../banners";
+import { useCore } from "../core";
 import { StatusBar } from "../status-bar";
-import { EditorHost } from "./EditorHost";
+import { ChartPreview } from "./ChartPreview";
+import { loadedEditorHost, loadEditorHost, type EditorHostModule } from "./editor-host-load";
 import { TabLoadingView } from "./TabLoadingView";
 import type { ScreenViews } from "./screen-views";
+
+/** The editor's host once loaded, "failed" when it could not be loaded, null while it loads. */
+type HostState = EditorHostModule | "failed" | null;
 
 /**
  * The panel of a chart tab: its notice bar, its workspace and its status
  * bar. Lives as long as the tab; hidden while another tab is active.
+ *
+ * The editor is loaded when the tab appears, beside the chart's file. The
+ * tab reads as opening until both are in, so the first chart painted (and
+ * the canvas given the focus) is always the editor's. Should the editor
+ * fail to load, the chart is drawn view only.
  */
 export function ChartTabView({
   tab,
@@ -22,11 +32,35 @@ export function ChartTabView({
   readonly StatusItems: ComponentType<{ readonly tab: ChartTab }>;
   readonly editorShare: ScreenViews["editorShare"];
 }) {
+  const { t } = useCore();
+  const [host, setHost] = useState<HostState>(loadedEditorHost);
+  useEffect(() => {
+    if (host !== null) return;
+    let live = true;
+    loadEditorHost().then(
+      (module) => live && setHost(module),
+      () => live && setHost("failed"),
+    );
+    return () => {
+      live = false;
+    };
+  }, [host]);
+
   // When the file began to be read, for the trace of its first painted frame.
   const openBegan = useRef(tab.loading?.startedAt ?? null);
   const tracePaint = () => {
     if (openBegan.current !== null)
       console.info(`[shell] chart painted ${Date.now() - openBegan.current} ms after its open began`);
+  };
+  const workspace = () => {
+    if (!tab.doc || host === null) return <TabLoadingView tab={tab} />;
+    if (host === "failed")
+      return (
+        <ChartPreview doc={tab.doc} label={t("shell.chart.viewOnly", { name: tab.name })} onFirstPaint={tracePaint} />
+      );
+    return (
+      <host.EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} editorShare={editorShare} />
+    );
   };
   return (
     <section
@@ -40,11 +74,7 @@ export function ChartTabView({
         <TabNoticeBar tab={tab} />
       </div>
       <div className="vq-chart-tab__workspace" data-region="workspace">
-        {tab.doc ? (
-          <EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} editorShare={editorShare} />
-        ) : (
-          <TabLoadingView tab={tab} />
-        )}
+        {workspace()}
       </div>
       <StatusBar tab={tab} onFix={() => focusNoticeBar(tab.id)}>
         <StatusItems tab={tab} />

@@ -1,8 +1,7 @@
-import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
 import type { ChartTab } from "../../app/manager";
 import { chartSubject } from "../../app/progress";
-import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
-import { loadedEditorModule, loadEditorModule, type EditorModule } from "../core";
+import { Editor, type DisplayMemory, type EditorStatus as EditorReport } from "../../editor";
 import { aiSwitches } from "../../base/services/ai-switches";
 import { formatShortcut } from "../commands";
 import { helpArticleUrl, openHelp, openSourceNotices } from "../help-links";
@@ -12,15 +11,12 @@ import { editorSettingsFor, normalizeUserGradients, type SavedGradient } from ".
 import type { InstructionFormatSetting } from "../../instructions";
 import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
-import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
 import { pickTracingPhoto } from "./tracing-photo";
 import { pickClipArtGraphic } from "./clipart-graphic";
 import { fontPackageFiles } from "./font-packages";
 import { useReadAloudHost } from "./read-aloud-host";
 import type { ScreenViews } from "./screen-views";
 import { useCore, useDocuments, useSettings } from "../core";
-
-type Loaded = { readonly editor: EditorModule["Editor"] } | "failed" | null;
 
 /**
  * The display mode each chart was last shown in, by its file (or its tab
@@ -47,10 +43,9 @@ const statusOf = (report: EditorReport): EditorStatus => ({
 });
 
 /**
- * The chart editor for a loaded chart tab, from the one shared load of the
- * editor's module. While the module loads, or when it failed to load, the
- * chart is drawn view only. The editor shows its own context menu until its
- * entries are the menus' own.
+ * The chart editor for a loaded chart tab. This module and the editor load
+ * together, apart from the start (`editor-host-load.ts`). The editor shows
+ * its own context menu until its entries are the menus' own.
  */
 export function EditorHost({
   tab,
@@ -62,7 +57,8 @@ export function EditorHost({
   readonly tab: ChartTab;
   readonly doc: NonNullable<ChartTab["doc"]>;
   readonly active: boolean;
-  readonly onFirstPaint: ChartPreviewProps["onFirstPaint"];
+  /** Told once, after the frame that first painted the chart. */
+  readonly onFirstPaint: () => void;
   readonly editorShare: ScreenViews["editorShare"];
 }) {
   const core = useCore();
@@ -72,23 +68,6 @@ export function EditorHost({
   useDocuments(); // the editing mode follows the active chart's craft
   const theme = useTheme();
   const renderTheme = useMemo(() => renderThemeFor(theme), [theme]);
-  const [loaded, setLoaded] = useState<Loaded>(() => {
-    const module = loadedEditorModule();
-    return module ? { editor: module.Editor } : null;
-  });
-
-  useEffect(() => {
-    if (loaded !== null) return;
-    let live = true;
-    loadEditorModule().then(
-      (module) => live && setLoaded({ editor: module.Editor }),
-      () => live && setLoaded("failed"),
-    );
-    return () => {
-      live = false;
-    };
-  }, [loaded]);
-
   const { status, overlays, registry, t, platform } = core;
   useEffect(() => () => status.remove(tab.id), [status, tab.id]);
   const chartKey = tab.path ?? tab.id;
@@ -123,7 +102,7 @@ export function EditorHost({
   );
   const readAloud = useReadAloudHost(tab.id);
   const share = useMemo(() => editorShare(core, tab.id), [editorShare, core, tab.id]);
-  const firstPaint = useRef(onFirstPaint);
+  const firstPaint = useRef<(() => void) | undefined>(onFirstPaint);
   const painted = () => {
     firstPaint.current?.();
     firstPaint.current = undefined;
@@ -134,10 +113,6 @@ export function EditorHost({
     if (firstPaint.current) requestAnimationFrame(painted);
   };
 
-  if (loaded === null || loaded === "failed") {
-    return <ChartPreview doc={doc} label={t("shell.chart.viewOnly", { name: tab.name })} onFirstPaint={painted} />;
-  }
-  const Editor = loaded.editor;
   return (
     <Editor
       doc={doc}

@@ -1,6 +1,8 @@
 import { useEffect, type ComponentType } from "react";
 import type { StartTab } from "../../app/manager";
 import { TabNoticeBar } from "../banners";
+import { preloadWhenIdle } from "../core";
+import { loadEditorHost } from "./editor-host-load";
 
 const markAt = (name: string) => performance.getEntriesByName(name, "mark")[0]?.startTime ?? null;
 
@@ -41,7 +43,11 @@ export function StartTabView({
   useEffect(() => {
     if (startTraced) return;
     startTraced = true;
-    requestAnimationFrame(() => console.info(`[shell] start screen drawn ${startTrace()}`));
+    requestAnimationFrame(() => {
+      console.info(`[shell] start screen drawn ${startTrace()}`);
+      // The editor is not part of the start: it loads now, ready for the first chart.
+      preloadWhenIdle(loadEditorHost);
+    });
   }, []);
   return (
     <section
