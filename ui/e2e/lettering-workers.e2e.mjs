@@ -9,10 +9,12 @@ import { scratchPageChecks } from "./support/browser.mjs";
 
 const LETTERING = resolve(import.meta.dirname, "../lettering/index.ts");
 const FONTS = resolve(import.meta.dirname, "../fonts/index.ts");
+const FONT_PARSER = resolve(import.meta.dirname, "../fonts/parser.ts");
 
 const PAGE_SCRIPT = `
 import { createFontMeasurer, createObjectRasterizer, defaultTextSpec, measureOutlineFont } from ${JSON.stringify(LETTERING)};
-import { builtinFontAssets, openOutlineFont } from ${JSON.stringify(FONTS)};
+import { builtinFontAssets } from ${JSON.stringify(FONTS)};
+import { openOutlineFont } from ${JSON.stringify(FONT_PARSER)};
 
 const hex = (cells) => Array.from(cells, (v) => v.toString(16).padStart(4, "0")).join("");
 const CHART = { cols: 600, rows: 400, anchor: { col: 3, row: 5 }, selection: null };
