@@ -102,13 +102,13 @@ test("buyer copies from the File menu and the print dialog, made, checked and st
       ],
     );
 
-    // Thirty buyers, stopped once the third copy is under way (a copy takes a fraction of a
+    // A hundred and twenty buyers, stopped once the third copy is under way (a copy takes a fraction of a
     // second, so a short batch could end before Stop lands): the copy being made when Stop
     // lands is dropped, so what the dialog counts is what the folder and the log hold.
-    const many = Array.from({ length: 30 }, (_, i) => `Buyer ${i + 1}`);
+    const many = Array.from({ length: 120 }, (_, i) => `Buyer ${i + 1}`);
     await makeCopies(session, id, program, many, stopFolder, "boot-buyer-copies-many");
     assert.ok(
-      await until(() => saying(session, /^Making copy ([3-9]|1\d|2[0-5]) of 30…/), 120000),
+      await until(() => saying(session, /^Making copy ([3-9]|[1-9]\d|10\d) of 120…/), 120000),
       "the third copy is being made",
     );
     click(id, button(session, "Stop"));
@@ -117,7 +117,7 @@ test("buyer copies from the File menu and the print dialog, made, checked and st
     const made = Number(/(\d+) copies/.exec(stopped.name || stopped.text)[1]);
     await painted(id);
     screenshot(id, "boot-buyer-copies-stopped");
-    assert.ok(made >= 2 && made < 30, `stopped after ${made} of 30`);
+    assert.ok(made >= 2 && made < 120, `stopped after ${made} of 120`);
     assert.equal(pdfsIn(stopFolder).length, made);
     assert.equal(logged().length, 3 + made);
   } finally {
