@@ -1,22 +1,7 @@
+import { pixelWords } from "../../base/pixel-words";
 import type { Homography, RgbaPicture } from "../types";
 import { makePlane } from "../raster/plane";
 import type { ColourPage } from "./paper";
-
-/** Whether a 32-bit word read over RGBA bytes holds red in its low byte. */
-const LITTLE_ENDIAN = new Uint8Array(Uint32Array.of(1).buffer)[0] === 1;
-
-/**
- * The picture's pixels as one 32-bit word each, red in the low byte, then
- * green and blue: a view of its bytes where they start on a word, else a copy.
- */
-function pixelWords(picture: RgbaPicture): Uint32Array {
-  const { data } = picture;
-  const count = picture.width * picture.height;
-  if (LITTLE_ENDIAN && data.byteOffset % 4 === 0) return new Uint32Array(data.buffer, data.byteOffset, count);
-  const words = new Uint32Array(count);
-  for (let i = 0; i < count; i++) words[i] = data[i * 4] | (data[i * 4 + 1] << 8) | (data[i * 4 + 2] << 16);
-  return words;
-}
 
 /**
  * The colour page of `width` x `height` whose pixels are s x s averages of

@@ -1,3 +1,4 @@
+import { digitCount, writeDigits } from "./digits";
 import { RleError } from "./errors";
 
 const ZERO = 48;
@@ -7,16 +8,6 @@ const SPACE = 32;
 const QUOTE = 34;
 const COMMA = 44;
 const NEWLINE = 10;
-
-/** Decimal digits of a whole number below 100,000 (run lengths and palette keys). */
-const digitCount = (n: number) => (n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5);
-
-/** Writes a whole number's decimal digits at `at`; answers where the next byte goes. */
-function writeDigits(out: Uint8Array, at: number, n: number): number {
-  const end = at + digitCount(n);
-  for (let i = end - 1, rest = n; i >= at; i--, rest = (rest / 10) | 0) out[i] = ZERO + (rest % 10);
-  return end;
-}
 
 /**
  * The cell rows as the members of a JSON list laid out at `indent` spaces:

@@ -1,3 +1,4 @@
+import { digitCount, writeDigits } from "../format/digits";
 import type { PaletteEntry } from "../pattern/types";
 import {
   countRuns,
@@ -19,24 +20,6 @@ export const MAX_JOURNAL_CELLS = 64_000_000;
 export const MAX_JOURNAL_BYTES = 32 * 1024 * 1024;
 
 type Stored = Record<string, unknown>;
-
-/** Decimal digits of a whole number. */
-function digitCount(n: number): number {
-  let count = 1;
-  for (let rest = n; rest >= 10; rest = Math.floor(rest / 10)) count++;
-  return count;
-}
-
-/** Writes a whole number's decimal digits at `at`; answers where the next byte goes. */
-function writeDigits(out: Uint8Array, at: number, n: number): number {
-  const end = at + digitCount(n);
-  let rest = n;
-  for (let i = end - 1; i >= at; i--) {
-    out[i] = 48 + (rest % 10);
-    rest = Math.floor(rest / 10);
-  }
-  return end;
-}
 
 /**
  * A whole step's cells as the stored list's text, without the brackets:

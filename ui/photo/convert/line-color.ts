@@ -5,7 +5,8 @@
  * strokes) and forces it into the cells those lines cross.
  */
 import type { Rgb } from "../../base/vocabulary";
-import { cellSpans, pixelWords } from "../picture/geometry";
+import { pixelWords } from "../../base/pixel-words";
+import { cellSpans } from "../picture/geometry";
 import type { PixelRect, RgbaPicture, Steps } from "../types";
 
 const LINE_MAX_LUMA = 110;

@@ -1,6 +1,6 @@
 /** Tells pixel art from photographs: distinct colours, transparency and the pixel block size. */
 import type { RgbaPicture } from "../types";
-import { pixelWords } from "./geometry";
+import { pixelWords } from "../../base/pixel-words";
 
 export interface PictureAnalysis {
   /** Distinct opaque colours, counted up to limit + 1. */

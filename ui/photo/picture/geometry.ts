@@ -28,19 +28,6 @@ export function cropToPixels(crop: Crop, width: number, height: number): PixelRe
   return { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
 }
 
-/**
- * The picture's pixels as one 32-bit word each, so a pixel loop reads a
- * pixel with one load: red in the low byte and alpha in the high byte, as on
- * the little-endian machines the program runs on. A view of the picture's
- * own bytes when they start on a word boundary, else a copy.
- */
-export function pixelWords(picture: RgbaPicture): Uint32Array {
-  const { data } = picture;
-  return data.byteOffset % 4 === 0
-    ? new Uint32Array(data.buffer, data.byteOffset, data.length >> 2)
-    : new Uint32Array(data.slice().buffer);
-}
-
 /** A pixel rectangle as fractions of its picture. */
 export function pixelsToCrop(rect: PixelRect, width: number, height: number): Crop {
   return { x: rect.x / width, y: rect.y / height, width: rect.width / width, height: rect.height / height };

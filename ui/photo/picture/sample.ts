@@ -2,7 +2,8 @@
 import type { Crop, PixelRect, RgbaPicture, SampledGrid, Steps } from "../types";
 import { LINEAR, encodeLinear } from "../color/oklab";
 import { checkSamplingGrid } from "./check";
-import { cellSpans, cropToPixels, pixelWords } from "./geometry";
+import { pixelWords } from "../../base/pixel-words";
+import { cellSpans, cropToPixels } from "./geometry";
 
 const SAMPLE_BUDGET = 262_144;
 
