@@ -109,6 +109,21 @@ describe("OklabNearest", () => {
     expect(finder.find(0.45, 0, 0)).toBe(0);
     expect(finder.find(0.6, 0.05, 0)).toBe(1);
   });
+
+  it("answers what a full search answers for L values on round fractions, outside 0..1 and not a number", () => {
+    // L values of the palette and the queries on and around multiples of 1/256, repeated values, and beyond both ends.
+    const Ls = [0, 1 / 256, 0.25, 0.25, 0.5 - 2 ** -25, 0.5, 0.75, 255 / 256, 1, 1.01];
+    const palette = Float32Array.from(Ls.flatMap((L, i) => [L, (i % 3) * 0.01, -(i % 2) * 0.01]));
+    const finder = new OklabNearest(palette);
+    const queries = [-0.5, ...Ls.flatMap((L) => [L - 1e-9, L, L + 1e-9]), 0.3, 2, NaN];
+    for (const L of queries)
+      for (const [a, b] of [
+        [0, 0],
+        [0.01, -0.01],
+        [0.02, 0],
+      ])
+        expect(finder.find(L, a, b)).toBe(nearestOklab(L, a, b, palette));
+  });
 });
 
 describe("per-colour memos", () => {

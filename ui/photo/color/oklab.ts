@@ -225,6 +225,9 @@ export function nearestOklab(L: number, a: number, b: number, paletteLab: Float3
   return best;
 }
 
+/** Slots of L by which a search finds where its L falls among the palette's. */
+const L_SLOTS = 256;
+
 /**
  * `nearestOklab` over one palette, many times: the palette sorted by L once,
  * each search going outward from the query's L and stopping on a side once
@@ -238,6 +241,8 @@ export class OklabNearest {
   /** Palette indices by L ascending, and their L values. */
   private readonly order: Int32Array;
   private readonly sortedL: Float64Array;
+  /** Per slot of L (L × L_SLOTS, whole part), the first position whose L is at least the slot's start. */
+  private readonly slotStart: Int32Array;
 
   /** Over the first `n` values of `paletteLab` (all of them by default). */
   constructor(paletteLab: Float32Array | Float64Array, n = paletteLab.length / 3) {
@@ -246,20 +251,21 @@ export class OklabNearest {
       (x, y) => paletteLab[x * 3] - paletteLab[y * 3] || x - y,
     );
     this.sortedL = Float64Array.from(this.order, (p) => paletteLab[p * 3]);
+    this.slotStart = new Int32Array(L_SLOTS);
+    for (let slot = 1, at = 0; slot < L_SLOTS; slot++) {
+      while (at < n && this.sortedL[at] < slot / L_SLOTS) at++;
+      this.slotStart[slot] = at;
+    }
   }
 
   /** Index of the nearest palette value (squared Oklab distance, first on ties); 0 for an empty palette. */
   find(L: number, a: number, b: number): number {
     const { lab, order, sortedL } = this;
     const n = order.length;
-    // The first position whose L is at least the query's.
-    let lo = 0;
-    let hi = n;
-    while (lo < hi) {
-      const mid = (lo + hi) >> 1;
-      if (sortedL[mid] < L) lo = mid + 1;
-      else hi = mid;
-    }
+    // The first position whose L is at least the query's: from its slot's start (slot 0 for anything below 1 / L_SLOTS, NaN included), a few steps on.
+    const slot = L * L_SLOTS;
+    let lo = this.slotStart[slot > 0 ? (slot < L_SLOTS ? slot | 0 : L_SLOTS - 1) : 0];
+    while (lo < n && sortedL[lo] < L) lo++;
     let best = 0;
     let bestD = Infinity;
     // Upward from the first L at least the query's, then downward from the one before it.

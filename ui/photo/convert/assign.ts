@@ -53,6 +53,22 @@ const clampUnit = (v: number): number => (v > 0 ? (v < 1 ? v : 1) : 0);
 /** The share of the error a dither passes on: 0..1, anything not finite as the whole error. */
 export const ditherStrengthOf = (strength: number): number => (Number.isFinite(strength) ? clampUnit(strength) : 1);
 
+/** Adds `share` of the error to cell `j`'s working colour when it is opaque. */
+function spread(
+  work: Float32Array,
+  opaque: Uint8Array,
+  j: number,
+  er: number,
+  eg: number,
+  eb: number,
+  share: number,
+): void {
+  if (!opaque[j]) return;
+  work[j * 3] += er * share;
+  work[j * 3 + 1] += eg * share;
+  work[j * 3 + 2] += eb * share;
+}
+
 /**
  * Serpentine Floyd–Steinberg error diffusion in linear light: each opaque
  * cell takes the palette colour nearest its working colour in Oklab and
@@ -73,16 +89,10 @@ export function* ditherColors(
   const nearest = new OklabNearest(paletteOklab(palette));
   const palLin = linearCopy(Uint8Array.from(palette.flatMap((c) => [c.r, c.g, c.b])));
   const cellLab = new Float64Array(3);
-  const spread = (col: number, row: number, err: readonly number[], share: number): void => {
-    if (col < 0 || col >= cols || row >= rows) return;
-    const j = row * cols + col;
-    if (!opaque[j]) return;
-    for (let q = 0; q < 3; q++) work[j * 3 + q] += err[q] * share;
-  };
-  const err = [0, 0, 0];
   for (let row = 0; row < rows; row++) {
     const forward = row % 2 === 0;
     const dir = forward ? 1 : -1;
+    const below = row + 1 < rows;
     for (let k = 0; k < cols; k++) {
       const col = forward ? k : cols - 1 - k;
       const i = row * cols + col;
@@ -94,13 +104,17 @@ export function* ditherColors(
       const p = nearest.find(cellLab[0], cellLab[1], cellLab[2]);
       keys[i] = p + 1;
       if (s === 0) continue;
-      err[0] = (r - palLin[p * 3]) * s;
-      err[1] = (g - palLin[p * 3 + 1]) * s;
-      err[2] = (b - palLin[p * 3 + 2]) * s;
-      spread(col + dir, row, err, 7 / 16);
-      spread(col - dir, row + 1, err, 3 / 16);
-      spread(col, row + 1, err, 5 / 16);
-      spread(col + dir, row + 1, err, 1 / 16);
+      const er = (r - palLin[p * 3]) * s;
+      const eg = (g - palLin[p * 3 + 1]) * s;
+      const eb = (b - palLin[p * 3 + 2]) * s;
+      // The error's shares to the opaque neighbours ahead: 7/16 on, 3/16, 5/16 and 1/16 below behind, under and on.
+      const ahead = col + dir >= 0 && col + dir < cols;
+      if (ahead) spread(work, opaque, i + dir, er, eg, eb, 7 / 16);
+      if (below) {
+        if (col - dir >= 0 && col - dir < cols) spread(work, opaque, i + cols - dir, er, eg, eb, 3 / 16);
+        spread(work, opaque, i + cols, er, eg, eb, 5 / 16);
+        if (ahead) spread(work, opaque, i + cols + dir, er, eg, eb, 1 / 16);
+      }
     }
     if (row + 1 < rows) yield (row + 1) / rows;
   }
