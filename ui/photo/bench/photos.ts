@@ -66,14 +66,23 @@ export function benchPhotos(folder: string, generated: { width: number; height: 
   return photos.sort((a, b) => a.width * a.height - b.width * b.height);
 }
 
-/** Reads a raw RGBA file into a picture, in slices so a large one needs no second copy. */
+/**
+ * Reads a raw RGBA file into a picture, a mebibyte at a time through one
+ * small buffer copied into the picture's array. Read straight into a fresh
+ * array of tens of megabytes, the pixels were slower to go through the first
+ * time (sampling a 12-megapixel picture took about 110 ms in a fresh process
+ * instead of 50); copied in by the process itself, they are not, and the
+ * copy costs less than that.
+ */
 export function readPhoto(photo: BenchPhoto): RgbaPicture {
   const data = new Uint8Array(photo.width * photo.height * 4);
+  const slice = new Uint8Array(Math.min(data.length, 1 << 20));
   const fd = openSync(photo.raw, "r");
   try {
     for (let at = 0; at < data.length; ) {
-      const read = readSync(fd, data, at, Math.min(1 << 24, data.length - at), at);
+      const read = readSync(fd, slice, 0, Math.min(slice.length, data.length - at), at);
       if (read === 0) throw new Error(`${photo.raw} is shorter than ${photo.width} × ${photo.height} pixels`);
+      data.set(read === slice.length ? slice : slice.subarray(0, read), at);
       at += read;
     }
   } finally {
