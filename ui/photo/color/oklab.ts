@@ -241,7 +241,10 @@ export class OklabNearest {
   /** Palette indices by L ascending, and their L values. */
   private readonly order: Int32Array;
   private readonly sortedL: Float64Array;
-  /** Per slot of L (L × L_SLOTS, whole part), the first position whose L is at least the slot's start. */
+  /**
+   * Per slot of L (L × L_SLOTS, whole part), the first position whose L is at
+   * least the slot's start; then the palette's size.
+   */
   private readonly slotStart: Int32Array;
 
   /** Over the first `n` values of `paletteLab` (all of them by default). */
@@ -251,21 +254,29 @@ export class OklabNearest {
       (x, y) => paletteLab[x * 3] - paletteLab[y * 3] || x - y,
     );
     this.sortedL = Float64Array.from(this.order, (p) => paletteLab[p * 3]);
-    this.slotStart = new Int32Array(L_SLOTS);
+    this.slotStart = new Int32Array(L_SLOTS + 1);
     for (let slot = 1, at = 0; slot < L_SLOTS; slot++) {
       while (at < n && this.sortedL[at] < slot / L_SLOTS) at++;
       this.slotStart[slot] = at;
     }
+    this.slotStart[L_SLOTS] = n;
   }
 
   /** Index of the nearest palette value (squared Oklab distance, first on ties); 0 for an empty palette. */
   find(L: number, a: number, b: number): number {
     const { lab, order, sortedL } = this;
     const n = order.length;
-    // The first position whose L is at least the query's: from its slot's start (slot 0 for anything below 1 / L_SLOTS, NaN included), a few steps on.
-    const slot = L * L_SLOTS;
-    let lo = this.slotStart[slot > 0 ? (slot < L_SLOTS ? slot | 0 : L_SLOTS - 1) : 0];
-    while (lo < n && sortedL[lo] < L) lo++;
+    // The first position whose L is at least the query's, found by bisection between the starts of its slot and the next
+    // (mostly zero or one value apart); slot 0 for anything below 1 / L_SLOTS, NaN included, the last for 1 and more.
+    const scaled = L * L_SLOTS;
+    const slot = scaled > 0 ? (scaled < L_SLOTS ? scaled | 0 : L_SLOTS - 1) : 0;
+    let lo = this.slotStart[slot];
+    let hi = this.slotStart[slot + 1];
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (sortedL[mid] < L) lo = mid + 1;
+      else hi = mid;
+    }
     let best = 0;
     let bestD = Infinity;
     // Upward from the first L at least the query's, then downward from the one before it.
