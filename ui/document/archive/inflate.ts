@@ -184,9 +184,18 @@ function inflateBlock(
   const distanceMask = (1 << distanceBits) - 1;
   const distanceEntries = distances.entries;
   for (;;) {
-    while (held < literalBits && at < size) {
-      buffer |= data[at++] << held;
-      held += 8;
+    if (held < 16) {
+      // Two bytes at a time while the input lasts: at most 31 bits are then held.
+      if (at + 1 < size) {
+        buffer |= (data[at] | (data[at + 1] << 8)) << held;
+        at += 2;
+        held += 16;
+      } else {
+        while (held < literalBits && at < size) {
+          buffer |= data[at++] << held;
+          held += 8;
+        }
+      }
     }
     const entry = literalEntries[buffer & literalMask];
     const len = entry & 15;
@@ -236,10 +245,14 @@ function inflateBlock(
     held -= extra;
     if (distance > pos) throw new Error("The compressed block refers to missing data.");
     if (pos + length > limit) throw new Error(TOO_LONG);
-    if (out) {
+    if (!out) pos += length;
+    else if (length > 32 && distance >= length) {
+      out.copyWithin(pos, pos - distance, pos - distance + length);
+      pos += length;
+    } else {
       // Byte by byte: a match may overlap the bytes it copies.
       for (let from = pos - distance, end = pos + length; pos < end; ) out[pos++] = out[from++];
-    } else pos += length;
+    }
   }
   input.at = at;
   input.buffer = buffer;
