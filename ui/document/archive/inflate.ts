@@ -156,6 +156,9 @@ function walkDeflate(data: Uint8Array, limit: number, out: Uint8Array | null): n
     if (type === 3) throw new Error("Invalid compressed block type.");
     const [literals, distances] = type === 2 ? readDynamicTables(input) : [FIXED_LITERALS, FIXED_DISTANCES];
     pos = inflateBlock(input, literals, distances, out, pos, limit);
+    input.at = blockEndAt;
+    input.buffer = blockEndBuffer;
+    input.held = blockEndHeld;
   }
   const consumed = input.at - Math.floor(input.held / 8);
   if (consumed !== size) throw new Error("The compressed section contains trailing data.");
@@ -163,9 +166,22 @@ function walkDeflate(data: Uint8Array, limit: number, out: Uint8Array | null): n
 }
 
 /**
+ * The bit reader's state where the last block decoded by `inflateBlock`
+ * ended. The block's loop holds that state in locals and leaves it here, in
+ * plain variables, rather than in the reader's fields: the first block runs
+ * long enough for its loop to be optimised before the block's end has ever
+ * run, and a field store there that had never run would throw the optimised
+ * loop away again at the end of every later block.
+ */
+let blockEndAt = 0;
+let blockEndBuffer = 0;
+let blockEndHeld = 0;
+
+/**
  * The symbols of one compressed block, up to its end marker: the hot path
  * of every open. The bit reader's state is held in locals here, with every
- * read inline, and handed back at the block's end.
+ * read inline, and left in `blockEndAt`, `blockEndBuffer` and `blockEndHeld`
+ * at the block's end.
  */
 function inflateBlock(
   input: BitReader,
@@ -254,9 +270,9 @@ function inflateBlock(
       for (let from = pos - distance, end = pos + length; pos < end; ) out[pos++] = out[from++];
     }
   }
-  input.at = at;
-  input.buffer = buffer;
-  input.held = held;
+  blockEndAt = at;
+  blockEndBuffer = buffer;
+  blockEndHeld = held;
   return pos;
 }
 
