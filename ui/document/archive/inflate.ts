@@ -156,6 +156,9 @@ function walkDeflate(data: Uint8Array, limit: number, out: Uint8Array | null): n
     if (type === 3) throw new Error("Invalid compressed block type.");
     const [literals, distances] = type === 2 ? readDynamicTables(input) : [FIXED_LITERALS, FIXED_DISTANCES];
     pos = inflateBlock(input, literals, distances, out, pos, limit);
+    input.at = blockEndAt;
+    input.buffer = blockEndBuffer;
+    input.held = blockEndHeld;
   }
   const consumed = input.at - Math.floor(input.held / 8);
   if (consumed !== size) throw new Error("The compressed section contains trailing data.");
@@ -163,9 +166,22 @@ function walkDeflate(data: Uint8Array, limit: number, out: Uint8Array | null): n
 }
 
 /**
+ * The bit reader's state where the last block decoded by `inflateBlock`
+ * ended. The block's loop holds that state in locals and leaves it here, in
+ * plain variables, rather than in the reader's fields: the first block runs
+ * long enough for its loop to be optimised before the block's end has ever
+ * run, and a field store there that had never run would throw the optimised
+ * loop away again at the end of every later block.
+ */
+let blockEndAt = 0;
+let blockEndBuffer = 0;
+let blockEndHeld = 0;
+
+/**
  * The symbols of one compressed block, up to its end marker: the hot path
  * of every open. The bit reader's state is held in locals here, with every
- * read inline, and handed back at the block's end.
+ * read inline, and left in `blockEndAt`, `blockEndBuffer` and `blockEndHeld`
+ * at the block's end.
  */
 function inflateBlock(
   input: BitReader,
@@ -184,9 +200,18 @@ function inflateBlock(
   const distanceMask = (1 << distanceBits) - 1;
   const distanceEntries = distances.entries;
   for (;;) {
-    while (held < literalBits && at < size) {
-      buffer |= data[at++] << held;
-      held += 8;
+    if (held < 16) {
+      // Two bytes at a time while the input lasts: at most 31 bits are then held.
+      if (at + 1 < size) {
+        buffer |= (data[at] | (data[at + 1] << 8)) << held;
+        at += 2;
+        held += 16;
+      } else {
+        while (held < literalBits && at < size) {
+          buffer |= data[at++] << held;
+          held += 8;
+        }
+      }
     }
     const entry = literalEntries[buffer & literalMask];
     const len = entry & 15;
@@ -236,14 +261,18 @@ function inflateBlock(
     held -= extra;
     if (distance > pos) throw new Error("The compressed block refers to missing data.");
     if (pos + length > limit) throw new Error(TOO_LONG);
-    if (out) {
+    if (!out) pos += length;
+    else if (length > 32 && distance >= length) {
+      out.copyWithin(pos, pos - distance, pos - distance + length);
+      pos += length;
+    } else {
       // Byte by byte: a match may overlap the bytes it copies.
       for (let from = pos - distance, end = pos + length; pos < end; ) out[pos++] = out[from++];
-    } else pos += length;
+    }
   }
-  input.at = at;
-  input.buffer = buffer;
-  input.held = held;
+  blockEndAt = at;
+  blockEndBuffer = buffer;
+  blockEndHeld = held;
   return pos;
 }
 

@@ -73,6 +73,12 @@ export function checkPalette(palette: unknown, fail: Fail): Set<number> {
   return keys;
 }
 
+/** Whether a key other than 0 is marked in `used` and missing from `keys`; a plain loop, as it runs on every open. */
+function marksUnknownKey(used: Uint8Array, keys: ReadonlySet<number>): boolean {
+  for (let key = 1; key < used.length; key++) if (used[key] === 1 && !keys.has(key)) return true;
+  return false;
+}
+
 /**
  * Cells may hold only 0 and the palette's keys. With `used` (a mark per key
  * the cells hold, 65,536 entries) the cells are read only when some marked
@@ -84,7 +90,7 @@ export function checkCellKeys(
   fail: Fail,
   used?: Uint8Array,
 ): void {
-  if (used && !used.some((mark, key) => mark === 1 && key !== 0 && !keys.has(key))) return;
+  if (used && !marksUnknownKey(used, keys)) return;
   const known = new Uint8Array(65536);
   known[0] = 1;
   for (const key of keys) known[key] = 1;

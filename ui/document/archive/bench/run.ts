@@ -5,7 +5,9 @@
 // CompressionStream stands in for the web view's: both are zlib's deflate.
 // Ours has no process start to count; unzip's is timed alone too (unzip -p
 // of an archive of one empty file), so the read is also set against unzip
-// less its start.
+// less its start. The read's page faults are counted too: it fills the
+// cells and the inflated text into memory it has not touched before, and
+// each first touch of a page costs the kernel's fault on top of our work.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -62,6 +64,8 @@ execFileSync("zip", ["-q", "-X", "-j", emptyZipPath, emptyPath]);
 
 const writes: number[] = [];
 const reads: number[] = [];
+/** Pages the read touches for the first time: the cells and the inflated text are fresh memory on every open. */
+const readFaults: number[] = [];
 const zips: number[] = [];
 const unzips: number[] = [];
 const unzipStarts: number[] = [];
@@ -70,6 +74,7 @@ let bytes: Uint8Array = new Uint8Array(0);
 for (let run = -1; run < RUNS; run++) {
   const keep = (list: number[], value: number) => run >= 0 && list.push(value);
   keep(writes, await timed(async () => (bytes = await writeChartArchive(pattern))));
+  const faultsBefore = process.resourceUsage().minorPageFault;
   keep(
     reads,
     await timed(() => {
@@ -78,6 +83,7 @@ for (let run = -1; run < RUNS; run++) {
         throw new Error("the chart did not read back");
     }),
   );
+  keep(readFaults, process.resourceUsage().minorPageFault - faultsBefore);
   rmSync(zipPath, { force: true });
   keep(zips, await timed(() => execFileSync("zip", ["-q", "-X", "-6", "-j", zipPath, jsonPath])));
   keep(unzips, await timed(() => execFileSync("unzip", ["-p", zipPath], { maxBuffer: 1 << 30 })));
@@ -90,6 +96,7 @@ console.log(
 );
 const write = summary("archive write 2000x2000 400 colours", "ms", writes, 0);
 const read = summary("archive read 2000x2000 400 colours", "ms", reads, 0);
+summary("archive read page faults (first touches of 4 KiB pages)", "faults", readFaults, 0);
 const zip = summary("zip -6 of the same pattern.json", "ms", zips, 0);
 const unzip = summary("unzip -p of the same archive", "ms", unzips, 0);
 const unzipStart = summary("unzip -p of an archive of one empty file (its process start)", "ms", unzipStarts, 0);
