@@ -28,6 +28,7 @@ import { PicturesSection } from "./PicturesSection";
 import { usePictures } from "./use-pictures";
 import { PreviewPanes } from "./PreviewPanes";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
+import { markOpening, traceFirstPreview } from "./first-preview";
 import { CropStep, type PictureSize } from "./CropStep";
 import { PickSurface } from "./PickSurface";
 import { BrushSurface } from "./BrushSurface";
@@ -125,7 +126,19 @@ export function PhotoReady({
   const [requested, setRequested] = useState(false);
   const [making, setMaking] = useState(false);
   const asked = useRef<string | null>(null);
-  const runner = useMemo(() => new PreviewRunner(opened.engine, setPreview), [opened.engine]);
+  // The first chart of the opened picture is traced from the choice to the frame that shows it.
+  const firstPreview = useRef<"waiting" | "answered" | "drawn">("waiting");
+  const runner = useMemo(
+    () =>
+      new PreviewRunner(opened.engine, (state) => {
+        if (state.chart && firstPreview.current === "waiting") {
+          firstPreview.current = "answered";
+          markOpening("answered");
+        }
+        setPreview(state);
+      }),
+    [opened.engine],
+  );
   useEffect(() => () => runner.dispose(), [runner]);
 
   const pictures = usePictures(opened.engine, {
@@ -794,6 +807,11 @@ export function PhotoReady({
                       : null
                 }
                 changed={settings.portrait?.showChanged && settings.step === "preview" ? chart?.portraitChanged : null}
+                onDrawn={() => {
+                  if (firstPreview.current !== "answered") return;
+                  firstPreview.current = "drawn";
+                  traceFirstPreview();
+                }}
               />
               {portraitBefore && <p className="vq-photo__note vq-photo__same">{t("portrait.same")}</p>}
               {!portraitBefore && fitChooser}

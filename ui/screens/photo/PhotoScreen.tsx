@@ -3,6 +3,7 @@ import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import { Button, PrimaryButton, Spinner } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import type { ReadFile } from "../../shell/intake";
+import { startOpening } from "./first-preview";
 import { openSource, type OpenedPhoto } from "./open";
 import { arrivingPicture, usePictureClaim } from "./picture-claim";
 import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
@@ -62,6 +63,7 @@ export function PhotoScreen(given: PhotoScreenProps) {
     let alive = true;
     let engine: OpenedPhoto["engine"] | null = null;
     setLoad({ kind: "loading" });
+    startOpening();
     openSource(
       props.source,
       () => alive,

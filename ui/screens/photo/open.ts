@@ -13,6 +13,7 @@ import {
 import { isEmbroideryFileName, PhotoDecodeError } from "../../photo/intake";
 import { decodePicture, type ReadFile } from "../../shell/intake";
 import type { DisplayPicture } from "./CropView";
+import { markOpening } from "./first-preview";
 
 /** Each opening call of the engine gives up after this long, so a hung worker does not leave the screen loading. */
 export const OPEN_TIMEOUT_MS = 20_000;
@@ -89,6 +90,7 @@ export function canvasOf(picture: RgbaPicture): DisplayPicture | null {
 async function openWith(engine: PhotoEngine, source: ReadFile): Promise<OpenedPhoto> {
   if (isEmbroideryFileName(source.name)) {
     const design = await withTimeout(engine.loadEmbroidery(source.name, source.bytes), OPEN_TIMEOUT_MS);
+    markOpening("analysed");
     return {
       engine,
       width: design.width,
@@ -101,9 +103,11 @@ async function openWith(engine: PhotoEngine, source: ReadFile): Promise<OpenedPh
     };
   }
   const decoded = await decodePicture(source.bytes, source.name);
+  markOpening("decoded");
   const { width, height } = decoded.image;
   const small = smallArtworkOf(decoded.image);
   const analysis = await withTimeout(engine.load(decoded.image, 1), OPEN_TIMEOUT_MS);
+  markOpening("analysed");
   return {
     engine,
     width,

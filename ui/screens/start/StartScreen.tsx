@@ -5,6 +5,9 @@ import { Spinner } from "../../shell/components";
 import {
   chooseChartPhotoFile,
   choosePicture,
+  forgetPictureChoice,
+  markPictureChosen,
+  markPictureRead,
   pendingChartPhoto,
   pendingPhoto,
   type ChartPhotoItem,
@@ -71,11 +74,12 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
       if (picking.current) return;
       picking.current = true;
       try {
-        source = (await choosePicture(core, PHOTO_OR_DESIGN)) ?? undefined;
+        source = (await choosePicture(core, PHOTO_OR_DESIGN, markPictureChosen)) ?? undefined;
       } finally {
         picking.current = false;
       }
-    }
+      markPictureRead();
+    } else forgetPictureChoice();
     if (source)
       show({
         step: "photo",
