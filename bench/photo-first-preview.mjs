@@ -10,8 +10,9 @@
 // The trace line splits the time on the page's clock (and, by the system
 // clock, the key to the dialog's answer on the page): reading the file over the command channel, the photo
 // screen's code and its mounting, decoding, the engine worker's start with
-// the hand-over of the pixels and the picture's analysis, the preview's
-// conversion, and drawing it up to the frame. The yardstick, run between the
+// the hand-over of the pixels and the picture's analysis, the ready screen's
+// first render up to asking for the preview, the preview's conversion, and
+// drawing it up to the frame. The yardstick, run between the
 // program's runs: the same picture decoded to the working size and converted
 // with the same settings by the engine alone on this thread.
 import { mkdtempSync, copyFileSync, rmSync } from "node:fs";
@@ -32,7 +33,8 @@ const PHASES = [
   ["opening", "the photo screen's code and mounting it"],
   ["decoded", "decoding (working and display copies)"],
   ["analysed", "engine worker start, hand-over and analysis"],
-  ["answered", "the preview's conversion"],
+  ["asked", "the ready screen's first render, to the preview asked for"],
+  ["answered", "the preview's conversion in the worker, to its answer"],
   ["drawn", "drawing the preview, to its frame"],
   ["line", "the trace line from the page to this process"],
 ];

@@ -354,6 +354,7 @@ export function PhotoReady({
     // Portraits start from their own colour count and never ask for one.
     const recommend = !settings.pixelArt && !linesOn && !portrait && recommendKey(run) !== asked.current;
     asked.current = recommendKey(run);
+    if (firstPreview.current === "waiting") markOpening("asked");
     runner.request(run, recommend, key);
     // The key stands for every field of the run.
     // eslint-disable-next-line react-hooks/exhaustive-deps

@@ -9,6 +9,7 @@ import { arrivingPicture, usePictureClaim } from "./picture-claim";
 import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
 import { PhotoReady } from "./PhotoReady";
 import { useSharpen } from "./sharpen";
+import { createEngineWithSpare } from "./spare-engine";
 import "./photo-screen.css";
 import { aiOffers, useAiSwitches } from "./ai-offers";
 
@@ -68,6 +69,7 @@ export function PhotoScreen(given: PhotoScreenProps) {
       props.source,
       () => alive,
       (message) => core.log.warn("photo.workerFailed", { message }),
+      createEngineWithSpare,
     ).then(
       (opened) => {
         if (!alive) return opened.engine.dispose();

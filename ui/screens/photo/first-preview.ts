@@ -7,7 +7,7 @@
 import { PICTURE_CHOSEN_MARK, PICTURE_READ_MARK } from "../../shell/intake";
 
 /** The steps in their order; each mark is set when its step is done. */
-const STEPS = ["chosen", "read", "opening", "decoded", "analysed", "answered"] as const;
+const STEPS = ["chosen", "read", "opening", "decoded", "analysed", "asked", "answered"] as const;
 type Step = (typeof STEPS)[number];
 export type OpeningStep = Exclude<Step, "chosen" | "read" | "opening">;
 
