@@ -40,15 +40,17 @@ function warmingPicture(): RgbaPicture {
 }
 
 /**
- * Starts the spare worker and its warming run, unless one is waiting
- * already or workers cannot be had. Its answers go nowhere until an engine
- * takes it.
+ * Starts the spare worker (with `start`, the engine's own worker by
+ * default) and its warming run, unless one is waiting already or workers
+ * cannot be had. Its answers go nowhere until an engine takes it.
  */
-export function prestartPhotoEngine(): void {
-  if (spare || typeof Worker !== "function") return;
+export function prestartPhotoEngine(
+  start: (() => EngineWorker) | null = typeof Worker === "function" ? startModuleWorker : null,
+): void {
+  if (spare || !start) return;
   let worker: EngineWorker;
   try {
-    worker = startModuleWorker();
+    worker = start();
   } catch {
     return;
   }
