@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
 import { suggestedColorCount } from "../../document";
 import {
   isSmallGraphic,
@@ -348,7 +348,8 @@ export function PhotoReady({
   const key = `${previewKey(run)}#${pictureKey}|e${edits}`;
   const current = !stale && isCurrent(preview, key);
 
-  useEffect(() => {
+  // Asked for before the browser paints the screen, so the engine converts while the screen is drawn.
+  useLayoutEffect(() => {
     if (stale || problem) return;
     // A line drawing has its two colours: no count to recommend.
     // Portraits start from their own colour count and never ask for one.

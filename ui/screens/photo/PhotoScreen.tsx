@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import { Button, PrimaryButton, Spinner } from "../../shell/components";
 import { useCore } from "../../shell/core";
@@ -60,7 +60,8 @@ export function PhotoScreen(given: PhotoScreenProps) {
     onLog: (from, to) => core.log.info("photo.sharpen", { from, to }),
   });
 
-  useEffect(() => {
+  // The opening starts before the browser paints the loading view, so decoding starts a frame sooner.
+  useLayoutEffect(() => {
     let alive = true;
     let engine: OpenedPhoto["engine"] | null = null;
     setLoad({ kind: "loading" });

@@ -102,11 +102,20 @@ async function openWith(engine: PhotoEngine, source: ReadFile): Promise<OpenedPh
       small: null,
     };
   }
-  const decoded = await decodePicture(source.bytes, source.name);
+  // The engine takes the working copy and analyses it while the display copy is drawn.
+  let small: RgbaPicture | null = null;
+  let loading: Promise<PictureAnalysis> | null = null;
+  const decoded = await decodePicture(source.bytes, source.name, {
+    onWorkCopy: (image) => {
+      small = smallArtworkOf(image);
+      loading = engine.load(image, 1);
+      // Awaited once the display copy is made; a failure before then is not left unhandled meanwhile.
+      loading.catch(() => undefined);
+    },
+  });
   markOpening("decoded");
   const { width, height } = decoded.image;
-  const small = smallArtworkOf(decoded.image);
-  const analysis = await withTimeout(engine.load(decoded.image, 1), OPEN_TIMEOUT_MS);
+  const analysis = await withTimeout(loading!, OPEN_TIMEOUT_MS);
   markOpening("analysed");
   return {
     engine,
