@@ -26,6 +26,8 @@ import { summary } from "../ui/bench-support/summary.ts";
 import { engineAlone } from "./photo-first-preview-engine.mjs";
 
 const RUNS = Number(process.argv[2] ?? 5);
+/** Another build of the program to time in place of build/marrowlace (an older one, to compare under the same load). */
+const PROGRAM_FILE = process.argv[3];
 const TRACE = /\[photo\] first preview drawn (\d+) ms after (\w+) at (\d+) \(([^)]*)\)/;
 const PHASES = [
   ["dialog", "the key in the dialog to its answer on the page"],
@@ -69,7 +71,7 @@ const photos = [
 
 /** One choice of the picture in a freshly started program: the time to its first preview, and the trace's parts. */
 async function throughTheScreen(session, file) {
-  const { program, id } = await startOnHome(session, [1200, 900]);
+  const { program, id } = await startOnHome(session, [1200, 900], PROGRAM_FILE);
   try {
     await press(session, id, "push button", (n) => n === "Use photo");
     const dialog = await dialogTitled("^Choose a picture$");
