@@ -118,7 +118,8 @@ try {
   for (const photo of photos) {
     const median = summary(`first preview, ${photo.name}`, "ms", photo.times, 0);
     console.log(`first preview, ${photo.name} vs ${photo.target} ms target: ${(median / photo.target).toFixed(2)}`);
-    for (const [key, label] of PHASES) summary(`  ${label}`, "ms", photo.phases.get(key) ?? [], 0);
+    // An older build's trace may lack a step: its time then falls in the next one.
+    for (const [key, label] of PHASES) if (photo.phases.has(key)) summary(`  ${label}`, "ms", photo.phases.get(key), 0);
     const alone = summary(`engine alone, ${photo.name}: decoded, analysed and converted`, "ms", photo.engine.all, 0);
     summary("  decoding to the working size (ImageMagick)", "ms", photo.engine.decode, 0);
     summary("  analysis", "ms", photo.engine.analysis, 0);
