@@ -91,7 +91,8 @@ interface RunWaiting {
 const WORKER_STOPPED = "The picture worker stopped.";
 const CLOSED = "Closed.";
 
-function startModuleWorker(): EngineWorker {
+/** A new photo engine worker running the `import.worker` script, as the client starts one. */
+export function startModuleWorker(): EngineWorker {
   return new Worker(new URL("../../workers/import.worker.ts", import.meta.url), {
     type: "module",
     name: "import",

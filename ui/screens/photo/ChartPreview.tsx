@@ -100,6 +100,7 @@ export function ChartPreview({
   updating,
   compare = null,
   changed = null,
+  onDrawn,
 }: {
   readonly chart: ConversionResult | null;
   readonly cellAspect: number;
@@ -108,6 +109,8 @@ export function ChartPreview({
   readonly compare?: ChartComparison | null;
   /** The stitches to mark (one byte a cell, set where changed); the others are softened. */
   readonly changed?: Uint8Array | null;
+  /** Told each time a chart has been drawn whole into the canvas. */
+  readonly onDrawn?: () => void;
 }) {
   const { t } = useCore();
   const frame = useRef<HTMLDivElement>(null);
@@ -141,9 +144,19 @@ export function ChartPreview({
   const width = size?.width ?? 0;
   const height = size?.height ?? 0;
 
-  const onDrawn = (ok: boolean) => setFailed(!ok);
-  useChartDrawing(canvas, chart, width, height, onDrawn, changed);
-  useChartDrawing(beforeCanvas, compare?.chart ?? null, width, height, onDrawn);
+  const drawn = (ok: boolean) => setFailed(!ok);
+  useChartDrawing(
+    canvas,
+    chart,
+    width,
+    height,
+    (ok) => {
+      drawn(ok);
+      if (ok) onDrawn?.();
+    },
+    changed,
+  );
+  useChartDrawing(beforeCanvas, compare?.chart ?? null, width, height, drawn);
 
   const cellsLabel = chart ? t("newPattern.cells", { cols: chart.cols, rows: chart.rows, cellsPlural: "" }).trim() : "";
   const style = shown

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
 import { suggestedColorCount } from "../../document";
 import {
   isSmallGraphic,
@@ -28,6 +28,7 @@ import { PicturesSection } from "./PicturesSection";
 import { usePictures } from "./use-pictures";
 import { PreviewPanes } from "./PreviewPanes";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
+import { markOpening, traceFirstPreview } from "./first-preview";
 import { CropStep, type PictureSize } from "./CropStep";
 import { PickSurface } from "./PickSurface";
 import { BrushSurface } from "./BrushSurface";
@@ -125,7 +126,19 @@ export function PhotoReady({
   const [requested, setRequested] = useState(false);
   const [making, setMaking] = useState(false);
   const asked = useRef<string | null>(null);
-  const runner = useMemo(() => new PreviewRunner(opened.engine, setPreview), [opened.engine]);
+  // The first chart of the opened picture is traced from the choice to the frame that shows it.
+  const firstPreview = useRef<"waiting" | "answered" | "drawn">("waiting");
+  const runner = useMemo(
+    () =>
+      new PreviewRunner(opened.engine, (state) => {
+        if (state.chart && firstPreview.current === "waiting") {
+          firstPreview.current = "answered";
+          markOpening("answered");
+        }
+        setPreview(state);
+      }),
+    [opened.engine],
+  );
   useEffect(() => () => runner.dispose(), [runner]);
 
   const pictures = usePictures(opened.engine, {
@@ -335,12 +348,14 @@ export function PhotoReady({
   const key = `${previewKey(run)}#${pictureKey}|e${edits}`;
   const current = !stale && isCurrent(preview, key);
 
-  useEffect(() => {
+  // Asked for before the browser paints the screen, so the engine converts while the screen is drawn.
+  useLayoutEffect(() => {
     if (stale || problem) return;
     // A line drawing has its two colours: no count to recommend.
     // Portraits start from their own colour count and never ask for one.
     const recommend = !settings.pixelArt && !linesOn && !portrait && recommendKey(run) !== asked.current;
     asked.current = recommendKey(run);
+    if (firstPreview.current === "waiting") markOpening("asked");
     runner.request(run, recommend, key);
     // The key stands for every field of the run.
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -794,6 +809,11 @@ export function PhotoReady({
                       : null
                 }
                 changed={settings.portrait?.showChanged && settings.step === "preview" ? chart?.portraitChanged : null}
+                onDrawn={() => {
+                  if (firstPreview.current !== "answered") return;
+                  firstPreview.current = "drawn";
+                  traceFirstPreview();
+                }}
               />
               {portraitBefore && <p className="vq-photo__note vq-photo__same">{t("portrait.same")}</p>}
               {!portraitBefore && fitChooser}

@@ -1,13 +1,15 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import { Button, PrimaryButton, Spinner } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import type { ReadFile } from "../../shell/intake";
+import { startOpening } from "./first-preview";
 import { openSource, type OpenedPhoto } from "./open";
 import { arrivingPicture, usePictureClaim } from "./picture-claim";
 import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
 import { PhotoReady } from "./PhotoReady";
 import { useSharpen } from "./sharpen";
+import { createEngineWithSpare } from "./spare-engine";
 import "./photo-screen.css";
 import { aiOffers, useAiSwitches } from "./ai-offers";
 
@@ -58,14 +60,17 @@ export function PhotoScreen(given: PhotoScreenProps) {
     onLog: (from, to) => core.log.info("photo.sharpen", { from, to }),
   });
 
-  useEffect(() => {
+  // The opening starts before the browser paints the loading view, so decoding starts a frame sooner.
+  useLayoutEffect(() => {
     let alive = true;
     let engine: OpenedPhoto["engine"] | null = null;
     setLoad({ kind: "loading" });
+    startOpening();
     openSource(
       props.source,
       () => alive,
       (message) => core.log.warn("photo.workerFailed", { message }),
+      createEngineWithSpare,
     ).then(
       (opened) => {
         if (!alive) return opened.engine.dispose();

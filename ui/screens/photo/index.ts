@@ -2,3 +2,4 @@
 export { PhotoScreen } from "./PhotoScreen";
 export type { PhotoScreenProps } from "./PhotoHead";
 export { PHOTO_SCREEN_TEXT_EN } from "./text.en";
+export { prestartPhotoEngine } from "./spare-engine";

@@ -13,6 +13,7 @@ import {
 import { isEmbroideryFileName, PhotoDecodeError } from "../../photo/intake";
 import { decodePicture, type ReadFile } from "../../shell/intake";
 import type { DisplayPicture } from "./CropView";
+import { markOpening } from "./first-preview";
 
 /** Each opening call of the engine gives up after this long, so a hung worker does not leave the screen loading. */
 export const OPEN_TIMEOUT_MS = 20_000;
@@ -89,6 +90,7 @@ export function canvasOf(picture: RgbaPicture): DisplayPicture | null {
 async function openWith(engine: PhotoEngine, source: ReadFile): Promise<OpenedPhoto> {
   if (isEmbroideryFileName(source.name)) {
     const design = await withTimeout(engine.loadEmbroidery(source.name, source.bytes), OPEN_TIMEOUT_MS);
+    markOpening("analysed");
     return {
       engine,
       width: design.width,
@@ -100,10 +102,21 @@ async function openWith(engine: PhotoEngine, source: ReadFile): Promise<OpenedPh
       small: null,
     };
   }
-  const decoded = await decodePicture(source.bytes, source.name);
+  // The engine takes the working copy and analyses it while the display copy is drawn.
+  let small: RgbaPicture | null = null;
+  let loading: Promise<PictureAnalysis> | null = null;
+  const decoded = await decodePicture(source.bytes, source.name, {
+    onWorkCopy: (image) => {
+      small = smallArtworkOf(image);
+      loading = engine.load(image, 1);
+      // Awaited once the display copy is made; a failure before then is not left unhandled meanwhile.
+      loading.catch(() => undefined);
+    },
+  });
+  markOpening("decoded");
   const { width, height } = decoded.image;
-  const small = smallArtworkOf(decoded.image);
-  const analysis = await withTimeout(engine.load(decoded.image, 1), OPEN_TIMEOUT_MS);
+  const analysis = await withTimeout(loading!, OPEN_TIMEOUT_MS);
+  markOpening("analysed");
   return {
     engine,
     width,

@@ -5,6 +5,9 @@ import { Spinner } from "../../shell/components";
 import {
   chooseChartPhotoFile,
   choosePicture,
+  forgetPictureChoice,
+  markPictureChosen,
+  markPictureRead,
   pendingChartPhoto,
   pendingPhoto,
   type ChartPhotoItem,
@@ -19,7 +22,8 @@ import { NewChartScreen } from "./NewChartScreen";
 import { HOME, MISSING_INTENTS, projectForCraft, viewForIntent, viewTitleKey, type StartView } from "./start-view";
 
 // The photo screen and the photo engine under it load apart from the start
-// screen: in idle time after the start screen is up, or when first asked for.
+// screen: in idle time after the start screen is up (the engine's worker
+// started then too), or when first asked for.
 const loadPhotoScreen = () => import("../photo");
 const PhotoScreen = lazy(() => loadPhotoScreen().then((module) => ({ default: module.PhotoScreen })));
 // The chart-photo screen, with chart reading and the PDF facility, loads when first asked for.
@@ -49,7 +53,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     setView(HOME);
     setFocusFirstTile(true);
   }
-  useEffect(() => preloadWhenIdle(loadPhotoScreen), []);
+  useEffect(() => preloadWhenIdle(() => loadPhotoScreen().then((module) => module.prestartPhotoEngine())), []);
 
   const show = (next: StartView) => {
     setFocusFirstTile(false);
@@ -71,11 +75,12 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
       if (picking.current) return;
       picking.current = true;
       try {
-        source = (await choosePicture(core, PHOTO_OR_DESIGN)) ?? undefined;
+        source = (await choosePicture(core, PHOTO_OR_DESIGN, markPictureChosen)) ?? undefined;
       } finally {
         picking.current = false;
       }
-    }
+      markPictureRead();
+    } else forgetPictureChoice();
     if (source)
       show({
         step: "photo",

@@ -34,6 +34,12 @@ export interface DecodeOptions {
   readonly displayMaxSide?: number;
   /** The picture set the picture joins, checked against the set's limits. */
   readonly into?: readonly PictureSize[];
+  /**
+   * Told the working copy as soon as it is made, before the display copy:
+   * its work can start while the display copy is drawn. It may hand the
+   * pixels away (the answer's `image` then keeps only its size).
+   */
+  readonly onWorkCopy?: (image: RgbaPicture) => void;
 }
 
 type Context2d = OffscreenCanvasRenderingContext2D | CanvasRenderingContext2D;
@@ -89,6 +95,7 @@ export async function decodePicture(
     if (!work) throw new PhotoDecodeError("unreadable");
     const { width: w, height: h } = work.canvas;
     const image: RgbaPicture = { width: w, height: h, data: work.context.getImageData(0, 0, w, h).data };
+    options.onWorkCopy?.(image);
     const display = drawFitted(bitmap, options.displayMaxSide ?? DISPLAY_MAX_SIDE);
     const fitted = fitInside(width, height, options.displayMaxSide ?? DISPLAY_MAX_SIDE);
     return {

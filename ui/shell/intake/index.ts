@@ -30,5 +30,12 @@ export {
   type ChartPhotoCore,
 } from "./chart-photo";
 export { choosePicture, type PictureDialog, type PictureDialogCore } from "./picture-dialog";
+export {
+  PICTURE_CHOSEN_MARK,
+  PICTURE_READ_MARK,
+  forgetPictureChoice,
+  markPictureChosen,
+  markPictureRead,
+} from "./picture-marks";
 export { editorClipboard, type EditorClipboard } from "./system-picture";
 export { INTAKE_TEXT_EN } from "./text.en";

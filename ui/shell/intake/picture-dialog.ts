@@ -21,9 +21,13 @@ export type PictureDialogCore = Pick<IntakeCore, "t" | "platform" | "log" | "ove
  * Asks for one of the dialog's files with the system's picker and reads it.
  * Answers null when nothing was chosen or the file was refused (too big, or
  * a picture the header check turns down), which has then been told as a
- * toast.
+ * toast. `onPicked` is told when the dialog has answered a file, before it is read.
  */
-export async function choosePicture(core: PictureDialogCore, dialog: PictureDialog): Promise<ReadFile | null> {
+export async function choosePicture(
+  core: PictureDialogCore,
+  dialog: PictureDialog,
+  onPicked?: () => void,
+): Promise<ReadFile | null> {
   const { files } = core.services;
   const picked = await files.pickImage({
     title: core.t("photo.choose.title"),
@@ -33,6 +37,7 @@ export async function choosePicture(core: PictureDialogCore, dialog: PictureDial
     maxBytes: MAX_PICTURE_FILE_BYTES,
   });
   if (!picked) return null;
+  onPicked?.();
   return checkedPicture(core, async () => {
     const status = await files.stat(picked.path).catch(() => null);
     if (status && status.size > MAX_PICTURE_FILE_BYTES) throw new PhotoDecodeError("tooBigFile");

@@ -1,0 +1,114 @@
+// A photo engine worker started before the first picture is chosen: in idle
+// time after the start screen is up, the worker's script loads and one small
+// conversion runs in it, so the picture's analysis and first preview run on
+// code the worker has already compiled. The next photo engine takes it; the
+// one after that starts its own worker.
+import {
+  createPhotoEngine,
+  DEFAULT_WEIGHT,
+  PROJECT_KINDS,
+  startModuleWorker,
+  type EngineWorker,
+  type PhotoEngine,
+  type PhotoEngineOptions,
+  type RgbaPicture,
+} from "../../photo";
+import { initialSettings, planFor, runSettings } from "./state";
+
+/** The warming picture's size: enough cells for every stage of a conversion, little enough to take a moment. */
+const WARM_WIDTH = 96;
+const WARM_HEIGHT = 72;
+/** The warming run's job number: below the engines' own, which count from 1, so their client drops its answers. */
+const WARM_JOB = 0;
+
+/** The spare worker, whether its first answer (the warming picture's load) came, and whether it failed. */
+let spare: { worker: EngineWorker; loadAnswered: boolean; failed: boolean } | null = null;
+
+/** A small picture with soft gradients and a few hard edges, like a photograph's. */
+function warmingPicture(): RgbaPicture {
+  const data = new Uint8ClampedArray(WARM_WIDTH * WARM_HEIGHT * 4);
+  for (let y = 0; y < WARM_HEIGHT; y++)
+    for (let x = 0; x < WARM_WIDTH; x++) {
+      const at = (y * WARM_WIDTH + x) * 4;
+      const inDisc = (x - 60) ** 2 + (y - 36) ** 2 < 400;
+      data[at] = inDisc ? 200 : (x * 255) / WARM_WIDTH;
+      data[at + 1] = inDisc ? 60 : (y * 255) / WARM_HEIGHT;
+      data[at + 2] = ((x ^ y) & 15) * 8 + 60;
+      data[at + 3] = 255;
+    }
+  return { width: WARM_WIDTH, height: WARM_HEIGHT, data };
+}
+
+/**
+ * Starts the spare worker (with `start`, the engine's own worker by
+ * default) and its warming run, unless one is waiting already or workers
+ * cannot be had. Its answers go nowhere until an engine takes it.
+ */
+export function prestartPhotoEngine(
+  start: (() => EngineWorker) | null = typeof Worker === "function" ? startModuleWorker : null,
+): void {
+  if (spare || !start) return;
+  let worker: EngineWorker;
+  try {
+    worker = start();
+  } catch {
+    return;
+  }
+  const started = { worker, loadAnswered: false, failed: false };
+  worker.onmessage = () => {
+    started.loadAnswered = true;
+  };
+  worker.onerror = (event) => {
+    event.preventDefault?.();
+    started.failed = true;
+  };
+  spare = started;
+  const picture = warmingPicture();
+  const settings = initialSettings({ kindId: PROJECT_KINDS[0].id, weight: DEFAULT_WEIGHT });
+  const run = runSettings(settings, planFor(settings, WARM_WIDTH, WARM_HEIGHT));
+  worker.postMessage({ type: "load", image: picture }, [picture.data.buffer]);
+  worker.postMessage({ type: "run", job: WARM_JOB, settings: run, recommend: true });
+}
+
+/**
+ * The spare worker as an engine's: the answer to the warming picture's load
+ * (its first answer, which may still be on its way) is held back from the
+ * engine, which would take it for its own picture's; the warming run's
+ * answers carry a job number the engine never gave out.
+ */
+function adopted(taken: NonNullable<typeof spare>): EngineWorker {
+  const { worker } = taken;
+  const engineWorker: EngineWorker = {
+    onmessage: null,
+    onerror: null,
+    postMessage: (message, transfer) => worker.postMessage(message, transfer ?? []),
+    terminate: () => worker.terminate(),
+  };
+  worker.onmessage = (event) => {
+    if (!taken.loadAnswered) taken.loadAnswered = true;
+    else engineWorker.onmessage?.(event);
+  };
+  worker.onerror = (event) => engineWorker.onerror?.(event);
+  return engineWorker;
+}
+
+/** A photo engine on the spare worker when there is a sound one (and a worker is wanted), else a new engine as usual. */
+export function createEngineWithSpare(options: PhotoEngineOptions = {}): PhotoEngine {
+  const waiting = spare;
+  if (options.forceLocal || options.createWorker || !waiting) return createPhotoEngine(options);
+  spare = null;
+  if (waiting.failed) {
+    waiting.worker.terminate();
+    return createPhotoEngine(options);
+  }
+  let taken: EngineWorker | null = adopted(waiting);
+  return createPhotoEngine({
+    ...options,
+    // A worker that stops later is replaced by a new one, as the engine does it.
+    createWorker: () => {
+      const worker = taken ?? startModuleWorker();
+      taken = null;
+      return worker;
+    },
+  });
+}
