@@ -10,7 +10,11 @@
 // done), so the warm starts' time splits into: the native start and the
 // web process up to the page's time origin, the page's bytes, loading and
 // evaluating the script the start screen needs, the boot, and the start-up
-// sequence with the first layout and frame.
+// sequence with the first layout and frame. The native start splits further
+// by the host's own trace lines, timed as they arrive: loading the program
+// (its libraries and their initialisers) until its code runs, then GTK, the
+// single-instance check and the window with its web view until the page is
+// requested, then the web engine's processes until the page's time origin.
 import { join } from "node:path";
 import { ROOT, startSession } from "../ui/e2e/support/program.mjs";
 import { startService, withServiceOverrides } from "../ui/e2e/support/maker-service.mjs";
@@ -18,19 +22,26 @@ import { configRoute, configSigner } from "../ui/e2e/support/signed-config.mjs";
 import { summary } from "../ui/bench-support/summary.ts";
 
 const RUNS = Number(process.argv[2] ?? 9);
+const RUNNING = /start-up: running/;
+const REQUESTED = /page requested: /;
 const TRACE = /\[shell\] start screen drawn (\d+) ms into the page \(page (\d+), script (\d+), booted (\d+)\)/;
 const times = [];
-const phases = { native: [], page: [], script: [], boot: [], frame: [] };
+const phases = { native: [], loading: [], host: [], engine: [], page: [], script: [], boot: [], frame: [] };
 const session = await startSession();
 for (let i = 0; i < RUNS; i++) {
   const started = performance.now();
   const program = session.launch();
+  const running = program.waitFor(RUNNING).then(() => performance.now() - started);
+  const requested = program.waitFor(REQUESTED).then(() => performance.now() - started);
   const line = await program.waitFor(TRACE);
   const total = performance.now() - started;
   times.push(total);
   const [drawn, page, script, booted] = TRACE.exec(line).slice(1).map(Number);
   if (i > 0) {
     phases.native.push(total - drawn);
+    phases.loading.push(await running);
+    phases.host.push((await requested) - (await running));
+    phases.engine.push(total - drawn - (await requested));
     phases.page.push(page);
     phases.script.push(script - page);
     phases.boot.push(booted - script);
@@ -44,6 +55,9 @@ summary("startup to the start screen's first frame (cold)", "ms", times.slice(0,
 const median = summary("startup to the start screen's first frame", "ms", times.slice(1), 0);
 console.log(`startup to the start screen's first frame vs 500 ms target: ${(median / 500).toFixed(2)}`);
 summary("  native start and web process, to the page's time origin", "ms", phases.native, 0);
+summary("    loading the program and its libraries", "ms", phases.loading, 0);
+summary("    GTK, single instance, window and web view, to the page request", "ms", phases.host, 0);
+summary("    web and network processes, to the page's time origin", "ms", phases.engine, 0);
 summary("  page bytes in", "ms", phases.page, 0);
 summary("  loading and evaluating the start screen's script", "ms", phases.script, 0);
 summary("  boot (services, settings, stores, texts)", "ms", phases.boot, 0);

@@ -79,6 +79,9 @@ config::AppContext build_config_on_own_thread(config::AssetTable assets, const C
 }  // namespace
 
 void run_with(std::vector<std::string> args, config::AssetTable assets, const ContextBuilder& build) {
+  // With tracing on, marks the end of the program's loading (its libraries
+  // and their initialisers) for the start-up bench.
+  trace("start-up: running");
   shell::AppBuilder builder;
   builder.plugin(std::make_unique<shell::SingleInstancePlugin>(handle_second_instance))
       .plugin(std::make_unique<shell::DeepLinkPlugin>())

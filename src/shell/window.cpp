@@ -181,6 +181,7 @@ Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const confi
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(Window::on_web_process_ended), created.get());
   install_print_handler(view);
   webkit_web_view_load_uri(view, created->start_address_.c_str());
+  trace("page requested: " + created->start_address_);
   if (s.maximized) gtk_window_maximize(w);
   if (s.fullscreen) gtk_window_fullscreen(w);
   if (s.visible) {

@@ -65,9 +65,12 @@ export interface ClipArtRegistry {
 
 export const CLIPART_REGISTRY = registryJson as ClipArtRegistry;
 
-const setsById = new Map(CLIPART_REGISTRY.sets.map((set) => [set.id, set]));
+// Made on first use, like the drawing table, so that the registry stays out
+// of a bundle that reaches this folder without asking for a set.
+let setsById: Map<string, ClipArtSet> | undefined;
 
 export function clipArtSet(id: string): ClipArtSet | undefined {
+  setsById ??= new Map(CLIPART_REGISTRY.sets.map((set) => [set.id, set]));
   return setsById.get(id);
 }
 

@@ -1,10 +1,11 @@
 import { fileExtension } from "../../../document/index";
 import { isStoredFileName } from "../file-names";
 import { KEEP_MS } from "../storage";
-import type { RecoveryFolder, SessionRead } from "./recovery-folder";
+import type { RecoveryFolder } from "./recovery-folder";
 import {
   ALIVE_MS,
   filesOf,
+  isSessionFileName,
   keptDoc,
   type RecoveryCandidate,
   type RecoveryDoc,
@@ -52,15 +53,20 @@ export interface FoundCandidates {
  */
 export async function findCandidates(folder: RecoveryFolder, own: OwnSession, now: number): Promise<FoundCandidates> {
   const listed = await folder.list();
-  const sessions: SessionRead[] = [];
-  for (const file of await folder.sessionFiles())
-    if (file !== own.file) sessions.push(await folder.readSessionFile(file));
+  // One listing serves both, and the session files are read together: a
+  // read changes nothing, and each is a round trip to the host that the
+  // start screen waits for.
+  const others = listed.filter((file) => isSessionFileName(file) && file !== own.file);
+  const [sessions, ownRead] = await Promise.all([
+    Promise.all(others.map((file) => folder.readSessionFile(file))),
+    folder.readSessionFile(own.file),
+  ]);
 
   const candidates: RecoveryCandidate[] = [];
   const dropped: string[] = [];
   let staleAt: number | null = null;
   /** The docs each session file names once this pass is done. */
-  const remaining: RecoveryDoc[] = [...own.docs, ...((await folder.readSessionFile(own.file)).record?.docs ?? [])];
+  const remaining: RecoveryDoc[] = [...own.docs, ...(ownRead.record?.docs ?? [])];
   for (const { file, record } of sessions) {
     if (record === null) {
       await folder.remove(file);
