@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
+import { memo, useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
 import type { ChartTab } from "../../app/manager";
 import { type AppCore, useCore, useLayout, useSettings } from "../core";
 import { Icon } from "../components";
@@ -95,8 +95,11 @@ export function StatusBar({ tab, onFix, children }: StatusBarProps) {
   );
 }
 
-/** Shown while any chart tab's microphone is open, whichever tab is in front; a click closes them all. */
-function ListeningButton({ core }: { readonly core: AppCore }) {
+/**
+ * Shown while any chart tab's microphone is open, whichever tab is in front; a click closes them all.
+ * Memoised, like the zoom button: the bar is drawn again at every pointer move (the cursor's cell).
+ */
+const ListeningButton = memo(function ListeningButton({ core }: { readonly core: AppCore }) {
   const open = useSyncExternalStore(core.listening.subscribe, core.listening.getSnapshot);
   if (open.size === 0) return null;
   const label = core.t("status.listening.label");
@@ -112,7 +115,7 @@ function ListeningButton({ core }: { readonly core: AppCore }) {
       {core.t("status.listening")}
     </button>
   );
-}
+});
 
 function Item({ children }: { readonly children: ReactNode }) {
   return <span className="vq-status-bar__item">{children}</span>;
@@ -179,7 +182,13 @@ function SaveState({
   }
 }
 
-function ZoomButton({ core, zoomPercent }: { readonly core: AppCore; readonly zoomPercent: number }) {
+const ZoomButton = memo(function ZoomButton({
+  core,
+  zoomPercent,
+}: {
+  readonly core: AppCore;
+  readonly zoomPercent: number;
+}) {
   const { t } = core;
   const items = (): MenuItemModel[] => {
     const list = ["view.zoomIn", "view.zoomOut", "view.zoomFit", "view.zoom100"].flatMap(
@@ -204,7 +213,7 @@ function ZoomButton({ core, zoomPercent }: { readonly core: AppCore; readonly zo
       {t("zoom.percent", { percent: Math.round(zoomPercent) })}
     </MenuButton>
   );
-}
+});
 
 /** A command under its own wording; disabled while the command is missing or disabled. */
 function worded(core: AppCore, labelKey: string, id: string): MenuItem {

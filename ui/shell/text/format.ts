@@ -32,6 +32,26 @@ function matchingBrace(text: string, open: number): number {
   return -1;
 }
 
+/**
+ * Option lists already read, by their text. Plural and select messages are
+ * formatted at every frame (the status texts), and their lists come from
+ * the message tables, so each is read once; the bound only guards against
+ * callers that format texts of their own.
+ */
+const readLists = new Map<string, ReadonlyMap<string, string>>();
+const MAX_READ_LISTS = 1024;
+
+/** Selectors with their braced messages, read once per text. */
+function optionsOf(text: string): ReadonlyMap<string, string> {
+  let options = readLists.get(text);
+  if (!options) {
+    if (readLists.size >= MAX_READ_LISTS) readLists.clear();
+    options = readOptions(text);
+    readLists.set(text, options);
+  }
+  return options;
+}
+
 /** Selectors with their braced messages; reading stops at the first malformed option. */
 function readOptions(text: string): Map<string, string> {
   const options = new Map<string, string>();
@@ -60,7 +80,7 @@ function valueText(value: string | number, ctx: FormatContext): string {
 }
 
 function pluralBranch(
-  options: Map<string, string>,
+  options: ReadonlyMap<string, string>,
   raw: string | number | undefined,
   values: MessageValues,
   ctx: FormatContext,
@@ -85,9 +105,9 @@ function typedPlaceholder(
   const type = (second < 0 ? rest : rest.slice(0, second)).trim();
   const optionText = second < 0 ? "" : rest.slice(second + 1);
   const value = has(values, name) ? values[name] : undefined;
-  if (type === "plural") return pluralBranch(readOptions(optionText), value, values, ctx);
+  if (type === "plural") return pluralBranch(optionsOf(optionText), value, values, ctx);
   if (type === "select") {
-    const options = readOptions(optionText);
+    const options = optionsOf(optionText);
     const branch = (value !== undefined ? options.get(String(value)) : undefined) ?? options.get("other") ?? "";
     return formatWith(branch, values, ctx, current);
   }

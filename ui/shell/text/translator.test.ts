@@ -83,6 +83,19 @@ describe("plural and select", () => {
   it("keeps # as text outside a plural branch", () => {
     expect(t("hash", { row: 4 })).toBe("Row #4");
   });
+
+  it("keeps each message's own branches after more option lists than are kept read", () => {
+    const table = Object.fromEntries(
+      Array.from({ length: 1500 }, (_, i) => [`m${i}`, `{n, plural, one {${i} one} other {${i} many}}`]),
+    );
+    const tt = createTranslator(table);
+    for (let i = 0; i < 1500; i++) expect(tt(`m${i}`, { n: i % 2 })).toBe(i % 2 ? `${i} one` : `${i} many`);
+    expect([tt("m0", { n: 1 }), tt("m1499", { n: 1 }), tt("m700", { n: 2 })]).toEqual([
+      "0 one",
+      "1499 one",
+      "700 many",
+    ]);
+  });
 });
 
 describe("malformed braces are copied through", () => {
