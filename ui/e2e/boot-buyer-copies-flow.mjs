@@ -18,6 +18,25 @@ export const button = (session, name) => shown(session, (n) => n.role === "push 
 export const saying = (session, pattern) => shown(session, (n) => [n.name, n.text].some((w) => pattern.test(w ?? "")));
 export const pdfsIn = (folder) => readdirSync(folder).filter((f) => f.endsWith(".pdf"));
 
+/**
+ * Waits until the field holds `want`, or has not changed for five seconds:
+ * a loaded program may still be taking the keys of a long list long after
+ * they were sent, and typing again before it has taken them all only adds
+ * more.
+ */
+async function caughtUp(typed, want) {
+  let last = typed();
+  let changedAt = Date.now();
+  await until(() => {
+    const now = typed();
+    if (now !== last) {
+      last = now;
+      changedAt = Date.now();
+    }
+    return now === want || Date.now() - changedAt > 5000;
+  }, 180000);
+}
+
 /** From an open print dialog: "Buyer copies…", the buyers pasted, and Make into `folder`. */
 export async function makeCopies(session, id, program, buyers, folder, shot) {
   const asked = program.lines.length;
@@ -47,7 +66,7 @@ export async function makeCopies(session, id, program, buyers, folder, shot) {
       if (i > 0) keys("Return");
       x("xdotool", ["type", "--delay", "20", line]);
     });
-    await until(() => typed() === buyers.join("\n"), 5000);
+    await caughtUp(typed, buyers.join("\n"));
   }
   assert.equal(typed(), buyers.join("\n"), "the field holds the list");
   const make = `Make ${buyers.length} copies`;
