@@ -35,13 +35,17 @@ DialogAnswer answer_of(GtkFileChooser* chooser, int response) {
   return answer;
 }
 
+// The waiting thread has its answer before the dialog is torn down; `run`
+// may be gone once it is told.
 void on_response(GtkNativeDialog* dialog, int response, gpointer data) {
   auto* run = static_cast<DialogRun*>(data);
   run->read(GTK_FILE_CHOOSER(dialog), response);
+  {
+    std::lock_guard guard(run->mutex);
+    run->done = true;
+    run->answered.notify_one();
+  }
   g_object_unref(dialog);
-  std::lock_guard guard(run->mutex);
-  run->done = true;
-  run->answered.notify_one();
 }
 
 gboolean show_on_main_loop(gpointer data) {

@@ -55,7 +55,9 @@ gboolean finish_now(gpointer data) {
 }
 
 // WebKit takes answers on the main thread only: a "main" command's answer
-// is given at once, a task's is moved there.
+// is given at once, a task's is moved there at the default priority, beside
+// input and WebKit's own messages. As an idle source it would wait behind
+// every resize and redraw, as when a closing dialog hands the window back.
 std::shared_ptr<core::ReplyOnce> reply_to(WebKitURISchemeRequest* request) {
   g_object_ref(request);  // given up once answered
   return std::make_shared<core::ReplyOnce>([request](core::Reply reply) {
@@ -63,7 +65,7 @@ std::shared_ptr<core::ReplyOnce> reply_to(WebKitURISchemeRequest* request) {
     if (g_main_context_is_owner(g_main_context_default())) {
       finish_now(finish);
     } else {
-      g_idle_add(finish_now, finish);
+      g_idle_add_full(G_PRIORITY_DEFAULT, finish_now, finish, nullptr);
     }
   });
 }
