@@ -82,11 +82,19 @@ export const boundaryTable: BoundaryTable = {
     },
     // The workers load the leak check's and the shop pictures' protocols and the PNG encoder
     // directly: the index also holds their clients, which start workers of their own.
+    // The start reads the brand kit and the buyer-copy limits alone, without the print they sit beside.
     {
       folder: "seller",
       level: 2,
       mayImport: ["document", "print", "render"],
-      surface: ["index.ts", "leak/protocol.ts", "png/index.ts", "shop/protocol.ts"],
+      surface: [
+        "index.ts",
+        "leak/protocol.ts",
+        "png/index.ts",
+        "shop/protocol.ts",
+        "brand/index.ts",
+        "buyers/config.ts",
+      ],
     },
     // Sharing builds its snapshots from the chart and its written rows.
     { folder: "sharing", level: 2, mayImport: ["document", "instructions", "seller"], surface: ["index.ts"] },

@@ -17,7 +17,7 @@ export type { C2CTile, FiletFoundationWords, FoundationWords } from "./wording/m
 export type { JoinWords, PieceFoundationWords, PieceHeadingWords } from "./wording/members-pieces";
 export { INSTRUCTION_KINDS, SIZE_PRESETS, type SizePresetId } from "./wording/members-lines";
 export { buildWording, type InstructionWording, type WordingSource } from "./wording/build";
-export { EN_WORDING } from "./wording/en-wording";
+export { enWording } from "./wording/en-wording";
 export * from "./format/format";
 export * from "./format/settings-command";
 export * from "./model/types";

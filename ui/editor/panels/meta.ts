@@ -2,7 +2,7 @@
 // how this craft's rows are worked and read. The rows are written with the
 // English wording, so the line names English stitches and terms.
 import type { Pattern } from "../../document";
-import { EN_WORDING, type InstructionResult } from "../../instructions";
+import { enWording, type InstructionResult } from "../../instructions";
 import type { Translate } from "../helpers";
 import { NO_WRITTEN_ROWS } from "./rows";
 import { isSideCapable } from "./work-it";
@@ -61,7 +61,7 @@ export function metaLine(t: Translate, chart: Pattern, result: InstructionResult
     case "tapestry":
     case "filet": {
       const stitch = header?.stitch ?? settings.rowStitch ?? "sc";
-      const named = { ...at, stitch: EN_WORDING.termsFor(settings.terms).name[stitch], terms: settings.terms };
+      const named = { ...at, stitch: enWording().termsFor(settings.terms).name[stitch], terms: settings.terms };
       const sideways = isSideCapable(chart.craft) && settings.workDirection === "sideToSide";
       return t(sideways ? "instructions.meta.crochetSideways" : "instructions.meta.crochet", named);
     }

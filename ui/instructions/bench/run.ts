@@ -19,7 +19,7 @@ import type { InstructionResult } from "../model/types";
 import { writeShapedPieces } from "../shaped/write";
 import { speakRow, spokenUtterances } from "../spoken/speak";
 import { paletteOf } from "../testing/fixtures";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import { summary } from "../../bench-support/summary";
 
 const SIDE = 300;
@@ -99,7 +99,7 @@ const WRITERS: [string, Writer][] = [
         cellRows: 1,
         shape: (n) => ({ direction: n % 2 ? "rightToLeft" : "leftToRight" }),
         turningChain: 1,
-        wording: EN_WORDING,
+        wording: enWording(),
       }),
   ],
 ];

@@ -13,7 +13,7 @@ import type {
 } from "../model/types";
 import { CORNER_IDS } from "../model/types";
 import type { InstructionWording } from "../wording/build";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import {
   c2cFrame,
   cornerMarkerAt,
@@ -92,7 +92,7 @@ export function generateC2C(
   checkSetting(settings, "leftHanded", [true, false]);
   checkSetting(settings, "c2cTile", ["dc", "hdc", "sc"]);
   checkSetting(settings, "colorNaming", ["letters", "names", "full"]);
-  const wording = options.wording ?? EN_WORDING;
+  const wording = options.wording ?? enWording();
   const { rows: chartRows, cols: chartCols, cells } = grid;
   const counts = colorCounts(grid);
   const key = buildColorKey(palette, counts, settings.colorNaming, wording);

@@ -7,7 +7,7 @@ import { makingNotes } from "../notes/making";
 import { plainSummary, termsOf } from "../notes/summary";
 import { buildAbbreviationGlossary, type AbbreviationEntry } from "../terms/glossary";
 import type { InstructionWording } from "../wording/build";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 
 export interface DocumentOptions {
   readonly wording?: InstructionWording;
@@ -117,7 +117,7 @@ export function usedAbbreviations(
   formatValue: unknown,
   options: DocumentOptions = {},
 ): AbbreviationEntry[] {
-  const wording = options.wording ?? EN_WORDING;
+  const wording = options.wording ?? enWording();
   const format = resolveInstructionFormat(result, formatValue, wording);
   if (format.header === "none") return [];
   const helpers = rowLineHelpers(result, formatValue, {

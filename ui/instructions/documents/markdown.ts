@@ -1,7 +1,7 @@
 import { escapeMarkdown } from "../lines/labels";
 import { rowLineHelpers } from "../lines/row-line";
 import type { InstructionResult } from "../model/types";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import {
   colorKeyLines,
   finishingSentence,
@@ -17,7 +17,7 @@ export function instructionsMarkdown(
   formatValue?: unknown,
   options: DocumentOptions = {},
 ): string {
-  const wording = options.wording ?? EN_WORDING;
+  const wording = options.wording ?? enWording();
   const essentials = options.includeMakingEssentials === true;
   const helpers = rowLineHelpers(result, formatValue, { wording, includeMakingEssentials: essentials, markdown: true });
   const { format } = helpers;

@@ -1,6 +1,6 @@
 import { rowLineHelpers } from "../lines/row-line";
 import type { InstructionResult } from "../model/types";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import {
   colorKeyLines,
   finishingSentence,
@@ -37,7 +37,7 @@ export function instructionsTextWithSpans(
   formatValue?: unknown,
   options: DocumentOptions = {},
 ): TextWithSpans {
-  const wording = options.wording ?? EN_WORDING;
+  const wording = options.wording ?? enWording();
   const essentials = options.includeMakingEssentials === true;
   const helpers = rowLineHelpers(result, formatValue, { wording, includeMakingEssentials: essentials });
   const { format } = helpers;

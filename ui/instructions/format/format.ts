@@ -1,7 +1,7 @@
 import type { InstructionSettings } from "../../document";
 import type { InstructionResult } from "../model/types";
 import type { InstructionWording } from "../wording/build";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 
 export const FORMAT_PRESETS = ["marrowlace", "braced", "letters", "full-yarn", "custom"] as const;
 export type FormatPreset = (typeof FORMAT_PRESETS)[number];
@@ -101,7 +101,7 @@ function marrowlacePreset(wording: InstructionWording): InstructionFormat {
 }
 
 /** The format of a preset; its texts come from the wording. */
-export function formatPreset(preset: FormatPreset, wording: InstructionWording = EN_WORDING): InstructionFormat {
+export function formatPreset(preset: FormatPreset, wording: InstructionWording = enWording()): InstructionFormat {
   const base = marrowlacePreset(wording);
   switch (preset) {
     case "marrowlace":
@@ -145,7 +145,7 @@ export function formatPreset(preset: FormatPreset, wording: InstructionWording =
 /** The application's own preset with the chart's colour naming. */
 export function baseFormatForSettings(
   settings: Pick<InstructionSettings, "colorNaming">,
-  wording: InstructionWording = EN_WORDING,
+  wording: InstructionWording = enWording(),
 ): InstructionFormat {
   return {
     ...marrowlacePreset(wording),
@@ -176,7 +176,7 @@ const has = (record: Record<string, unknown>, field: string) => Object.prototype
  */
 export function normalizeInstructionFormat(
   value: unknown,
-  wording: InstructionWording = EN_WORDING,
+  wording: InstructionWording = enWording(),
   base: InstructionFormat = formatPreset("marrowlace", wording),
 ): NormalizedFormat {
   if (value === null || value === undefined) return { format: { ...base }, problems: [] };
@@ -237,7 +237,7 @@ export function normalizeInstructionFormat(
 export function resolveInstructionFormat(
   result: InstructionResult,
   value?: unknown,
-  wording: InstructionWording = EN_WORDING,
+  wording: InstructionWording = enWording(),
 ): InstructionFormat {
   const settings = result.header.settings;
   const stored = value ?? settings.format;
@@ -250,7 +250,7 @@ export function resolveInstructionFormat(
  */
 export function singleRowFormat(
   settings: Pick<InstructionSettings, "colorNaming">,
-  wording: InstructionWording = EN_WORDING,
+  wording: InstructionWording = enWording(),
   options: { readonly showDirection?: boolean; readonly includeHeader?: boolean } = {},
 ): InstructionFormat {
   const withHeader = options.includeHeader ?? false;

@@ -1,6 +1,6 @@
 import { setInstructionSettings, type DocumentCommand, type InstructionSettingsPatch } from "../../document";
 import type { InstructionWording } from "../wording/build";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import { baseFormatForSettings, normalizeInstructionFormat } from "./format";
 
 /**
@@ -11,7 +11,7 @@ import { baseFormatForSettings, normalizeInstructionFormat } from "./format";
  */
 export function setInstructionSettingsCommand(
   patch: InstructionSettingsPatch,
-  wording: InstructionWording = EN_WORDING,
+  wording: InstructionWording = enWording(),
 ): DocumentCommand {
   return setInstructionSettings(patch, {
     normalizeFormat: (value, settings) =>

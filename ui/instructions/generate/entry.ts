@@ -14,7 +14,7 @@ import type { InstructionResult } from "../model/types";
 import type { DividerMark } from "../shaped/segments";
 import type { NoStitchInput } from "../shaped/write";
 import type { InstructionWording } from "../wording/build";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 
 /** Crafts worked from the chart itself: they get no written rows. */
 export const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>([
@@ -147,7 +147,7 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
     throw new InstructionError("invalidOption", "Garment wording is not available yet.", "comingSoon");
   }
 
-  const wording = options.wording ?? EN_WORDING;
+  const wording = options.wording ?? enWording();
   const common = {
     wording,
     title: options.title ?? chart.meta.title ?? "",

@@ -7,7 +7,7 @@ import { rowSide } from "../model/runs";
 import type { ChartCell, InstructionHeader, InstructionResult, InstructionRow, PieceRecord } from "../model/types";
 import { writeShapedPieces, type NoStitchInput } from "../shaped/write";
 import type { InstructionWording } from "../wording/build";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import { c2cHasHole, shapingInput } from "./entry";
 
 /** The chart as one colour: 1 on every stitched cell, 0 under the marks. */
@@ -86,7 +86,10 @@ function sidewaysPieces(
  * notes printed beside a chart. Null for crafts other than graphghan,
  * tapestry, corner-to-corner and knitting.
  */
-export function instructionOutline(chart: Pattern, wording: InstructionWording = EN_WORDING): InstructionResult | null {
+export function instructionOutline(
+  chart: Pattern,
+  wording: InstructionWording = enWording(),
+): InstructionResult | null {
   const craft = chart.craft;
   const grid: CellGrid = { cols: chart.grid.cols, rows: chart.grid.rows, cells: chart.cells };
   if (grid.cols * grid.rows === 0) return null;

@@ -2,7 +2,7 @@ import { resolveInstructionFormat, type InstructionFormat } from "../format/form
 import type { InstructionResult } from "../model/types";
 import { selectTerms, type StitchTerms } from "../terms/stitch-terms";
 import type { InstructionWording } from "../wording/build";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import { colorLabels, escapeMarkdown } from "./labels";
 
 export interface RenderOptions {
@@ -39,7 +39,7 @@ export function renderContext(
   formatValue: unknown,
   options: RenderOptions = {},
 ): RenderContext {
-  const wording = options.wording ?? EN_WORDING;
+  const wording = options.wording ?? enWording();
   const format = resolveInstructionFormat(result, formatValue, wording);
   const markdown = options.markdown === true;
   const text = (value: string) => (markdown ? escapeMarkdown(value) : value);

@@ -2,7 +2,7 @@ import { TURNING_CHAIN, type RowStitch } from "../crochet/rows";
 import { singleRowFormat } from "../format/format";
 import type { InstructionResult, InstructionRow, PieceRecord } from "../model/types";
 import type { InstructionWording } from "../wording/build";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import { renderContext, type RenderContext, type RenderOptions } from "./context";
 import { shapedParts, type RowParts } from "./parts";
 import { runsBody, runText } from "./run-text";
@@ -137,7 +137,7 @@ export function singleRowText(
     readonly wording?: InstructionWording;
   } = {},
 ): string {
-  const wording = options.wording ?? EN_WORDING;
+  const wording = options.wording ?? enWording();
   const ctx = renderContext(result, singleRowFormat(result.header.settings, wording, options), { wording });
   return runsBody(
     ctx,

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { InstructionVerificationError } from "../errors";
 import { entry, gridOf } from "../testing/fixtures";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import { buildColorKey, letterLabel } from "./color-key";
 import { colorCounts } from "./counts";
 import { buildRuns, rowDirection, rowSide, verifyRuns } from "./runs";
@@ -11,7 +11,7 @@ const counts = (pairs: Record<number, number>) => new Map(Object.entries(pairs).
 describe("colour key", () => {
   it("dedupes a repeated abbreviation and warns when colours are named by letter", () => {
     const palette = [entry(1, { abbrev: "A", name: "Navy" }), entry(2, { abbrev: "a", name: "Red" })];
-    const byLetter = buildColorKey(palette, counts({ 1: 4, 2: 5 }), "letters", EN_WORDING);
+    const byLetter = buildColorKey(palette, counts({ 1: 4, 2: 5 }), "letters", enWording());
     expect(byLetter.entries.map((e) => e.label)).toEqual(["A", "a (2)"]);
     expect(byLetter.warnings).toEqual([
       {
@@ -19,7 +19,7 @@ describe("colour key", () => {
         message: 'Two colors share the label "a"; the second one is shown as "a (2)". Rename one in the palette.',
       },
     ]);
-    const byName = buildColorKey(palette, counts({ 1: 4, 2: 5 }), "names", EN_WORDING);
+    const byName = buildColorKey(palette, counts({ 1: 4, 2: 5 }), "names", enWording());
     expect([byName.entries.map((e) => e.label), byName.warnings]).toEqual([["Navy", "Red"], []]);
   });
 
@@ -30,7 +30,7 @@ describe("colour key", () => {
       entry(3, { order: 1 }),
       entry(4, { order: 1 }),
     ];
-    const key = buildColorKey(palette, counts({ 1: 1, 2: 1, 3: 1, 4: 1 }), "full", EN_WORDING);
+    const key = buildColorKey(palette, counts({ 1: 1, 2: 1, 3: 1, 4: 1 }), "full", enWording());
     expect(key.entries.map((e) => [e.key, e.label])).toEqual([
       [3, "A"],
       [4, "C"],
@@ -42,7 +42,7 @@ describe("colour key", () => {
       many,
       new Map(many.map((e) => [e.key as number, 1])),
       "letters",
-      EN_WORDING,
+      enWording(),
     ).entries.map((e) => e.label);
     expect([labels[0], labels[25], labels[26]]).toEqual(["A", "Z", "AA"]);
   });
@@ -52,7 +52,7 @@ describe("colour key", () => {
       [entry(1, { name: "Navy", abbrev: "N" })],
       counts({ 0: 2, 1: 3, 9: 1 }),
       "names",
-      EN_WORDING,
+      enWording(),
     );
     expect(key.entries.map((e) => [e.key, e.label, e.cells, e.missing])).toEqual([
       [1, "Navy", 3, false],
@@ -64,7 +64,7 @@ describe("colour key", () => {
   });
 
   it("warns that an all-blank chart has no colours", () => {
-    const key = buildColorKey([entry(1)], counts({ 0: 6 }), "letters", EN_WORDING);
+    const key = buildColorKey([entry(1)], counts({ 0: 6 }), "letters", enWording());
     expect(key.entries.map((e) => e.key)).toEqual([0]);
     expect(key.warnings).toEqual([{ code: "noColors", message: "This chart has no colored cells yet." }]);
   });
@@ -74,7 +74,7 @@ describe("colour key", () => {
       yarn: { brand: "Red Heart", line: "Super Saver", colorCode: "#0312", colorName: "Black" },
     });
     const thread = entry(2, { thread: { brand: "DMC", code: "310", name: "Black" } });
-    const [a, b] = buildColorKey([yarn, thread], counts({ 1: 1, 2: 1 }), "letters", EN_WORDING).entries;
+    const [a, b] = buildColorKey([yarn, thread], counts({ 1: 1, 2: 1 }), "letters", enWording()).entries;
     expect([a.detail, a.yarn]).toEqual([
       "Red Heart Super Saver #0312",
       { brand: "Red Heart", line: "Super Saver", colorName: "Black", code: "0312" },

@@ -2,7 +2,7 @@ import { checkCellGrid, type CellGrid, type InstructionSettings, type PaletteEnt
 import { InstructionError } from "../errors";
 import type { InstructionWording } from "../wording/build";
 import type { AdviceFamily } from "../wording/members-layout";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import { buildColorKey, type ColorKey } from "./color-key";
 import { colorCounts } from "./counts";
 import type { InstructionWarning } from "./types";
@@ -44,7 +44,7 @@ export function startWriter(
   noStitchMask?: ArrayLike<number>,
 ): WriterStart {
   checkCellGrid(grid);
-  const wording = options.wording ?? EN_WORDING;
+  const wording = options.wording ?? enWording();
   const cellStitches = positiveOption("cellStitches", options.cellStitches, 1);
   const cellRows = positiveOption("cellRows", options.cellRows, 1);
   const counts = colorCounts(grid, noStitchMask);

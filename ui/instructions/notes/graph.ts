@@ -2,7 +2,7 @@ import { rowLineHelpers } from "../lines/row-line";
 import type { InstructionResult } from "../model/types";
 import { buildAbbreviationGlossary } from "../terms/glossary";
 import type { InstructionWording } from "../wording/build";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import { makingNotes } from "./making";
 import { termsOf } from "./summary";
 
@@ -17,7 +17,7 @@ export function graphNotes(
   formatValue?: unknown,
   options: { readonly wording?: InstructionWording } = {},
 ): string[] {
-  const wording = options.wording ?? EN_WORDING;
+  const wording = options.wording ?? enWording();
   const terms = termsOf(result, wording);
   const lines = makingNotes(result, wording, { includeMakingEssentials: true, graphOnly: true });
   const helpers = rowLineHelpers(result, formatValue, { wording });

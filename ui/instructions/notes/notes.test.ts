@@ -6,7 +6,7 @@ import { generateTunisian } from "../crochet/tunisian";
 import type { InstructionResult } from "../model/types";
 import { entry, gridOf, paletteOf } from "../testing/fixtures";
 import { settingsFor } from "../testing/render";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 import { graphNotes } from "./graph";
 import { makingNotes } from "./making";
 import { plainSummary } from "./summary";
@@ -18,7 +18,7 @@ const outlineOf = (result: InstructionResult): InstructionResult => ({ ...result
 
 describe("plain summaries", () => {
   it("says nothing of later rows or shaping for a one-tile C2C chart", () => {
-    expect(plainSummary(c2c("1"), EN_WORDING)).toEqual([
+    expect(plainSummary(c2c("1"), enWording())).toEqual([
       "Start with one tile in the bottom right corner of the chart.",
     ]);
   });
@@ -31,7 +31,7 @@ describe("plain summaries", () => {
       "Each row is one tile longer until the first corner, stays the same length (increase on one edge, decrease on the other) until the second corner, then gets one tile shorter to the end.",
     ],
   ])("gives %s C2C chart its shaping paragraph", (_name, cells, shaping) => {
-    const summary = plainSummary(c2c(cells), EN_WORDING);
+    const summary = plainSummary(c2c(cells), enWording());
     expect(summary.slice(1)).toEqual([
       expect.stringMatching(/^Row 2 starts at the bottom edge/),
       "The rows are diagonals that cross the chart from the bottom right corner to the top left corner.",
@@ -40,14 +40,15 @@ describe("plain summaries", () => {
   });
 
   it("never tells a Tunisian maker to turn, and tells a square-stitch maker that rows turn", () => {
-    const tunisian = plainSummary(generateTunisian(gridOf("12 21"), palette, settingsFor("tunisian")), EN_WORDING).join(
-      " ",
-    );
+    const tunisian = plainSummary(
+      generateTunisian(gridOf("12 21"), palette, settingsFor("tunisian")),
+      enWording(),
+    ).join(" ");
     expect(tunisian).toContain("Tunisian is never turned");
     expect(tunisian).not.toMatch(/\bturn (after|at)\b/);
     const square = plainSummary(
       generateBeadLoom(gridOf("12 21"), palette, settingsFor("beadLoom", { rowOrder: "alternating" })),
-      EN_WORDING,
+      enWording(),
     );
     expect(square).toContain(
       "The rows go back and forth: at the end of each row, turn and work the next row in the other direction.",
@@ -57,10 +58,10 @@ describe("plain summaries", () => {
   it("explains a cell of two stitches in the summary and in the making notes", () => {
     const result = generateRows(gridOf("12 21"), palette, settingsFor("graphghan"), { cellStitches: 2 });
     const means = "Each chart square is worked as 2 sc across and 1 row up.";
-    expect(plainSummary(result, EN_WORDING)).toContain(means);
-    expect(makingNotes(result, EN_WORDING)).toContain(means);
+    expect(plainSummary(result, enWording())).toContain(means);
+    expect(makingNotes(result, enWording())).toContain(means);
     expect(
-      plainSummary(generateRows(gridOf("12"), palette, settingsFor("graphghan")), EN_WORDING).join(" "),
+      plainSummary(generateRows(gridOf("12"), palette, settingsFor("graphghan")), enWording()).join(" "),
     ).not.toContain("Each chart square");
   });
 });
@@ -70,7 +71,7 @@ describe("making notes", () => {
     const result = generateRows(gridOf("12 21"), [entry(1), entry(2)], settingsFor("tapestry", { terms: "UK" }), {
       craft: "tapestry",
     });
-    const notes = makingNotes(result, EN_WORDING, { includeMakingEssentials: true });
+    const notes = makingNotes(result, enWording(), { includeMakingEssentials: true });
     expect(notes.slice(0, 3)).toEqual([
       "Tapestry crochet · dc · UK terms · right-handed",
       "Chart: 2 × 2 squares (width × height).",
@@ -80,7 +81,7 @@ describe("making notes", () => {
       "Foundation: ch 3 (2 dc + 1 turning ch). Row 1 begins in the 2nd ch from the hook. The turning ch does not count as a stitch.",
     );
     expect(notes.at(-1)).toMatch(/^Change colour by completing .* For tapestry, lay unused yarn/);
-    expect(makingNotes(result, EN_WORDING)).toHaveLength(4);
+    expect(makingNotes(result, enWording())).toHaveLength(4);
   });
 });
 

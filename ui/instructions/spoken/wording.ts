@@ -1,6 +1,6 @@
 import type { C2CPhase, DirectionId, SideId } from "../model/types";
 import { selectTerms, type StitchKind, type TermsLabel } from "../terms/stitch-terms";
-import { EN_WORDING } from "../wording/en-wording";
+import { enWording } from "../wording/en-wording";
 
 /** The kind of line a spoken row names: a diagonal of corner-to-corner, a round, a pick of weaving, else a row. */
 export type SpokenKind = "row" | "round" | "diagonal" | "pick";
@@ -94,7 +94,9 @@ const UNIT_WORDS: Readonly<Record<Exclude<SpokenUnit, "stitches">, [string, stri
 export const SPOKEN_WORDING: SpokenWording = {
   line: (kind, n) => `${LINE_WORDS[kind]} ${n}`,
   side: { RS: "right side", WS: "wrong side" },
-  direction: EN_WORDING.direction,
+  get direction() {
+    return enWording().direction;
+  },
   column: (n) => `column ${n}`,
   phase: {
     first: "",
@@ -113,8 +115,8 @@ export const SPOKEN_WORDING: SpokenWording = {
     unit === "stitches"
       ? `${countedStitchName(count, stitch)} in all.`
       : `${counted(count, ...UNIT_WORDS[unit])} in all.`,
-  returnPass: (direction) => `Return pass, ${EN_WORDING.direction[direction]}.`,
-  peyoteStart: (direction) => `First, string these beads, ${EN_WORDING.direction[direction]}.`,
+  returnPass: (direction) => `Return pass, ${enWording().direction[direction]}.`,
+  peyoteStart: (direction) => `First, string these beads, ${enWording().direction[direction]}.`,
   brickEdgeBead: (edge) => `The bead at the ${edge} end goes on the edge thread.`,
   corner: "This diagonal reaches a corner, so the shaping changes on the next one.",
   endOfLine: (line) => `End of ${line}.`,

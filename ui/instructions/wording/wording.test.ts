@@ -3,7 +3,9 @@ import { parseMessage, type MessagePart } from "../message/parse";
 import { UK_TERMS, US_TERMS } from "../terms/stitch-terms";
 import { MESSAGE_ARGUMENTS, type MessageKey } from "./catalog";
 import { EN_CATALOG } from "./en-catalog";
-import { EN_WORDING as w } from "./en-wording";
+import { enWording } from "./en-wording";
+
+const w = enWording();
 
 function argumentsRead(parts: readonly MessagePart[], into = new Set<string>()): Set<string> {
   for (const part of parts) {
@@ -44,7 +46,7 @@ describe("the English catalogue", () => {
   });
 });
 
-describe("EN_WORDING", () => {
+describe("enWording()", () => {
   it.each([
     [
       "a C2C corner note of a square chart",

@@ -1,5 +1,5 @@
 import type { Pattern } from "../../document";
-import { EN_WORDING, type InstructionWording } from "../../instructions";
+import { enWording, type InstructionWording } from "../../instructions";
 import { buildLanguageInfo } from "../info/language-info";
 import type { PrintLanguageInfo } from "../info/info";
 import { buildPrintWording, type PrintTranslate, type PrintWording } from "../wording/wording";
@@ -39,7 +39,7 @@ export function printLanguagePack(
       locale,
       wording: buildPrintWording(translate, locale, pattern),
       info: buildLanguageInfo(translate, pattern, locale),
-      algorithmWording: EN_WORDING,
+      algorithmWording: enWording(),
     };
   }
   const documentLocale = printLocale(choice, locale);
@@ -54,6 +54,6 @@ export function printLanguagePack(
       kicker: t("print.doc.kicker", { craft: t(`craft.${pattern.craft}.short`) }),
       instructionsTag: info.instructionsTag !== "" ? label : "",
     },
-    algorithmWording: EN_WORDING,
+    algorithmWording: enWording(),
   };
 }

@@ -3,7 +3,7 @@
 // The last decoded logo is kept, keyed by its name, type and size, so print,
 // picture exports and shop pictures do not decode it again.
 import type { RgbaPicture, StorageGroup } from "../../base/services/types";
-import { pictureSize } from "../leak/check";
+import { pictureSize } from "../leak/picture-size";
 import type { BrandLogoMeta } from "./kit";
 
 export const BRAND_LOGO_FILE = "brand-logo.bin";

@@ -2,7 +2,8 @@ import { execFileSync } from "node:child_process";
 import { describe, expect, it } from "vitest";
 import { runBinary, writeTemp } from "../../print/testing/tools";
 import type { BuyerCopyLogEntry } from "../buyers/log";
-import { checkLeakedCopy, loadCheckPicture, pictureSize, type PictureDecoder } from "./check";
+import { checkLeakedCopy, loadCheckPicture, type PictureDecoder } from "./check";
+import { pictureSize } from "./picture-size";
 import { chartCopy, testMark } from "./testing";
 
 /** ImageMagick in place of the web view's decoder, at the sides the check asks for. */

@@ -10,7 +10,7 @@ import {
   type FinishedLookDrawOptions,
 } from "../../print";
 import { loadPrintFonts } from "../../print/fonts/load";
-import { brandWatermark } from "../../seller";
+import { brandWatermark } from "../../seller/brand/index";
 import { encodePicture, renderChartPicture, type PictureOptions, type RenderSource } from "../../render";
 import type { AppCommandsCore } from "./types";
 

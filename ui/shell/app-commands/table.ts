@@ -5,7 +5,7 @@ import { modeCoreOf } from "./mode-core";
 import type { DialogKind, DialogRequest } from "../overlays";
 import { MISSING, guarded, unavailable } from "./missing";
 import { chartRules, firstReason, type Rule } from "./rules";
-import { saveChartPicture, type DrawFinishedPicture, type DrawPicture } from "./save-picture";
+import type { DrawFinishedPicture, DrawPicture } from "./save-picture";
 import { helpArticleUrl, openHelp, openSourceNotices, privacyUrl } from "../help-links";
 import { openChartPhoto, startPhotoFlow, startPortraitFlow } from "../intake";
 import type { AppCommandHooks, AppCommandsCore } from "./types";
@@ -280,7 +280,11 @@ export function createAppCommands(
       group: "file",
       icon: "image",
       ...guarded(rules.hasChart),
-      run: () => saveChartPicture(core, { draw: options.drawPicture, drawFinished: options.drawFinishedPicture }),
+      // The picture's drawing and watermark code loads with its first use.
+      run: async () => {
+        const { saveChartPicture } = await import("./save-picture");
+        await saveChartPicture(core, { draw: options.drawPicture, drawFinished: options.drawFinishedPicture });
+      },
     },
     {
       id: "file.closeTab",

@@ -17,7 +17,7 @@ import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
 import { renderChartThumbnail } from "../../render";
-import { setBrandLogoSource } from "../../seller";
+import { setBrandLogoSource } from "../../seller/brand/index";
 import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
 import { AccountStore } from "../account";

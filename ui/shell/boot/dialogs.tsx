@@ -11,7 +11,7 @@ import { AccountDialog } from "../../screens/account";
 import { ReportDialog, reportParams } from "../../screens/report";
 import { FollowPhoneDialog, SendToTestersDialog } from "../../screens/share";
 import type { AppCore } from "../core";
-import { buyerCopiesConfig } from "../../seller";
+import { buyerCopiesConfig } from "../../seller/buyers/config";
 
 // The settings, menu, print, shop pictures and time-lapse dialogs (print and shop
 // pictures with the print pipeline under them, the time-lapse with the video) load

@@ -174,10 +174,12 @@ describe("the start-up sequence", () => {
     events.length = 0;
     expect(endIssuedPrint).not.toHaveBeenCalled();
     printEnds("cancelled");
+    await vi.waitFor(() => expect(endIssuedPrint).toHaveBeenCalledTimes(1));
     vi.mocked(endIssuedPrint).mockReturnValueOnce(false);
     printEnds("done");
+    await vi.waitFor(() => expect(endIssuedPrint).toHaveBeenCalledTimes(2));
     printEnds(null);
-    expect(endIssuedPrint).toHaveBeenCalledTimes(3);
+    await vi.waitFor(() => expect(endIssuedPrint).toHaveBeenCalledTimes(3));
     expect(events).toEqual([
       'log print.system.ended {"outcome":"cancelled"}',
       'log print.system.ended {"outcome":"unknown"}',

@@ -3,7 +3,6 @@ import type { OpenRequest, Unsubscribe } from "../../base/services/types";
 import type { AppCore } from "../core";
 import { offerRecoveredWork } from "./recovery-offer";
 import { updateControllerFor } from "../../screens/update";
-import { endIssuedPrint } from "../../print";
 
 /**
  * Runs once after the root's first render: crash recovery, the files and
@@ -59,7 +58,12 @@ async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolea
   if (services.shell.onPrintEnded) {
     keep(
       await services.shell.onPrintEnded(
-        (outcome) => endIssuedPrint() && log.info("print.system.ended", { outcome: outcome ?? "unknown" }),
+        // Only a print this page issued ends here, and issuing it loaded print already.
+        (outcome) =>
+          void import("../../print").then(
+            ({ endIssuedPrint }) =>
+              endIssuedPrint() && log.info("print.system.ended", { outcome: outcome ?? "unknown" }),
+          ),
       ),
     );
   }

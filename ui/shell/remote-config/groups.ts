@@ -2,7 +2,7 @@
 // defaults used when a verified document leaves the group (or a key with a
 // default) out. A value of the wrong type or out of bounds fails the parse.
 import { z } from "zod";
-import { DEFAULT_BUYER_COPIES_CONFIG } from "../../seller";
+import { DEFAULT_BUYER_COPIES_CONFIG } from "../../seller/buyers/config";
 
 export const int = (min: number, max: number) => z.number().int().min(min).max(max);
 export const num = (min: number, max: number) => z.number().min(min).max(max);

@@ -1,4 +1,4 @@
-import { EN_WORDING } from "../../../instructions";
+import { enWording } from "../../../instructions";
 import type { ChartPrintDocument, PrintDocument } from "../document";
 import { printedColNumber, printedRowNumber, type ChartTile } from "./pagination";
 
@@ -26,4 +26,4 @@ export function tileRangeText(
 
 /** A run of rounds as the written rows word them: "Rnd 5", or "Rnd 5–Rnd 40". */
 export const roundsText = (first: number, last: number): string =>
-  first === last ? EN_WORDING.round(first) : `${EN_WORDING.round(first)}–${EN_WORDING.round(last)}`;
+  first === last ? enWording().round(first) : `${enWording().round(first)}–${enWording().round(last)}`;

@@ -2,7 +2,7 @@
 // Row 1 sits, where Row 2 starts, and the rows at which corners are reached
 // and the edges turn from increasing to decreasing.
 import type { Pattern } from "../../../document";
-import { c2cCornerMarkers, EN_WORDING, generateInstructions, type InstructionWording } from "../../../instructions";
+import { c2cCornerMarkers, enWording, generateInstructions, type InstructionWording } from "../../../instructions";
 
 /**
  * The geometry lines of a corner-to-corner chart, without those the notes
@@ -12,7 +12,7 @@ import { c2cCornerMarkers, EN_WORDING, generateInstructions, type InstructionWor
 export function c2cGeometryNotes(
   pattern: Pattern,
   printedNotes: string,
-  wording: InstructionWording = EN_WORDING,
+  wording: InstructionWording = enWording(),
 ): string[] {
   if (pattern.craft !== "c2c") return [];
   let c2c;
