@@ -33,7 +33,9 @@ void emit_to_pages(App& app, std::string_view event, const nlohmann::json& paylo
   if (g_main_context_is_owner(g_main_context_default())) {
     deliver(pending);
   } else {
-    g_idle_add(deliver, pending);
+    // The same priority as a task's answer (see command_scheme.cpp), so an
+    // event sent before an answer still reaches the page before it.
+    g_idle_add_full(G_PRIORITY_DEFAULT, deliver, pending, nullptr);
   }
 }
 
