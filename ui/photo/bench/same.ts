@@ -7,15 +7,16 @@
 // and each picture again with transparent holes. Arguments: the other
 // engine's folder, a scratch folder.
 import { createHash } from "node:crypto";
-import { relative } from "node:path";
+import { join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
+import { build } from "esbuild";
 import { convertPicture } from "../convert/convert-picture";
 import type { ConversionHooks, ConversionResult } from "../convert/result";
 import type { ConversionSettings } from "../convert/settings";
 import { runSteps, type PictureMask, type RgbaPicture } from "../types";
 import { passesAhead } from "../engine/band-pool";
 import { benchPhotos, readPhoto } from "./photos";
-import { bandThreads, threadPool } from "./threads";
+import { threadPool } from "./threads";
 
 type Convert = typeof convertPicture;
 
@@ -119,7 +120,16 @@ const here = fileURLToPath(new URL(".", import.meta.url));
 const specifier = `./${relative(here, `${otherFolder}/photo/convert/convert-picture.ts`)}`;
 const other = ((await import(specifier)) as { convertPicture: Convert }).convertPicture;
 
-const pool = threadPool(new URL("./band-thread.ts", import.meta.url), bandThreads(), ["--import", "tsx"]);
+const bandThread = join(scratch, "band-thread.mjs");
+await build({
+  entryPoints: [fileURLToPath(new URL("./band-thread.ts", import.meta.url))],
+  bundle: true,
+  platform: "node",
+  format: "esm",
+  outfile: bandThread,
+  logLevel: "error",
+});
+const pool = threadPool(bandThread);
 let different = 0;
 let compared = 0;
 for (const photo of benchPhotos(scratch, { width: 1600, height: 1200 })) {
