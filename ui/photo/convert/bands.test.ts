@@ -1,5 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { BandPool, bandWorkerSide, passesAhead, type BandPort } from "../engine/band-pool";
+import { BAND_POOL_MIN_PIXELS, BandPool, bandWorkerSide, passesAhead, type BandPort } from "../engine/band-pool";
+import { PhotoEngineCore } from "../engine/core";
+import type { EngineAnswer, EngineRunResult } from "../engine/protocol";
 import { facePicture, seeded } from "../testing/pictures";
 import { runSteps, type RgbaPicture } from "../types";
 import { pixelWords } from "../../base/pixel-words";
@@ -11,11 +13,12 @@ import { convertPicture } from "./convert-picture";
 import type { ConversionSettings } from "./settings";
 
 /** A band worker on this thread: structured clones with transfers, each message a macrotask apart. */
-function localPort(): BandPort {
+function localPort(sent?: { count: number }): BandPort {
   const side = bandWorkerSide();
   let answer: Parameters<BandPort["listen"]>[0] = () => undefined;
   return {
     post(message, transfer) {
+      if (sent) sent.count++;
       const copy = structuredClone(message, { transfer });
       setTimeout(() => {
         const out = side(copy);
@@ -216,5 +219,41 @@ describe("band pool", () => {
     await new Promise((resolve) => setTimeout(resolve));
     expect(failing.failed).toBe(true);
     expect(await passesAhead(failing, picture, base, null, 0)).toBeNull();
+  });
+});
+
+describe("the engine core with a band pool", () => {
+  /** A core and a function that runs a job on it to its result. */
+  function core(bands: BandPool | null) {
+    let settle: (result: EngineRunResult) => void = () => undefined;
+    const engine = new PhotoEngineCore(
+      (answer: EngineAnswer) => {
+        if (answer.type === "result") settle(answer.result);
+        if (answer.type === "error") throw new Error(answer.message);
+      },
+      { bands },
+    );
+    let job = 0;
+    const run = (settings: ConversionSettings) =>
+      new Promise<EngineRunResult>((resolve) => {
+        settle = resolve;
+        engine.handle({ type: "run", job: ++job, settings });
+      });
+    return { engine, run };
+  }
+
+  it("gives the chart of a core without one, and leaves the pixels alone when the kept cells serve", async () => {
+    const picture = linePicture(1300, Math.ceil(BAND_POOL_MIN_PIXELS / 1300));
+    const sent = { count: 0 };
+    const banded = core(new BandPool(() => localPort(sent), 3));
+    const single = core(null);
+    banded.engine.handle({ type: "load", image: picture });
+    single.engine.handle({ type: "load", image: picture });
+    const settings = { ...base, cols: 60, rows: 50 };
+    expect(await banded.run(settings)).toEqual(await single.run(settings));
+    expect(sent.count).toBe(6);
+    const fewer = { ...settings, maxColors: 5 };
+    expect(await banded.run(fewer)).toEqual(await single.run(fewer));
+    expect(sent.count).toBe(6);
   });
 });

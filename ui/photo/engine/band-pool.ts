@@ -71,8 +71,8 @@ export function bandWorkerSide(): (message: BandMessage) => { answer: BandAnswer
   };
 }
 
-/** Fewest pixels in the crop for the pool to take a conversion's passes: below it one thread is as quick. */
-export const BAND_POOL_MIN_PIXELS = 2_000_000;
+/** Fewest pixels in the crop for the pool to take a conversion's passes: measured, one thread is as quick up to about a megapixel. */
+export const BAND_POOL_MIN_PIXELS = 1_500_000;
 
 const sharedBuffers = typeof SharedArrayBuffer === "function";
 
