@@ -63,12 +63,12 @@ export const boundaryTable: BoundaryTable = {
         ],
       },
     },
-    // The photo engine worker loads the engine core and its protocol directly (not the client, which starts that worker).
+    // The photo engine worker loads the engine core, its protocol and its band pool directly (not the client, which starts that worker).
     {
       folder: "photo",
       level: 2,
       mayImport: ["document", "close-lines"],
-      surface: ["index.ts", "engine/core.ts", "engine/protocol.ts"],
+      surface: ["index.ts", "engine/core.ts", "engine/protocol.ts", "engine/band-pool.ts"],
     },
     { folder: "instructions", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     // The close-lines core: outline colour, enclosed gaps, closing lines; the chart tools and the photo conversion share it.

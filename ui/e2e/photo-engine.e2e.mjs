@@ -16,9 +16,10 @@ const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(join(PHOTO, "engine/client.ts"))};
 
 // A picture with smooth gradients, a hard-edged block and fine stripes, so
-// every stage of the pipeline has work.
+// every stage of the pipeline has work; 1.6 megapixels, so the worker shares
+// out the pixel passes of a run over its band workers.
 function picture() {
-  const width = 1200, height = 900, data = new Uint8ClampedArray(width * height * 4);
+  const width = 1600, height = 1000, data = new Uint8ClampedArray(width * height * 4);
   for (let y = 0; y < height; y++) {
     for (let x = 0; x < width; x++) {
       const p = (y * width + x) * 4;

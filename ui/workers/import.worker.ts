@@ -1,12 +1,18 @@
 // The photo engine worker: owns the picture being turned into a chart and
 // runs the conversions in time slices, so the interface thread stays free
 // while sliders move. Every message goes to the engine core; its answers
-// come back with their pixel buffers handed over, not copied.
+// come back with their pixel buffers handed over, not copied. The band
+// workers that share out a large picture's pixel passes start with it (one
+// fewer than the cores, at most 8) and end with it.
+import { BandPool, startBandWorker } from "../photo/engine/band-pool";
 import { PhotoEngineCore } from "../photo/engine/core";
 import type { EngineMessage } from "../photo/engine/protocol";
 
 declare const self: DedicatedWorkerGlobalScope;
 
-const core = new PhotoEngineCore((answer, transfer) => self.postMessage(answer, transfer));
+const BAND_WORKERS = Math.min(8, (navigator.hardwareConcurrency || 1) - 1);
+
+const bands = typeof Worker === "function" && BAND_WORKERS >= 2 ? new BandPool(startBandWorker, BAND_WORKERS) : null;
+const core = new PhotoEngineCore((answer, transfer) => self.postMessage(answer, transfer), { bands });
 
 self.onmessage = (event: MessageEvent<EngineMessage>) => core.handle(event.data);

@@ -1,13 +1,22 @@
 // One conversion in a fresh process, as a user's first conversion would run:
-// load the raw picture, convert it, report the process's peak memory.
-// Bundled by the benchmark before it runs. Arguments: raw file, width,
+// the band threads start first (as the program's band workers start with
+// its engine), the raw picture is read into shared memory meanwhile, and the
+// conversion runs with its pixel passes worked out ahead by the pool when
+// the engine would use it; then the process's peak memory. Bundled by the
+// benchmark before it runs, beside band-thread. Arguments: raw file, width,
 // height, settings as JSON.
 import { convertPicture } from "../convert/convert-picture";
 import type { ConversionSettings } from "../convert/settings";
+import { passesAhead } from "../engine/band-pool";
 import { runSteps } from "../types";
 import { readPhoto } from "./photos";
+import { threadPool } from "./threads";
 
-const [raw, width, height, settings] = process.argv.slice(2);
-const picture = readPhoto({ name: raw, source: raw, raw, width: Number(width), height: Number(height) });
-runSteps(convertPicture(picture, JSON.parse(settings) as ConversionSettings));
+const [raw, width, height, json] = process.argv.slice(2);
+const pool = threadPool(new URL("./band-thread.mjs", import.meta.url));
+const picture = readPhoto({ name: raw, source: raw, raw, width: Number(width), height: Number(height) }, true);
+const settings = JSON.parse(json) as ConversionSettings;
+const passes = await passesAhead(pool, picture, settings, null);
+runSteps(convertPicture(picture, settings, passes ? { passes } : {}));
+pool.end();
 console.log(JSON.stringify({ peak: process.resourceUsage().maxRSS }));

@@ -72,10 +72,12 @@ export function benchPhotos(folder: string, generated: { width: number; height: 
  * array of tens of megabytes, the pixels were slower to go through the first
  * time (sampling a 12-megapixel picture took about 110 ms in a fresh process
  * instead of 50); copied in by the process itself, they are not, and the
- * copy costs less than that.
+ * copy costs less than that. With `shared` the array lives in a
+ * SharedArrayBuffer, which band threads read as it is.
  */
-export function readPhoto(photo: BenchPhoto): RgbaPicture {
-  const data = new Uint8Array(photo.width * photo.height * 4);
+export function readPhoto(photo: BenchPhoto, shared = false): RgbaPicture {
+  const length = photo.width * photo.height * 4;
+  const data = shared ? new Uint8Array(new SharedArrayBuffer(length)) : new Uint8Array(length);
   const slice = new Uint8Array(Math.min(data.length, 1 << 20));
   const fd = openSync(photo.raw, "r");
   try {

@@ -2,15 +2,21 @@
 // code into the same charts as another copy of the engine (an earlier
 // revision unpacked by bench/photo-same with its close-lines core): every case's cells, colours,
 // statistics and recommendation are hashed and compared. Exits with 1 on
-// any difference. Arguments: the other engine's folder, a scratch folder.
+// any difference. Each case also runs with its pixel passes shared out over
+// the band pool (node threads, as the benchmark's fresh processes run it),
+// and each picture again with transparent holes. Arguments: the other
+// engine's folder, a scratch folder.
 import { createHash } from "node:crypto";
-import { relative } from "node:path";
+import { join, relative } from "node:path";
 import { fileURLToPath } from "node:url";
+import { build } from "esbuild";
 import { convertPicture } from "../convert/convert-picture";
 import type { ConversionHooks, ConversionResult } from "../convert/result";
 import type { ConversionSettings } from "../convert/settings";
 import { runSteps, type PictureMask, type RgbaPicture } from "../types";
+import { passesAhead } from "../engine/band-pool";
 import { benchPhotos, readPhoto } from "./photos";
+import { threadPool } from "./threads";
 
 type Convert = typeof convertPicture;
 
@@ -87,6 +93,20 @@ function cases(picture: RgbaPicture): { name: string; settings: ConversionSettin
   ];
 }
 
+/** The picture with a transparent hole in its upper right and a half transparent band along its foot. */
+function withHoles(picture: RgbaPicture): RgbaPicture {
+  const { width, height } = picture;
+  const data = picture.data.slice();
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const hole = (x - width * 0.75) ** 2 + (y - height * 0.25) ** 2 < (height * 0.15) ** 2;
+      if (hole) data[(y * width + x) * 4 + 3] = 0;
+      else if (y > height * 0.9) data[(y * width + x) * 4 + 3] = 90;
+    }
+  }
+  return { width, height, data };
+}
+
 function fingerprint(result: ConversionResult): string {
   const hash = createHash("sha256");
   hash.update(new Uint8Array(result.cells.buffer, result.cells.byteOffset, result.cells.byteLength));
@@ -100,19 +120,39 @@ const here = fileURLToPath(new URL(".", import.meta.url));
 const specifier = `./${relative(here, `${otherFolder}/photo/convert/convert-picture.ts`)}`;
 const other = ((await import(specifier)) as { convertPicture: Convert }).convertPicture;
 
+const bandThread = join(scratch, "band-thread.mjs");
+await build({
+  entryPoints: [fileURLToPath(new URL("./band-thread.ts", import.meta.url))],
+  bundle: true,
+  platform: "node",
+  format: "esm",
+  outfile: bandThread,
+  logLevel: "error",
+});
+const pool = threadPool(bandThread);
 let different = 0;
 let compared = 0;
 for (const photo of benchPhotos(scratch, { width: 1600, height: 1200 })) {
-  const picture = readPhoto(photo);
-  for (const { name, settings, hooks } of cases(picture)) {
-    const ours = fingerprint(runSteps(convertPicture(picture, settings, hooks)));
-    const theirs = fingerprint(runSteps(other(picture, settings, hooks)));
-    compared++;
-    if (ours !== theirs) different++;
-    console.log(
-      `${photo.name} (${photo.width}x${photo.height}), ${name}: ${ours === theirs ? `same ${ours}` : `DIFFERENT ${ours} vs ${theirs}`}`,
-    );
+  const opaque = readPhoto(photo, true);
+  for (const [variant, picture] of [
+    ["", opaque],
+    [", holes", withHoles(opaque)],
+  ] as const) {
+    for (const { name, settings, hooks } of cases(picture)) {
+      const ours = fingerprint(runSteps(convertPicture(picture, settings, hooks)));
+      const theirs = fingerprint(runSteps(other(picture, settings, hooks)));
+      const passes = await passesAhead(pool, picture, settings, null, 0);
+      const banded = passes ? fingerprint(runSteps(convertPicture(picture, settings, { ...hooks, passes }))) : ours;
+      compared++;
+      const same = ours === theirs && banded === ours;
+      if (!same) different++;
+      const bands = passes ? `, in ${pool.size} bands` : "";
+      console.log(
+        `${photo.name} (${photo.width}x${photo.height}${variant}), ${name}: ${same ? `same ${ours}${bands}` : `DIFFERENT ${ours} vs ${theirs}${passes ? `, in bands ${banded}` : ""}`}`,
+      );
+    }
   }
 }
+pool.end();
 console.log(`${compared - different} same, ${different} different`);
 process.exit(different ? 1 : 0);

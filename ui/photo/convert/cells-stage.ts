@@ -13,7 +13,8 @@ import { placeInGrid } from "../picture/geometry";
 import { sampleArea, sampleNearest } from "../picture/sample";
 import { flagsWhere, type Crop, type PixelRect, type Place, type RgbaPicture } from "../types";
 import { borderColor, colorBackgroundCells } from "./background";
-import { detectLineColor, forceLineCells } from "./line-color";
+import type { PixelPasses } from "./bands";
+import { detectLineColor, forceLineCells, paintLineCells } from "./line-color";
 import { relay, type ConversionSteps } from "./progress";
 import { defaultConversionSettings, type ConversionSettings } from "./settings";
 
@@ -53,22 +54,32 @@ export interface ConversionInput {
   readonly cache: OklabCache;
 }
 
-/** Steps 3 to 9: the picture sampled into cells with their protection, line colour, opacity and Oklab values. */
-export function* sampleCells(input: ConversionInput): ConversionSteps<CellWork> {
+/**
+ * Steps 3 to 9: the picture sampled into cells with their protection, line
+ * colour, opacity and Oklab values; `passes`, when given, are the pixel
+ * passes of this picture and these settings worked out ahead.
+ */
+export function* sampleCells(input: ConversionInput, passes?: PixelPasses): ConversionSteps<CellWork> {
   const { picture, settings: s, photo, crop, rect, place } = input;
   const cols = place ? place.cols : s.cols;
   const rows = place ? place.rows : s.rows;
   const n = cols * rows;
   yield { stage: "sample", fraction: 0 };
-  const grid = photo
-    ? yield* relay(sampleArea(picture, rect, cols, rows, true), "sample", () => 0.1)
-    : sampleNearest(picture, crop, cols, rows);
+  const grid = passes
+    ? passes.grid
+    : photo
+      ? yield* relay(sampleArea(picture, rect, cols, rows, true), "sample", () => 0.1)
+      : sampleNearest(picture, crop, cols, rows);
   const colors = grid.rgb;
   const keep = photo && s.keepDetails ? s.keepDetails : null;
   const protectedCells = keep ? maskCells(keep.mask, crop, cols, rows, 0.4) : new Uint8Array(n);
 
   let lineForced: Uint8Array = new Uint8Array(n);
-  if (photo && s.closeLines !== false) {
+  if (passes?.line) {
+    const { rgb, forced } = passes.line;
+    lineForced = flagsWhere(n, (i) => forced[i] && !protectedCells[i]);
+    paintLineCells(colors, lineForced, rgb);
+  } else if (photo && s.closeLines !== false && !passes) {
     const line = yield* relay(detectLineColor(picture, rect, cols, rows), "sample", () => 0.2);
     if (line)
       lineForced = yield* relay(

@@ -18,6 +18,7 @@ import { cleanEdges, colorCells, type Colored } from "./color-stage";
 import { orderKeysByCount } from "./order";
 import { relay, type ConversionSteps } from "./progress";
 import type { ConversionHooks, ConversionResult, ConvertedColor } from "./result";
+import type { PixelPasses } from "./bands";
 import type { PreparedCells } from "./prepared-memo";
 import { checkConversionSettings, type ConversionSettings } from "./settings";
 
@@ -42,7 +43,7 @@ function* conversion(
   if (prepared) {
     yield { stage: "background", fraction: 0.3 };
   } else {
-    prepared = yield* prepare(source, s);
+    prepared = yield* prepare(source, s, hooks.passes);
     memo?.keep(source, s, prepared);
   }
   const { work, edge } = prepared;
@@ -88,10 +89,10 @@ function* conversion(
 }
 
 /** Steps 2 to 13: the picture toned and sampled into cells, the background taken away, the edges cleaned. */
-function* prepare(source: RgbaPicture, s: ConversionSettings): ConversionSteps<PreparedCells> {
+function* prepare(source: RgbaPicture, s: ConversionSettings, passes?: PixelPasses): ConversionSteps<PreparedCells> {
   const picture = yield* relay(applyTone(source, s), "sample", (done) => 0.05 * done);
   const input = conversionInput(picture, s);
-  const work = yield* sampleCells(input);
+  const work = yield* sampleCells(input, passes);
   removeBackground(work, input);
   yield { stage: "background", fraction: 0.29 };
   const edge = yield* cleanEdges(work, input);

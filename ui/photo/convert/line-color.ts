@@ -37,7 +37,7 @@ export interface LineColor {
  * opaque pixels, thin pixels and channel sums; over all opaque pixels, their
  * number and channel totals (whole numbers, so exact in any order).
  */
-interface LineTally {
+export interface LineTally {
   readonly counts: Int32Array;
   readonly thin: Int32Array;
   readonly sums: Float64Array;
@@ -114,9 +114,9 @@ function bucketRow(
   totals[3] += tb;
 }
 
-/** The dark pixel counts of `cells` cells of at most `cellPixels` pixels: two bytes a count when no cell holds more. */
-const darkCounts = (cells: number, cellPixels: number) =>
-  cellPixels < 65_536 ? new Uint16Array(cells * DARK_BANDS) : new Int32Array(cells * DARK_BANDS);
+/** The dark pixel counts of `length` of a grid's `cells` cells of at most `cellPixels` pixels: two bytes a count when no cell of the grid holds more. */
+const darkCounts = (cells: number, cellPixels: number, length = cells) =>
+  cellPixels < 65_536 ? new Uint16Array(length * DARK_BANDS) : new Int32Array(length * DARK_BANDS);
 
 /** The cell of every one of `length` pixels split into `n` cells, when no pixel falls in two cells; null otherwise. */
 function cellOfPixel(n: number, length: number): Int32Array | null {
@@ -175,59 +175,127 @@ function tallyRow(
   }
 }
 
+/** An empty tally. */
+const newTally = (): LineTally => ({
+  counts: new Int32Array(4096),
+  thin: new Int32Array(4096),
+  sums: new Float64Array(4096 * 3),
+  totals: new Float64Array(4),
+});
+
+/** What a band of the crop's pixel rows adds to the line colour's detection: its tally and its cells' dark pixel counts. */
+export interface LineBandTally {
+  readonly tally: LineTally;
+  /** Per cell of the band's rows of cells, as `LineColor.darkPixels`; null as there. */
+  readonly darkPixels: Uint16Array | Int32Array | null;
+}
+
 /**
- * The line colour of the crop, or null: the darkest 4-bit colour bucket that
- * is common enough and mostly thin (a pixel is thick when all eight pixels
- * half a cell away share its bucket), if it is dark and clearly darker than
- * the picture on average. One pass over the pixels, keeping the buckets of
- * the 2 × sy + 1 rows around the current one in a ring. Yields every 32
- * pixel rows.
+ * Where the pixels of a picture are read from: its words from pixel row
+ * `top` on (0 for the whole picture; a band of rows copied out of it starts
+ * further down).
  */
-export function* detectLineColor(
-  picture: RgbaPicture,
+export interface PixelRows {
+  readonly words: Uint32Array;
+  readonly width: number;
+  readonly top: number;
+}
+
+/**
+ * The first pixel row of each row of cells, for splitting the crop's pixel
+ * rows between bands of cell rows: `rows + 1` entries, the last the crop's
+ * end. Every pixel row lies in exactly one band, also when a pixel row
+ * falls in two cells.
+ */
+export const bandStarts = (rect: PixelRect, rows: number): Int32Array =>
+  Int32Array.from({ length: rows + 1 }, (_, r) => rect.y + Math.floor((r * rect.height) / rows));
+
+/**
+ * Line detection over the crop's pixel rows `from` to `to`, which start
+ * cell rows `r0` to `r1`: the rows sy above and below are bucketed for the
+ * thin test only. `run(until)` tallies the rows up to `until`. The whole
+ * crop in one band is the detection of the picture.
+ */
+function lineTallier(
+  { words, width, top }: PixelRows,
   rect: PixelRect,
   cols: number,
   rows: number,
-): Steps<LineColor | null> {
-  const { width } = picture;
-  const words = pixelWords(picture);
+  band: { from: number; to: number; r0: number; r1: number },
+): { result: LineBandTally; run: (until: number) => void } {
   const { x: x0, y: y0, width: w, height: h } = rect;
+  const { from, to, r0, r1 } = band;
   const sx = Math.max(1, Math.floor(w / cols / 2));
   const sy = Math.max(1, Math.floor(h / rows / 2));
-  const tally: LineTally = {
-    counts: new Int32Array(4096),
-    thin: new Int32Array(4096),
-    sums: new Float64Array(4096 * 3),
-    totals: new Float64Array(4),
-  };
+  const tally = newTally();
   const span = 2 * sy + 1;
   const ring = new Int16Array(span * w);
   const ringAt = (y: number) => ((y - y0) % span) * w;
-  const rowStart = (y: number) => y * width + x0;
+  const rowStart = (y: number) => (y - top) * width + x0;
   const y1 = y0 + h;
   const cellOfColumn = cellOfPixel(cols, w);
   const cellOfRow = cellOfPixel(rows, h);
   const dark: DarkCount | null =
     cellOfColumn && cellOfRow
       ? {
-          counts: darkCounts(cols * rows, Math.ceil(w / cols) * Math.ceil(h / rows)),
+          counts: darkCounts(cols * rows, Math.ceil(w / cols) * Math.ceil(h / rows), (r1 - r0) * cols),
           columnAt: cellOfColumn.map((c) => c * DARK_BANDS),
           rowAt: 0,
         }
       : null;
+  // The rows of the halo are bucketed into a tally of their own, which is dropped.
+  const halo = new Float64Array(4);
   const bucket = (y: number) => {
-    if (dark) dark.rowAt = cellOfRow![y - y0] * cols * DARK_BANDS;
-    bucketRow(words, rowStart(y), w, ring, ringAt(y), tally.totals, dark);
+    const own = y >= from && y < to;
+    if (own && dark) dark.rowAt = (cellOfRow![y - y0] - r0) * cols * DARK_BANDS;
+    bucketRow(words, rowStart(y), w, ring, ringAt(y), own ? tally.totals : halo, own ? dark : null);
   };
-  for (let y = y0; y < Math.min(y1, y0 + sy); y++) bucket(y);
-  for (let y = y0; y < y1; y++) {
-    if (y + sy < y1) bucket(y + sy);
-    const up = y - sy >= y0 ? ringAt(y - sy) : -1;
-    const down = y + sy < y1 ? ringAt(y + sy) : -1;
-    tallyRow(words, rowStart(y), w, sx, ring, ringAt(y), up, down, tally);
-    if ((y - y0 + 1) % PIXEL_ROW_STRIDE === 0 && y + 1 < y1) yield (y - y0 + 1) / h;
+  for (let y = Math.max(y0, from - sy); y < Math.min(y1, from + sy); y++) bucket(y);
+  let y = from;
+  const run = (until: number) => {
+    for (; y < until; y++) {
+      if (y + sy < y1) bucket(y + sy);
+      const up = y - sy >= y0 ? ringAt(y - sy) : -1;
+      const down = y + sy < y1 ? ringAt(y + sy) : -1;
+      tallyRow(words, rowStart(y), w, sx, ring, ringAt(y), up, down, tally);
+    }
+  };
+  return { result: { tally, darkPixels: dark && dark.counts }, run };
+}
+
+/** The detection of pixel rows `from` to `to` (the cell rows `r0` to `r1`) in one go, as a band worker runs it. */
+export function tallyLineBand(
+  pixels: PixelRows,
+  rect: PixelRect,
+  cols: number,
+  rows: number,
+  band: { from: number; to: number; r0: number; r1: number },
+): LineBandTally {
+  const tallier = lineTallier(pixels, rect, cols, rows, band);
+  tallier.run(band.to);
+  return tallier.result;
+}
+
+/** The bands' tallies added up: whole numbers, so the sums are the same in any order. */
+export function addTallies(tallies: readonly LineTally[]): LineTally {
+  const sum = newTally();
+  for (const t of tallies) {
+    for (let b = 0; b < 4096; b++) {
+      sum.counts[b] += t.counts[b];
+      sum.thin[b] += t.thin[b];
+    }
+    for (let q = 0; q < sum.sums.length; q++) sum.sums[q] += t.sums[q];
+    for (let q = 0; q < 4; q++) sum.totals[q] += t.totals[q];
   }
-  const { counts, thin, sums, totals } = tally;
+  return sum;
+}
+
+/**
+ * The line colour a tally shows, or null: the darkest 4-bit colour bucket
+ * that is common enough and mostly thin, if it is dark and clearly darker
+ * than the picture on average.
+ */
+export function lineColorOfTally({ counts, thin, sums, totals }: LineTally): Rgb | null {
   // The average luma of the opaque pixels, from the exact channel totals.
   const opaque = totals[0];
   if (opaque === 0) return null;
@@ -245,7 +313,143 @@ export function* detectLineColor(
   }
   if (best < 0 || bestLuma > LINE_MAX_LUMA || averageLuma - bestLuma < LINE_MIN_CONTRAST) return null;
   const [r, g, b] = [0, 1, 2].map((q) => Math.round(sums[best * 3 + q] / counts[best]));
-  return { rgb: { r, g, b }, darkPixels: dark && dark.counts };
+  return { r, g, b };
+}
+
+/**
+ * The line colour of the crop, or null (`lineColorOfTally`; a pixel is
+ * thick when all eight pixels half a cell away share its bucket). One pass
+ * over the pixels, keeping the buckets of the 2 × sy + 1 rows around the
+ * current one in a ring. Yields every 32 pixel rows.
+ */
+export function* detectLineColor(
+  picture: RgbaPicture,
+  rect: PixelRect,
+  cols: number,
+  rows: number,
+): Steps<LineColor | null> {
+  const { y: y0, height: h } = rect;
+  const y1 = y0 + h;
+  const pixels = { words: pixelWords(picture), width: picture.width, top: 0 };
+  const { result, run } = lineTallier(pixels, rect, cols, rows, { from: y0, to: y1, r0: 0, r1: rows });
+  for (let y = y0; y < y1; ) {
+    const until = Math.min(y1, y + PIXEL_ROW_STRIDE);
+    run(until);
+    y = until;
+    if (y < y1) yield (y - y0) / h;
+  }
+  const rgb = lineColorOfTally(result.tally);
+  return rgb && { rgb, darkPixels: result.darkPixels };
+}
+
+/** What forcing a line colour reads per pixel and per cell, worked out once for the colour. */
+interface LineForcing {
+  readonly line: Rgb;
+  readonly nearR: Uint8Array;
+  readonly nearG: Uint8Array;
+  readonly nearB: Uint8Array;
+  readonly bandFrom: number;
+  readonly bandTo: number;
+}
+
+function lineForcing(line: Rgb): LineForcing {
+  // Channel values within 32 of the line colour's, per channel.
+  const near = (c: number) => Uint8Array.from({ length: 256 }, (_, v) => (Math.abs(v - c) <= NEAR ? 1 : 0));
+  // A pixel near the line colour is within NEAR of its luma, and its bucket's darkest corner less than 16 below the pixel.
+  const lineLuma = luma(line.r, line.g, line.b);
+  return {
+    line,
+    nearR: near(line.r),
+    nearG: near(line.g),
+    nearB: near(line.b),
+    bandFrom: Math.max(0, Math.floor((lineLuma - NEAR - 17) / 16)),
+    bandTo: Math.min(DARK_BANDS - 1, Math.floor((lineLuma + NEAR + 1) / 16)),
+  };
+}
+
+/**
+ * Flags in `forced` from `at` on the cells of cell row `row` that the line
+ * colour takes, protected ones (`protectedCells`, by the cell's index in the
+ * grid) left out; `darkPixels` holds the counts of the cells from `darkAt`
+ * on. Pixel rows as in `rowSpans`, counted in the rows of `words`.
+ */
+function forceCellRow(
+  words: Uint32Array,
+  width: number,
+  colSpans: Int32Array,
+  rowSpans: Int32Array,
+  row: number,
+  forcing: LineForcing,
+  darkPixels: Uint16Array | Int32Array | null,
+  darkAt: number,
+  protectedCells: Uint8Array | null,
+  forced: Uint8Array,
+  at: number,
+): void {
+  const { nearR, nearG, nearB, bandFrom, bandTo } = forcing;
+  const cols = colSpans.length / 2;
+  const y0 = rowSpans[row * 2];
+  const y1 = rowSpans[row * 2 + 1];
+  for (let c = 0; c < cols; c++) {
+    if (protectedCells?.[row * cols + c]) continue;
+    const x0 = colSpans[c * 2];
+    const x1 = colSpans[c * 2 + 1];
+    const n = (y1 - y0) * (x1 - x0);
+    if (darkPixels) {
+      // An upper bound of the near pixels; the least share that forces a cell is 0.3.
+      let possible = 0;
+      const d = (darkAt + c) * DARK_BANDS;
+      for (let band = bandFrom; band <= bandTo; band++) possible += darkPixels[d + band];
+      if (possible / n + 1e-9 < 0.3) continue;
+    }
+    let nearSum = 0;
+    let cover = 0;
+    for (let y = y0; y < y1; y++) {
+      for (let p = y * width + x0, end = y * width + x1; p < end; p++) {
+        const v = words[p];
+        const a = v >>> 24;
+        cover += a;
+        if (nearR[v & 255] & nearG[(v >>> 8) & 255] & nearB[(v >>> 16) & 255]) nearSum += a;
+      }
+    }
+    const threshold = cover / 255 / n < 0.75 ? 0.5 : 0.3;
+    if (nearSum / 255 / n + 1e-9 >= threshold) forced[at + c] = 1;
+  }
+}
+
+/**
+ * The cells of cell rows `r0` to `r1` that the line colour takes, as a band
+ * worker finds them (protection is left to the caller): one flag per cell
+ * of the band. `darkPixels` are the band's counts from `tallyLineBand`.
+ */
+export function forceLineBand(
+  { words, width, top }: PixelRows,
+  rect: PixelRect,
+  cols: number,
+  rows: number,
+  band: { r0: number; r1: number },
+  line: Rgb,
+  darkPixels: Uint16Array | Int32Array | null,
+): Uint8Array {
+  const colSpans = cellSpans(cols, rect.x, rect.width);
+  const rowSpans = cellSpans(rows, rect.y - top, rect.height);
+  const forcing = lineForcing(line);
+  const forced = new Uint8Array((band.r1 - band.r0) * cols);
+  for (let row = band.r0; row < band.r1; row++) {
+    const at = (row - band.r0) * cols;
+    forceCellRow(words, width, colSpans, rowSpans, row, forcing, darkPixels, at, null, forced, at);
+  }
+  return forced;
+}
+
+/** The line colour written into the cells flagged in `forced`. */
+export function paintLineCells(colors: Uint8Array, forced: Uint8Array, line: Rgb): void {
+  for (let i = 0; i < forced.length; i++) {
+    if (!forced[i]) continue;
+    colors[i * 3] = line.r;
+    colors[i * 3 + 1] = line.g;
+    colors[i * 3 + 2] = line.b;
+  }
 }
 
 /**
@@ -270,49 +474,12 @@ export function* forceLineCells(
   const colSpans = cellSpans(cols, rect.x, rect.width);
   const rowSpans = cellSpans(rows, rect.y, rect.height);
   const forced = new Uint8Array(cols * rows);
-  // Channel values within 32 of the line colour's, per channel.
-  const near = (c: number) => Uint8Array.from({ length: 256 }, (_, v) => (Math.abs(v - c) <= NEAR ? 1 : 0));
-  const nearR = near(line.r);
-  const nearG = near(line.g);
-  const nearB = near(line.b);
-  // A pixel near the line colour is within NEAR of its luma, and its bucket's darkest corner less than 16 below the pixel.
-  const lineLuma = luma(line.r, line.g, line.b);
-  const bandFrom = Math.max(0, Math.floor((lineLuma - NEAR - 17) / 16));
-  const bandTo = Math.min(DARK_BANDS - 1, Math.floor((lineLuma + NEAR + 1) / 16));
+  const forcing = lineForcing(line);
   for (let row = 0; row < rows; row++) {
-    const y0 = rowSpans[row * 2];
-    const y1 = rowSpans[row * 2 + 1];
-    for (let c = 0; c < cols; c++) {
-      const i = row * cols + c;
-      if (protectedCells?.[i]) continue;
-      const x0 = colSpans[c * 2];
-      const x1 = colSpans[c * 2 + 1];
-      const n = (y1 - y0) * (x1 - x0);
-      if (darkPixels) {
-        // An upper bound of the near pixels; the least share that forces a cell is 0.3.
-        let possible = 0;
-        for (let band = bandFrom; band <= bandTo; band++) possible += darkPixels[i * DARK_BANDS + band];
-        if (possible / n + 1e-9 < 0.3) continue;
-      }
-      let nearSum = 0;
-      let cover = 0;
-      for (let y = y0; y < y1; y++) {
-        for (let p = y * width + x0, end = y * width + x1; p < end; p++) {
-          const v = words[p];
-          const a = v >>> 24;
-          cover += a;
-          if (nearR[v & 255] & nearG[(v >>> 8) & 255] & nearB[(v >>> 16) & 255]) nearSum += a;
-        }
-      }
-      const threshold = cover / 255 / n < 0.75 ? 0.5 : 0.3;
-      if (nearSum / 255 / n + 1e-9 >= threshold) {
-        forced[i] = 1;
-        colors[i * 3] = line.r;
-        colors[i * 3 + 1] = line.g;
-        colors[i * 3 + 2] = line.b;
-      }
-    }
+    const at = row * cols;
+    forceCellRow(words, width, colSpans, rowSpans, row, forcing, darkPixels, at, protectedCells, forced, at);
     if ((row + 1) % CELL_ROW_STRIDE === 0 && row + 1 < rows) yield (row + 1) / rows;
   }
+  paintLineCells(colors, forced, line);
   return forced;
 }

@@ -86,12 +86,15 @@ function copyOf({ picture, work: w, edge: e }: PreparedCells): PreparedCells {
 export class PreparedCellsMemo {
   private kept: { source: RgbaPicture; mask: PictureMask | null; key: string; cells: PreparedCells } | null = null;
 
+  /** Whether cells are kept for this source picture and these settings. */
+  holds(source: RgbaPicture, s: ConversionSettings): boolean {
+    const kept = this.kept;
+    return !!kept && kept.source === source && kept.mask === (s.subjectMask ?? null) && kept.key === preparedKey(s);
+  }
+
   /** A copy of the cells kept for this source picture and these settings, or null. */
   take(source: RgbaPicture, s: ConversionSettings): PreparedCells | null {
-    const kept = this.kept;
-    if (!kept || kept.source !== source || kept.mask !== (s.subjectMask ?? null) || kept.key !== preparedKey(s))
-      return null;
-    return copyOf(kept.cells);
+    return this.holds(source, s) ? copyOf(this.kept!.cells) : null;
   }
 
   /** Keeps a copy of the cells prepared from `source` with these settings (nothing when they cannot be kept). */

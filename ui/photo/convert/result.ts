@@ -2,6 +2,7 @@
 import type { Rgb } from "../../base/vocabulary";
 import type { Steps } from "../types";
 import type { CatalogRef } from "./catalog";
+import type { PixelPasses } from "./bands";
 import type { PreparedCellsMemo } from "./prepared-memo";
 
 export interface ConvertedColor {
@@ -78,4 +79,6 @@ export interface ConversionHooks {
   readonly recommendMax?: number;
   /** Where the caller keeps the prepared cells between conversions of the same picture. */
   readonly prepared?: PreparedCellsMemo;
+  /** The pixel passes of this picture and these settings worked out ahead (by band workers); photo mode only. */
+  readonly passes?: PixelPasses;
 }

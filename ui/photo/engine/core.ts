@@ -30,11 +30,15 @@ import { portraitConversion, type PortraitSteps } from "../portrait/run";
 import { buildFaceTensors } from "../faces/plan";
 import { keysOf, messageOf, type EngineMessage, type PostAnswer } from "./protocol";
 import { ranSettings, type EngineRunSettings } from "./run-settings";
+import { passesAhead, type BandPool } from "./band-pool";
 
 /** Subject masks kept at once; the oldest goes first. */
 export const MAX_SUBJECT_MASKS = 8;
 
-export type EngineCoreOptions = TimeSliceOptions;
+export interface EngineCoreOptions extends TimeSliceOptions {
+  /** The band workers that run large photo conversions' pixel passes side by side. */
+  readonly bands?: BandPool | null;
+}
 
 type RunRequest = Extract<EngineMessage, { type: "run" }>;
 
@@ -72,12 +76,14 @@ export class PhotoEngineCore {
   private readonly cancelled = new Set<number>();
   private pumping = false;
   private readonly slices: TimeSlices;
+  private readonly bands: BandPool | null;
 
   constructor(
     private readonly post: PostAnswer,
     options: EngineCoreOptions = {},
   ) {
     this.slices = new TimeSlices(options);
+    this.bands = options.bands ?? null;
   }
 
   /** Handles one message; every failure is answered as `error` with the request's key, and the state is kept. */
@@ -256,6 +262,11 @@ export class PhotoEngineCore {
       const settings = this.resolve(request.settings);
       const picture = this.runPicture(request.settings);
       const portrait = request.settings.portrait;
+      const passes = portrait ? null : await passesAhead(this.bands, picture, settings, this.prepared);
+      if (this.cancelled.has(job)) {
+        this.post({ type: "cancelled", job }, []);
+        return;
+      }
       const steps = portrait
         ? portraitConversion(picture, settings, portrait, this.softenMask(portrait))
         : relayed(
@@ -263,6 +274,7 @@ export class PhotoEngineCore {
               recommend: !!request.recommend,
               recommendMax: 20,
               prepared: this.prepared,
+              ...(passes && { passes }),
             }),
           );
       // After the settings passed the conversion's checks: the record describes a run that happened.

@@ -67,6 +67,52 @@ function sumCellRow(
   }
 }
 
+/** The four per-cell sums of one row of cells, reused row after row. */
+export interface RowSums {
+  readonly sr: Float64Array;
+  readonly sg: Float64Array;
+  readonly sb: Float64Array;
+  readonly sa: Float64Array;
+}
+
+export const rowSums = (cols: number): RowSums => ({
+  sr: new Float64Array(cols),
+  sg: new Float64Array(cols),
+  sb: new Float64Array(cols),
+  sa: new Float64Array(cols),
+});
+
+/**
+ * Cell row `row` (pixel rows from `rowSpans`, counted in the rows of
+ * `words`) sampled into `rgb` and `alpha` from cell `at` on.
+ */
+export function sampleCellRow(
+  words: Uint32Array,
+  width: number,
+  colSpans: Int32Array,
+  rowSpans: Int32Array,
+  row: number,
+  at: number,
+  rgb: Uint8Array,
+  alpha: Uint8Array,
+  { sr, sg, sb, sa }: RowSums,
+): void {
+  const y0 = rowSpans[row * 2];
+  const y1 = rowSpans[row * 2 + 1];
+  sumCellRow(words, width, colSpans, y0, y1, sr, sg, sb, sa);
+  const rowPixels = y1 - y0;
+  for (let c = 0; c < sr.length; c++) {
+    const i = at + c;
+    const count = rowPixels * (colSpans[c * 2 + 1] - colSpans[c * 2]);
+    alpha[i] = Math.round(sa[c] / count);
+    if (sa[c] > 0) {
+      rgb[i * 3] = encodeLinear(sr[c] / sa[c]);
+      rgb[i * 3 + 1] = encodeLinear(sg[c] / sa[c]);
+      rgb[i * 3 + 2] = encodeLinear(sb[c] / sa[c]);
+    }
+  }
+}
+
 /**
  * Every cell takes the mean of the pixels of its span: alpha as the plain
  * mean, colour as the alpha-weighted mean in linear light (so a cell half
@@ -89,27 +135,11 @@ export function* sampleArea(
   const rowSpans = cellSpans(rows, rect.y, rect.height);
   const rgb = new Uint8Array(cols * rows * 3);
   const alpha = new Uint8Array(cols * rows);
-  const sr = new Float64Array(cols);
-  const sg = new Float64Array(cols);
-  const sb = new Float64Array(cols);
-  const sa = new Float64Array(cols);
+  const sums = rowSums(cols);
   const stride = sampleRowStride(rect, rows);
 
   for (let row = 0; row < rows; row++) {
-    const y0 = rowSpans[row * 2];
-    const y1 = rowSpans[row * 2 + 1];
-    sumCellRow(words, width, colSpans, y0, y1, sr, sg, sb, sa);
-    const rowPixels = y1 - y0;
-    for (let c = 0; c < cols; c++) {
-      const i = row * cols + c;
-      const count = rowPixels * (colSpans[c * 2 + 1] - colSpans[c * 2]);
-      alpha[i] = Math.round(sa[c] / count);
-      if (sa[c] > 0) {
-        rgb[i * 3] = encodeLinear(sr[c] / sa[c]);
-        rgb[i * 3 + 1] = encodeLinear(sg[c] / sa[c]);
-        rgb[i * 3 + 2] = encodeLinear(sb[c] / sa[c]);
-      }
-    }
+    sampleCellRow(words, width, colSpans, rowSpans, row, row * cols, rgb, alpha, sums);
     if ((row + 1) % stride === 0 && row + 1 < rows) yield (row + 1) / rows;
   }
   return { cols, rows, rgb, alpha };

@@ -1,0 +1,212 @@
+/**
+ * The band pool: a few band workers that run a photo conversion's pixel
+ * passes side by side, one band of cell rows each, started with the engine
+ * and ended with it. A picture whose pixels live in a SharedArrayBuffer is
+ * shared with the workers as it is; otherwise each band's rows are copied
+ * and handed over. The pool answers the passes the conversion would work
+ * out itself (`PixelPasses`), so the chart stays the same to the byte.
+ */
+import type { Rgb } from "../../base/vocabulary";
+import {
+  combineBands,
+  forceBand,
+  joinForced,
+  passGrid,
+  planBands,
+  runBand,
+  type BandJob,
+  type BandKept,
+  type BandPart,
+  type PixelPasses,
+} from "../convert/bands";
+import type { PreparedCellsMemo } from "../convert/prepared-memo";
+import { checkConversionSettings, type ConversionSettings } from "../convert/settings";
+import { checkPicture } from "../picture/check";
+import type { RgbaPicture } from "../types";
+
+/** A message to a band worker: a band to sample and tally, or the line colour to force in the band it holds. */
+export type BandMessage =
+  | { readonly type: "band"; readonly job: BandJob }
+  | { readonly type: "force"; readonly line: Rgb | null };
+
+/** A band worker's answer, or the message of what failed in it. */
+export type BandAnswer =
+  | { readonly type: "part"; readonly part: BandPart }
+  | { readonly type: "forced"; readonly forced: Uint8Array | null }
+  | { readonly type: "failed"; readonly message: string };
+
+/** The pool's handle on one band worker, whatever kind of thread it is. */
+export interface BandPort {
+  post(message: BandMessage, transfer: Transferable[]): void;
+  /** Sets what receives the worker's answers, and what hears that the worker itself failed. */
+  listen(onAnswer: (answer: BandAnswer) => void, onFail: (message: string) => void): void;
+  end(): void;
+}
+
+/** A band worker's side: answers each message, keeping the band of the last `band` message for its `force`. */
+export function bandWorkerSide(): (message: BandMessage) => { answer: BandAnswer; transfer: Transferable[] } {
+  let kept: BandKept | null = null;
+  return (message) => {
+    try {
+      if (message.type === "band") {
+        const run = runBand(message.job);
+        kept = run.kept;
+        const { rgb, alpha, tally } = run.part;
+        const transfer: Transferable[] = [rgb.buffer, alpha.buffer];
+        if (tally) transfer.push(tally.counts.buffer, tally.thin.buffer, tally.sums.buffer, tally.totals.buffer);
+        return { answer: { type: "part", part: run.part }, transfer };
+      }
+      const band = kept;
+      kept = null;
+      if (!band) throw new Error("No band to force.");
+      const forced = message.line ? forceBand(band, message.line) : null;
+      return { answer: { type: "forced", forced }, transfer: forced ? [forced.buffer] : [] };
+    } catch (error) {
+      kept = null;
+      return {
+        answer: { type: "failed", message: error instanceof Error ? error.message : String(error) },
+        transfer: [],
+      };
+    }
+  };
+}
+
+/** Fewest pixels in the crop for the pool to take a conversion's passes: measured, one thread is as quick up to about a megapixel. */
+export const BAND_POOL_MIN_PIXELS = 1_500_000;
+
+const sharedBuffers = typeof SharedArrayBuffer === "function";
+
+export class BandPool {
+  private readonly ports: BandPort[];
+  private readonly waiting: ({ resolve: (a: BandAnswer) => void; reject: (e: Error) => void } | null)[];
+  /** Passes run one after another: every worker holds one band at a time. */
+  private queue: Promise<unknown> = Promise.resolve();
+  private broken = false;
+
+  constructor(start: () => BandPort, size: number) {
+    this.ports = Array.from({ length: size }, start);
+    this.waiting = this.ports.map(() => null);
+    this.ports.forEach((port, i) =>
+      port.listen(
+        (answer) => this.settle(i, answer),
+        (message) => {
+          this.broken = true;
+          this.settle(i, { type: "failed", message });
+        },
+      ),
+    );
+  }
+
+  get size(): number {
+    return this.ports.length;
+  }
+
+  /** Whether a worker failed: the pool is then no longer used. */
+  get failed(): boolean {
+    return this.broken;
+  }
+
+  /** The pixel passes of a photo conversion of `picture` with these settings. */
+  passes(picture: RgbaPicture, settings: ConversionSettings): Promise<PixelPasses> {
+    const next = this.queue.then(() => this.run(picture, settings));
+    this.queue = next.catch(() => undefined);
+    return next;
+  }
+
+  end(): void {
+    for (const port of this.ports) port.end();
+    this.broken = true;
+  }
+
+  private settle(i: number, answer: BandAnswer): void {
+    const waiting = this.waiting[i];
+    this.waiting[i] = null;
+    if (!waiting) return;
+    if (answer.type === "failed") waiting.reject(new Error(answer.message));
+    else waiting.resolve(answer);
+  }
+
+  private ask(i: number, message: BandMessage, transfer: Transferable[]): Promise<BandAnswer> {
+    return new Promise((resolve, reject) => {
+      this.waiting[i] = { resolve, reject };
+      this.ports[i].post(message, transfer);
+    });
+  }
+
+  private async run(picture: RgbaPicture, settings: ConversionSettings): Promise<PixelPasses> {
+    const grid = passGrid(picture.width, picture.height, settings);
+    const bands = planBands(grid, this.ports.length);
+    const shared = sharedBuffers && picture.data.buffer instanceof SharedArrayBuffer;
+    const tone = { brightness: settings.brightness, contrast: settings.contrast };
+    const { width } = picture;
+    const parts = await Promise.all(
+      bands.map((band, i) => {
+        const data = shared ? picture.data : picture.data.slice(band.top * width * 4, band.bottom * width * 4);
+        const job: BandJob = { grid, band, tone, pixels: { width, top: shared ? 0 : band.top, data } };
+        return this.ask(i, { type: "band", job }, shared ? [] : [data.buffer]);
+      }),
+    );
+    const combined = combineBands(
+      grid,
+      parts.map((a) => (a as Extract<BandAnswer, { type: "part" }>).part),
+    );
+    const forced = await Promise.all(bands.map((_, i) => this.ask(i, { type: "force", line: combined.line }, [])));
+    const line = combined.line && {
+      rgb: combined.line,
+      forced: joinForced(
+        grid,
+        forced.map((a) => (a as Extract<BandAnswer, { type: "forced" }>).forced!),
+      ),
+    };
+    return { grid: combined.grid, line };
+  }
+}
+
+/**
+ * The pixel passes of a conversion worked out ahead by the pool, when it
+ * pays: a photo conversion (not portrait, not lines) of a crop of at least
+ * `BAND_POOL_MIN_PIXELS` whose prepared cells are not kept already. Null
+ * otherwise, or when the pool failed; the conversion then makes them itself.
+ * Bad input is left for the conversion to refuse.
+ */
+export async function passesAhead(
+  pool: BandPool | null,
+  picture: RgbaPicture,
+  settings: ConversionSettings,
+  memo: PreparedCellsMemo | null,
+  minPixels = BAND_POOL_MIN_PIXELS,
+): Promise<PixelPasses | null> {
+  if (!pool || pool.failed || (settings.mode ?? "photo") !== "photo" || memo?.holds(picture, settings)) return null;
+  try {
+    checkPicture(picture);
+    checkConversionSettings(settings);
+  } catch {
+    return null;
+  }
+  const { rect } = passGrid(picture.width, picture.height, settings);
+  if (rect.width * rect.height < minPixels) return null;
+  try {
+    return await pool.passes(picture, settings);
+  } catch {
+    return null;
+  }
+}
+
+/** A band worker running the `photo-band.worker` script, as the engine's worker starts its pool. */
+export function startBandWorker(): BandPort {
+  const worker = new Worker(new URL("../../workers/photo-band.worker.ts", import.meta.url), {
+    type: "module",
+    name: "photo-band",
+  });
+  return {
+    post: (message, transfer) => worker.postMessage(message, transfer),
+    listen: (onAnswer, onFail) => {
+      worker.onmessage = (event: MessageEvent<BandAnswer>) => onAnswer(event.data);
+      worker.onerror = (event) => {
+        event.preventDefault();
+        onFail(event.message || "The band worker stopped.");
+      };
+    },
+    end: () => worker.terminate(),
+  };
+}
