@@ -10,8 +10,9 @@
 // The trace line splits the time on the page's clock (and, by the system
 // clock, the key to the dialog's answer on the page): reading the file over the command channel, the photo
 // screen's code and its mounting, decoding, the engine worker's start with
-// the hand-over of the pixels and the picture's analysis, the ready screen's
-// first render up to asking for the preview, the preview's conversion, and
+// the hand-over of the pixels and the picture's analysis, asking for the
+// preview (which older builds did only after the ready screen's first
+// render), the preview's conversion while the ready screen renders, and
 // drawing it up to the frame. The yardstick, run between the
 // program's runs: the same picture decoded to the working size and converted
 // with the same settings by the engine alone on this thread.
@@ -35,8 +36,8 @@ const PHASES = [
   ["opening", "the photo screen's code and mounting it"],
   ["decoded", "decoding (working and display copies)"],
   ["analysed", "engine worker start, hand-over and analysis"],
-  ["asked", "the ready screen's first render, to the preview asked for"],
-  ["answered", "the preview's conversion in the worker, to its answer"],
+  ["asked", "to the preview asked for (after the ready screen's first render in older builds)"],
+  ["answered", "the preview's conversion in the worker (the ready screen rendering meanwhile), to its answer"],
   ["drawn", "drawing the preview, to its frame"],
   ["line", "the trace line from the page to this process"],
 ];

@@ -17,6 +17,28 @@ export function nextMacrotask(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
+/**
+ * Resolves on the next macrotask of this thread by whichever comes first, a
+ * message channel's message or a zero-delay timer. For worker threads: in
+ * the web view a channel's message to a worker can wait while the page's
+ * thread is busy (a whole first render), where the worker's own timer, at
+ * worst clamped to a few milliseconds, does not.
+ */
+export function nextMacrotaskOrTimer(): Promise<void> {
+  if (typeof MessageChannel !== "function") return nextMacrotask();
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    const done = () => {
+      clearTimeout(timer);
+      channel.port1.close();
+      resolve();
+    };
+    const timer = setTimeout(done, 0);
+    channel.port1.onmessage = done;
+    channel.port2.postMessage(null);
+  });
+}
+
 export interface TimeSliceOptions {
   /** Work between two yields to the event loop, in milliseconds (default 12). */
   readonly sliceMs?: number;

@@ -1,5 +1,4 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
-import { suggestedColorCount } from "../../document";
 import {
   isSmallGraphic,
   keepDetailsRecord,
@@ -27,7 +26,16 @@ import { LayerFrames } from "./LayerFrames";
 import { PicturesSection } from "./PicturesSection";
 import { usePictures } from "./use-pictures";
 import { PreviewPanes } from "./PreviewPanes";
-import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
+import {
+  isCurrent,
+  NO_PREVIEW,
+  pictureKeyOf,
+  PreviewRunner,
+  requestKey,
+  type EarlyPreview,
+  type PreviewState,
+} from "./preview";
+import { designColorsOf, openingSettings } from "./opening-run";
 import { markOpening, traceFirstPreview } from "./first-preview";
 import { CropStep, type PictureSize } from "./CropStep";
 import { PickSurface } from "./PickSurface";
@@ -55,16 +63,13 @@ import {
   outlineInUse,
   goToStep,
   hasStitches,
-  initialSettings,
   linesFellBack,
   linesInEffect,
   MAX_COLORS,
-  MIN_COLORS,
   nextStep,
   planFor,
   chooseCrop,
   withChartKind,
-  previewKey,
   recommendKey,
   runCrop,
   runSettings,
@@ -102,8 +107,11 @@ export function PhotoReady({
   opened,
   sharpen,
   adder,
+  early = null,
 }: PhotoScreenProps & {
   readonly opened: OpenedPhoto;
+  /** The first preview, started as soon as the source was open, for the screen's first request to take over. */
+  readonly early?: EarlyPreview | null;
   /** Sharpening the small-artwork copy, when offered. */
   readonly sharpen: SharpenTool | null;
   readonly adder: MutableRefObject<((picture: ReadFile) => void) | null>;
@@ -112,13 +120,12 @@ export function PhotoReady({
   const { t } = core;
   const { editor } = useSettings();
   const design = opened.embroidery;
-  const designColors = design ? suggestedColorCount(design, MIN_COLORS, MAX_COLORS) : undefined;
+  const designColors = designColorsOf(design);
   const [settings, setSettings] = useState(() =>
-    initialSettings(
+    openingSettings(
+      opened,
       project,
       size,
-      designColors,
-      design === null,
       portrait ? portraitColorDefaults(core.remoteConfig.getSnapshot().config.flags.portraitStudio) : undefined,
     ),
   );
@@ -130,13 +137,20 @@ export function PhotoReady({
   const firstPreview = useRef<"waiting" | "answered" | "drawn">("waiting");
   const runner = useMemo(
     () =>
-      new PreviewRunner(opened.engine, (state) => {
-        if (state.chart && firstPreview.current === "waiting") {
-          firstPreview.current = "answered";
-          markOpening("answered");
-        }
-        setPreview(state);
-      }),
+      new PreviewRunner(
+        opened.engine,
+        (state) => {
+          if (state.chart && firstPreview.current === "waiting") {
+            firstPreview.current = "answered";
+            markOpening("answered");
+          }
+          setPreview(state);
+        },
+        undefined,
+        early,
+      ),
+    // The early run belongs to the engine it was started in.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
     [opened.engine],
   );
   useEffect(() => () => runner.dispose(), [runner]);
@@ -161,7 +175,7 @@ export function PhotoReady({
   const photo = combined ? pictures.size : { width: opened.width, height: opened.height };
   const analysis = (combined && layers.composed?.analysis) || opened.analysis;
   const small = combined ? null : opened.small;
-  const pictureKey = `${combined ? (layers.composed?.key ?? "") : ""}|${photo.width}x${photo.height}`;
+  const pictureKey = pictureKeyOf(combined ? (layers.composed?.key ?? "") : "", photo.width, photo.height);
   const offers = aiOffers({
     switches: useAiSwitches(),
     service: core.services.ai !== null,
@@ -345,7 +359,7 @@ export function PhotoReady({
     : null;
   // A run waits while the pictures are being combined; a new combined picture, a picture of another
   // size (sharpened) and every removal ask for a run.
-  const key = `${previewKey(run)}#${pictureKey}|e${edits}`;
+  const key = requestKey(run, pictureKey, edits);
   const current = !stale && isCurrent(preview, key);
 
   // Asked for before the browser paints the screen, so the engine converts while the screen is drawn.
@@ -355,7 +369,8 @@ export function PhotoReady({
     // Portraits start from their own colour count and never ask for one.
     const recommend = !settings.pixelArt && !linesOn && !portrait && recommendKey(run) !== asked.current;
     asked.current = recommendKey(run);
-    if (firstPreview.current === "waiting") markOpening("asked");
+    // An early run taken over was asked for when it started.
+    if (firstPreview.current === "waiting" && early?.key !== key) markOpening("asked");
     runner.request(run, recommend, key);
     // The key stands for every field of the run.
     // eslint-disable-next-line react-hooks/exhaustive-deps

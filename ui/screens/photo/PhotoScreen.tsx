@@ -1,13 +1,16 @@
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import type { ChartSizeChoice, PhotoProject } from "../../photo";
 import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import { Button, PrimaryButton, Spinner } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import type { ReadFile } from "../../shell/intake";
-import { startOpening } from "./first-preview";
+import { markOpening, startOpening } from "./first-preview";
 import { openSource, type OpenedPhoto } from "./open";
+import { openingRun } from "./opening-run";
 import { arrivingPicture, usePictureClaim } from "./picture-claim";
 import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
 import { PhotoReady } from "./PhotoReady";
+import { startEarlyPreview, type EarlyPreview } from "./preview";
 import { useSharpen } from "./sharpen";
 import { createEngineWithSpare } from "./spare-engine";
 import "./photo-screen.css";
@@ -15,8 +18,18 @@ import { aiOffers, useAiSwitches } from "./ai-offers";
 
 type Load =
   | { readonly kind: "loading" }
-  | { readonly kind: "ready"; readonly opened: OpenedPhoto }
+  | { readonly kind: "ready"; readonly opened: OpenedPhoto; readonly early: EarlyPreview | null }
   | { readonly kind: "error"; readonly message: string };
+
+/**
+ * The first preview of an opened source, started before the ready screen
+ * first renders, so the engine converts while the screen is drawn.
+ */
+function startOpeningPreview(opened: OpenedPhoto, project: PhotoProject, size?: ChartSizeChoice): EarlyPreview {
+  const { run, key } = openingRun(opened, project, size);
+  markOpening("asked");
+  return startEarlyPreview(opened.engine, run, true, key);
+}
 
 /**
  * A picture becomes a chart: the screen opens the source in a photo engine
@@ -60,6 +73,9 @@ export function PhotoScreen(given: PhotoScreenProps) {
     onLog: (from, to) => core.log.info("photo.sharpen", { from, to }),
   });
 
+  // The first preview asks for the project and size given when the source is open.
+  const asking = useRef(given);
+  asking.current = given;
   // The opening starts before the browser paints the loading view, so decoding starts a frame sooner.
   useLayoutEffect(() => {
     let alive = true;
@@ -76,7 +92,8 @@ export function PhotoScreen(given: PhotoScreenProps) {
         if (!alive) return opened.engine.dispose();
         engine = opened.engine;
         core.log.info("photo.opened", { w: opened.width, h: opened.height, mode: opened.engine.mode });
-        setLoad({ kind: "ready", opened });
+        const { portrait, project, size } = asking.current;
+        setLoad({ kind: "ready", opened, early: portrait ? null : startOpeningPreview(opened, project, size) });
       },
       (error: unknown) => {
         if (!alive) return;
@@ -91,7 +108,9 @@ export function PhotoScreen(given: PhotoScreenProps) {
   }, [core, t, props.source]);
 
   if (load.kind === "ready")
-    return <PhotoReady {...props} opened={sharpened ?? load.opened} sharpen={sharpen} adder={adder} />;
+    return (
+      <PhotoReady {...props} opened={sharpened ?? load.opened} early={load.early} sharpen={sharpen} adder={adder} />
+    );
   return (
     <div className="vq-screen vq-photo" data-step="crop" data-preview="none">
       <PhotoHead source={props.source} portrait={props.portrait} onBack={props.onBack} />

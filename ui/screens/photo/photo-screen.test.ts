@@ -21,7 +21,7 @@ import {
   type CropHandle,
 } from "./crop";
 import { makePhotoChart, photoChartTitle, type MakeCore } from "./make";
-import { PREVIEW_DEBOUNCE_MS, PreviewRunner, isCurrent, type PreviewState } from "./preview";
+import { PREVIEW_DEBOUNCE_MS, PreviewRunner, isCurrent, startEarlyPreview, type PreviewState } from "./preview";
 import {
   backgroundInEffect,
   chooseCrop,
@@ -190,8 +190,8 @@ const result = (colors: number, extra: Partial<EngineRunResult> = {}): EngineRun
     ...extra,
   }) as unknown as EngineRunResult;
 
-/** An engine whose runs the test settles by hand, and timers it fires by hand. */
-function fakeEngine() {
+/** An engine whose runs the test settles by hand, and timers it fires by hand; `early` starts a run before the runner is made. */
+function fakeEngine(early?: { settings: EngineRunSettings; recommend: boolean }) {
   const runs: {
     settings: EngineRunSettings;
     recommend?: boolean;
@@ -215,7 +215,8 @@ function fakeEngine() {
     clear: (h: unknown) => (waiting[(h as number) - 1] = () => undefined),
   };
   const states: PreviewState[] = [];
-  const runner = new PreviewRunner(engine, (s) => states.push(s), timers);
+  const started = early && startEarlyPreview(engine, early.settings, early.recommend);
+  const runner = new PreviewRunner(engine, (s) => states.push(s), timers, started);
   const fire = () => waiting.splice(0).forEach((run) => run());
   return { runs, cancelled, runner, states, fire, last: () => states[states.length - 1] };
 }
@@ -286,6 +287,43 @@ describe("the live preview", () => {
     f.runs[1].resolve(result(2, { recommendedColors: 30 }));
     await Promise.resolve();
     expect(f.last().recommended).toBe(9);
+  });
+
+  it.each<[string, number, boolean, number[]]>([
+    ["for the same settings and recommendation it is taken over, no run of its own started", 10, true, []],
+    ["for other settings it is cancelled, and the request's run starts at once", 11, true, [1]],
+    ["for the same settings without a recommendation it is cancelled", 10, false, [1]],
+  ])("a run started early: %s", async (_, cols, recommend, cancelled) => {
+    const f = fakeEngine({ settings: settingsOf(10), recommend: true });
+    f.runner.request(settingsOf(cols), recommend);
+    expect(f.cancelled).toEqual(cancelled);
+    const own = f.runs.at(-1)!;
+    expect([f.runs.length, own.settings.cols, own.recommend]).toEqual([cancelled.length + 1, cols, recommend]);
+    f.runs[0].resolve(result(3, { recommendedColors: 9 }));
+    own.resolve(result(2, { recommendedColors: 7 }));
+    await Promise.resolve();
+    expect(f.last()).toMatchObject({ updating: false, chartKey: JSON.stringify(settingsOf(cols)) });
+    expect(f.last().chart!.colors).toHaveLength(cancelled.length ? 2 : 3);
+  });
+
+  it("drops the answer of a run started early once a change replaced it, and cancels it when disposed first", async () => {
+    const f = fakeEngine({ settings: settingsOf(10), recommend: true });
+    f.runner.request(settingsOf(10), true);
+    f.runner.request(settingsOf(12), false);
+    expect(f.cancelled).toEqual([1]);
+    f.fire();
+    f.runs[0].resolve(result(3));
+    await Promise.resolve();
+    expect(f.last().chart).toBeNull();
+    f.runs[1].resolve(result(2));
+    await Promise.resolve();
+    expect(f.last()).toMatchObject({ updating: false, chartKey: JSON.stringify(settingsOf(12)) });
+
+    const closed = fakeEngine({ settings: settingsOf(10), recommend: true });
+    closed.runner.dispose();
+    expect(closed.cancelled).toEqual([1]);
+    closed.runner.request(settingsOf(10), true);
+    expect(closed.runs).toHaveLength(1);
   });
 
   it("delivers nothing once disposed", async () => {

@@ -1,7 +1,9 @@
 // The live preview: conversions run in the photo engine while the settings
 // change. Runs are debounced so a dragged slider does not queue them, only
 // the newest run's answer is taken, and a settings change cancels the run
-// that is waiting.
+// that is waiting. The first run may have been started before the screen
+// could ask for it; the screen's first request takes it over when it asks
+// for the same.
 import type { EngineRunResult, EngineRunSettings, PhotoEngine } from "../../photo";
 import { previewKey } from "./state";
 
@@ -18,6 +20,32 @@ export interface PreviewState {
   readonly failed: boolean;
   /** The recommended colour count of the latest run that asked for one. */
   readonly recommended?: number;
+}
+
+/** The picture a preview runs on: the combined picture's plan key (empty while one picture is shown) and its size. */
+export const pictureKeyOf = (combinedKey: string, width: number, height: number): string =>
+  `${combinedKey}|${width}x${height}`;
+
+/** A preview request's key: the run, the picture it runs on and the count of edits written into that picture. */
+export const requestKey = (settings: EngineRunSettings, pictureKey: string, edits: number): string =>
+  `${previewKey(settings)}#${pictureKey}|e${edits}`;
+
+/** A preview run started ahead of the screen's first request, with the key and recommendation it was started for. */
+export interface EarlyPreview {
+  readonly key: string;
+  readonly recommend: boolean;
+  readonly job: number;
+  readonly done: Promise<EngineRunResult | undefined>;
+}
+
+/** Starts the run the screen is expected to ask for first. */
+export function startEarlyPreview(
+  engine: Pick<PhotoEngine, "run">,
+  settings: EngineRunSettings,
+  recommend: boolean,
+  key = previewKey(settings),
+): EarlyPreview {
+  return { key, recommend, ...engine.run(settings, { recommend }) };
 }
 
 export const NO_PREVIEW: PreviewState = { chart: null, chartKey: null, updating: false, failed: false };
@@ -44,6 +72,8 @@ export class PreviewRunner {
     private readonly engine: Pick<PhotoEngine, "run" | "cancel">,
     private readonly onChange: (state: PreviewState) => void,
     private readonly timers: Timers = REAL_TIMERS,
+    /** A run started for the first request; another first request cancels it. */
+    private early: EarlyPreview | null = null,
   ) {}
 
   /**
@@ -54,13 +84,19 @@ export class PreviewRunner {
   request(settings: EngineRunSettings, recommend: boolean, key = previewKey(settings)): void {
     if (this.closed || key === this.wantedKey) return;
     this.wantedKey = key;
+    // Any request ends the early run, unless it is the run this one asks for.
+    const taken = this.early?.key === key && this.early.recommend === recommend ? this.early : null;
+    if (taken) this.early = null;
     this.abandon();
     this.set({ ...this.state, updating: true });
     const start = () => {
       this.timer = null;
       this.start(settings, key, recommend);
     };
-    if (this.started) this.timer = this.timers.set(start, PREVIEW_DEBOUNCE_MS);
+    if (taken) {
+      this.started = true;
+      this.follow(taken.job, taken.done, key, recommend);
+    } else if (this.started) this.timer = this.timers.set(start, PREVIEW_DEBOUNCE_MS);
     else {
       this.started = true;
       start();
@@ -78,10 +114,17 @@ export class PreviewRunner {
     this.timer = null;
     if (this.job !== null) this.engine.cancel(this.job);
     this.job = null;
+    if (this.early) this.engine.cancel(this.early.job);
+    this.early = null;
   }
 
   private start(settings: EngineRunSettings, key: string, recommend: boolean): void {
     const { job, done } = this.engine.run(settings, { recommend });
+    this.follow(job, done, key, recommend);
+  }
+
+  /** Takes the answer of that job, unless a newer request replaced it or the runner was disposed. */
+  private follow(job: number, done: Promise<EngineRunResult | undefined>, key: string, recommend: boolean): void {
     this.job = job;
     done.then(
       (chart) => {

@@ -12,16 +12,25 @@ import type { EngineAnswer, EngineMessage } from "../../photo/engine/protocol";
 import { createEngineWithSpare, prestartPhotoEngine } from "./spare-engine";
 import { initialSettings, planFor, runSettings } from "./state";
 
+const c2c = { kindId: "c2c", weight: DEFAULT_WEIGHT };
 const later = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 /** A worker whose engine core runs on this thread, each message and answer a task later; or one whose script fails. */
-function coreWorker(fails = false): EngineWorker & { readonly answers: EngineAnswer[] } {
+function coreWorker(fails = false): EngineWorker & {
+  readonly answers: EngineAnswer[];
+  readonly messages: EngineMessage[];
+} {
   const answers: EngineAnswer[] = [];
-  const worker: EngineWorker & { answers: EngineAnswer[] } = {
+  const messages: EngineMessage[] = [];
+  const worker: EngineWorker & { answers: EngineAnswer[]; messages: EngineMessage[] } = {
     answers,
+    messages,
     onmessage: null,
     onerror: null,
-    postMessage: (message: EngineMessage) => void setTimeout(() => fails || core.handle(message), 0),
+    postMessage: (message: EngineMessage) => {
+      messages.push(message);
+      setTimeout(() => fails || core.handle(message), 0);
+    },
     terminate: () => undefined,
   };
   const core = new PhotoEngineCore((answer) =>
@@ -47,7 +56,7 @@ describe("the spare photo engine worker", () => {
     ["taken after the warming run has gone on a while", 20],
   ])("answers the picture's own analysis and preview when %s", async (_, waits) => {
     const worker = coreWorker();
-    prestartPhotoEngine(() => worker);
+    prestartPhotoEngine(c2c, () => worker);
     for (let i = 0; i < waits; i++) await later();
     const engine = createEngineWithSpare();
     expect(engine.mode).toBe("worker");
@@ -65,8 +74,40 @@ describe("the spare photo engine worker", () => {
     engine.dispose();
   });
 
+  it.each([
+    [
+      "asked for once the warming picture is analysed, with the given project's first preview",
+      4,
+      ["load", "run", "load", "run"],
+    ],
+    [
+      "never asked for once an engine took the worker first: it would replace the engine's own run",
+      0,
+      ["load", "load", "run"],
+    ],
+  ])("the warming run is %s", async (_, waits, sent) => {
+    const worker = coreWorker();
+    prestartPhotoEngine(c2c, () => worker);
+    for (let i = 0; i < waits; i++) await later();
+    const engine = createEngineWithSpare();
+    await engine.load(halves(), 1);
+    const settings = initialSettings(c2c);
+    await engine.run(runSettings(settings, planFor(settings, 40, 30)), { recommend: true }).done;
+    expect(worker.messages.map((m) => m.type)).toEqual(sent);
+    const warm = worker.messages.find((m) => m.type === "run" && m.job === 0);
+    // A 640 × 480 photograph's first preview in that project: its plan, the default colours and a recommendation.
+    const { cols, rows } = planFor(settings, 640, 480);
+    if (waits)
+      expect(warm).toMatchObject({
+        recommend: true,
+        settings: { craft: "c2c", mode: "photo", cols, rows, maxColors: 12 },
+      });
+    else expect(warm).toBeUndefined();
+    engine.dispose();
+  });
+
   it("is not taken when its script failed: the engine starts as it would without it", async () => {
-    prestartPhotoEngine(() => coreWorker(true));
+    prestartPhotoEngine(c2c, () => coreWorker(true));
     await later();
     await later();
     const engine = createEngineWithSpare();
@@ -77,7 +118,7 @@ describe("the spare photo engine worker", () => {
   });
 
   it("goes to one engine only", () => {
-    prestartPhotoEngine(() => coreWorker());
+    prestartPhotoEngine(c2c, () => coreWorker());
     const first = createEngineWithSpare();
     const second = createEngineWithSpare();
     expect([first.mode, second.mode]).toEqual(["worker", "local"]);

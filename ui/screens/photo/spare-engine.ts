@@ -1,39 +1,43 @@
 // A photo engine worker started before the first picture is chosen: in idle
-// time after the start screen is up, the worker's script loads and one small
-// conversion runs in it, so the picture's analysis and first preview run on
-// code the worker has already compiled. The next photo engine takes it; the
-// one after that starts its own worker.
+// time after the start screen is up, the worker's script loads and a
+// warming picture is converted in it the way a newly opened photograph's
+// first preview is (the same project, settings and steps), so the picture's
+// analysis and first preview run on code the worker has already compiled.
+// The next photo engine takes it; the one after that starts its own worker.
 import {
   createPhotoEngine,
-  DEFAULT_WEIGHT,
-  PROJECT_KINDS,
   startModuleWorker,
   type EngineWorker,
   type PhotoEngine,
   type PhotoEngineOptions,
+  type PhotoProject,
   type RgbaPicture,
 } from "../../photo";
-import { initialSettings, planFor, runSettings } from "./state";
+import { openingRun } from "./opening-run";
 
-/** The warming picture's size: enough cells for every stage of a conversion, little enough to take a moment. */
-const WARM_WIDTH = 96;
-const WARM_HEIGHT = 72;
+/**
+ * The warming picture's size: a photograph's proportions, and larger than
+ * twice the default charts' sides, so that like most photographs it is
+ * sampled as it is rather than enlarged first.
+ */
+const WARM_WIDTH = 640;
+const WARM_HEIGHT = 480;
 /** The warming run's job number: below the engines' own, which count from 1, so their client drops its answers. */
 const WARM_JOB = 0;
 
 /** The spare worker, whether its first answer (the warming picture's load) came, and whether it failed. */
 let spare: { worker: EngineWorker; loadAnswered: boolean; failed: boolean } | null = null;
 
-/** A small picture with soft gradients and a few hard edges, like a photograph's. */
+/** A picture with soft gradients and a few hard edges, like a photograph's. */
 function warmingPicture(): RgbaPicture {
   const data = new Uint8ClampedArray(WARM_WIDTH * WARM_HEIGHT * 4);
   for (let y = 0; y < WARM_HEIGHT; y++)
     for (let x = 0; x < WARM_WIDTH; x++) {
       const at = (y * WARM_WIDTH + x) * 4;
-      const inDisc = (x - 60) ** 2 + (y - 36) ** 2 < 400;
+      const inDisc = (x - 400) ** 2 + (y - 240) ** 2 < 18_000;
       data[at] = inDisc ? 200 : (x * 255) / WARM_WIDTH;
       data[at + 1] = inDisc ? 60 : (y * 255) / WARM_HEIGHT;
-      data[at + 2] = ((x ^ y) & 15) * 8 + 60;
+      data[at + 2] = (((x >> 3) ^ (y >> 3)) & 15) * 8 + 60;
       data[at + 3] = 255;
     }
   return { width: WARM_WIDTH, height: WARM_HEIGHT, data };
@@ -41,10 +45,14 @@ function warmingPicture(): RgbaPicture {
 
 /**
  * Starts the spare worker (with `start`, the engine's own worker by
- * default) and its warming run, unless one is waiting already or workers
- * cannot be had. Its answers go nowhere until an engine takes it.
+ * default) and its warming run for `project`, the project the photo screen
+ * would open with, unless one is waiting already or workers cannot be had.
+ * The run is asked for once the warming picture's analysis is answered,
+ * as the photo screen asks for a first preview; its answers go nowhere
+ * until an engine takes the worker, which then no longer asks for it.
  */
 export function prestartPhotoEngine(
+  project: PhotoProject,
   start: (() => EngineWorker) | null = typeof Worker === "function" ? startModuleWorker : null,
 ): void {
   if (spare || !start) return;
@@ -55,8 +63,13 @@ export function prestartPhotoEngine(
     return;
   }
   const started = { worker, loadAnswered: false, failed: false };
-  worker.onmessage = () => {
+  worker.onmessage = (event) => {
+    if (started.loadAnswered) return;
     started.loadAnswered = true;
+    if (event.data.type !== "loaded") return;
+    const picture = { width: WARM_WIDTH, height: WARM_HEIGHT, analysis: event.data.analysis };
+    const { run } = openingRun({ ...picture, small: null, embroidery: null }, project);
+    worker.postMessage({ type: "run", job: WARM_JOB, settings: run, recommend: true });
   };
   worker.onerror = (event) => {
     event.preventDefault?.();
@@ -64,10 +77,7 @@ export function prestartPhotoEngine(
   };
   spare = started;
   const picture = warmingPicture();
-  const settings = initialSettings({ kindId: PROJECT_KINDS[0].id, weight: DEFAULT_WEIGHT });
-  const run = runSettings(settings, planFor(settings, WARM_WIDTH, WARM_HEIGHT));
   worker.postMessage({ type: "load", image: picture }, [picture.data.buffer]);
-  worker.postMessage({ type: "run", job: WARM_JOB, settings: run, recommend: true });
 }
 
 /**

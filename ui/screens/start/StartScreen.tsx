@@ -53,7 +53,13 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     setView(HOME);
     setFocusFirstTile(true);
   }
-  useEffect(() => preloadWhenIdle(() => loadPhotoScreen().then((module) => module.prestartPhotoEngine())), []);
+  useEffect(
+    () =>
+      preloadWhenIdle(() =>
+        loadPhotoScreen().then((module) => module.prestartPhotoEngine(projectForCraft(core.settings.get().lastCraft))),
+      ),
+    [core],
+  );
 
   const show = (next: StartView) => {
     setFocusFirstTile(false);
