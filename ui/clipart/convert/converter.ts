@@ -1,11 +1,6 @@
-import {
-  artDefaults,
-  convertArtSync,
-  type ArtOptions,
-  type ArtResult,
-  type ArtTarget,
-  type RgbaPicture,
-} from "../../photo";
+import type { ArtOptions, ArtResult, ArtTarget, RgbaPicture } from "../../photo";
+import { artDefaults } from "../../photo/art/defaults";
+import { convertArtSync } from "../../photo/art/convert-art";
 import { GraphicImportError } from "../import/errors";
 import { sanitiseSvg } from "../import/sanitise";
 import type { ClipArtConvertReply, ClipArtRequest } from "./protocol";
