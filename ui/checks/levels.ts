@@ -64,13 +64,27 @@ export const boundaryTable: BoundaryTable = {
       },
     },
     // The photo engine worker loads the engine core, its protocol and its band pool directly (not the client, which starts that worker).
+    // The start screen and what it reaches take the project kinds and sizes, the portrait's entry, the finished size,
+    // the islands pass and the art conversion on their own, so that the engine loads with the photo screen.
     {
       folder: "photo",
       level: 2,
       mayImport: ["document", "close-lines"],
-      surface: ["index.ts", "engine/core.ts", "engine/protocol.ts", "engine/band-pool.ts"],
+      surface: [
+        "index.ts",
+        "engine/core.ts",
+        "engine/protocol.ts",
+        "engine/band-pool.ts",
+        "project/index.ts",
+        "portrait/defaults.ts",
+        "art/layout.ts",
+        "art/defaults.ts",
+        "art/convert-art.ts",
+        "cleanup/islands.ts",
+      ],
     },
-    { folder: "instructions", level: 2, mayImport: ["document"], surface: ["index.ts"] },
+    // The settings read the instruction format on their own, without the wording behind the index.
+    { folder: "instructions", level: 2, mayImport: ["document"], surface: ["index.ts", "format/format.ts"] },
     // The close-lines core: outline colour, enclosed gaps, closing lines; the chart tools and the photo conversion share it.
     { folder: "close-lines", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     // The chart-tool worker loads the protocol directly (not the clients, which start that worker).
@@ -96,8 +110,14 @@ export const boundaryTable: BoundaryTable = {
         "buyers/config.ts",
       ],
     },
-    // Sharing builds its snapshots from the chart and its written rows.
-    { folder: "sharing", level: 2, mayImport: ["document", "instructions", "seller"], surface: ["index.ts"] },
+    // Sharing builds its snapshots from the chart and its written rows. The snapshot builder is a surface of its
+    // own: the index only loads it, so that the start does without the instructions.
+    {
+      folder: "sharing",
+      level: 2,
+      mayImport: ["document", "instructions", "seller"],
+      surface: ["index.ts", "snapshot/build.ts"],
+    },
     // Video: the MP4 writer and the web view's H.264 encoder; no other folder, so workers load it alone.
     { folder: "video", level: 2, mayImport: [], surface: ["index.ts"] },
     // The time-lapse video: the replay plan over the document's journal, frames painted by the render package's

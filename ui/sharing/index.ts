@@ -1,18 +1,16 @@
 // Sharing: the snapshot a shared chart is sent as, the share service's
 // client, and the QR codes that put a link in front of the user.
 export * from "./qr/index";
-export { encodeCellRuns } from "./snapshot/cell-runs";
-export { cleanShareText, ShareSnapshotLimits } from "./snapshot/clean";
 export { shareRowHash, shareRowHashes, type HashedRow } from "./snapshot/row-hash";
-export {
-  buildShareSnapshot,
-  shareSnapshotFor,
-  type ShareSnapshot,
-  type ShareSnapshotColor,
-  type ShareSnapshotInput,
-  type ShareSnapshotOptions,
-  type ShareSnapshotRow,
+// The builder itself is loaded when a chart is first sent (`loadShareSnapshot`).
+export type {
+  ShareSnapshot,
+  ShareSnapshotColor,
+  ShareSnapshotInput,
+  ShareSnapshotOptions,
+  ShareSnapshotRow,
 } from "./snapshot/build";
+export { loadShareSnapshot } from "./snapshot/load";
 export {
   ShareApiClient,
   ShareRoutes,

@@ -222,7 +222,7 @@ export function createEditorShareHost(deps: EditorShareHostDeps): EditorShareHos
       if (!on || !test) return;
       let problem: string;
       try {
-        const result = await manager.sendUpdate(on.id, testUpdateSnapshot(on.pattern, test, deps.format()));
+        const result = await manager.sendUpdate(on.id, await testUpdateSnapshot(on.pattern, test, deps.format()));
         if (result.ok) {
           deps.toast(deps.t("share.send.updated"), "success");
           return;

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { shareSnapshotFor, type ShareSnapshot } from "../../sharing";
+import type { ShareSnapshot } from "../../sharing";
+import { shareSnapshotFor } from "../../sharing/snapshot/build";
 import { chartSubject } from "../progress";
 import { ShareFollowSync, type FollowSyncTarget } from "./follow-sync";
 import { twoColourChart } from "./testing";

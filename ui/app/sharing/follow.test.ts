@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
-import { shareSnapshotFor, type ShareProgress, type ShareSnapshot } from "../../sharing";
+import type { ShareProgress, ShareSnapshot } from "../../sharing";
+import { shareSnapshotFor } from "../../sharing/snapshot/build";
 import { MemoryStorage } from "../persistence/testing/memory-storage";
 import { chartSubject, ProgressStore, type ProgressRecord } from "../progress";
 import { doneRowsOf, progressChangesSince, progressFromShare, shareRowTotal } from "./follow";

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { createPattern, type PaletteKey } from "../../document";
-import { shareSnapshotFor, type ShareSnapshot } from "../../sharing";
+import type { ShareSnapshot } from "../../sharing";
+import { shareSnapshotFor } from "../../sharing/snapshot/build";
 import { MemoryStorage } from "../persistence/testing/memory-storage";
 import { linkDaysUntil, utcDateAfter } from "./link-days";
 import { ShareManager } from "./manager";
@@ -157,7 +158,7 @@ describe("ShareManager", () => {
     ];
     const pattern = createPattern({ craft: "graphghan", cols: 3, rows: 1, id: CHART, palette });
     pattern.cells.set([1, 1, 1]);
-    const update = testUpdateSnapshot(pattern, first.value, null);
+    const update = await testUpdateSnapshot(pattern, first.value, null);
     expect(await world.manager.sendUpdate(CHART, update)).toEqual({ ok: true, value: 2 });
     const puts = world.client.calls.filter((call) => call.op === "put").map((call) => call.arg);
     expect(puts[0]).toMatchObject({ snapshot: { designer: "Ann", note: "Hi" } });

@@ -4,7 +4,8 @@
 import { describe, expect, it } from "vitest";
 import { ShareDesk } from "../../../src/service/testing/share.mjs";
 import type { Pattern } from "../../document";
-import { ShareApiClient, shareSnapshotFor, type ShareSnapshot } from "../../sharing";
+import { ShareApiClient, type ShareSnapshot } from "../../sharing";
+import { shareSnapshotFor } from "../../sharing/snapshot/build";
 import { MemoryStorage } from "../persistence/testing/memory-storage";
 import { chartSubject, ProgressStore } from "../progress";
 import { ShareManager } from "./manager";

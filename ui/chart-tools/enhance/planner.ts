@@ -8,7 +8,7 @@
  * every 4,096 flag checks); `planEnhance` runs it to the end.
  */
 import { checkCellGrid } from "../../document";
-import { findIslands, mergeIslands } from "../../photo";
+import { findIslands, mergeIslands } from "../../photo/cleanup/islands";
 import { measureChart, workedLines } from "./metrics";
 import { mergeColours, retireColours, type ColourPassInput } from "./colour-passes";
 import { flagChange, groupPlaces, windowAreas } from "./places";

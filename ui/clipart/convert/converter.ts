@@ -1,11 +1,5 @@
-import {
-  artDefaults,
-  convertArtSync,
-  type ArtOptions,
-  type ArtResult,
-  type ArtTarget,
-  type RgbaPicture,
-} from "../../photo";
+import type { ArtOptions, ArtResult, ArtTarget, RgbaPicture } from "../../photo";
+import { artDefaults } from "../../photo/art/defaults";
 import { GraphicImportError } from "../import/errors";
 import { sanitiseSvg } from "../import/sanitise";
 import type { ClipArtConvertReply, ClipArtRequest } from "./protocol";
@@ -133,12 +127,15 @@ export class ClipArtConverter {
       const data = picture.data.slice();
       return { request: { image: { ...picture, data }, target, options }, transfer: [data.buffer] };
     };
-    return this.run(message, () => convertArtSync(picture, target, options)) as Promise<ArtResult>;
+    // On this thread the conversion is loaded when first needed: it is the photo engine's, which the start does without.
+    const onThread = () =>
+      import("../../photo/art/convert-art").then(({ convertArtSync }) => convertArtSync(picture, target, options));
+    return this.run(message, onThread) as Promise<ArtResult>;
   }
 
   private run(
     message: () => { request: Omit<ClipArtRequest, "id">; transfer: Transferable[] },
-    onThread: () => Answer,
+    onThread: () => Answer | Promise<Answer>,
   ): Promise<Answer> {
     const local = () => new Promise<Answer>((resolve) => resolve(onThread()));
     if (!this.create)

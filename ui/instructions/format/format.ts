@@ -1,7 +1,13 @@
 import type { InstructionSettings } from "../../document";
 import type { InstructionResult } from "../model/types";
 import type { InstructionWording } from "../wording/build";
-import { enWording } from "../wording/en-wording";
+import { EN_RAW } from "../wording/en-raw";
+
+/** The words a format's presets are made of; any wording has them. */
+export type FormatWords = Pick<
+  InstructionWording,
+  "rowPrefixDefault" | "rowPrefixBraced" | "endMarkerBraced" | "runSeparatorDefault"
+>;
 
 export const FORMAT_PRESETS = ["marrowlace", "braced", "letters", "full-yarn", "custom"] as const;
 export type FormatPreset = (typeof FORMAT_PRESETS)[number];
@@ -74,7 +80,7 @@ function isFormatPreset(value: unknown): value is FormatPreset {
   return typeof value === "string" && (FORMAT_PRESETS as readonly string[]).includes(value);
 }
 
-function marrowlacePreset(wording: InstructionWording): InstructionFormat {
+function marrowlacePreset(wording: FormatWords): InstructionFormat {
   return {
     preset: "marrowlace",
     colorLabel: "name",
@@ -101,7 +107,7 @@ function marrowlacePreset(wording: InstructionWording): InstructionFormat {
 }
 
 /** The format of a preset; its texts come from the wording. */
-export function formatPreset(preset: FormatPreset, wording: InstructionWording = enWording()): InstructionFormat {
+export function formatPreset(preset: FormatPreset, wording: FormatWords = EN_RAW): InstructionFormat {
   const base = marrowlacePreset(wording);
   switch (preset) {
     case "marrowlace":
@@ -145,7 +151,7 @@ export function formatPreset(preset: FormatPreset, wording: InstructionWording =
 /** The application's own preset with the chart's colour naming. */
 export function baseFormatForSettings(
   settings: Pick<InstructionSettings, "colorNaming">,
-  wording: InstructionWording = enWording(),
+  wording: FormatWords = EN_RAW,
 ): InstructionFormat {
   return {
     ...marrowlacePreset(wording),
@@ -176,7 +182,7 @@ const has = (record: Record<string, unknown>, field: string) => Object.prototype
  */
 export function normalizeInstructionFormat(
   value: unknown,
-  wording: InstructionWording = enWording(),
+  wording: FormatWords = EN_RAW,
   base: InstructionFormat = formatPreset("marrowlace", wording),
 ): NormalizedFormat {
   if (value === null || value === undefined) return { format: { ...base }, problems: [] };
@@ -237,7 +243,7 @@ export function normalizeInstructionFormat(
 export function resolveInstructionFormat(
   result: InstructionResult,
   value?: unknown,
-  wording: InstructionWording = enWording(),
+  wording: FormatWords = EN_RAW,
 ): InstructionFormat {
   const settings = result.header.settings;
   const stored = value ?? settings.format;
@@ -250,7 +256,7 @@ export function resolveInstructionFormat(
  */
 export function singleRowFormat(
   settings: Pick<InstructionSettings, "colorNaming">,
-  wording: InstructionWording = enWording(),
+  wording: FormatWords = EN_RAW,
   options: { readonly showDirection?: boolean; readonly includeHeader?: boolean } = {},
 ): InstructionFormat {
   const withHeader = options.includeHeader ?? false;

@@ -9,7 +9,7 @@ import {
   type ChartSizePlan,
   type PhotoProject,
   type SizePreset,
-} from "../../photo";
+} from "../../photo/project";
 import { SegmentedControl } from "../../shell/components";
 import type { Translate } from "../../shell/text";
 import { radioKeys } from "./radio-keys";

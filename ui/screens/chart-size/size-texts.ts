@@ -9,7 +9,7 @@ import {
   type ChartSizePlan,
   type PhotoProject,
   type SizeFieldError,
-} from "../../photo";
+} from "../../photo/project";
 import type { Translate } from "../../shell/text";
 
 /** Lengths are shown in inches to a tenth, or in whole centimetres. */

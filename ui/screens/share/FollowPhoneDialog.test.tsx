@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The follow-on-my-phone dialog over the stand-in service's share desk, in-process, on fake timers.
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { ShareDesk } from "../../../src/service/testing/share.mjs";
 import { ProgressStore } from "../../app/progress";
 import { MemoryStorage } from "../../app/persistence/testing/memory-storage";
@@ -11,6 +11,7 @@ import { CoreProvider, type AppCore } from "../../shell/core";
 import { OverlayProvider } from "../../shell/overlays";
 import { BUILT_IN_CONFIG } from "../../shell/remote-config";
 import { createTranslator } from "../../shell/text";
+import { loadShareSnapshot } from "../../sharing";
 import { FollowPhoneDialog } from "./FollowPhoneDialog";
 import { shareManagerFor } from "./manager";
 
@@ -68,6 +69,10 @@ function phoneOpens(core: AppCore, desk: ShareDesk) {
   desk.answer("GET", "/api/v1/shared", { authorization: `Bearer ${url.split("/").pop()}` }, Buffer.from(""), undefined);
 }
 
+// The dialog loads the snapshot builder when it opens; loaded once here, so that only the fake clock paces the tests.
+beforeAll(async () => {
+  await loadShareSnapshot();
+});
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
   cleanup();

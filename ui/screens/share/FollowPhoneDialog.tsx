@@ -6,7 +6,7 @@ import { Banner } from "../../shell/banners";
 import { Button, PrimaryButton, SecondaryButton, Spinner } from "../../shell/components";
 import type { AppCore } from "../../shell/core";
 import { DialogFrame } from "../../shell/overlays";
-import { encodeQrCode, qrSvgPath, shareSnapshotFor } from "../../sharing";
+import { encodeQrCode, loadShareSnapshot, qrSvgPath } from "../../sharing";
 import { useShareDialog } from "./manager";
 import { ProblemNotice, SHARE_HOST, SignInNotice } from "./notices";
 import "./share.css";
@@ -58,6 +58,7 @@ function useStartFollow(
     void (async () => {
       let failed: ShareManagerProblem | null;
       try {
+        const shareSnapshotFor = await loadShareSnapshot();
         const snapshot = shareSnapshotFor(doc.pattern, {
           title: tab.name,
           format: core.settings.get().instructionFormat,

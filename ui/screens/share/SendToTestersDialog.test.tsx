@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 // The send-to-testers dialog over the stand-in service's share desk, in-process.
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { ShareDesk } from "../../../src/service/testing/share.mjs";
 import { MemoryStorage } from "../../app/persistence/testing/memory-storage";
 import { deskChannel, twoColourChart } from "../../app/sharing/testing";
@@ -10,7 +10,13 @@ import { CoreProvider, type AppCore } from "../../shell/core";
 import { OverlayProvider } from "../../shell/overlays";
 import { BUILT_IN_CONFIG } from "../../shell/remote-config";
 import { createTranslator } from "../../shell/text";
+import { loadShareSnapshot } from "../../sharing";
 import { SendToTestersDialog } from "./SendToTestersDialog";
+
+// The dialog loads the snapshot builder when a test starts; loaded once here, so that the waits below wait only for the service.
+beforeAll(async () => {
+  await loadShareSnapshot();
+});
 
 function setup({ signedIn = true, offline = false } = {}) {
   const desk = new ShareDesk();

@@ -11,7 +11,7 @@ import {
 import { Button, Field, IconButton, PrimaryButton, SecondaryButton, Spinner } from "../../shell/components";
 import type { AppCore } from "../../shell/core";
 import { DialogFrame } from "../../shell/overlays";
-import { shareSnapshotFor, type ShareSnapshot } from "../../sharing";
+import { loadShareSnapshot, type ShareSnapshot } from "../../sharing";
 import { useShareDialog } from "./manager";
 import { ProblemNotice, SHARE_HOST as HOST, SignInNotice } from "./notices";
 import "./share.css";
@@ -136,6 +136,7 @@ function StartForm({ core, manager, tab, id, onClose }: ViewProps & { readonly i
     void run(async () => {
       // A chart whose id the service cannot take shares nothing.
       if (id === null) return { ok: false, problem: "bad" } as const;
+      const shareSnapshotFor = await loadShareSnapshot();
       const snapshot = shareSnapshotFor(pattern, {
         title: name.trim() || tab.name,
         designer: showName && business ? business : null,
@@ -255,7 +256,11 @@ function RunningTest({
   const update = () =>
     void run(
       async () => {
-        const snapshot: ShareSnapshot = testUpdateSnapshot(tab.doc!.pattern, test, settings.get().instructionFormat);
+        const snapshot: ShareSnapshot = await testUpdateSnapshot(
+          tab.doc!.pattern,
+          test,
+          settings.get().instructionFormat,
+        );
         return manager.sendUpdate(id, snapshot);
       },
       () => overlays.showToast({ message: t("share.send.updated"), kind: "success" }),

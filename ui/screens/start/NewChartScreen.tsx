@@ -12,7 +12,7 @@ import {
   type PhotoProject,
   type ProjectKind,
   type StartKind,
-} from "../../photo";
+} from "../../photo/project";
 import type { Craft } from "../../base/vocabulary";
 import { Button, PrimaryButton } from "../../shell/components";
 import { useCore, useSettings } from "../../shell/core";

@@ -14,7 +14,8 @@ import {
   type PictureDialog,
   type ReadFile,
 } from "../../shell/intake";
-import { PORTRAIT_ENTRY, type ChartSizeChoice, type PhotoProject } from "../../photo";
+import { PORTRAIT_ENTRY } from "../../photo/portrait/defaults";
+import type { ChartSizeChoice, PhotoProject } from "../../photo/project";
 import { importableFileExtensions } from "../../photo/intake";
 import { HomePage } from "./HomePage";
 import "./start.css";

@@ -1,5 +1,5 @@
 import type { Pattern, Units } from "../../document";
-import { finishedSize, type FinishedSize } from "../../photo";
+import { finishedSize, type FinishedSize } from "../../photo/art/layout";
 import {
   blankChartFromSizeTemplate,
   SIZE_SHEETS,

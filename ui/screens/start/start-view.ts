@@ -6,7 +6,7 @@ import {
   type ChartSizeChoice,
   type PhotoProject,
   type StartKind,
-} from "../../photo";
+} from "../../photo/project";
 import type { ChartPhotoItem, ReadFile } from "../../shell/intake";
 
 export type HomeSection = "home" | "recent" | "sheets";

@@ -1,5 +1,5 @@
 import { CRAFTS } from "../../base/vocabulary";
-import { normalizeInstructionFormatSetting } from "../../instructions";
+import { normalizeInstructionFormatSetting } from "../../instructions/format/format";
 import { importThemeFile, type Theme } from "../theme";
 import { normalizeBrand } from "./brand";
 import { DEFAULT_CRAFT, DEFAULT_LOCALE, defaultSettings, UI_SCALES } from "./defaults";
