@@ -1,20 +1,21 @@
 // One conversion in a fresh process, as a user's first conversion would run:
-// the band threads start first (as the program's band workers start with
-// its engine), the raw picture is read into shared memory meanwhile, and the
-// conversion runs with its pixel passes worked out ahead by the pool when
+// the raw picture is read into shared memory, the band threads start once it
+// is there (as the program's band workers start when its engine is given a
+// large picture), and the conversion runs with its pixel passes worked out ahead by the pool when
 // the engine would use it; then the process's peak memory. Bundled by the
 // benchmark before it runs, beside band-thread. Arguments: raw file, width,
 // height, settings as JSON.
 import { convertPicture } from "../convert/convert-picture";
 import type { ConversionSettings } from "../convert/settings";
-import { passesAhead } from "../engine/band-pool";
+import { BAND_POOL_MIN_PIXELS, passesAhead } from "../engine/band-pool";
 import { runSteps } from "../types";
 import { readPhoto } from "./photos";
 import { threadPool } from "./threads";
 
 const [raw, width, height, json] = process.argv.slice(2);
-const pool = threadPool(new URL("./band-thread.mjs", import.meta.url));
 const picture = readPhoto({ name: raw, source: raw, raw, width: Number(width), height: Number(height) }, true);
+const pool = threadPool(new URL("./band-thread.mjs", import.meta.url));
+if (picture.width * picture.height >= BAND_POOL_MIN_PIXELS) pool.start();
 const settings = JSON.parse(json) as ConversionSettings;
 const passes = await passesAhead(pool, picture, settings, null);
 runSteps(convertPicture(picture, settings, passes ? { passes } : {}));

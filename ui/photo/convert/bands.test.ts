@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { BAND_POOL_MIN_PIXELS, BandPool, bandWorkerSide, passesAhead, type BandPort } from "../engine/band-pool";
+import {
+  BAND_POOL_MIN_PIXELS,
+  BandPool,
+  bandWorkerSide,
+  passesAhead,
+  type BandAnswer,
+  type BandPort,
+} from "../engine/band-pool";
 import { PhotoEngineCore } from "../engine/core";
 import type { EngineAnswer, EngineRunResult } from "../engine/protocol";
 import { facePicture, seeded } from "../testing/pictures";
@@ -198,6 +205,36 @@ describe("band pool", () => {
     }
   });
 
+  it("takes no late answer of a failed pass for one of the next", async () => {
+    const picture = linePicture(131, 97);
+    // The first worker refuses its first band at once; the other is slow, answering everything in order 30 ms late.
+    let made = 0;
+    const pool = new BandPool(() => {
+      const port = localPort();
+      const refuses = made++ === 0;
+      let refused = false;
+      let answer: (answer: BandAnswer) => void = () => undefined;
+      return {
+        ...port,
+        post(message, transfer) {
+          if (refuses && !refused && message.type === "band") {
+            refused = true;
+            setTimeout(() => answer({ type: "failed", message: "refused" }));
+          } else port.post(message, transfer);
+        },
+        listen(onAnswer, onFail) {
+          answer = onAnswer;
+          port.listen(refuses ? onAnswer : (a) => setTimeout(() => onAnswer(a), 30), onFail);
+        },
+      };
+    }, 2);
+    await expect(pool.passes(picture, base)).rejects.toThrow("refused");
+    const next = { ...base, cols: 30, crop: { x: 0.1, y: 0.2, width: 0.8, height: 0.7 } };
+    const passes = await passesAhead(pool, picture, next, null, 0);
+    expect(passes).not.toBeNull();
+    expect(run(picture, next, { passes: passes! })).toEqual(run(picture, next));
+  });
+
   it("is left out where one thread is used", async () => {
     const picture = linePicture(40, 30);
     const pool = new BandPool(localPort, 2);
@@ -216,6 +253,7 @@ describe("band pool", () => {
       }),
       2,
     );
+    failing.start();
     await new Promise((resolve) => setTimeout(resolve));
     expect(failing.failed).toBe(true);
     expect(await passesAhead(failing, picture, base, null, 0)).toBeNull();

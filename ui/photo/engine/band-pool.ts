@@ -1,7 +1,7 @@
 /**
  * The band pool: a few band workers that run a photo conversion's pixel
- * passes side by side, one band of cell rows each, started with the engine
- * and ended with it. A picture whose pixels live in a SharedArrayBuffer is
+ * passes side by side, one band of cell rows each, started when the engine
+ * first meets a large picture and ended with it. A picture whose pixels live in a SharedArrayBuffer is
  * shared with the workers as it is; otherwise each band's rows are copied
  * and handed over. The pool answers the passes the conversion would work
  * out itself (`PixelPasses`), so the chart stays the same to the byte.
@@ -77,14 +77,22 @@ export const BAND_POOL_MIN_PIXELS = 1_500_000;
 const sharedBuffers = typeof SharedArrayBuffer === "function";
 
 export class BandPool {
-  private readonly ports: BandPort[];
-  private readonly waiting: ({ resolve: (a: BandAnswer) => void; reject: (e: Error) => void } | null)[];
+  private ports: BandPort[] = [];
+  private waiting: ({ resolve: (a: BandAnswer) => void; reject: (e: Error) => void } | null)[] = [];
   /** Passes run one after another: every worker holds one band at a time. */
   private queue: Promise<unknown> = Promise.resolve();
   private broken = false;
 
-  constructor(start: () => BandPort, size: number) {
-    this.ports = Array.from({ length: size }, start);
+  /** The workers start when first needed (`start`), so an engine that never meets a large picture starts none. */
+  constructor(
+    private readonly startPort: () => BandPort,
+    private readonly count: number,
+  ) {}
+
+  /** Starts the workers, once: the engine calls it as a large picture arrives, so they load while it is analysed. */
+  start(): void {
+    if (this.ports.length > 0 || this.broken) return;
+    this.ports = Array.from({ length: this.count }, this.startPort);
     this.waiting = this.ports.map(() => null);
     this.ports.forEach((port, i) =>
       port.listen(
@@ -98,7 +106,7 @@ export class BandPool {
   }
 
   get size(): number {
-    return this.ports.length;
+    return this.count;
   }
 
   /** Whether a worker failed: the pool is then no longer used. */
@@ -108,6 +116,7 @@ export class BandPool {
 
   /** The pixel passes of a photo conversion of `picture` with these settings. */
   passes(picture: RgbaPicture, settings: ConversionSettings): Promise<PixelPasses> {
+    this.start();
     const next = this.queue.then(() => this.run(picture, settings));
     this.queue = next.catch(() => undefined);
     return next;
@@ -126,6 +135,18 @@ export class BandPool {
     else waiting.resolve(answer);
   }
 
+  /**
+   * One message to every worker in `count`, their answers in order. Waits for
+   * every answer before failing, so that no answer of a failed pass can be
+   * taken for one of the next.
+   */
+  private async askAll(count: number, message: (i: number) => [BandMessage, Transferable[]]): Promise<BandAnswer[]> {
+    const settled = await Promise.allSettled(Array.from({ length: count }, (_, i) => this.ask(i, ...message(i))));
+    const failure = settled.find((s) => s.status === "rejected");
+    if (failure) throw (failure as PromiseRejectedResult).reason;
+    return settled.map((s) => (s as PromiseFulfilledResult<BandAnswer>).value);
+  }
+
   private ask(i: number, message: BandMessage, transfer: Transferable[]): Promise<BandAnswer> {
     return new Promise((resolve, reject) => {
       this.waiting[i] = { resolve, reject };
@@ -135,22 +156,21 @@ export class BandPool {
 
   private async run(picture: RgbaPicture, settings: ConversionSettings): Promise<PixelPasses> {
     const grid = passGrid(picture.width, picture.height, settings);
-    const bands = planBands(grid, this.ports.length);
+    const bands = planBands(grid, this.count);
     const shared = sharedBuffers && picture.data.buffer instanceof SharedArrayBuffer;
     const tone = { brightness: settings.brightness, contrast: settings.contrast };
     const { width } = picture;
-    const parts = await Promise.all(
-      bands.map((band, i) => {
-        const data = shared ? picture.data : picture.data.slice(band.top * width * 4, band.bottom * width * 4);
-        const job: BandJob = { grid, band, tone, pixels: { width, top: shared ? 0 : band.top, data } };
-        return this.ask(i, { type: "band", job }, shared ? [] : [data.buffer]);
-      }),
-    );
+    const parts = await this.askAll(bands.length, (i) => {
+      const band = bands[i];
+      const data = shared ? picture.data : picture.data.slice(band.top * width * 4, band.bottom * width * 4);
+      const job: BandJob = { grid, band, tone, pixels: { width, top: shared ? 0 : band.top, data } };
+      return [{ type: "band", job }, shared ? [] : [data.buffer]];
+    });
     const combined = combineBands(
       grid,
       parts.map((a) => (a as Extract<BandAnswer, { type: "part" }>).part),
     );
-    const forced = await Promise.all(bands.map((_, i) => this.ask(i, { type: "force", line: combined.line }, [])));
+    const forced = await this.askAll(bands.length, () => [{ type: "force", line: combined.line }, []]);
     const line = combined.line && {
       rgb: combined.line,
       forced: joinForced(

@@ -30,7 +30,7 @@ import { portraitConversion, type PortraitSteps } from "../portrait/run";
 import { buildFaceTensors } from "../faces/plan";
 import { keysOf, messageOf, type EngineMessage, type PostAnswer } from "./protocol";
 import { ranSettings, type EngineRunSettings } from "./run-settings";
-import { passesAhead, type BandPool } from "./band-pool";
+import { BAND_POOL_MIN_PIXELS, passesAhead, type BandPool } from "./band-pool";
 
 /** Subject masks kept at once; the oldest goes first. */
 export const MAX_SUBJECT_MASKS = 8;
@@ -205,6 +205,8 @@ export class PhotoEngineCore {
     this.rotated = null;
     this.enlarged = null;
     this.prepared.clear();
+    // The band workers load while a picture large enough to need them is analysed.
+    if (image && image.width * image.height >= BAND_POOL_MIN_PIXELS) this.bands?.start();
   }
 
   /** The picture, made the core's own before it is written. */
