@@ -1,3 +1,5 @@
+import { ListenerList } from "./listener-list";
+
 export type StoreListener = () => void;
 
 /**
@@ -7,7 +9,7 @@ export type StoreListener = () => void;
  */
 export class ExternalStore<T> {
   private state: T;
-  private readonly listeners = new Set<StoreListener>();
+  private readonly listeners = new ListenerList<StoreListener>();
 
   constructor(initial: T) {
     this.state = initial;
@@ -19,8 +21,7 @@ export class ExternalStore<T> {
     // A wrapper per call, so the same function subscribed twice is two
     // subscriptions and each remover drops only its own.
     const own = () => listener();
-    this.listeners.add(own);
-    return () => void this.listeners.delete(own);
+    return this.listeners.add(own);
   };
 
   /**
@@ -31,6 +32,6 @@ export class ExternalStore<T> {
   setState(value: T): void {
     if (Object.is(value, this.state)) return;
     this.state = value;
-    for (const listener of [...this.listeners]) listener();
+    for (const listener of this.listeners.current) listener();
   }
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { ExternalStore } from "./external-store";
+import { ListenerList } from "./listener-list";
 import { WriteChain } from "./write-chain";
 
 describe("ExternalStore", () => {
@@ -40,6 +41,52 @@ describe("ExternalStore", () => {
     first();
     store.setState(1);
     expect(calls).toBe(1);
+  });
+});
+
+describe("ListenerList", () => {
+  type Listeners = ListenerList<() => void>;
+  /** Tells a, b and c in turn; b does `during` to the list while it is told. */
+  function twice(during: (list: Listeners, a: () => void, d: () => void) => void): string[][] {
+    const list: Listeners = new ListenerList();
+    const calls: string[] = [];
+    const a = () => calls.push("a");
+    const d = () => calls.push("d");
+    let first = true;
+    list.add(a);
+    list.add(() => {
+      calls.push("b");
+      if (first) during(list, a, d);
+      first = false;
+    });
+    list.add(() => calls.push("c"));
+    const told: string[][] = [];
+    for (let i = 0; i < 2; i++) {
+      calls.length = 0;
+      for (const listener of list.current) listener();
+      told.push([...calls]);
+    }
+    return told;
+  }
+
+  it.each<[string, (list: Listeners, a: () => void, d: () => void) => void, string[], string[]]>([
+    ["removing one already told", (list, a) => list.delete(a), ["a", "b", "c"], ["b", "c"]],
+    ["adding a listener that is in already", (list, a) => list.add(a), ["a", "b", "c"], ["a", "b", "c"]],
+    ["adding a new listener", (list, _a, d) => list.add(d), ["a", "b", "c"], ["a", "b", "c", "d"]],
+    ["removing one not in", (list, _a, d) => list.delete(d), ["a", "b", "c"], ["a", "b", "c"]],
+  ])("%s while the list is told changes only the next notification", (_name, during, first, second) => {
+    expect(twice(during)).toEqual([first, second]);
+  });
+
+  it("a remover drops its own listener and keeps the others in the order they were added", () => {
+    const list = new ListenerList<string>();
+    const offA = list.add("a");
+    list.add("b");
+    list.add("c");
+    offA();
+    offA();
+    expect(list.current).toEqual(["b", "c"]);
+    expect(list.size).toBe(2);
   });
 });
 

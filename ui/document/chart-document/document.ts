@@ -1,3 +1,4 @@
+import { ListenerList } from "../../base/stores";
 import { clipMask, isMaskEmpty, masksEqual, type CellMask } from "../cells/mask";
 import { EditRecorder } from "../edits/recorder";
 import { mergeChanges } from "../edits/merge-changes";
@@ -45,10 +46,28 @@ function callSafely(call: () => void): void {
   try {
     call();
   } catch (error) {
-    queueMicrotask(() => {
-      throw error;
-    });
+    throwLater(error);
   }
+}
+
+/**
+ * Calls each listener with the arguments themselves, not through a closure
+ * per listener: edits and changes are told at every pointer move.
+ */
+function tellEach<A, B>(listeners: readonly ((a: A, b: B) => void)[], a: A, b: B): void {
+  for (const listener of listeners) {
+    try {
+      listener(a, b);
+    } catch (error) {
+      throwLater(error);
+    }
+  }
+}
+
+function throwLater(error: unknown): void {
+  queueMicrotask(() => {
+    throw error;
+  });
 }
 
 /**
@@ -60,9 +79,9 @@ export class ChartDocument {
   private readonly state: DocumentState;
   private readonly undoHistory: UndoHistory;
   private readonly frames: Frame[] = [];
-  private readonly changeListeners = new Set<ChangeListener>();
-  private readonly editListeners = new Set<EditListener>();
-  private readonly settlementListeners = new Set<SettlementListener>();
+  private readonly changeListeners = new ListenerList<ChangeListener>();
+  private readonly editListeners = new ListenerList<EditListener>();
+  private readonly settlementListeners = new ListenerList<SettlementListener>();
   private readonly context: CommandContext = {
     allocatePaletteKey: () => this.newPaletteKey(),
     notePaletteKey: (key) => this.notePaletteKey(key),
@@ -134,14 +153,12 @@ export class ChartDocument {
   }
 
   subscribe(listener: ChangeListener): () => void {
-    this.changeListeners.add(listener);
-    return () => this.changeListeners.delete(listener);
+    return this.changeListeners.add(listener);
   }
 
   /** Every applied edit with its direction (cancel and rollback report "undo"). */
   onEdit(listener: EditListener): () => void {
-    this.editListeners.add(listener);
-    return () => this.editListeners.delete(listener);
+    return this.editListeners.add(listener);
   }
 
   /** One hook, called before the edit listeners (cancel and rollback report "revert"). */
@@ -150,8 +167,7 @@ export class ChartDocument {
   }
 
   beforeTransactionSettlement(listener: SettlementListener): () => void {
-    this.settlementListeners.add(listener);
-    return () => this.settlementListeners.delete(listener);
+    return this.settlementListeners.add(listener);
   }
 
   setReadOnly(readOnly: boolean): void {
@@ -311,7 +327,7 @@ export class ChartDocument {
 
   /** Tells settlement listeners, then commits (or cancels) every open transaction. */
   settleTransactions(mode: SettleMode = "commit"): void {
-    for (const listener of [...this.settlementListeners]) callSafely(() => listener(mode));
+    for (const listener of this.settlementListeners.current) callSafely(() => listener(mode));
     while (this.frames.length > 0) {
       if (mode === "cancel") this.cancelFrame();
       else this.commitFrame();
@@ -378,7 +394,7 @@ export class ChartDocument {
     edit.revert(this.state);
     const hook = this.editHook;
     if (hook) callSafely(() => hook(edit, "revert", this.state));
-    for (const listener of [...this.editListeners]) callSafely(() => listener(edit, "undo"));
+    tellEach(this.editListeners.current, edit, "undo");
     edit.describe(changes);
   }
 
@@ -399,7 +415,7 @@ export class ChartDocument {
   private announce(edit: DocumentEdit, direction: EditDirection): void {
     const hook = this.editHook;
     if (hook) callSafely(() => hook(edit, direction, this.state));
-    for (const listener of [...this.editListeners]) callSafely(() => listener(edit, direction));
+    tellEach(this.editListeners.current, edit, direction);
   }
 
   private notify(changes: DocumentChange[]): void {
@@ -411,6 +427,6 @@ export class ChartDocument {
     if (changes.length === 0) return;
     const merged = mergeChanges(changes);
     this.revisionCount++;
-    for (const listener of [...this.changeListeners]) callSafely(() => listener(merged, this));
+    tellEach(this.changeListeners.current, merged, this);
   }
 }

@@ -14,7 +14,8 @@ export function ColorCheckPanel() {
   const { core, host } = useEditor();
   const check = chartTools(core).colorCheck;
   const subscribe = useCallback((on: () => void) => check.store.subscribe(on), [check]);
-  const state = useSyncExternalStore(subscribe, () => check.store.get());
+  const read = useCallback(() => check.store.get(), [check]);
+  const state = useSyncExternalStore(subscribe, read);
   const ui = useUiState(core);
   const revision = useDocumentRevision(core.doc);
   useEffect(() => {

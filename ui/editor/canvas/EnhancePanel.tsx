@@ -55,7 +55,8 @@ export function EnhancePanel() {
   const { core, host, run } = useEditor();
   const review = chartTools(core).enhance;
   const subscribe = useCallback((on: () => void) => review.store.subscribe(on), [review]);
-  const state = useSyncExternalStore(subscribe, () => review.store.get());
+  const read = useCallback(() => review.store.get(), [review]);
+  const state = useSyncExternalStore(subscribe, read);
   if (!state.open) return null;
   const t = host.t;
   const craft = core.pattern.craft;

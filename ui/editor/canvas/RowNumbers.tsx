@@ -1,3 +1,5 @@
+import { memo } from "react";
+import type { RowGutter } from "../controller/row-gutter";
 import { useController } from "./controller-context";
 import { useViewRevision } from "../view-kit/use-store";
 
@@ -31,7 +33,11 @@ export function RowNumbers({ anchor }: { readonly anchor: Element | null }) {
   useViewRevision(ctl.core);
   const scale = textScale(anchor);
   const gutter = ctl.rowGutter(36 * scale, 7 * scale);
-  if (!gutter) return null;
+  return gutter ? <GutterLabels gutter={gutter} /> : null;
+}
+
+/** Memoised on the gutter, which the controller keeps while the view and the chart's rows stay put (a stroke's frames). */
+const GutterLabels = memo(function GutterLabels({ gutter }: { readonly gutter: RowGutter }) {
   const { width, bandPx } = gutter;
   const leftEnd = gutter.pinLeft ? bandPx - 7.5 : gutter.left - 15;
   const rightStart = gutter.pinRight ? width - bandPx + 17 : gutter.right + 15;
@@ -51,4 +57,4 @@ export function RowNumbers({ anchor }: { readonly anchor: Element | null }) {
       ))}
     </div>
   );
-}
+});

@@ -19,7 +19,7 @@ import { emitStatus, runFrame, statusOf } from "./frame";
 import { closeContextMenu } from "../core/menus";
 import { applyStoreReactions } from "./reactions";
 import type { EditorRenderer } from "../core/renderer-port";
-import { rowGutter, type RowGutter } from "./row-gutter";
+import { rowGutter, sameGutterInputs, type GutterInputs, type RowGutter } from "./row-gutter";
 import { columnTag, taggedColumn, type ColumnTag } from "./column-tag";
 import type { CanvasHooks } from "../core/slices";
 import type { StateStore } from "../core/state-store";
@@ -63,6 +63,7 @@ function defaultReducedMotion(): boolean {
 export class EditorController {
   readonly core: EditorCore;
   private unsubscribers: (() => void)[] = [];
+  private lastGutter: { readonly inputs: GutterInputs; readonly gutter: RowGutter | null } | null = null;
 
   constructor(options: ControllerOptions) {
     this.core = new EditorCore({
@@ -243,13 +244,23 @@ export class EditorController {
   rowGutter(bandPx = 36, halfLabel = 7): RowGutter | null {
     const r = this.core.renderer;
     if (!r) return null;
-    const { view, ui } = this.core;
-    return rowGutter(r.getViewport(), this.core.pattern, {
+    const { view, ui, pattern } = this.core;
+    const inputs: GutterInputs = {
+      viewport: r.getViewport(),
+      grid: pattern.grid,
+      rowNumbering: pattern.instructions.rowNumbering,
+      craft: pattern.craft,
       currentRow: view.instructionsRow ?? ui.cursor?.row ?? null,
       margins: ui.marginPreview,
       bandPx,
       halfLabel,
-    });
+    };
+    // Drawn again at every frame while a stroke runs, over a view that stays put: the same inputs give the same gutter.
+    const last = this.lastGutter;
+    if (last && sameGutterInputs(last.inputs, inputs)) return last.gutter;
+    const gutter = rowGutter(inputs.viewport, pattern, inputs);
+    this.lastGutter = { inputs, gutter };
+    return gutter;
   }
 
   /** The column tag above the chart (the tracker's column, else the chosen written row's); none without a renderer. */

@@ -49,6 +49,6 @@ export function runFrame(core: EditorCore): void {
   if (view.viewDirty) {
     view.viewDirty = false;
     view.revision++;
-    for (const listener of [...view.listeners]) listener();
+    for (const listener of view.listeners.current) listener();
   }
 }

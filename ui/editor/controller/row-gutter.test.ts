@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { createPattern } from "../../document";
+import { createPattern, setCells, type PaletteKey } from "../../document";
 import { cellViewRect, createViewport } from "../../render";
 import { previewMargins, requestAddRowsColumns } from "../chart/add-edges";
 import { editorHarness } from "../testing/harness";
@@ -101,6 +101,21 @@ describe("the editor's row numbers", () => {
     setInstructionsLine(core, { chartRow: 12 });
     setInstructionsLine(core, undefined);
     expect(current()).toBe(35);
+  });
+
+  it("are worked out again when the view or the band changes, not when a stroke changes cells", () => {
+    const { h } = setup();
+    h.renderer.setViewport({ ...h.renderer.getViewport(), zoom: 10, originX: 100, originY: 0 });
+    const before = h.ctl.rowGutter();
+    h.doc.execute(setCells([3 * 30 + 2], 1 as PaletteKey));
+    expect(h.ctl.rowGutter()).toBe(before);
+    h.renderer.setViewport({ ...h.renderer.getViewport(), zoom: 20 });
+    const zoomed = h.ctl.rowGutter();
+    expect(zoomed).not.toBe(before);
+    expect(zoomed).toEqual(rowGutter(h.renderer.getViewport(), h.doc.pattern));
+    expect(h.ctl.rowGutter(48, 9)).toEqual(
+      rowGutter(h.renderer.getViewport(), h.doc.pattern, { bandPx: 48, halfLabel: 9 }),
+    );
   });
 
   it("stand beside the margins the add-rows-and-columns panel previews", () => {

@@ -33,6 +33,24 @@ export interface GutterAids {
   readonly halfLabel?: number;
 }
 
+/** What a gutter is made from: the same inputs make the same gutter. */
+export interface GutterInputs extends GutterAids {
+  readonly viewport: Viewport;
+  readonly grid: Pattern["grid"];
+  readonly rowNumbering: Pattern["instructions"]["rowNumbering"];
+  readonly craft: Pattern["craft"];
+}
+
+export const sameGutterInputs = (a: GutterInputs, b: GutterInputs): boolean =>
+  a.viewport === b.viewport &&
+  a.grid === b.grid &&
+  a.rowNumbering === b.rowNumbering &&
+  a.craft === b.craft &&
+  a.currentRow === b.currentRow &&
+  a.margins === b.margins &&
+  a.bandPx === b.bandPx &&
+  a.halfLabel === b.halfLabel;
+
 const STEPS = [5, 10, 25, 50, 100, 250, 500, 1000];
 const PIN_GAP = 15;
 

@@ -264,9 +264,7 @@ export class EditorCore {
 
   /** Tells `listener` after each frame that changed the view; returns the unsubscribe. */
   subscribeView(listener: () => void): () => void {
-    const listeners = this.view.listeners;
-    listeners.add(listener);
-    return () => listeners.delete(listener);
+    return this.view.listeners.add(listener);
   }
 
   runFrameSoon(): void {

@@ -1,3 +1,4 @@
+import { ListenerList } from "../../base/stores";
 import type { CellPoint, Viewport } from "../../render";
 import type { ProgressHistory } from "../host/props";
 import type { ToolId } from "../core/tool-state";
@@ -99,7 +100,7 @@ export interface ViewSlice {
   statusDirty: boolean;
   viewDirty: boolean;
   revision: number;
-  readonly listeners: Set<() => void>;
+  readonly listeners: ListenerList<() => void>;
   lastStatusJson: string;
   /** The view when the add-rows-and-columns dialog opened, to return to on cancel. */
   beforeAddEdges: Viewport | null;
@@ -229,7 +230,7 @@ export function initialView(): ViewSlice {
     statusDirty: true,
     viewDirty: false,
     revision: 0,
-    listeners: new Set(),
+    listeners: new ListenerList(),
     lastStatusJson: "",
     beforeAddEdges: null,
   };

@@ -1,3 +1,5 @@
+import { ListenerList } from "../../base/stores";
+
 /**
  * A small observable record: `set` merges a patch (or the result of a
  * function of the current state) and tells listeners with the previous and
@@ -5,7 +7,7 @@
  */
 export class StateStore<S extends object> {
   private state: S;
-  private readonly listeners = new Set<(next: S, prev: S) => void>();
+  private readonly listeners = new ListenerList<(next: S, prev: S) => void>();
 
   constructor(initial: S) {
     this.state = initial;
@@ -20,11 +22,10 @@ export class StateStore<S extends object> {
     const fields = typeof patch === "function" ? patch(prev) : patch;
     if (!Object.keys(fields).some((k) => !Object.is(prev[k as keyof S], fields[k as keyof S]))) return;
     this.state = { ...prev, ...fields };
-    for (const listener of [...this.listeners]) listener(this.state, prev);
+    for (const listener of this.listeners.current) listener(this.state, prev);
   }
 
   subscribe(listener: (next: S, prev: S) => void): () => void {
-    this.listeners.add(listener);
-    return () => this.listeners.delete(listener);
+    return this.listeners.add(listener);
   }
 }

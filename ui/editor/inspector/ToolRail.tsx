@@ -1,4 +1,5 @@
-import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { memo, useEffect, useRef, useState, type KeyboardEvent } from "react";
+import type { Craft } from "../../base/vocabulary";
 import { useEditor } from "../view-kit/context";
 import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { cellNoun, cellsNoun } from "../helpers";
@@ -9,20 +10,41 @@ import { ToolIcon } from "./tool-icons";
 interface RailButtonProps {
   readonly entry: ToolbarTool;
   readonly focusable: boolean;
+  /** Whether the entry's tool is the chosen one; undefined for an entry that is no tool. */
+  readonly pressed: boolean | undefined;
+  readonly enabled: boolean;
+  readonly reasonKey: string | undefined;
+  readonly craft: Craft;
 }
 
-function RailButton({ entry, focusable }: RailButtonProps) {
-  const { core, run, commandState, shortcutLabel, shortcutAria } = useEditor();
-  const ui = useUiState(core);
+/** The rail's entries are made afresh at each draw of the rail: the same entry is the same fields. */
+const sameButton = (a: RailButtonProps, b: RailButtonProps): boolean =>
+  a.entry.id === b.entry.id &&
+  a.entry.command === b.entry.command &&
+  a.entry.icon === b.entry.icon &&
+  a.entry.labelKey === b.entry.labelKey &&
+  a.entry.hintKey === b.entry.hintKey &&
+  a.entry.tool === b.entry.tool &&
+  a.focusable === b.focusable &&
+  a.pressed === b.pressed &&
+  a.enabled === b.enabled &&
+  a.reasonKey === b.reasonKey &&
+  a.craft === b.craft;
+
+/**
+ * Memoised on what it shows: the rail is drawn again at every change of the
+ * view state and, while a stroke runs, of the document, and most of those
+ * change no button. The rest it reads (wording, shortcuts) comes through the
+ * editor's context, whose change draws every button again.
+ */
+const RailButton = memo(function RailButton({ entry, focusable, pressed, enabled, reasonKey, craft }: RailButtonProps) {
+  const { core, run, shortcutLabel, shortcutAria } = useEditor();
   const t = core.t;
-  const state = commandState(entry.command);
-  const craft = core.pattern.craft;
   const label = t(entry.labelKey);
   const hint = entry.hintKey ? t(entry.hintKey, { cell: cellNoun(t, craft), cellsPlural: cellsNoun(t, craft) }) : "";
-  const reason = state.reasonKey ? t(state.reasonKey) : "";
+  const reason = reasonKey ? t(reasonKey) : "";
   const shortcut = shortcutLabel(entry.command);
   const tip = [label, reason || hint, shortcut].filter(Boolean).join(" — ");
-  const pressed = entry.tool !== undefined ? ui.tool === entry.tool : undefined;
   return (
     <button
       type="button"
@@ -30,19 +52,19 @@ function RailButton({ entry, focusable }: RailButtonProps) {
       data-tool={entry.id}
       aria-label={label}
       aria-pressed={pressed}
-      aria-disabled={!state.enabled || undefined}
+      aria-disabled={!enabled || undefined}
       aria-keyshortcuts={shortcutAria(entry.command)}
       title={tip}
       tabIndex={focusable ? 0 : -1}
       onClick={() => {
-        if (state.enabled) run(entry.command);
+        if (enabled) run(entry.command);
       }}
     >
       <ToolIcon name={entry.icon} />
       {entry.id === "clipArt" ? <span className="vqe-rail-label">{label}</span> : null}
     </button>
   );
-}
+}, sameButton);
 
 /** Arrow keys move among the enabled buttons with wrap-around; Home and End go to the ends. */
 function moveFocus(event: KeyboardEvent<HTMLElement>, vertical: boolean): void {
@@ -109,9 +131,20 @@ function MoreMenu({ tools }: { readonly tools: readonly ToolbarTool[] }) {
 
 /** The column of tool buttons beside the canvas (a row of them in the compact layout). */
 export function ToolRail() {
-  const { core, layout } = useEditor();
-  useUiState(core);
+  const { core, layout, commandState } = useEditor();
+  const ui = useUiState(core);
   useDocumentRevision(core.doc);
+  const craft = core.pattern.craft;
+  const buttonState = (entry: ToolbarTool): Omit<RailButtonProps, "focusable"> => {
+    const state = commandState(entry.command);
+    return {
+      entry,
+      pressed: entry.tool !== undefined ? ui.tool === entry.tool : undefined,
+      enabled: state.enabled,
+      reasonKey: state.reasonKey,
+      craft,
+    };
+  };
   const vertical = layout.size !== "compact";
   const groups = railGroups(core, vertical);
   const el = useRef<HTMLDivElement>(null);
@@ -131,12 +164,12 @@ export function ToolRail() {
       onKeyDown={(e) => moveFocus(e, vertical)}
     >
       {groups.main.map((entry, i) => (
-        <RailButton key={entry.id} entry={entry} focusable={i === Math.max(0, first)} />
+        <RailButton key={entry.id} {...buttonState(entry)} focusable={i === Math.max(0, first)} />
       ))}
       <MoreMenu tools={groups.more} />
       <div className="vqe-rail-divider" role="separator" />
       {groups.history.map((entry) => (
-        <RailButton key={entry.id} entry={entry} focusable={false} />
+        <RailButton key={entry.id} {...buttonState(entry)} focusable={false} />
       ))}
     </div>
   );

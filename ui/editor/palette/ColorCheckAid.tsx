@@ -84,7 +84,8 @@ export function ColorCheckAid({ colorKey }: { readonly colorKey: number }) {
   const check = chartTools(core).colorCheck;
   const library = check.library;
   const subscribe = useCallback((on: () => void) => check.store.subscribe(on), [check]);
-  const change = useSyncExternalStore(subscribe, () => check.store.get().change);
+  const read = useCallback(() => check.store.get().change, [check]);
+  const change = useSyncExternalStore(subscribe, read);
   const revision = useDocumentRevision(core.doc);
   const ownLine = core.entry(colorKey)?.yarn?.lineId;
   const [lineId, setLineId] = useState(ownLine !== undefined && library.findLine(ownLine) ? ownLine : ANY_LINE);

@@ -4,16 +4,22 @@ import type { ChartDocument } from "../../document";
 import type { EditorCore } from "../core/core";
 import type { EditorUiState } from "../core/ui-state";
 
+// The snapshot readers below are kept from draw to draw: the framework
+// schedules an effect at every draw whose reader is a new function, and
+// these hooks are drawn hundreds of times in one stroke.
+
 /** Re-renders on every change of the editor's view state. */
 export function useUiState(core: EditorCore): EditorUiState {
   const subscribe = useCallback((onChange: () => void) => core.store.subscribe(onChange), [core]);
-  return useSyncExternalStore(subscribe, () => core.store.get());
+  const read = useCallback(() => core.store.get(), [core]);
+  return useSyncExternalStore(subscribe, read);
 }
 
 /** Re-renders when the view revision moves (once per frame at most). */
 export function useViewRevision(core: EditorCore): number {
   const subscribe = useCallback((onChange: () => void) => core.subscribeView(onChange), [core]);
-  return useSyncExternalStore(subscribe, () => core.view.revision);
+  const read = useCallback(() => core.view.revision, [core]);
+  return useSyncExternalStore(subscribe, read);
 }
 
 const TRANSACTION_THROTTLE_MS = 200;
@@ -62,7 +68,8 @@ export function useDocumentRevision(doc: ChartDocument): number {
     },
     [doc],
   );
-  return useSyncExternalStore(subscribe, () => shown.current);
+  const read = useCallback(() => shown.current, []);
+  return useSyncExternalStore(subscribe, read);
 }
 
 const noShare = () => () => undefined;

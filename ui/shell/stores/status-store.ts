@@ -23,15 +23,28 @@ export type StatusMap = ReadonlyMap<string, EditorStatus>;
 const isPlainRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);
 
-const presentKeys = (record: Record<string, unknown>) => Object.keys(record).filter((key) => record[key] !== undefined);
+/** How many fields of the record are not undefined. */
+function presentCount(record: Record<string, unknown>): number {
+  let count = 0;
+  for (const key in record) if (record[key] !== undefined) count++;
+  return count;
+}
 
-/** Field by field, nested records too; a field left undefined counts as missing. */
+/**
+ * Field by field, nested records too; a field left undefined counts as
+ * missing. Asked at every pointer move, so it walks the fields without
+ * making key lists.
+ */
 function sameFields(a: unknown, b: unknown): boolean {
   if (Object.is(a, b)) return true;
   if (!isPlainRecord(a) || !isPlainRecord(b)) return false;
-  const keys = presentKeys(a);
-  if (keys.length !== presentKeys(b).length) return false;
-  return keys.every((key) => b[key] !== undefined && sameFields(a[key], b[key]));
+  let count = 0;
+  for (const key in a) {
+    if (a[key] === undefined) continue;
+    if (b[key] === undefined || !sameFields(a[key], b[key])) return false;
+    count++;
+  }
+  return count === presentCount(b);
 }
 
 /** The status record of each chart tab; the status bar shows the active tab's. */

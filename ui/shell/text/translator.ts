@@ -18,6 +18,9 @@ export interface TranslatorOptions {
 
 export type Translate = (key: string, values?: MessageValues) => string;
 
+/** The values of a message asked for without any: one shared record, not a new one per call (texts are asked for at every draw). */
+const NO_VALUES: MessageValues = Object.freeze({});
+
 /**
  * The translator over one catalogue. Messages are formatted on every call;
  * the number format and the built-in values are fixed here, once.
@@ -32,7 +35,7 @@ export function createTranslator(table: TextTable, options: TranslatorOptions = 
     }),
     formatNumber: createEnglishNumberFormat(),
   };
-  return (key, values = {}) => {
+  return (key, values = NO_VALUES) => {
     if (!Object.prototype.hasOwnProperty.call(table, key)) {
       options.onMissing?.(key);
       return key;
