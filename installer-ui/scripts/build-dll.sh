@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # build-dll.sh SOURCE BUILD
 # Cross-builds vqui.dll and the harness for 32-bit Windows (the library the
-# installer ships) and, where this machine cannot run 32-bit programs, for
-# 64-bit Windows too (what wine64 runs in the wine suite). Then checks each
+# installer ships) and, where the wine suite cannot run the 32-bit build
+# (no 32-bit programs or no 32-bit wine here), for 64-bit Windows too (what
+# wine64 runs in that suite). Then checks each
 # library with objdump: exactly the exports Init, Progress and Style, under
 # those undecorated names, and imports from system libraries only.
 set -euo pipefail
@@ -47,7 +48,7 @@ build() {
 }
 
 build i686 pei-i386
-if ! "$SOURCE/scripts/runs-32-bit.sh"; then
+if ! "$SOURCE/scripts/wine32-usable.sh"; then
   build x86_64 pei-x86-64
 fi
 exit $status

@@ -23,9 +23,9 @@ fi
 say() { printf '==> %s\n' "$*" >&2; }
 
 # wine64 and makensis come with the machine's packages (tools/apt-packages.txt).
-# The 32-bit build runs where the kernel runs 32-bit programs and wine32 is
-# installed; elsewhere the 64-bit build of the same code runs under wine64.
-if "$SOURCE/scripts/runs-32-bit.sh" && dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
+# The 32-bit build runs where wine32-usable.sh says so; elsewhere the 64-bit
+# build of the same code runs under wine64 (build-dll.sh makes it then).
+if "$SOURCE/scripts/wine32-usable.sh"; then
   ARCH=i686 TARGET=x86-unicode
 else
   say "no 32-bit wine here: testing the 64-bit build under wine64"
