@@ -1,8 +1,10 @@
 // One conversion in a fresh process, as a user's first conversion would run:
 // the raw picture is read into shared memory, the band threads start once it
 // is there (as the program's band workers start when its engine is given a
-// large picture), and the conversion runs with its pixel passes worked out ahead by the pool when
-// the engine would use it; then the process's peak memory. Bundled by the
+// large picture), and the conversion runs with its pixel passes worked out
+// ahead by the pool when the engine would use it (only once the threads have
+// warmed up, so a first conversion right after the read runs on its own
+// thread, as the program's does); then the process's peak memory. Bundled by the
 // benchmark before it runs, beside band-thread. Arguments: raw file, width,
 // height, settings as JSON.
 import { convertPicture } from "../convert/convert-picture";

@@ -130,6 +130,7 @@ await build({
   logLevel: "error",
 });
 const pool = threadPool(bandThread);
+await pool.ready();
 let different = 0;
 let compared = 0;
 for (const photo of benchPhotos(scratch, { width: 1600, height: 1200 })) {

@@ -109,6 +109,7 @@ describe("band pool", () => {
     const picture = make();
     for (const size of [1, 2, 5, 40]) {
       const pool = new BandPool(localPort, size);
+      await pool.ready();
       for (const [name, change] of SETTINGS) {
         const settings = { ...base, ...change };
         const passes = await passesAhead(pool, picture, settings, null, 0);
@@ -175,6 +176,7 @@ describe("band pool", () => {
   it("finds and forces the line colour through the bands as on one thread", async () => {
     const picture = linePicture(131, 97);
     const pool = new BandPool(localPort, 3);
+    await pool.ready();
     const passes = await passesAhead(pool, picture, base, null, 0);
     expect(passes!.line?.rgb).toEqual({ r: 24, g: 20, b: 36 });
     expect(passes!.line!.forced.some((f) => f === 1)).toBe(true);
@@ -207,18 +209,17 @@ describe("band pool", () => {
 
   it("takes no late answer of a failed pass for one of the next", async () => {
     const picture = linePicture(131, 97);
-    // The first worker refuses its first band at once; the other is slow, answering everything in order 30 ms late.
+    // After the warm-up, the first worker refuses its next band at once; the other is slow, answering everything in order 30 ms late.
     let made = 0;
     const pool = new BandPool(() => {
       const port = localPort();
       const refuses = made++ === 0;
-      let refused = false;
+      let bands = 0;
       let answer: (answer: BandAnswer) => void = () => undefined;
       return {
         ...port,
         post(message, transfer) {
-          if (refuses && !refused && message.type === "band") {
-            refused = true;
+          if (refuses && message.type === "band" && ++bands === 2) {
             setTimeout(() => answer({ type: "failed", message: "refused" }));
           } else port.post(message, transfer);
         },
@@ -228,6 +229,7 @@ describe("band pool", () => {
         },
       };
     }, 2);
+    await pool.ready();
     await expect(pool.passes(picture, base)).rejects.toThrow("refused");
     const next = { ...base, cols: 30, crop: { x: 0.1, y: 0.2, width: 0.8, height: 0.7 } };
     const passes = await passesAhead(pool, picture, next, null, 0);
@@ -238,6 +240,7 @@ describe("band pool", () => {
   it("is left out where one thread is used", async () => {
     const picture = linePicture(40, 30);
     const pool = new BandPool(localPort, 2);
+    await pool.ready();
     const cases: [string, ConversionSettings, number][] = [
       ["below the least pixel count", base, 40 * 30 + 1],
       ["pixel art", { ...base, mode: "pixelArt" }, 0],
@@ -245,6 +248,11 @@ describe("band pool", () => {
     ];
     for (const [name, settings, least] of cases)
       expect(await passesAhead(pool, picture, settings, null, least), name).toBeNull();
+    // Cold workers are slower than the engine's own thread: the pool serves once their warm-up is done.
+    const cold = new BandPool(localPort, 2);
+    expect(await passesAhead(cold, picture, base, null, 0), "before the warm-up").toBeNull();
+    await cold.ready();
+    expect(await passesAhead(cold, picture, base, null, 0), "after the warm-up").not.toBeNull();
     const failing = new BandPool(
       () => ({
         post: () => undefined,
@@ -283,15 +291,19 @@ describe("the engine core with a band pool", () => {
   it("gives the chart of a core without one, and leaves the pixels alone when the kept cells serve", async () => {
     const picture = linePicture(1300, Math.ceil(BAND_POOL_MIN_PIXELS / 1300));
     const sent = { count: 0 };
-    const banded = core(new BandPool(() => localPort(sent), 3));
+    const pool = new BandPool(() => localPort(sent), 3);
+    const banded = core(pool);
     const single = core(null);
     banded.engine.handle({ type: "load", image: picture });
     single.engine.handle({ type: "load", image: picture });
+    // The load started the workers; each runs a warm-up band and its forcing (6 messages) before the pool is used.
+    await pool.ready();
+    expect(sent.count).toBe(6);
     const settings = { ...base, cols: 60, rows: 50 };
     expect(await banded.run(settings)).toEqual(await single.run(settings));
-    expect(sent.count).toBe(6);
+    expect(sent.count).toBe(12);
     const fewer = { ...settings, maxColors: 5 };
     expect(await banded.run(fewer)).toEqual(await single.run(fewer));
-    expect(sent.count).toBe(6);
+    expect(sent.count).toBe(12);
   });
 });

@@ -71,6 +71,25 @@ export function bandWorkerSide(): (message: BandMessage) => { answer: BandAnswer
   };
 }
 
+const WARM_UP_SETTINGS: ConversionSettings = { craft: "crossStitch", cols: 40, rows: 40, maxColors: 8, mode: "photo" };
+
+/** A light 320 × 320 picture crossed by dark lines, for the workers' warm-up. */
+function warmUpPicture(): RgbaPicture {
+  const side = 320;
+  const data = new Uint8ClampedArray(side * side * 4);
+  for (let y = 0; y < side; y++) {
+    for (let x = 0; x < side; x++) {
+      const at = (y * side + x) * 4;
+      const line = x % 13 === 5 || y % 11 === 3;
+      data[at] = line ? 20 : 120 + ((x * 7) & 63);
+      data[at + 1] = line ? 20 : 150 + ((y * 5) & 63);
+      data[at + 2] = line ? 30 : 110 + (((x + y) * 3) & 63);
+      data[at + 3] = 255;
+    }
+  }
+  return { width: side, height: side, data };
+}
+
 /** Fewest pixels in the crop for the pool to take a conversion's passes: measured, one thread is as quick up to about a megapixel. */
 export const BAND_POOL_MIN_PIXELS = 1_500_000;
 
@@ -82,6 +101,9 @@ export class BandPool {
   /** Passes run one after another: every worker holds one band at a time. */
   private queue: Promise<unknown> = Promise.resolve();
   private broken = false;
+  /** Resolves once every worker has run the warm-up band; set when they start. */
+  private warming: Promise<void> | null = null;
+  private isWarm = false;
 
   /** The workers start when first needed (`start`), so an engine that never meets a large picture starts none. */
   constructor(
@@ -89,7 +111,11 @@ export class BandPool {
     private readonly count: number,
   ) {}
 
-  /** Starts the workers, once: the engine calls it as a large picture arrives, so they load while it is analysed. */
+  /**
+   * Starts the workers, once, each running a small warm-up band so that its
+   * code is compiled before a picture's bands come: the engine calls it as a
+   * large picture arrives, so they load while it is analysed.
+   */
   start(): void {
     if (this.ports.length > 0 || this.broken) return;
     this.ports = Array.from({ length: this.count }, this.startPort);
@@ -103,6 +129,25 @@ export class BandPool {
         },
       ),
     );
+    const warming = this.queue.then(() => this.warmUp());
+    this.warming = warming.then(
+      () => {
+        this.isWarm = true;
+      },
+      () => undefined,
+    );
+    this.queue = this.warming;
+  }
+
+  /** Whether the workers have started and run their warm-up: until then a conversion is quicker on its own thread. */
+  get warm(): boolean {
+    return this.isWarm && !this.broken;
+  }
+
+  /** Starts the workers and waits for their warm-up (a failed one leaves the pool failed). */
+  async ready(): Promise<void> {
+    this.start();
+    await this.warming;
   }
 
   get size(): number {
@@ -149,9 +194,29 @@ export class BandPool {
 
   private ask(i: number, message: BandMessage, transfer: Transferable[]): Promise<BandAnswer> {
     return new Promise((resolve, reject) => {
+      if (this.broken) {
+        reject(new Error("A band worker stopped."));
+        return;
+      }
       this.waiting[i] = { resolve, reject };
       this.ports[i].post(message, transfer);
     });
+  }
+
+  /** Every worker samples, tallies and forces one band of a small picture with dark lines. */
+  private async warmUp(): Promise<void> {
+    const picture = warmUpPicture();
+    const grid = passGrid(picture.width, picture.height, WARM_UP_SETTINGS);
+    const band = planBands(grid, 1)[0];
+    const tone = { brightness: 0, contrast: 0 };
+    await this.askAll(this.count, () => {
+      const data = picture.data.slice();
+      return [
+        { type: "band", job: { grid, band, tone, pixels: { width: picture.width, top: 0, data } } },
+        [data.buffer],
+      ];
+    });
+    await this.askAll(this.count, () => [{ type: "force", line: { r: 20, g: 20, b: 30 } }, []]);
   }
 
   private async run(picture: RgbaPicture, settings: ConversionSettings): Promise<PixelPasses> {
@@ -185,8 +250,10 @@ export class BandPool {
 /**
  * The pixel passes of a conversion worked out ahead by the pool, when it
  * pays: a photo conversion (not portrait, not lines) of a crop of at least
- * `BAND_POOL_MIN_PIXELS` whose prepared cells are not kept already. Null
- * otherwise, or when the pool failed; the conversion then makes them itself.
+ * `BAND_POOL_MIN_PIXELS` whose prepared cells are not kept already, once the
+ * pool's workers are warm (cold, they are slower than the engine's own
+ * warm thread). Null otherwise, or when the pool failed; the conversion then
+ * makes them itself.
  * Bad input is left for the conversion to refuse.
  */
 export async function passesAhead(
@@ -196,7 +263,7 @@ export async function passesAhead(
   memo: PreparedCellsMemo | null,
   minPixels = BAND_POOL_MIN_PIXELS,
 ): Promise<PixelPasses | null> {
-  if (!pool || pool.failed || (settings.mode ?? "photo") !== "photo" || memo?.holds(picture, settings)) return null;
+  if (!pool || !pool.warm || (settings.mode ?? "photo") !== "photo" || memo?.holds(picture, settings)) return null;
   try {
     checkPicture(picture);
     checkConversionSettings(settings);
