@@ -16,9 +16,9 @@ const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(join(PHOTO, "engine/client.ts"))};
 
 // A picture with smooth gradients, a hard-edged block and fine stripes, so
-// every stage of the pipeline has work; 1.6 megapixels, so the load starts
-// the worker's band workers and the runs after their warm-up share out the
-// pixel passes over them.
+// every stage of the pipeline has work; 1.6 megapixels, so the first run
+// starts the worker's band workers and the runs after their warm-up share
+// out the pixel passes over them.
 function picture() {
   const width = 1600, height = 1000, data = new Uint8ClampedArray(width * height * 4);
   for (let y = 0; y < height; y++) {

@@ -132,7 +132,6 @@ try {
     });
   const child = join(folder, "child.mjs");
   await bundle("./child.ts", child);
-  await bundle("./band-thread.ts", join(folder, "band-thread.mjs"));
   await bundle("./engine.ts", join(folder, "engine.mjs"));
   const engine = (await import(join(folder, "engine.mjs"))) as typeof Engine;
   const photos = benchPhotos(folder, { width: 4000, height: 3000 }).filter((p) => p.name.includes(ONLY));

@@ -1,5 +1,5 @@
-// The band pool on node threads, for the benchmark's fresh processes and
-// its checks: the program's pool, each band worker a thread running
+// The band pool on node threads, for the benchmark's checks of the banded
+// passes: the program's pool, each band worker a thread running
 // band-thread, bundled by the caller.
 import { availableParallelism } from "node:os";
 import { Worker } from "node:worker_threads";

@@ -296,13 +296,15 @@ describe("the engine core with a band pool", () => {
     const single = core(null);
     banded.engine.handle({ type: "load", image: picture });
     single.engine.handle({ type: "load", image: picture });
-    // The load started the workers; each runs a warm-up band and its forcing (6 messages) before the pool is used.
-    await pool.ready();
-    expect(sent.count).toBe(6);
+    // The first run is the engine's own; the workers start after it and each runs a warm-up band and its forcing.
     const settings = { ...base, cols: 60, rows: 50 };
     expect(await banded.run(settings)).toEqual(await single.run(settings));
+    await pool.ready();
+    expect(sent.count).toBe(6);
+    const wider = { ...settings, cols: 70 };
+    expect(await banded.run(wider)).toEqual(await single.run(wider));
     expect(sent.count).toBe(12);
-    const fewer = { ...settings, maxColors: 5 };
+    const fewer = { ...wider, maxColors: 5 };
     expect(await banded.run(fewer)).toEqual(await single.run(fewer));
     expect(sent.count).toBe(12);
   });

@@ -1,7 +1,7 @@
 /**
  * The band pool: a few band workers that run a photo conversion's pixel
- * passes side by side, one band of cell rows each, started when the engine
- * first meets a large picture and ended with it. A picture whose pixels live in a SharedArrayBuffer is
+ * passes side by side, one band of cell rows each, started once the engine
+ * has converted a large picture and ended with it. A picture whose pixels live in a SharedArrayBuffer is
  * shared with the workers as it is; otherwise each band's rows are copied
  * and handed over. The pool answers the passes the conversion would work
  * out itself (`PixelPasses`), so the chart stays the same to the byte.
@@ -113,8 +113,8 @@ export class BandPool {
 
   /**
    * Starts the workers, once, each running a small warm-up band so that its
-   * code is compiled before a picture's bands come: the engine calls it as a
-   * large picture arrives, so they load while it is analysed.
+   * code is compiled before a picture's bands come: the engine calls it when
+   * a large picture's first chart is out.
    */
   start(): void {
     if (this.ports.length > 0 || this.broken) return;

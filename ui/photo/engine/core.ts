@@ -205,8 +205,6 @@ export class PhotoEngineCore {
     this.rotated = null;
     this.enlarged = null;
     this.prepared.clear();
-    // The band workers load while a picture large enough to need them is analysed.
-    if (image && image.width * image.height >= BAND_POOL_MIN_PIXELS) this.bands?.start();
   }
 
   /** The picture, made the core's own before it is written. */
@@ -287,6 +285,9 @@ export class PhotoEngineCore {
         if (next.done) {
           const result = next.value;
           this.post({ type: "result", job, result: { ...result, ran } }, resultBuffers(result));
+          // The band workers start once a large picture's first chart is out, so that they neither hold
+          // it up nor compete with it, and are warm for the runs that follow.
+          if (picture.width * picture.height >= BAND_POOL_MIN_PIXELS) this.bands?.start();
           return;
         }
         if (next.value.progress) this.post({ type: "progress", job, ...next.value.progress }, []);
