@@ -48,11 +48,58 @@ void on_response(GtkNativeDialog* dialog, int response, gpointer data) {
   g_object_unref(dialog);
 }
 
+// A GTK button activated by a key or by code shows itself pressed and
+// answers only when the key is released or, failing that, 250 ms later; the
+// file chooser activates its accept button that way, twice for a path typed
+// and entered. The release is given to the button as soon as the loop is
+// free, so the chooser answers when the user does. Not in the activation
+// itself: the chooser may be in the middle of its own work there, and the
+// answer tears it down.
+gboolean release_now(gpointer data) {
+  auto* button = GTK_WIDGET(data);
+  if (gtk_widget_get_realized(button)) {
+    GdkEvent* release = gdk_event_new(GDK_KEY_RELEASE);
+    release->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(button)));
+    release->key.send_event = TRUE;
+    release->key.time = GDK_CURRENT_TIME;
+    release->key.keyval = GDK_KEY_Return;
+    gdk_event_set_device(release, gdk_seat_get_keyboard(gdk_display_get_default_seat(gtk_widget_get_display(button))));
+    gtk_widget_event(button, release);
+    gdk_event_free(release);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void release_on_activation(GtkButton* button, gpointer) {
+  g_idle_add_full(G_PRIORITY_HIGH, release_now, g_object_ref(button), g_object_unref);
+}
+
+// The chooser a native dialog shows in this process (none when a portal shows
+// it) gets its accept button released on activation.
+void answer_activation_at_once() {
+  static constexpr char kHooked[] = "marrowlace-released-on-activation";
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item; item = item->next) {
+    if (!GTK_IS_FILE_CHOOSER_DIALOG(item->data) || !gtk_widget_get_visible(GTK_WIDGET(item->data))) continue;
+    GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(item->data), GTK_RESPONSE_ACCEPT);
+    if (!GTK_IS_BUTTON(accept) || g_object_get_data(G_OBJECT(accept), kHooked)) continue;
+    g_object_set_data(G_OBJECT(accept), kHooked, accept);
+    g_signal_connect_after(accept, "activate", G_CALLBACK(release_on_activation), nullptr);
+  }
+  g_list_free(windows);
+}
+
+gboolean answer_activation_at_once_in_loop(gpointer) {
+  answer_activation_at_once();
+  return G_SOURCE_REMOVE;
+}
+
 gboolean show_on_main_loop(gpointer data) {
   auto* run = static_cast<DialogRun*>(data);
   GtkFileChooserNative* dialog = run->create();
   g_signal_connect(dialog, "response", G_CALLBACK(on_response), run);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+  answer_activation_at_once();
   return G_SOURCE_REMOVE;
 }
 
@@ -61,6 +108,8 @@ gboolean show_on_main_loop(gpointer data) {
 void run_dialog(std::function<GtkFileChooserNative*()> create, ReadAnswer read) {
   if (g_main_context_is_owner(g_main_context_default())) {
     GtkFileChooserNative* dialog = create();
+    // Runs in the dialog's own loop, once it is shown.
+    g_idle_add(answer_activation_at_once_in_loop, nullptr);
     const int response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog));
     read(GTK_FILE_CHOOSER(dialog), response);
     g_object_unref(dialog);

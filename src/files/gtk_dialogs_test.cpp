@@ -130,5 +130,42 @@ TEST_F(GtkDialogsTest, AnOpenDialogAnswersEveryPickedFileTheFilterShows) {
   EXPECT_EQ(picked, (std::vector<std::filesystem::path>{folder / "a.marrowlace", folder / "b.MARROWLACE"}));
 }
 
+// Return in the chooser activates its accept button. GTK's button answers on
+// a timer of its own: here only what is due at once is run, and the answer
+// must come from that.
+TEST_F(GtkDialogsTest, AnActivatedOpenButtonAnswersAtOnce) {
+  write_text(folder / "owl.png", "x");
+  auto answer = std::async(std::launch::async, [&] {
+    return dialogs.open({"Choose a picture", {{"Pictures", {"png"}}}, folder.path(), false, false});
+  });
+  GtkWidget* accept = nullptr;
+  for (int spins = 0; spins < 200000 && !accept; ++spins) {
+    g_main_context_iteration(nullptr, FALSE);
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+      if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) &&
+          g_strcmp0(gtk_window_get_title(GTK_WINDOW(item->data)), "Choose a picture") == 0) {
+        auto* chooser = GTK_FILE_CHOOSER(item->data);
+        settle_in(chooser, folder.path());
+        ASSERT_TRUE(gtk_file_chooser_select_filename(chooser, (folder / "owl.png").c_str()));
+        accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(item->data), GTK_RESPONSE_ACCEPT);
+      }
+    }
+    g_list_free(windows);
+  }
+  ASSERT_NE(accept, nullptr);
+  gtk_widget_activate(accept);
+  while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
+         g_main_context_pending(nullptr)) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
+  // The waiting thread is told before the dialog goes; it may still be on its way back.
+  const bool at_once = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!at_once) gtk_dialog_response(GTK_DIALOG(gtk_widget_get_toplevel(accept)), GTK_RESPONSE_CANCEL);
+  const auto picked = wait_on_main_loop(answer);
+  EXPECT_TRUE(at_once) << "the dialog answered only on GTK's timer";
+  EXPECT_EQ(picked, std::vector<std::filesystem::path>{folder / "owl.png"});
+}
+
 }  // namespace
 }  // namespace marrowlace::files
