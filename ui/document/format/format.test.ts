@@ -44,6 +44,7 @@ const FAULTY_ROWS: [string, number, string, number][] = [
   ["2x1 2x1", 5, "runs cover 4 cells, expected 5", 7],
   ["5x65536", 5, "palette key above 65535", 2],
   ["5y1", 5, 'expected "x" after count', 1],
+  ["2x1 3", 5, 'expected "x" after count', 5],
   ["5x", 5, "expected a palette key", 2],
   ["5x1,", 5, "expected a single space between runs", 3],
 ];

@@ -9,6 +9,8 @@ const QUOTE = 34;
 const COMMA = 44;
 const NEWLINE = 10;
 
+const isDigit = (c: number) => c >= ZERO && c <= NINE;
+
 /**
  * The cell rows as the members of a JSON list laid out at `indent` spaces:
  * one quoted text per grid row, top row first, each a list of maximal runs
@@ -93,7 +95,7 @@ export function decodeCellRow(
   // byte after the row is left 0, so the row ends as it does in a chart text.
   const bytes = new Uint8Array(text.length + 1);
   for (let i = 0; i < text.length; i++) bytes[i] = Math.min(text.charCodeAt(i), 0xff);
-  decodeEndedRow(bytes, 0, text.length, target, startIndex, cols, used);
+  decodeCellRowBytes(bytes, 0, text.length, target, startIndex, cols, used);
 }
 
 /**
@@ -109,35 +111,16 @@ export function decodeCellRowBytes(
   cols: number,
   used?: Uint8Array,
 ): void {
-  // In a chart text every row is followed by its closing quote; a row
-  // followed by nothing, or by a byte a run could go on with, is decoded
-  // from a copy that ends it.
-  if (to < source.length && !continuesRun(source[to])) decodeEndedRow(source, from, to, target, startIndex, cols, used);
-  else {
+  // Every run's count and key end at a byte that is no digit, with no
+  // separate check for the row's end: in a chart text a row is followed by
+  // its closing quote. A row followed by nothing, or by a byte a run could
+  // go on with, is decoded from a copy that ends it.
+  if (to >= source.length || isDigit(source[to]) || source[to] === X) {
     const copy = new Uint8Array(to - from + 1);
     copy.set(source.subarray(from, to));
-    decodeEndedRow(copy, 0, to - from, target, startIndex, cols, used);
+    decodeCellRowBytes(copy, 0, to - from, target, startIndex, cols, used);
+    return;
   }
-}
-
-const isDigit = (c: number) => c >= ZERO && c <= NINE;
-
-const continuesRun = (c: number) => isDigit(c) || c === X;
-
-/**
- * The row decoder proper, for a row whose next byte, `source[to]`, is
- * there and neither a digit nor "x": every run's count and key then end at
- * a byte that is no digit without a separate check for the row's end.
- */
-function decodeEndedRow(
-  source: Uint8Array,
-  from: number,
-  to: number,
-  target: Uint16Array,
-  startIndex: number,
-  cols: number,
-  used?: Uint8Array,
-): void {
   if (to === from) throw new RleError("empty row", 0);
   let filled = 0;
   let at = from;
