@@ -10,7 +10,7 @@ import { RleError } from "./errors";
 import { formatError } from "./testing";
 import { describeSkipped, sanitizeNotes } from "./import-safety";
 import { readPatternJson } from "./read";
-import { decodeCellRow } from "./rle";
+import { decodeCellRow, decodeCellRowBytes } from "./rle";
 import { MAX_NESTING } from "./nesting";
 import { scanUnknownFields } from "./scan";
 import { writePatternBytes, writePatternJson } from "./write";
@@ -31,6 +31,44 @@ function writtenRows(cells: readonly number[], cols: number): unknown {
     .rows;
 }
 type Plain = Record<string, unknown>;
+
+/** Faulty row texts in a number of columns, with the fault and where it is reported. */
+const FAULTY_ROWS: [string, number, string, number][] = [
+  ["", 5, "empty row", 0],
+  ["3x0  2x5", 5, "expected a run count 1-9\u2026", 4],
+  ["05x1", 5, "expected a run count 1-9\u2026", 0],
+  ["5x01", 5, "leading zero in key", 2],
+  ["5x1 ", 5, "expected a single space between runs", 3],
+  ["6x1", 5, "runs exceed 5 cells", 0],
+  ["12x1", 11, "runs exceed 11 cells", 1],
+  ["2x1 2x1", 5, "runs cover 4 cells, expected 5", 7],
+  ["5x65536", 5, "palette key above 65535", 2],
+  ["5y1", 5, 'expected "x" after count', 1],
+  ["2x1 3", 5, 'expected "x" after count', 5],
+  ["5x", 5, "expected a palette key", 2],
+  ["5x1,", 5, "expected a single space between runs", 3],
+];
+
+/**
+ * A row text as bytes `from` up to `to` of a larger buffer: after what was
+ * before it, and followed by `after` (nothing when empty).
+ */
+function embedded(row: string, after: string) {
+  const bytes = new TextEncoder().encode(`[ "${row}${after}`);
+  return { bytes, from: 3, to: 3 + row.length };
+}
+
+/** What decoding a row gives: the cells and keys marked, or the fault. */
+function decoded(decode: (target: Uint16Array, used: Uint8Array) => void, cols: number): unknown {
+  const target = new Uint16Array(cols);
+  const used = new Uint8Array(65_536);
+  try {
+    decode(target, used);
+  } catch (error) {
+    return error instanceof RleError ? { fault: error.message, at: error.position } : { error };
+  }
+  return { cells: [...target], used: [...used.keys()].filter((k) => used[k]) };
+}
 
 describe("cell rows", () => {
   it.each([
@@ -73,20 +111,7 @@ describe("cell rows", () => {
     expect(writtenRows([1, 1, 1, 1], 2)).toEqual(["2x1", "2x1"]);
   });
 
-  it.each([
-    ["", 5, "empty row", 0],
-    ["3x0  2x5", 5, "expected a run count 1-9\u2026", 4],
-    ["05x1", 5, "expected a run count 1-9\u2026", 0],
-    ["5x01", 5, "leading zero in key", 2],
-    ["5x1 ", 5, "expected a single space between runs", 3],
-    ["6x1", 5, "runs exceed 5 cells", 0],
-    ["12x1", 11, "runs exceed 11 cells", 1],
-    ["2x1 2x1", 5, "runs cover 4 cells, expected 5", 7],
-    ["5x65536", 5, "palette key above 65535", 2],
-    ["5y1", 5, 'expected "x" after count', 1],
-    ["5x", 5, "expected a palette key", 2],
-    ["5x1,", 5, "expected a single space between runs", 3],
-  ])("%j in %i columns fails with %j at %i", (row, cols, message, position) => {
+  it.each(FAULTY_ROWS)("%j in %i columns fails with %j at %i", (row, cols, message, position) => {
     let error: unknown;
     try {
       decodeCellRow(row, new Uint16Array(cols), 0, cols);
@@ -95,6 +120,22 @@ describe("cell rows", () => {
     }
     expect(error).toBeInstanceOf(RleError);
     expect(error).toMatchObject({ message, position });
+  });
+
+  it.each(['"', "", "7", "x", " 1x1"])("decodes a row from its bytes as from its text when %j follows it", (after) => {
+    const rows: [string, number][] = [
+      ["3x0 2x5", 5],
+      ["1x65535 1x1", 2],
+      ["17x9 3x12", 20],
+      ...FAULTY_ROWS.map(([row, cols]): [string, number] => [row, cols]),
+    ];
+    for (const [row, cols] of rows) {
+      const { bytes, from, to } = embedded(row, after);
+      const expected = decoded((target, used) => decodeCellRow(row, target, 0, cols, used), cols);
+      expect(decoded((target, used) => decodeCellRowBytes(bytes, from, to, target, 0, cols, used), cols)).toEqual(
+        expected,
+      );
+    }
   });
 });
 

@@ -9,6 +9,8 @@ const QUOTE = 34;
 const COMMA = 44;
 const NEWLINE = 10;
 
+const isDigit = (c: number) => c >= ZERO && c <= NINE;
+
 /**
  * The cell rows as the members of a JSON list laid out at `indent` spaces:
  * one quoted text per grid row, top row first, each a list of maximal runs
@@ -89,8 +91,9 @@ export function decodeCellRow(
   used?: Uint8Array,
 ): void {
   // One byte per character, those above the row's alphabet all alike: the
-  // byte decoder then stops at the same character with the same fault.
-  const bytes = new Uint8Array(text.length);
+  // byte decoder then stops at the same character with the same fault. The
+  // byte after the row is left 0, so the row ends as it does in a chart text.
+  const bytes = new Uint8Array(text.length + 1);
   for (let i = 0; i < text.length; i++) bytes[i] = Math.min(text.charCodeAt(i), 0xff);
   decodeCellRowBytes(bytes, 0, text.length, target, startIndex, cols, used);
 }
@@ -108,30 +111,42 @@ export function decodeCellRowBytes(
   cols: number,
   used?: Uint8Array,
 ): void {
+  // Every run's count and key end at a byte that is no digit, with no
+  // separate check for the row's end: in a chart text a row is followed by
+  // its closing quote. A row followed by nothing, or by a byte a run could
+  // go on with, is decoded from a copy that ends it.
+  if (to >= source.length || isDigit(source[to]) || source[to] === X) {
+    const copy = new Uint8Array(to - from + 1);
+    copy.set(source.subarray(from, to));
+    decodeCellRowBytes(copy, 0, to - from, target, startIndex, cols, used);
+    return;
+  }
   if (to === from) throw new RleError("empty row", 0);
   let filled = 0;
   let at = from;
   for (;;) {
-    // Past the end reads as -1, not undefined, so the loop stays on small integers.
-    let c = at < to ? source[at] : -1;
+    const countStart = at;
+    let c = source[at];
     if (!(c > ZERO && c <= NINE)) throw new RleError("expected a run count 1-9\u2026", at - from);
-    let count = 0;
-    while (c >= ZERO && c <= NINE) {
+    let count = c - ZERO;
+    c = source[++at];
+    while (isDigit(c)) {
       count = count * 10 + (c - ZERO);
-      if (filled + count > cols) throw new RleError(`runs exceed ${cols} cells`, at - from);
-      c = ++at < to ? source[at] : -1;
+      c = source[++at];
     }
+    if (filled + count > cols) overrun(source, from, countStart, filled, cols);
     if (c !== X) throw new RleError('expected "x" after count', at - from);
-    c = ++at < to ? source[at] : -1;
-    if (!(c >= ZERO && c <= NINE)) throw new RleError("expected a palette key", at - from);
-    const keyStart = at;
-    let key = 0;
-    while (c >= ZERO && c <= NINE) {
-      if (at > keyStart && key === 0) throw new RleError("leading zero in key", keyStart - from);
+    const keyStart = ++at;
+    c = source[at];
+    if (!isDigit(c)) throw new RleError("expected a palette key", at - from);
+    let key = c - ZERO;
+    c = source[++at];
+    if (isDigit(c) && key === 0) throw new RleError("leading zero in key", keyStart - from);
+    while (isDigit(c)) {
       key = key * 10 + (c - ZERO);
-      if (key > 65535) throw new RleError("palette key above 65535", keyStart - from);
-      c = ++at < to ? source[at] : -1;
+      c = source[++at];
     }
+    if (key > 65535) throw new RleError("palette key above 65535", keyStart - from);
     if (used) used[key] = 1;
     // Runs of converted photos are mostly short; a plain loop beats a fill call there.
     let cell = startIndex + filled;
@@ -144,4 +159,12 @@ export function decodeCellRowBytes(
     at++;
   }
   if (filled !== cols) throw new RleError(`runs cover ${filled} cells, expected ${cols}`, to - from);
+}
+
+/** Throws for a run count that takes the row past `cols` cells, at the digit that does. */
+function overrun(source: Uint8Array, from: number, countStart: number, filled: number, cols: number): never {
+  let count = 0;
+  let at = countStart;
+  while (filled + (count = count * 10 + (source[at] - ZERO)) <= cols) at++;
+  throw new RleError(`runs exceed ${cols} cells`, at - from);
 }
