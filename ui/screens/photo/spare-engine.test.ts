@@ -9,7 +9,7 @@ import {
 } from "../../photo";
 import { PhotoEngineCore } from "../../photo/engine/core";
 import type { EngineAnswer, EngineMessage } from "../../photo/engine/protocol";
-import { createEngineWithSpare, prestartPhotoEngine } from "./spare-engine";
+import { createEngineWithSpare, prestartPhotoEngine, WARM_RUNS } from "./spare-engine";
 import { initialSettings, planFor, runSettings } from "./state";
 
 const c2c = { kindId: "c2c", weight: DEFAULT_WEIGHT };
@@ -104,6 +104,17 @@ describe("the spare photo engine worker", () => {
       });
     else expect(warm).toBeUndefined();
     engine.dispose();
+  });
+
+  it("goes on until it has run a few times, while no engine takes the worker", async () => {
+    const worker = coreWorker();
+    prestartPhotoEngine(c2c, () => worker);
+    const results = () => worker.answers.filter((a) => a.type === "result").length;
+    for (let i = 0; i < 10_000 && results() < WARM_RUNS; i++) await later();
+    for (let i = 0; i < 20; i++) await later();
+    expect(results()).toBe(WARM_RUNS);
+    expect(worker.messages.map((m) => m.type)).toEqual(["load", ...Array<string>(WARM_RUNS).fill("run")]);
+    createEngineWithSpare().dispose();
   });
 
   it("is not taken when its script failed: the engine starts as it would without it", async () => {

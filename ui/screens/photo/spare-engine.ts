@@ -7,6 +7,8 @@
 import {
   createPhotoEngine,
   startModuleWorker,
+  WHOLE_PICTURE,
+  type EngineRunSettings,
   type EngineWorker,
   type PhotoEngine,
   type PhotoEngineOptions,
@@ -24,6 +26,17 @@ const WARM_WIDTH = 640;
 const WARM_HEIGHT = 480;
 /** The warming run's job number: below the engines' own, which count from 1, so their client drops its answers. */
 const WARM_JOB = 0;
+
+/**
+ * How often the warming run goes: a script engine compiles a function well
+ * only after it has run a few times, and one run leaves a first preview at
+ * about twice its warm time. Each run crops a sliver more off the left, so
+ * that none is answered from the cells the run before prepared: a new
+ * picture's first preview never is. An engine that takes the worker stops
+ * them; its picture's load ends a run still going.
+ */
+export const WARM_RUNS = 4;
+const WARM_SLIVER = 0.002;
 
 /** The spare worker, whether its first answer (the warming picture's load) came, and whether it failed. */
 let spare: { worker: EngineWorker; loadAnswered: boolean; failed: boolean } | null = null;
@@ -63,13 +76,29 @@ export function prestartPhotoEngine(
     return;
   }
   const started = { worker, loadAnswered: false, failed: false };
+  let runs = 0;
+  let warming: EngineRunSettings | null = null;
+  const warmRun = (settings: EngineRunSettings) => {
+    const crop = settings.crop ?? WHOLE_PICTURE;
+    const sliver = runs * WARM_SLIVER;
+    runs++;
+    worker.postMessage({
+      type: "run",
+      job: WARM_JOB,
+      settings: { ...settings, crop: { ...crop, x: crop.x + sliver, width: crop.width - sliver } },
+      recommend: true,
+    });
+  };
   worker.onmessage = (event) => {
-    if (started.loadAnswered) return;
+    if (started.loadAnswered) {
+      if (event.data.type === "result" && warming && runs < WARM_RUNS) warmRun(warming);
+      return;
+    }
     started.loadAnswered = true;
     if (event.data.type !== "loaded") return;
     const picture = { width: WARM_WIDTH, height: WARM_HEIGHT, analysis: event.data.analysis };
-    const { run } = openingRun({ ...picture, small: null, embroidery: null }, project);
-    worker.postMessage({ type: "run", job: WARM_JOB, settings: run, recommend: true });
+    warming = openingRun({ ...picture, small: null, embroidery: null }, project).run;
+    warmRun(warming);
   };
   worker.onerror = (event) => {
     event.preventDefault?.();
