@@ -11,6 +11,7 @@ import {
   displaySize,
   drawInStrips,
   outlineChanged,
+  stripYield,
   wholeGrid,
   zoomIn,
   zoomOut,
@@ -20,9 +21,6 @@ import {
 /** Between two charts side by side, and the height of their captions, in CSS pixels. */
 const BESIDE_GAP = 16;
 const BESIDE_CAPTION = 28;
-
-/** A yield to the interface between two strips: a macrotask, so input and painting get their turn. */
-const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
 /** Draws the chart into the canvas at the given size, stopping when a newer drawing starts. */
 function useChartDrawing(
@@ -50,17 +48,18 @@ function useChartDrawing(
       const outlined = changed && changedLook(chart.cols, chart.rows, size) === "outline";
       // Cells drawn larger than a pixel stay sharp; a smaller drawing is smoothed.
       context.imageSmoothingEnabled = width < chart.cols;
+      const yieldNow = stripYield();
       drawInStrips(
         context,
         changed ? changedGrid(chart, changed, !outlined) : chartGrid(chart),
         size,
         () => wholeGrid(chart.cols, chart.rows),
-        nextTask,
+        yieldNow,
         () => current,
       )
         .then((drawn) =>
           drawn && outlined
-            ? outlineChanged(context, changed, chart.cols, chart.rows, size, nextTask, () => current)
+            ? outlineChanged(context, changed, chart.cols, chart.rows, size, yieldNow, () => current)
             : drawn,
         )
         .then(

@@ -2,6 +2,7 @@
 // grid fitted into its pane, times a zoom step), the canvas behind it (at
 // most one pixel per cell, within the canvas limits), and the drawing, done
 // in strips of rows that give way to the interface between them.
+import { TimeSlices } from "../../base/macrotask";
 import type { ConversionResult } from "../../photo";
 
 /** The zoom factors of the preview, fitted first. */
@@ -13,8 +14,24 @@ export const UNMEASURED_SIDE = 512;
 /** The largest preview canvas: a side and an area. */
 export const PREVIEW_MAX_SIDE = 4096;
 export const PREVIEW_MAX_AREA = 16_000_000;
-/** Rows of canvas pixels drawn between two yields. */
+/** Rows of canvas pixels a strip draws: the drawing may give way after each. */
 export const STRIP_ROWS = 16;
+/** Drawing between two yields to the interface, in milliseconds: a small chart is drawn in one task. */
+export const DRAW_SLICE_MS = 12;
+
+/**
+ * The yield between the strips of one drawing: to the next task (a
+ * zero-delay timer by default) once the drawing has run a slice since the
+ * last. A yield after every strip would make even a small chart wait for
+ * dozens of timers.
+ */
+export function stripYield(
+  nextTask: () => Promise<void> = () => new Promise((resolve) => setTimeout(resolve, 0)),
+): () => Promise<void> {
+  const slices = new TimeSlices({ sliceMs: DRAW_SLICE_MS, yieldToEvents: nextTask });
+  slices.begin();
+  return () => slices.pause();
+}
 
 export const zoomIn = (zoom: number): number => ZOOM_STEPS.find((z) => z > zoom) ?? ZOOM_STEPS[ZOOM_STEPS.length - 1];
 export const zoomOut = (zoom: number): number => [...ZOOM_STEPS].reverse().find((z) => z < zoom) ?? ZOOM_STEPS[0];

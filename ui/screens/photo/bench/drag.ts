@@ -43,7 +43,7 @@ interface DragFigures {
 const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(ENGINE)};
 import { PreviewRunner } from ${JSON.stringify(join(HERE, "preview.ts"))};
-import { canvasSize, chartGrid, displaySize, drawInStrips, wholeGrid } from ${JSON.stringify(join(HERE, "preview-draw.ts"))};
+import { canvasSize, chartGrid, displaySize, drawInStrips, stripYield, wholeGrid } from ${JSON.stringify(join(HERE, "preview-draw.ts"))};
 import { watchThread } from ${JSON.stringify(resolve(HERE, "../../bench-support/thread-probe.ts"))};
 
 const W = 2000, H = 1500;
@@ -69,7 +69,6 @@ async function until(check, ms) {
   while (!check() && performance.now() < end) await settle(20);
   await settle(400);
 }
-const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 const canvas = document.createElement("canvas");
 document.body.append(canvas);
 const PANE = { width: 616, height: 466 };
@@ -86,7 +85,7 @@ function drawer() {
       if (canvas.width !== size.width || canvas.height !== size.height) { canvas.width = size.width; canvas.height = size.height; }
       canvas.style.width = shown.width + "px";
       const context = canvas.getContext("2d");
-      const done = await drawInStrips(context, chartGrid(chart), size, () => wholeGrid(chart.cols, chart.rows), strips ? nextTask : async () => undefined, () => token === mine);
+      const done = await drawInStrips(context, chartGrid(chart), size, () => wholeGrid(chart.cols, chart.rows), strips ? stripYield() : async () => undefined, () => token === mine);
       if (done) drawn++;
     },
   };
