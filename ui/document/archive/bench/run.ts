@@ -5,19 +5,23 @@
 // CompressionStream stands in for the web view's: both are zlib's deflate.
 // Ours has no process start to count; unzip's is timed alone too (unzip -p
 // of an archive of one empty file), so the read is also set against unzip
-// less its start. The read's page faults are counted too: it fills the
-// cells and the inflated text into memory it has not touched before, and
-// each first touch of a page costs the kernel's fault on top of our work.
-import { execFileSync } from "node:child_process";
+// less its start. zip and unzip are started by a helper process
+// (yardstick.ts), round by round between ours. The read's page faults are
+// counted too: it fills the cells and the inflated text into memory it has
+// not touched before, and each first touch of a page costs the kernel's
+// fault on top of our work.
+import { execFileSync, fork } from "node:child_process";
 import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { writePatternJson } from "../../format/write";
 import { createPattern } from "../../pattern/create";
 import type { PaletteEntry, PaletteKey } from "../../pattern/types";
 import { readChartArchive } from "../read";
 import { writeChartArchive } from "../write";
 import { summary } from "../../../bench-support/summary";
+import type { YardstickFiles, YardstickTimes } from "./yardstick";
 
 const SIDE = 2000;
 const COLORS = 400;
@@ -61,6 +65,13 @@ const emptyZipPath = join(folder, "empty.zip");
 writeFileSync(jsonPath, writePatternJson(pattern));
 writeFileSync(emptyPath, "");
 execFileSync("zip", ["-q", "-X", "-j", emptyZipPath, emptyPath]);
+const yardstick = fork(join(dirname(fileURLToPath(import.meta.url)), "yardstick.ts"));
+const files: YardstickFiles = { jsonPath, zipPath, emptyZipPath };
+const yardstickRound = () =>
+  new Promise<YardstickTimes>((resolve) => {
+    yardstick.once("message", (times) => resolve(times as YardstickTimes));
+    yardstick.send(files);
+  });
 
 const writes: number[] = [];
 const reads: number[] = [];
@@ -84,11 +95,12 @@ for (let run = -1; run < RUNS; run++) {
     }),
   );
   keep(readFaults, process.resourceUsage().minorPageFault - faultsBefore);
-  rmSync(zipPath, { force: true });
-  keep(zips, await timed(() => execFileSync("zip", ["-q", "-X", "-6", "-j", zipPath, jsonPath])));
-  keep(unzips, await timed(() => execFileSync("unzip", ["-p", zipPath], { maxBuffer: 1 << 30 })));
-  keep(unzipStarts, await timed(() => execFileSync("unzip", ["-p", emptyZipPath])));
+  const times = await yardstickRound();
+  keep(zips, times.zip);
+  keep(unzips, times.unzip);
+  keep(unzipStarts, times.unzipStart);
 }
+yardstick.disconnect();
 
 const MiB = 1024 * 1024;
 console.log(
