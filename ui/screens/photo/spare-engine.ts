@@ -41,16 +41,26 @@ const WARM_SLIVER = 0.002;
 /** The spare worker, whether its first answer (the warming picture's load) came, and whether it failed. */
 let spare: { worker: EngineWorker; loadAnswered: boolean; failed: boolean } | null = null;
 
-/** A picture with soft gradients and a few hard edges, like a photograph's. */
+/**
+ * A picture like a photograph: soft gradients, a few hard edges, grain and
+ * two thin dark lines, so that its conversion takes the paths a
+ * photograph's does (the grain the colour clean-up's, the lines the line
+ * detection's). Without the grain and the lines, a photograph's first
+ * preview still took about twice its warm time.
+ */
 function warmingPicture(): RgbaPicture {
   const data = new Uint8ClampedArray(WARM_WIDTH * WARM_HEIGHT * 4);
+  let seed = 7;
   for (let y = 0; y < WARM_HEIGHT; y++)
     for (let x = 0; x < WARM_WIDTH; x++) {
       const at = (y * WARM_WIDTH + x) * 4;
+      seed = (seed * 1103515245 + 12345) >>> 0;
+      const grain = ((seed >>> 24) & 63) - 32;
       const inDisc = (x - 400) ** 2 + (y - 240) ** 2 < 18_000;
-      data[at] = inDisc ? 200 : (x * 255) / WARM_WIDTH;
-      data[at + 1] = inDisc ? 60 : (y * 255) / WARM_HEIGHT;
-      data[at + 2] = (((x >> 3) ^ (y >> 3)) & 15) * 8 + 60;
+      const onLine = Math.abs(y - 120 - (x >> 2)) < 2 || Math.abs(x - 150) < 2;
+      data[at] = (onLine ? 20 : inDisc ? 200 : (x * 255) / WARM_WIDTH) + grain;
+      data[at + 1] = (onLine ? 20 : inDisc ? 60 : (y * 255) / WARM_HEIGHT) + grain;
+      data[at + 2] = (onLine ? 25 : (((x >> 3) ^ (y >> 3)) & 15) * 8 + 60) + grain;
       data[at + 3] = 255;
     }
   return { width: WARM_WIDTH, height: WARM_HEIGHT, data };
