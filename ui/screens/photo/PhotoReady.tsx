@@ -135,6 +135,7 @@ export function PhotoReady({
   const asked = useRef<string | null>(null);
   // The first chart of the opened picture is traced from the choice to the frame that shows it.
   const firstPreview = useRef<"waiting" | "answered" | "drawn">("waiting");
+  const recommendedSeen = useRef<number | undefined>(undefined);
   const runner = useMemo(
     () =>
       new PreviewRunner(
@@ -145,6 +146,11 @@ export function PhotoReady({
             markOpening("answered");
           }
           setPreview(state);
+          // A new recommendation joins the settings in the same render as the chart it came with.
+          if (state.recommended !== recommendedSeen.current) {
+            recommendedSeen.current = state.recommended;
+            setSettings((s) => withRecommendation(s, state.recommended));
+          }
         },
         undefined,
         early,
@@ -375,8 +381,6 @@ export function PhotoReady({
     // The key stands for every field of the run.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [runner, key, stale, problem]);
-
-  useEffect(() => setSettings((s) => withRecommendation(s, preview.recommended)), [preview.recommended]);
 
   const chart = preview.chart;
   const sharpenBefore = useSharpenComparison(sharpen?.state ?? "idle", chart);
