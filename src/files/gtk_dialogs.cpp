@@ -75,8 +75,9 @@ void release_on_activation(GtkButton* button, gpointer) {
 }
 
 // The chooser a native dialog shows in this process (none when a portal shows
-// it) gets its accept button released on activation.
-void answer_activation_at_once() {
+// it) gets its accept button released on activation. A main-loop callback,
+// for a dialog run in a nested loop.
+gboolean answer_activation_at_once(gpointer = nullptr) {
   static constexpr char kHooked[] = "marrowlace-released-on-activation";
   GList* windows = gtk_window_list_toplevels();
   for (GList* item = windows; item; item = item->next) {
@@ -87,10 +88,6 @@ void answer_activation_at_once() {
     g_signal_connect_after(accept, "activate", G_CALLBACK(release_on_activation), nullptr);
   }
   g_list_free(windows);
-}
-
-gboolean answer_activation_at_once_in_loop(gpointer) {
-  answer_activation_at_once();
   return G_SOURCE_REMOVE;
 }
 
@@ -109,7 +106,7 @@ void run_dialog(std::function<GtkFileChooserNative*()> create, ReadAnswer read) 
   if (g_main_context_is_owner(g_main_context_default())) {
     GtkFileChooserNative* dialog = create();
     // Runs in the dialog's own loop, once it is shown.
-    g_idle_add(answer_activation_at_once_in_loop, nullptr);
+    g_idle_add(answer_activation_at_once, nullptr);
     const int response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog));
     read(GTK_FILE_CHOOSER(dialog), response);
     g_object_unref(dialog);
