@@ -16,13 +16,19 @@ const TABLES = (() => {
   return t;
 })();
 
-/** CRC-32 as ZIP uses it (initial value and final XOR 0xFFFFFFFF), unsigned. */
+/**
+ * CRC-32 as ZIP uses it (initial value and final XOR 0xFFFFFFFF), unsigned.
+ * The bytes that do not fill a step of eight are read first, one at a time:
+ * optimised code for the long loop then never meets a step after it that it
+ * has not seen run, which would throw that code away.
+ */
 export function crc32(bytes: Uint8Array): number {
   const t = TABLES;
+  const n = bytes.length;
   let c = -1;
   let i = 0;
-  const end8 = bytes.length - (bytes.length % 8);
-  while (i < end8) {
+  for (const head = n % 8; i < head; i++) c = t[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+  while (i < n) {
     const a = (bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (bytes[i + 3] << 24)) ^ c;
     c =
       t[1792 + (a & 0xff)] ^
@@ -35,6 +41,5 @@ export function crc32(bytes: Uint8Array): number {
       t[bytes[i + 7]];
     i += 8;
   }
-  while (i < bytes.length) c = t[(c ^ bytes[i++]) & 0xff] ^ (c >>> 8);
   return (c ^ -1) >>> 0;
 }

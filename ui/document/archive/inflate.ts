@@ -11,11 +11,15 @@ const DIST_BASE = [
 const DIST_EXTRA = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13];
 const CODE_LENGTH_ORDER = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15];
 
-/** A decoding table indexed by the next `bits` input bits: (symbol << 4) | code length, 0 for no code. */
-interface CodeTable {
-  readonly bits: number;
-  readonly entries: Int32Array;
-}
+/**
+ * A decoding table indexed by the next input bits: (symbol << 4) | code
+ * length, 0 for no code. It has 1 << bits entries for codes of up to `bits`
+ * bits, so its length says how many bits it reads: a plain typed array,
+ * which the engine's optimised code needs no object shape to read.
+ */
+type CodeTable = Int32Array;
+
+const tableBits = (table: CodeTable) => 31 - Math.clz32(table.length);
 
 function buildTable(lengths: ArrayLike<number>): CodeTable {
   const count = new Int32Array(16);
@@ -49,7 +53,7 @@ function buildTable(lengths: ArrayLike<number>): CodeTable {
     const entry = (symbol << 4) | len;
     for (let i = reversed; i < entries.length; i += 1 << len) entries[i] = entry;
   }
-  return { bits, entries };
+  return entries;
 }
 
 const FIXED_LITERALS = buildTable(Array.from({ length: 288 }, (_, i) => (i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8)));
@@ -84,14 +88,23 @@ const TOO_LONG = "The compressed section expands beyond its safe size limit.";
 
 const INCOMPLETE = "The compressed section is incomplete.";
 
+const EMPTY: Uint8Array = new Uint8Array(0);
+
 /** The input of a deflate stream, read from its least significant bit up. */
 class BitReader {
+  data = EMPTY;
+  size = 0;
   at = 0;
   buffer = 0;
   held = 0;
-  readonly size: number;
-  constructor(readonly data: Uint8Array) {
+
+  /** Reads `data` from its first bit; an empty array lets the last stream go. */
+  start(data: Uint8Array): void {
+    this.data = data;
     this.size = data.length;
+    this.at = 0;
+    this.buffer = 0;
+    this.held = 0;
   }
 
   bits(n: number): number {
@@ -108,14 +121,15 @@ class BitReader {
   }
 
   decode(table: CodeTable): number {
-    while (this.held < table.bits && this.at < this.size) {
+    const bits = tableBits(table);
+    while (this.held < bits && this.at < this.size) {
       this.buffer |= this.data[this.at++] << this.held;
       this.held += 8;
     }
-    const entry = table.entries[this.buffer & ((1 << table.bits) - 1)];
+    const entry = table[this.buffer & ((1 << bits) - 1)];
     const len = entry & 15;
     if (entry === 0 || len > this.held) {
-      if (this.held < table.bits) throw new Error(INCOMPLETE);
+      if (this.held < bits) throw new Error(INCOMPLETE);
       throw new Error("Invalid compressed symbol.");
     }
     this.buffer >>>= len;
@@ -125,12 +139,30 @@ class BitReader {
 }
 
 /**
+ * The one reader of every stream: a walk runs to its end before the next
+ * starts. Objects of a shape that no live object has any more may be
+ * collected with that shape, and the engine then throws away the optimised
+ * code that reads them; a reader made for each stream would leave the next
+ * open to read its block headers unoptimised.
+ */
+const reader = new BitReader();
+
+/**
  * Walks a raw deflate stream, counting its output and writing it into
  * `out` when given (which then holds at least `limit` bytes).
  */
 function walkDeflate(data: Uint8Array, limit: number, out: Uint8Array | null): number {
-  const input = new BitReader(data);
-  const size = data.length;
+  reader.start(data);
+  try {
+    return walkBlocks(reader, limit, out);
+  } finally {
+    reader.start(EMPTY);
+  }
+}
+
+/** `walkDeflate` over the stream `input` has just started to read. */
+function walkBlocks(input: BitReader, limit: number, out: Uint8Array | null): number {
+  const { data, size } = input;
   let pos = 0;
   let final = 0;
   for (let block = 1; !final; block++) {
@@ -155,7 +187,7 @@ function walkDeflate(data: Uint8Array, limit: number, out: Uint8Array | null): n
     }
     if (type === 3) throw new Error("Invalid compressed block type.");
     const [literals, distances] = type === 2 ? readDynamicTables(input) : [FIXED_LITERALS, FIXED_DISTANCES];
-    pos = inflateBlock(input, literals, distances, out, pos, limit);
+    pos = inflateBlock(data, input.at, input.buffer, input.held, literals, distances, out, pos, limit);
     input.at = blockEndAt;
     input.buffer = blockEndBuffer;
     input.held = blockEndHeld;
@@ -179,41 +211,42 @@ let blockEndHeld = 0;
 
 /**
  * The symbols of one compressed block, up to its end marker: the hot path
- * of every open. The bit reader's state is held in locals here, with every
- * read inline, and left in `blockEndAt`, `blockEndBuffer` and `blockEndHeld`
- * at the block's end.
+ * of every open. It takes the bit reader's state (`at`, `buffer`, `held`)
+ * as plain numbers, holds it in locals with every read inline, and leaves
+ * it in `blockEndAt`, `blockEndBuffer` and `blockEndHeld` at the block's
+ * end. Every step it takes at the end of the input is one it takes all
+ * along: optimised code meeting a step it has never seen run is thrown
+ * away, and the next open would run this loop unoptimised again.
  */
 function inflateBlock(
-  input: BitReader,
+  data: Uint8Array,
+  at: number,
+  buffer: number,
+  held: number,
   literals: CodeTable,
   distances: CodeTable,
   out: Uint8Array | null,
   pos: number,
   limit: number,
 ): number {
-  const { data, size } = input;
-  let { at, buffer, held } = input;
-  const literalBits = literals.bits;
+  const size = data.length;
+  const literalBits = tableBits(literals);
   const literalMask = (1 << literalBits) - 1;
-  const literalEntries = literals.entries;
-  const distanceBits = distances.bits;
+  const distanceBits = tableBits(distances);
   const distanceMask = (1 << distanceBits) - 1;
-  const distanceEntries = distances.entries;
   for (;;) {
     if (held < 16) {
-      // Two bytes at a time while the input lasts: at most 31 bits are then held.
-      if (at + 1 < size) {
-        buffer |= (data[at] | (data[at + 1] << 8)) << held;
-        at += 2;
-        held += 16;
-      } else {
-        while (held < literalBits && at < size) {
-          buffer |= data[at++] << held;
-          held += 8;
-        }
+      // Two bytes while the input lasts: at most 31 bits are then held.
+      if (at < size) {
+        buffer |= data[at++] << held;
+        held += 8;
+      }
+      if (at < size) {
+        buffer |= data[at++] << held;
+        held += 8;
       }
     }
-    const entry = literalEntries[buffer & literalMask];
+    const entry = literals[buffer & literalMask];
     const len = entry & 15;
     if (entry === 0 || len > held) {
       if (held < literalBits) throw new Error(INCOMPLETE);
@@ -240,7 +273,7 @@ function inflateBlock(
     const length = LENGTH_BASE[li] + (buffer & ((1 << lengthBits) - 1));
     buffer >>>= lengthBits;
     held -= lengthBits;
-    const distanceEntry = distanceEntries[buffer & distanceMask];
+    const distanceEntry = distances[buffer & distanceMask];
     const distanceLength = distanceEntry & 15;
     if (distanceEntry === 0 || distanceLength > held) {
       if (held < distanceBits) throw new Error(INCOMPLETE);

@@ -40,25 +40,36 @@ class NotPlain extends Error {}
  */
 export function locateCellRows(bytes: Uint8Array): LocatedRows | null {
   try {
-    return new Walk(bytes).top();
+    return walk.top(bytes);
   } catch (error) {
     if (error instanceof NotPlain) return null;
     throw error;
+  } finally {
+    walk.start(EMPTY);
   }
 }
 
+const EMPTY: Uint8Array = new Uint8Array(0);
+
 class Walk {
   at = 0;
-  private readonly n: number;
+  private bytes = EMPTY;
+  private n = 0;
   private slashFrom = Infinity;
   private slashAt = 0;
-  constructor(private readonly bytes: Uint8Array) {
+
+  /** Walks `bytes` from their start; an empty array lets the last text go. */
+  start(bytes: Uint8Array): void {
+    this.bytes = bytes;
     this.n = bytes.length;
     // The decoder drops one byte-order mark, as the text reader does.
-    if (bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf) this.at = 3;
+    this.at = bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf ? 3 : 0;
+    this.slashFrom = Infinity;
+    this.slashAt = 0;
   }
 
-  top(): LocatedRows {
+  top(bytes: Uint8Array): LocatedRows {
+    this.start(bytes);
     let found: LocatedRows | undefined;
     this.members((name) => {
       if (!this.named(name, CELLS)) return this.skipValue();
@@ -196,3 +207,11 @@ class Walk {
     this.at++;
   }
 }
+
+/**
+ * The one walker of every text, as a walk runs to its end before the next
+ * starts: a walker made for each text would leave the engine free to
+ * collect the walkers' shape between opens, and with it the optimised code
+ * of the walk, which the next open would then run unoptimised.
+ */
+const walk = new Walk();
