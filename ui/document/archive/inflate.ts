@@ -295,12 +295,14 @@ function inflateBlock(
     if (distance > pos) throw new Error("The compressed block refers to missing data.");
     if (pos + length > limit) throw new Error(TOO_LONG);
     if (!out) pos += length;
-    else if (length > 32 && distance >= length) {
-      out.copyWithin(pos, pos - distance, pos - distance + length);
-      pos += length;
-    } else {
-      // Byte by byte: a match may overlap the bytes it copies.
-      for (let from = pos - distance, end = pos + length; pos < end; ) out[pos++] = out[from++];
+    else {
+      // Byte by byte, as a match may overlap the bytes it copies; every match has at least three.
+      let from = pos - distance;
+      const end = pos + length;
+      out[pos++] = out[from++];
+      out[pos++] = out[from++];
+      out[pos++] = out[from++];
+      while (pos < end) out[pos++] = out[from++];
     }
   }
   blockEndAt = at;

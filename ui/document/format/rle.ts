@@ -151,7 +151,7 @@ export function decodeCellRowBytes(
     // Runs of converted photos are mostly short; a plain loop beats a fill call there.
     let cell = startIndex + filled;
     const end = cell + count;
-    if (count > 16) target.fill(key, cell, end);
+    if (count > 64) target.fill(key, cell, end);
     else while (cell < end) target[cell++] = key;
     filled += count;
     if (at === to) break;

@@ -350,7 +350,13 @@ export function scanUnknownFields(text: string, shift?: TextShift): SkippedSecti
   return sections;
 }
 
+/**
+ * A member name as JSON reads it. A name without an escape is the text
+ * between its quotes, whether JSON takes it or refuses it (as it does a
+ * raw control character), so only a name with an escape is parsed.
+ */
 function decodeName(quoted: string): string {
+  if (!quoted.includes("\\")) return quoted.slice(1, -1);
   try {
     const value: unknown = JSON.parse(quoted);
     return typeof value === "string" ? value : quoted;
