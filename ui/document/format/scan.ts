@@ -311,7 +311,9 @@ export function scanUnknownFields(text: string, shift?: TextShift): SkippedSecti
       } else {
         if (text.charCodeAt(at) !== 0x22) return;
         const nameEnd = stringEnd(at);
-        name = decodeName(text.slice(at, nameEnd));
+        // Without an escape a name is the text between its quotes, whether
+        // JSON takes it or refuses it (as it does a raw control character).
+        name = nextSlash(at) < nameEnd ? decodeName(text.slice(at, nameEnd)) : text.slice(at + 1, nameEnd - 1);
         valueStart = skipSpace(skipSpace(nameEnd) + 1);
       }
       const end = valueEnd(valueStart);
@@ -350,13 +352,7 @@ export function scanUnknownFields(text: string, shift?: TextShift): SkippedSecti
   return sections;
 }
 
-/**
- * A member name as JSON reads it. A name without an escape is the text
- * between its quotes, whether JSON takes it or refuses it (as it does a
- * raw control character), so only a name with an escape is parsed.
- */
 function decodeName(quoted: string): string {
-  if (!quoted.includes("\\")) return quoted.slice(1, -1);
   try {
     const value: unknown = JSON.parse(quoted);
     return typeof value === "string" ? value : quoted;
