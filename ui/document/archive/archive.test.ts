@@ -313,6 +313,19 @@ describe("pieces", () => {
     expect(crc32(new Uint8Array(0))).toBe(0);
   });
 
+  it("computes the same CRC-32 as a bit-by-bit one at every length up to three steps of eight bytes", () => {
+    const bitwise = (bytes: Uint8Array) => {
+      let c = 0xffffffff;
+      for (const byte of bytes) {
+        c ^= byte;
+        for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+      }
+      return (c ^ 0xffffffff) >>> 0;
+    };
+    const bytes = Uint8Array.from({ length: 24 }, (_, i) => (i * 151 + 7) & 255);
+    for (let n = 0; n <= bytes.length; n++) expect(crc32(bytes.subarray(0, n))).toBe(bitwise(bytes.subarray(0, n)));
+  });
+
   it.each([0, 1, 6, 9] as const)("measures and inflates deflate streams of level %i exactly", (level) => {
     const data = new Uint8Array(200_000);
     let seed = 7;

@@ -374,6 +374,12 @@ describe("reading", () => {
       "The chart cannot be verified because palette.0.rgb.r appears twice.",
     ],
     ["a meta title", '"title": ""', '"title": "a", "title": ""', undefined],
+    [
+      "grid, once by an escaped name",
+      '"craft"',
+      '"title\\u0020": "a \\\\", "gr\\u0069d": {"cols": 1, "rows": 1, "cellAspect": 1},\n  "craft"',
+      "The chart cannot be verified because grid appears twice.",
+    ],
   ])("a repeated %s is fatal only where it makes the chart ambiguous", (_name, find, replace, message) => {
     const doubled = writePatternJson(chart({ cols: 1, rows: 1, colors: 1 })).replace(find, replace);
     if (message) expect(formatError(() => readPatternJson(doubled)).message).toBe(message);
