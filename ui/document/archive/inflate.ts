@@ -234,6 +234,7 @@ function inflateBlock(
   const literalMask = (1 << literalBits) - 1;
   const distanceBits = tableBits(distances);
   const distanceMask = (1 << distanceBits) - 1;
+  const words = out && new DataView(out.buffer, out.byteOffset, out.length);
   for (;;) {
     if (held < 16) {
       // Two bytes while the input lasts: at most 31 bits are then held.
@@ -296,12 +297,13 @@ function inflateBlock(
     if (pos + length > limit) throw new Error(TOO_LONG);
     if (!out) pos += length;
     else {
-      // Byte by byte, as a match may overlap the bytes it copies; every match has at least three.
+      // In order, as a match may overlap the bytes it copies: four at a time
+      // where each four it reads lie wholly before the four it writes.
       let from = pos - distance;
       const end = pos + length;
-      out[pos++] = out[from++];
-      out[pos++] = out[from++];
-      out[pos++] = out[from++];
+      if (distance >= 4) {
+        for (const end4 = end - 3; pos < end4; pos += 4, from += 4) words!.setInt32(pos, words!.getInt32(from));
+      }
       while (pos < end) out[pos++] = out[from++];
     }
   }
