@@ -155,6 +155,25 @@ describe("the start-up sequence", () => {
     ]);
   });
 
+  it("fails on a subscription the host refuses: keeps the restart list and opens nothing, and undoes the rest when the root goes", async () => {
+    const { core, events, storage } = startupCore();
+    core.services.shell.onPrintFailed = () => Promise.reject(new Error("no print signal"));
+    const list = JSON.stringify({ at: NOW, paths: ["/c/r.marrowlace"] });
+    await storage.writeText("local", RESTART_LIST_FILE, list);
+    const failed = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const stop = runStartup(core);
+    await settle();
+    expect(failed).toHaveBeenCalledWith(
+      "[shell] start-up failed",
+      expect.objectContaining({ message: "no print signal" }),
+    );
+    failed.mockRestore();
+    expect(events).toEqual(["recovery session"]);
+    expect(await storage.readText("local", RESTART_LIST_FILE)).toBe(list);
+    stop();
+    expect(events.slice(1)).toEqual(["stop open requests", "stop close", "stop quit", "stop print ends"]);
+  });
+
   it("tells of a print job the system failed after its dialog, and logs the system's reason", async () => {
     const { core, events, printFails } = startupCore({ launch: ["/c/a.marrowlace"] });
     runStartup(core);
