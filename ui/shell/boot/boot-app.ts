@@ -12,7 +12,7 @@ import { DocumentsManager } from "../../app/manager";
 import { CHART_AND_DESIGN_EXTENSIONS } from "../../app/chart-import";
 import { openPdfForChart, openPickedPicture, type IntakeCore } from "../intake";
 import { chartImportFlow } from "../../screens/chart-import";
-import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../app/persistence";
+import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore, type RecoveryCandidate } from "../../app/persistence";
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
@@ -40,6 +40,8 @@ export interface Booted {
   readonly menuApi: MenuApi;
   /** The running program's version; empty when it cannot be read. */
   readonly appVersion: string;
+  /** The crash-recovery candidates of earlier runs, looked for while boot goes on (empty when the lookup failed). */
+  readonly recoveryCandidates: Promise<RecoveryCandidate[]>;
 }
 
 const COARSE_POINTER = "(pointer: coarse)";
@@ -65,6 +67,11 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const platform = services.platform.os;
   const recents = new RecentsStore(services.storage);
   const progress = new ProgressStore(services.storage);
+  const instanceId = crypto.randomUUID();
+  const recovery = new RecoveryStore({ storage: services.storage, instanceId });
+  // Nothing is open yet: the earlier runs' work is looked for beside the boot,
+  // and the start-up sequence starts this run's session once it is found.
+  const recoveryCandidates = recovery.findCandidates().catch((): RecoveryCandidate[] => []);
   // None of these needs another's answer, and each is a round trip to the
   // host, so they run together; a failure still fails the boot as before.
   const [graphicPacks, settings, strings, homeDir, appVersion, keys] = await Promise.all([
@@ -98,12 +105,10 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const status = new StatusStore();
   const diagnostics = new DiagnosticsStore();
   const layout = new LayoutStore();
-  const instanceId = crypto.randomUUID();
 
   copyProgressToRecents(progress, recents);
   const reverts = new RevertStore(services.storage);
   void reverts.load();
-  const recovery = new RecoveryStore({ storage: services.storage, instanceId });
   const locks = new DocumentLocks({ storage: services.storage, instanceId, ignoreCase: platform === "windows" });
 
   const lettering = createLetteringFonts({
@@ -245,5 +250,5 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     ...(graphicPacks ? { graphicPacks } : {}),
     importChart: (file) => importChart(file),
   };
-  return { core, menuApi, appVersion };
+  return { core, menuApi, appVersion, recoveryCandidates };
 }

@@ -3,6 +3,7 @@ import type { OpenRequest } from "../../base/services/types";
 import { RESTART_LIST_FILE } from "../quit";
 import { previewStorage } from "../quit/testing";
 import type { AppCore } from "../core/app-core";
+import type { RecoveryCandidate } from "../../app/persistence";
 import { runStartup } from "./startup";
 import { endIssuedPrint } from "../../print";
 
@@ -138,6 +139,21 @@ describe("the start-up sequence", () => {
     await settle();
     expect(events.slice(-1)).toEqual(["dialog recovery"]);
     expect(events.filter((e) => e.startsWith("announced"))).toEqual([]);
+  });
+
+  it("takes boot's lookup of earlier work: starts the session only once it is found, and offers what it found", async () => {
+    const { core, events } = startupCore();
+    core.recovery.findCandidates = () => Promise.reject(new Error("boot looked already"));
+    let found: (candidates: { sessionFile: string; docId: string; announced: boolean }[]) => void = () => {};
+    const lookup = new Promise<RecoveryCandidate[]>((resolve) => {
+      found = (candidates) => resolve(candidates as unknown as RecoveryCandidate[]);
+    });
+    runStartup(core, lookup);
+    await settle();
+    expect(events).toEqual([]);
+    found([{ sessionFile: "session-a.json", docId: "t1", announced: false }]);
+    await settle();
+    expect(events).toEqual(["recovery session", "start tab", "dialog recovery"]);
   });
 
   it("undoes its subscriptions when the root goes, and stops before opening anything", async () => {

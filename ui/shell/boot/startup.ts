@@ -1,5 +1,6 @@
 import { installQuitHandling, readReopenList, reopenPaths } from "../quit";
 import type { OpenRequest, Unsubscribe } from "../../base/services/types";
+import type { RecoveryCandidate } from "../../app/persistence";
 import type { AppCore } from "../core";
 import { offerRecoveredWork } from "./recovery-offer";
 import { updateControllerFor } from "../../screens/update";
@@ -11,22 +12,29 @@ import { updateControllerFor } from "../../screens/update";
  * recovery (looked for again while a session may have died just before);
  * then the update controller may run its first check.
  * Answers the operation that undoes its subscriptions (and stops the
- * sequence if it is still running).
+ * sequence if it is still running). `candidates` is boot's lookup of the
+ * earlier runs' work, when boot made one; else the sequence looks itself.
  */
-export function runStartup(core: AppCore): Unsubscribe {
+export function runStartup(core: AppCore, candidates?: Promise<RecoveryCandidate[]>): Unsubscribe {
   let removed = false;
   const undo: Unsubscribe[] = [];
   const stop = () => {
     removed = true;
     undo.splice(0).forEach((u) => u());
   };
-  void startUp(core, undo, () => removed).catch((failure) => console.error("[shell] start-up failed", failure));
+  const found = candidates ?? core.recovery.findCandidates().catch((): RecoveryCandidate[] => []);
+  void startUp(core, found, undo, () => removed).catch((failure) => console.error("[shell] start-up failed", failure));
   return stop;
 }
 
-async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolean): Promise<void> {
+async function startUp(
+  core: AppCore,
+  found: Promise<RecoveryCandidate[]>,
+  undo: Unsubscribe[],
+  removed: () => boolean,
+): Promise<void> {
   const { documents, log, recovery, services, diagnostics, overlays, t } = core;
-  const candidates = await recovery.findCandidates().catch(() => []);
+  const candidates = await found;
   recovery.start();
 
   let launched = false;
