@@ -5,6 +5,11 @@
 // instance) but the same home, so runs after the first see a warm web-view
 // cache; the first (cold) start is reported on its own line.
 //
+// Given another build's program as a second argument (for instance the
+// main tree's, copied aside), the starts alternate between this build and
+// that one, each with its own home, so both meet the same load; that
+// build's lines follow this one's, with the ratio of the two medians.
+//
 // The trace line also gives the page's own clock at that frame and the
 // marks on the way (page bytes in, the interface's script running, boot
 // done), so the warm starts' time splits into: the native start and the
@@ -15,29 +20,37 @@
 // (its libraries and their initialisers) until its code runs, then GTK, the
 // single-instance check and the window with its web view until the page is
 // requested, then the web engine's processes until the page's time origin.
-import { join } from "node:path";
-import { ROOT, startSession } from "../ui/e2e/support/program.mjs";
+import { join, resolve } from "node:path";
+import { PROGRAM, ROOT, startSession } from "../ui/e2e/support/program.mjs";
 import { startService, withServiceOverrides } from "../ui/e2e/support/maker-service.mjs";
 import { configRoute, configSigner } from "../ui/e2e/support/signed-config.mjs";
 import { summary } from "../ui/bench-support/summary.ts";
 
 const RUNS = Number(process.argv[2] ?? 9);
+const OTHER = process.argv[3] ? resolve(process.argv[3]) : null;
 const RUNNING = /start-up: running/;
 const REQUESTED = /page requested: /;
 const TRACE = /\[shell\] start screen drawn (\d+) ms into the page \(page (\d+), script (\d+), booted (\d+)\)/;
-const times = [];
-const phases = { native: [], loading: [], host: [], engine: [], page: [], script: [], boot: [], frame: [] };
-const session = await startSession();
-for (let i = 0; i < RUNS; i++) {
+
+/** One build's starts, each in the session it keeps for all of them. */
+async function startsOf(program) {
+  return {
+    program,
+    session: await startSession(),
+    times: [],
+    phases: { native: [], loading: [], host: [], engine: [], page: [], script: [], boot: [], frame: [] },
+  };
+}
+
+async function startOnce({ program, session, times, phases }) {
   const started = performance.now();
-  const program = session.launch();
-  const running = program.waitFor(RUNNING).then(() => performance.now() - started);
-  const requested = program.waitFor(REQUESTED).then(() => performance.now() - started);
-  const line = await program.waitFor(TRACE);
+  const launched = session.launch([], { program });
+  const running = launched.waitFor(RUNNING).then(() => performance.now() - started);
+  const requested = launched.waitFor(REQUESTED).then(() => performance.now() - started);
+  const line = await launched.waitFor(TRACE);
   const total = performance.now() - started;
-  times.push(total);
   const [drawn, page, script, booted] = TRACE.exec(line).slice(1).map(Number);
-  if (i > 0) {
+  if (times.length > 0) {
     phases.native.push(total - drawn);
     phases.loading.push(await running);
     phases.host.push((await requested) - (await running));
@@ -47,21 +60,34 @@ for (let i = 0; i < RUNS; i++) {
     phases.boot.push(booted - script);
     phases.frame.push(drawn - booted);
   }
-  await program.stop();
+  times.push(total);
+  await launched.stop();
 }
-session.close();
 
-summary("startup to the start screen's first frame (cold)", "ms", times.slice(0, 1), 0);
-const median = summary("startup to the start screen's first frame", "ms", times.slice(1), 0);
-console.log(`startup to the start screen's first frame vs 500 ms target: ${(median / 500).toFixed(2)}`);
-summary("  native start and web process, to the page's time origin", "ms", phases.native, 0);
-summary("    loading the program and its libraries", "ms", phases.loading, 0);
-summary("    GTK, single instance, window and web view, to the page request", "ms", phases.host, 0);
-summary("    web and network processes, to the page's time origin", "ms", phases.engine, 0);
-summary("  page bytes in", "ms", phases.page, 0);
-summary("  loading and evaluating the start screen's script", "ms", phases.script, 0);
-summary("  boot (services, settings, stores, texts)", "ms", phases.boot, 0);
-summary("  start-up sequence, first layout and frame", "ms", phases.frame, 0);
+function report({ times, phases }, build) {
+  const name = (what) => `${what}${build}`;
+  summary(name("startup to the start screen's first frame (cold)"), "ms", times.slice(0, 1), 0);
+  const median = summary(name("startup to the start screen's first frame"), "ms", times.slice(1), 0);
+  console.log(`${name("startup to the start screen's first frame")} vs 500 ms target: ${(median / 500).toFixed(2)}`);
+  summary(name("  native start and web process, to the page's time origin"), "ms", phases.native, 0);
+  summary(name("    loading the program and its libraries"), "ms", phases.loading, 0);
+  summary(name("    GTK, single instance, window and web view, to the page request"), "ms", phases.host, 0);
+  summary(name("    web and network processes, to the page's time origin"), "ms", phases.engine, 0);
+  summary(name("  page bytes in"), "ms", phases.page, 0);
+  summary(name("  loading and evaluating the start screen's script"), "ms", phases.script, 0);
+  summary(name("  boot (services, settings, stores, texts)"), "ms", phases.boot, 0);
+  summary(name("  start-up sequence, first layout and frame"), "ms", phases.frame, 0);
+  return median;
+}
+
+const builds = [await startsOf(PROGRAM), ...(OTHER ? [await startsOf(OTHER)] : [])];
+for (let i = 0; i < RUNS; i++) for (const build of builds) await startOnce(build);
+for (const { session } of builds) session.close();
+const ours = report(builds[0], "");
+if (OTHER) {
+  const theirs = report(builds[1], ` (${OTHER})`);
+  console.log(`startup to the start screen's first frame vs ${OTHER}: ${(ours / theirs).toFixed(2)}`);
+}
 
 // The remote settings never hold up the start: the tests-only program
 // started against a stand-in service whose settings route never answers,

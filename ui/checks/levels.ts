@@ -65,7 +65,8 @@ export const boundaryTable: BoundaryTable = {
     },
     // The photo engine worker loads the engine core, its protocol and its band pool directly (not the client, which starts that worker).
     // The start screen and what it reaches take the project kinds and sizes, the portrait's entry, the finished size,
-    // the islands pass and the art conversion on their own, so that the engine loads with the photo screen.
+    // the islands pass and the art conversion on their own, so that the engine loads with the photo screen; the
+    // desktop services decode the face finder's answer on their own, so that they load no engine at start.
     {
       folder: "photo",
       level: 2,
@@ -81,6 +82,7 @@ export const boundaryTable: BoundaryTable = {
         "art/defaults.ts",
         "art/convert-art.ts",
         "cleanup/islands.ts",
+        "faces/decode.ts",
       ],
     },
     // The settings read the instruction format on their own, without the wording behind the index.

@@ -12,10 +12,10 @@ installDropGuard(window);
 const container = document.getElementById("root");
 if (!container) throw new Error("index.html is missing the #root element");
 
-const { core, menuApi, appVersion } = await bootApp();
+const { core, menuApi, appVersion, recoveryCandidates } = await bootApp();
 performance.mark("marrowlace:booted");
 createRoot(container).render(
   <StrictMode>
-    <AppRoot core={core} menuApi={menuApi} appVersion={appVersion} />
+    <AppRoot core={core} menuApi={menuApi} appVersion={appVersion} recoveryCandidates={recoveryCandidates} />
   </StrictMode>,
 );

@@ -13,7 +13,7 @@ import { TOOL_STRINGS_EN } from "../tools/strings";
 import { SELECTION_STRINGS_EN } from "../selection/strings";
 import { STITCH_STRINGS_EN } from "../stitches/strings";
 import { GRADIENT_STRINGS_EN } from "../gradients/strings";
-import { READ_ALOUD_STRINGS_EN } from "../read-aloud";
+import { READ_ALOUD_STRINGS_EN } from "../read-aloud/strings";
 import { READ_ALOUD_BAR_STRINGS_EN } from "../panels/read-aloud/strings";
 import { LETTERING_STRINGS_EN } from "../lettering/strings";
 import { OBJECT_STRINGS_EN } from "../objects/strings";

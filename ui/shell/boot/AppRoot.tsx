@@ -13,25 +13,28 @@ import { ThemeProvider, useAppliedTheme } from "../theme-context";
 import { AppChrome } from "../frame";
 import { CrashReport } from "../../screens/report";
 import { startShareTabSync } from "../../screens/share";
+import type { RecoveryCandidate } from "../../app/persistence";
 
 export interface AppRootProps {
   readonly core: AppCore;
   readonly menuApi: MenuApi;
   readonly appVersion: string;
+  /** Boot's lookup of the earlier runs' work, handed to the start-up sequence. */
+  readonly recoveryCandidates?: Promise<RecoveryCandidate[]>;
 }
 
 /** The outermost component: mounted once by boot; runs the start-up sequence after its first render. */
-export function AppRoot({ core, menuApi, appVersion }: AppRootProps) {
+export function AppRoot({ core, menuApi, appVersion, recoveryCandidates }: AppRootProps) {
   return (
     <CoreProvider core={core}>
       <OverlayProvider t={core.t} suspendKeys={core.dispatcher.suspend} coarsePointer={core.coarsePointer}>
-        <Frame core={core} menuApi={menuApi} appVersion={appVersion} />
+        <Frame core={core} menuApi={menuApi} appVersion={appVersion} recoveryCandidates={recoveryCandidates} />
       </OverlayProvider>
     </CoreProvider>
   );
 }
 
-function Frame({ core, menuApi, appVersion }: AppRootProps) {
+function Frame({ core, menuApi, appVersion, recoveryCandidates }: AppRootProps) {
   const settings = useSettings();
   const layout = useLayout();
   const element = useRef<HTMLDivElement>(null);
@@ -69,13 +72,13 @@ function Frame({ core, menuApi, appVersion }: AppRootProps) {
   useEffect(() => startShareTabSync(core), [core]);
 
   useEffect(() => {
-    const stopStartup = runStartup(core);
+    const stopStartup = runStartup(core, recoveryCandidates);
     const stopFocus = watchWindowFocus(core);
     return () => {
       stopStartup();
       stopFocus();
     };
-  }, [core]);
+  }, [core, recoveryCandidates]);
 
   const scale = settings.appearance.uiScale;
   useEffect(() => {

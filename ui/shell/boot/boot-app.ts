@@ -12,7 +12,7 @@ import { DocumentsManager } from "../../app/manager";
 import { CHART_AND_DESIGN_EXTENSIONS } from "../../app/chart-import";
 import { openPdfForChart, openPickedPicture, type IntakeCore } from "../intake";
 import { chartImportFlow } from "../../screens/chart-import";
-import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../app/persistence";
+import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore, type RecoveryCandidate } from "../../app/persistence";
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
@@ -26,7 +26,7 @@ import { ServiceCallClient } from "../service-calls";
 import { createStoreDownloads } from "../store-downloads";
 import { createLetteringFonts } from "./lettering-fonts";
 import { offeredPackLibrary } from "./graphic-packs";
-import { serviceSignatures, startRemoteConfig } from "./remote-config";
+import { builtKeys, serviceSignatures, startRemoteConfig } from "./remote-config";
 import { SHELL_TABLE_EN } from "./shell-table";
 
 export interface BootOptions {
@@ -40,6 +40,8 @@ export interface Booted {
   readonly menuApi: MenuApi;
   /** The running program's version; empty when it cannot be read. */
   readonly appVersion: string;
+  /** The crash-recovery candidates of earlier runs, looked for while boot goes on (empty when the lookup failed). */
+  readonly recoveryCandidates: Promise<RecoveryCandidate[]>;
 }
 
 const COARSE_POINTER = "(pointer: coarse)";
@@ -61,41 +63,52 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   // The editor's texts load beside the first steps; the translator waits for them.
   const stringsLoad = (options.editorStrings ?? editorStrings)();
   const services = await (options.services ?? createServices)();
-  const graphicPacks = await offeredPackLibrary(services);
   const locale = win.navigator.language || "en-US";
-  const settings = await SettingsStore.load(services.storage, locale);
   const platform = services.platform.os;
-
-  const strings = await stringsLoad;
+  const recents = new RecentsStore(services.storage);
+  const progress = new ProgressStore(services.storage);
+  const instanceId = crypto.randomUUID();
+  const recovery = new RecoveryStore({ storage: services.storage, instanceId });
+  // Nothing is open yet: the earlier runs' work is looked for beside the boot,
+  // and the start-up sequence starts this run's session once it is found.
+  const recoveryCandidates = recovery.findCandidates().catch((): RecoveryCandidate[] => []);
+  // None of these needs another's answer, and each is a round trip to the
+  // host, so they run together; a failure still fails the boot as before.
+  const [graphicPacks, settings, strings, homeDir, appVersion, keys] = await Promise.all([
+    offeredPackLibrary(services),
+    SettingsStore.load(services.storage, locale),
+    stringsLoad,
+    services.homeDir().catch(() => null),
+    services.appVersion().catch(() => ""),
+    builtKeys(services),
+    recents.load(),
+    progress.load(),
+  ]);
   const t = createTranslator(buildCatalogue(SHELL_TABLE_EN, strings), { platformKeys: platformKeyLabels(platform) });
 
-  const scrub = { homeDir: await services.homeDir().catch(() => null) };
+  const scrub = { homeDir };
   const log = new AppLog();
-  await log.attach(services.storage, scrub).catch(() => undefined);
-  const appVersion = await services.appVersion().catch(() => "");
+  // The log's lines reach its files from here on; the clean-up of old day
+  // files runs beside the remote settings' cache read.
+  const attached = log.attach(services.storage, scrub).catch(() => undefined);
   log.info("app.start", { version: appVersion, os: platform, runtime: services.platform.runtime });
   // The brand logo is read from the configuration scope by print, picture exports and shop pictures alike.
   setBrandLogoSource({ storage: services.storage, log });
 
   // One call client over the service channel, shared by what calls the service.
   const serviceClient = new ServiceCallClient(services.api);
-  const signed = await serviceSignatures(services, log);
+  const signed = await serviceSignatures(services, keys, log);
   const remoteConfig = await startRemoteConfig({ services, log, appVersion, client: serviceClient, signed });
+  await attached;
 
   const overlays = createOverlayStore();
   const status = new StatusStore();
   const diagnostics = new DiagnosticsStore();
   const layout = new LayoutStore();
-  const instanceId = crypto.randomUUID();
 
-  const recents = new RecentsStore(services.storage);
-  await recents.load();
-  const progress = new ProgressStore(services.storage);
-  await progress.load();
   copyProgressToRecents(progress, recents);
   const reverts = new RevertStore(services.storage);
   void reverts.load();
-  const recovery = new RecoveryStore({ storage: services.storage, instanceId });
   const locks = new DocumentLocks({ storage: services.storage, instanceId, ignoreCase: platform === "windows" });
 
   const lettering = createLetteringFonts({
@@ -237,5 +250,5 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     ...(graphicPacks ? { graphicPacks } : {}),
     importChart: (file) => importChart(file),
   };
-  return { core, menuApi, appVersion };
+  return { core, menuApi, appVersion, recoveryCandidates };
 }

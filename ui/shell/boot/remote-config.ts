@@ -20,9 +20,15 @@ export interface SignedDocuments {
   readonly verify: VerifySignature;
 }
 
-export async function serviceSignatures(services: Services, log: AppLog): Promise<SignedDocuments> {
+/** The build's key table as the host answers it, unchecked; empty when it cannot be read. */
+export type BuiltKeys = Readonly<Record<string, string>>;
+
+export async function builtKeys(services: Services): Promise<BuiltKeys> {
+  return services.signatures ? services.signatures.publicKeys().catch(() => ({})) : {};
+}
+
+export async function serviceSignatures(services: Services, built: BuiltKeys, log: AppLog): Promise<SignedDocuments> {
   const signatures = services.signatures;
-  const built = signatures ? await signatures.publicKeys().catch(() => ({})) : {};
   const checked = await checkServiceKeys(built);
   if (checked.problem) log.error("remoteConfig.badPublicKey", { message: checked.problem.slice(0, 120) });
   // Without the native check (the browser preview) no document verifies: built-in settings, no catalogue.

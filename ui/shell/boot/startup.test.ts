@@ -3,6 +3,7 @@ import type { OpenRequest } from "../../base/services/types";
 import { RESTART_LIST_FILE } from "../quit";
 import { previewStorage } from "../quit/testing";
 import type { AppCore } from "../core/app-core";
+import type { RecoveryCandidate } from "../../app/persistence";
 import { runStartup } from "./startup";
 import { endIssuedPrint } from "../../print";
 
@@ -140,6 +141,21 @@ describe("the start-up sequence", () => {
     expect(events.filter((e) => e.startsWith("announced"))).toEqual([]);
   });
 
+  it("takes boot's lookup of earlier work: starts the session only once it is found, and offers what it found", async () => {
+    const { core, events } = startupCore();
+    core.recovery.findCandidates = () => Promise.reject(new Error("boot looked already"));
+    let found: (candidates: { sessionFile: string; docId: string; announced: boolean }[]) => void = () => {};
+    const lookup = new Promise<RecoveryCandidate[]>((resolve) => {
+      found = (candidates) => resolve(candidates as unknown as RecoveryCandidate[]);
+    });
+    runStartup(core, lookup);
+    await settle();
+    expect(events).toEqual([]);
+    found([{ sessionFile: "session-a.json", docId: "t1", announced: false }]);
+    await settle();
+    expect(events).toEqual(["recovery session", "start tab", "dialog recovery"]);
+  });
+
   it("undoes its subscriptions when the root goes, and stops before opening anything", async () => {
     const { core, events } = startupCore();
     const stop = runStartup(core);
@@ -153,6 +169,25 @@ describe("the start-up sequence", () => {
       "stop print failures",
       "stop print ends",
     ]);
+  });
+
+  it("fails on a subscription the host refuses: keeps the restart list and opens nothing, and undoes the rest when the root goes", async () => {
+    const { core, events, storage } = startupCore();
+    core.services.shell.onPrintFailed = () => Promise.reject(new Error("no print signal"));
+    const list = JSON.stringify({ at: NOW, paths: ["/c/r.marrowlace"] });
+    await storage.writeText("local", RESTART_LIST_FILE, list);
+    const failed = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const stop = runStartup(core);
+    await settle();
+    expect(failed).toHaveBeenCalledWith(
+      "[shell] start-up failed",
+      expect.objectContaining({ message: "no print signal" }),
+    );
+    failed.mockRestore();
+    expect(events).toEqual(["recovery session"]);
+    expect(await storage.readText("local", RESTART_LIST_FILE)).toBe(list);
+    stop();
+    expect(events.slice(1)).toEqual(["stop open requests", "stop close", "stop quit", "stop print ends"]);
   });
 
   it("tells of a print job the system failed after its dialog, and logs the system's reason", async () => {

@@ -1,5 +1,6 @@
 import { installQuitHandling, readReopenList, reopenPaths } from "../quit";
 import type { OpenRequest, Unsubscribe } from "../../base/services/types";
+import type { RecoveryCandidate } from "../../app/persistence";
 import type { AppCore } from "../core";
 import { offerRecoveredWork } from "./recovery-offer";
 import { updateControllerFor } from "../../screens/update";
@@ -11,22 +12,29 @@ import { updateControllerFor } from "../../screens/update";
  * recovery (looked for again while a session may have died just before);
  * then the update controller may run its first check.
  * Answers the operation that undoes its subscriptions (and stops the
- * sequence if it is still running).
+ * sequence if it is still running). `candidates` is boot's lookup of the
+ * earlier runs' work, when boot made one; else the sequence looks itself.
  */
-export function runStartup(core: AppCore): Unsubscribe {
+export function runStartup(core: AppCore, candidates?: Promise<RecoveryCandidate[]>): Unsubscribe {
   let removed = false;
   const undo: Unsubscribe[] = [];
   const stop = () => {
     removed = true;
     undo.splice(0).forEach((u) => u());
   };
-  void startUp(core, undo, () => removed).catch((failure) => console.error("[shell] start-up failed", failure));
+  const found = candidates ?? core.recovery.findCandidates().catch((): RecoveryCandidate[] => []);
+  void startUp(core, found, undo, () => removed).catch((failure) => console.error("[shell] start-up failed", failure));
   return stop;
 }
 
-async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolean): Promise<void> {
+async function startUp(
+  core: AppCore,
+  found: Promise<RecoveryCandidate[]>,
+  undo: Unsubscribe[],
+  removed: () => boolean,
+): Promise<void> {
   const { documents, log, recovery, services, diagnostics, overlays, t } = core;
-  const candidates = await recovery.findCandidates().catch(() => []);
+  const candidates = await found;
   recovery.start();
 
   let launched = false;
@@ -44,29 +52,24 @@ async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolea
     for (const path of request.paths) void documents.openPath(path, { source: request.source });
   };
   const keep = (u: Unsubscribe) => (removed() ? u() : void undo.push(u));
-  keep(await services.openRequests.start(onRequest));
-  keep(await installQuitHandling(core, () => overlays.showToast({ message: t("quit.failed") })));
-  if (services.shell.onPrintFailed) {
-    keep(
-      await services.shell.onPrintFailed((message) => {
-        log.warn("print.system.failed", { message });
-        overlays.showToast({ message: t("print.error.print") });
-      }),
-    );
-  }
-  // The page's pictures of a print stay up until the print is over; a print cancelled in the system's dialog says so only here.
-  if (services.shell.onPrintEnded) {
-    keep(
-      await services.shell.onPrintEnded(
-        // Only a print this page issued ends here, and issuing it loaded print already.
-        (outcome) =>
-          void import("../../print").then(
-            ({ endIssuedPrint }) =>
-              endIssuedPrint() && log.info("print.system.ended", { outcome: outcome ?? "unknown" }),
-          ),
-      ),
-    );
-  }
+  // Each subscription is a round trip to the host, so they are made together
+  // (and kept in this order).
+  await keepAll(keep, [
+    services.openRequests.start(onRequest),
+    installQuitHandling(core, () => overlays.showToast({ message: t("quit.failed") })),
+    services.shell.onPrintFailed?.((message) => {
+      log.warn("print.system.failed", { message });
+      overlays.showToast({ message: t("print.error.print") });
+    }),
+    // The page's pictures of a print stay up until the print is over; a print cancelled in the system's dialog says so only here.
+    services.shell.onPrintEnded?.(
+      // Only a print this page issued ends here, and issuing it loaded print already.
+      (outcome) =>
+        void import("../../print").then(
+          ({ endIssuedPrint }) => endIssuedPrint() && log.info("print.system.ended", { outcome: outcome ?? "unknown" }),
+        ),
+    ),
+  ]);
   if (removed()) return;
 
   const restart = await readReopenList(services.storage);
@@ -80,6 +83,20 @@ async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolea
 
   keep(offerRecoveredWork(recovery, overlays, candidates));
   updateControllerFor(core).markStartupSettled();
+}
+
+/**
+ * Waits for every subscription, keeps those made in the order given (absent
+ * ones skipped), then fails with the first that could not be made.
+ */
+async function keepAll(
+  keep: (u: Unsubscribe) => void,
+  subscriptions: readonly (Promise<Unsubscribe> | undefined)[],
+): Promise<void> {
+  const made = await Promise.allSettled(subscriptions.map((s) => s ?? Promise.resolve(null)));
+  for (const result of made) if (result.status === "fulfilled" && result.value) keep(result.value);
+  const failed = made.find((result) => result.status === "rejected");
+  if (failed) throw failed.reason;
 }
 
 /**

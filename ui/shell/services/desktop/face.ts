@@ -1,7 +1,7 @@
 import { toSubjectFinderError } from "../../../base/services/errors";
 import { asBytes, type CommandTransport } from "../../../base/services/transport";
 import type { FaceGroup } from "../../../base/services/types";
-import { decodeFaceAnswer } from "../../../photo";
+import { decodeFaceAnswer } from "../../../photo/faces/decode";
 
 /** Face detection: the tensors go out as one raw body with the plan in `x-vq-plan`, the answer is decoded here. */
 export function createFaceService(transport: CommandTransport): FaceGroup {
