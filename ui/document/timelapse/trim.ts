@@ -6,21 +6,30 @@ import {
   type TimelapseJournalV2,
 } from "./journal";
 
-/** One cells step holding what two adjacent ones did: the first's pairs (later keys win), then the second's others. */
+/**
+ * One cells step holding what two adjacent ones did: the first's pairs (later
+ * keys win), then the second's others. A journal over its budget merges its
+ * last step into the one before at every flush, so the pairs that stay as
+ * they were are taken over rather than made again.
+ */
 function mergeCellSteps(first: CellsStep, second: CellsStep): CellsStep {
   const later = new Map<number, number>();
   for (const [index, key] of second.changes) later.set(index, key);
   const changes: JournalCellChange[] = [];
-  for (const [index, key] of first.changes) {
-    const next = later.get(index);
-    if (next === undefined) changes.push([index, key]);
+  // Indexed loops: the script engine runs this once a flush, too seldom to
+  // compile away an iterator's result for each pair.
+  for (let i = 0; i < first.changes.length; i++) {
+    const pair = first.changes[i];
+    const next = later.get(pair[0]);
+    if (next === undefined) changes.push(pair);
     else {
-      changes.push([index, next]);
-      later.delete(index);
+      changes.push([pair[0], next]);
+      later.delete(pair[0]);
     }
   }
-  for (const [index, key] of second.changes) {
-    if (later.has(index)) changes.push([index, key]);
+  for (let i = 0; i < second.changes.length; i++) {
+    const pair = second.changes[i];
+    if (later.has(pair[0])) changes.push(pair);
   }
   return Object.freeze({ kind: "cells", t: first.t, changes: Object.freeze(changes) });
 }

@@ -77,7 +77,7 @@ export function paintSession(core: EditorCore, start: StartCell, mode: StrokeMod
       rows,
       ui.mirror,
     );
-    r.setStroke({ key, cells: [], predicted: Array.from(line) });
+    r.setStroke({ key, cells: [], predicted: line });
   };
 
   return {

@@ -97,8 +97,8 @@ describe("samples, hover and the stroke preview", () => {
     const h = setup();
     h.drive.press(0, 0);
     h.drive.predict(4, 0);
-    const preview = h.renderer.named("setStroke").at(-1)!.args[0] as { predicted: number[] };
-    expect(preview.predicted).toEqual([0, 1, 2, 3, 4]);
+    const preview = h.renderer.named("setStroke").at(-1)!.args[0] as { predicted: ArrayLike<number> };
+    expect(Array.from(preview.predicted)).toEqual([0, 1, 2, 3, 4]);
     h.drive.move();
     expect(h.doc.pattern.cells[4]).toBe(0);
     h.drive.release();

@@ -124,6 +124,11 @@ export class StrokeRasterizer {
   }
 
   private stamp(col: number, row: number): void {
+    // A one-cell brush covers the hit cell: no footprint records for each cell of a stroke.
+    if (!(Math.floor(this.brushSize) >= 2)) {
+      this.addMirrored(col, row);
+      return;
+    }
     const f = brushFootprint(this.brushSize, { col, row, fx: this.fx, fy: this.fy });
     for (let r = f.row; r < f.row + f.rows; r++) {
       for (let c = f.col; c < f.col + f.cols; c++) this.addMirrored(c, r);

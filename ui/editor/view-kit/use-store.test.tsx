@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, render } from "@testing-library/react";
+import { Profiler, memo, useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ChartDocument, createPattern, setCells, type PaletteKey } from "../../document";
 import { useDocumentRevision } from "./use-store";
@@ -75,5 +76,43 @@ describe("the document revision views draw with", () => {
     expect(stroke(() => doc.cancel(), [3])).toEqual([doc.revision]);
     wait(500);
     expect(drawn).toHaveLength(1);
+  });
+
+  it("draws the views of one document in one pass at each turn, and keeps drawing those left when one goes", () => {
+    const doc = new ChartDocument(createPattern({ craft: "crossStitch", cols: 10, rows: 4 }));
+    const drawn = { a: [] as number[], b: [] as number[] };
+    let passes = 0;
+    let hideB: () => void = () => undefined;
+    const View = memo(function View({ name }: { readonly name: "a" | "b" }) {
+      drawn[name].push(useDocumentRevision(doc));
+      return null;
+    });
+    function Views() {
+      const [showB, setShowB] = useState(true);
+      hideB = () => setShowB(false);
+      return (
+        <Profiler id="views" onRender={() => passes++}>
+          <View name="a" />
+          {showB && <View name="b" />}
+        </Profiler>
+      );
+    }
+    render(<Views />);
+    const paint = (cell: number) => act(() => void doc.execute(setCells([cell], 1 as PaletteKey)));
+    const wait = (ms: number) => act(() => void vi.advanceTimersByTime(ms));
+    drawn.a.length = drawn.b.length = passes = 0;
+
+    act(() => doc.beginTransaction("Draw", "setCells"));
+    paint(0);
+    // One timer waits for all the views: they are drawn in one task, so in one pass.
+    expect(vi.getTimerCount()).toBe(1);
+    wait(200);
+    expect([drawn.a, drawn.b, passes]).toEqual([[doc.revision], [doc.revision], 1]);
+    act(() => hideB());
+    paint(1);
+    wait(200);
+    act(() => void doc.commit());
+    expect(drawn.a).toEqual([doc.revision - 2, doc.revision - 1, doc.revision]);
+    expect(drawn.b).toHaveLength(1);
   });
 });

@@ -1,6 +1,7 @@
-import { useCallback, useRef, useSyncExternalStore } from "react";
+import { useCallback, useSyncExternalStore } from "react";
+import { ListenerList } from "../../base/stores";
 import { DISABLED_EDITOR_SHARE, type EditorShareHost, type EditorShareSnapshot } from "../../app/sharing";
-import type { ChartDocument } from "../../document";
+import type { ChartDocument, DocumentChange } from "../../document";
 import type { EditorCore } from "../core/core";
 import type { EditorUiState } from "../core/ui-state";
 
@@ -25,6 +26,80 @@ export function useViewRevision(core: EditorCore): number {
 const TRANSACTION_THROTTLE_MS = 200;
 
 /**
+ * The document's revision as its views are drawn with it, one per document
+ * for all of them: while a transaction is open the views are told at most
+ * once per 200 ms by one timer, so they are drawn in one pass rather than
+ * one pass per view.
+ */
+class RevisionThrottle {
+  /** The revision the views were last told of. */
+  shown: number;
+  private readonly views = new ListenerList<() => void>();
+  private off: (() => void) | null = null;
+  private timer: ReturnType<typeof setTimeout> | undefined;
+  // The history the views were drawn with, and whether only the history was told since.
+  private drawnHistory: ChartDocument["history"];
+  private onlyHistory = true;
+
+  constructor(private readonly doc: ChartDocument) {
+    this.shown = doc.revision;
+    this.drawnHistory = doc.history;
+  }
+
+  subscribe(onChange: () => void): () => void {
+    if (this.views.size === 0) {
+      this.drawnHistory = this.doc.history;
+      this.onlyHistory = true;
+      this.off = this.doc.subscribe((changes) => this.receive(changes));
+    }
+    const remove = this.views.add(onChange);
+    return () => {
+      remove();
+      if (this.views.size > 0) return;
+      this.off?.();
+      this.off = null;
+      if (this.timer !== undefined) clearTimeout(this.timer);
+      this.timer = undefined;
+    };
+  }
+
+  private receive(changes: readonly DocumentChange[]): void {
+    const doc = this.doc;
+    this.onlyHistory &&= changes.every((change) => change.kind === "history");
+    if (doc.inTransaction) {
+      this.timer ??= setTimeout(() => {
+        this.timer = undefined;
+        this.show();
+      }, TRANSACTION_THROTTLE_MS);
+      return;
+    }
+    const deferred = this.timer !== undefined;
+    if (this.timer !== undefined) clearTimeout(this.timer);
+    this.timer = undefined;
+    if (deferred && this.onlyHistory && doc.history === this.drawnHistory) return;
+    this.show();
+  }
+
+  private show(): void {
+    this.shown = this.doc.revision;
+    this.drawnHistory = this.doc.history;
+    this.onlyHistory = true;
+    for (const view of this.views.current) view();
+  }
+}
+
+const throttles = new WeakMap<ChartDocument, RevisionThrottle>();
+
+function throttleOf(doc: ChartDocument): RevisionThrottle {
+  let throttle = throttles.get(doc);
+  if (!throttle) {
+    throttle = new RevisionThrottle(doc);
+    throttles.set(doc, throttle);
+  }
+  return throttle;
+}
+
+/**
  * Re-renders on every document change, but while a transaction is open
  * (a stroke) at most once per 200 ms, the first time 200 ms after the
  * transaction's first change: the views a short stroke changes are drawn
@@ -33,42 +108,9 @@ const TRANSACTION_THROTTLE_MS = 200;
  * leaves the views as they were drawn.
  */
 export function useDocumentRevision(doc: ChartDocument): number {
-  const shown = useRef(doc.revision);
-  const subscribe = useCallback(
-    (onChange: () => void) => {
-      let timer: ReturnType<typeof setTimeout> | undefined;
-      // The history the views were drawn with, and whether only the history was told since.
-      let drawnHistory = doc.history;
-      let onlyHistory = true;
-      const show = () => {
-        shown.current = doc.revision;
-        drawnHistory = doc.history;
-        onlyHistory = true;
-        onChange();
-      };
-      const off = doc.subscribe((changes) => {
-        onlyHistory &&= changes.every((change) => change.kind === "history");
-        if (doc.inTransaction) {
-          timer ??= setTimeout(() => {
-            timer = undefined;
-            show();
-          }, TRANSACTION_THROTTLE_MS);
-          return;
-        }
-        const deferred = timer !== undefined;
-        if (timer !== undefined) clearTimeout(timer);
-        timer = undefined;
-        if (deferred && onlyHistory && doc.history === drawnHistory) return;
-        show();
-      });
-      return () => {
-        off();
-        if (timer !== undefined) clearTimeout(timer);
-      };
-    },
-    [doc],
-  );
-  const read = useCallback(() => shown.current, []);
+  const throttle = throttleOf(doc);
+  const subscribe = useCallback((onChange: () => void) => throttle.subscribe(onChange), [throttle]);
+  const read = useCallback(() => throttle.shown, [throttle]);
   return useSyncExternalStore(subscribe, read);
 }
 

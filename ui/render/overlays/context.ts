@@ -58,7 +58,9 @@ export function fillCellIndices(f: OverlayFrame, indices: CellIndexList, css: st
   const cols = g.cols;
   ctx.beginPath();
   let any = false;
-  for (const i of indices) {
+  // An indexed loop: the list is a typed array at every move of a stroke's preview.
+  for (let n = 0; n < indices.length; n++) {
+    const i = indices[n];
     const col = i % cols;
     const row = (i - col) / cols;
     if (row >= g.rows || !inRange(range, col, row)) continue;

@@ -80,7 +80,7 @@ export interface LatticePoint {
 export interface StrokeOverlay {
   readonly key: number;
   readonly cells: readonly number[];
-  readonly predicted?: readonly number[];
+  readonly predicted?: CellIndexList;
 }
 
 /** A stamp preview. */

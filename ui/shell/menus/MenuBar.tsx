@@ -44,8 +44,11 @@ export function MenuBar({ core, apiRef }: MenuBarProps) {
   const [open, setOpen] = useState<OpenMenu | null>(null);
   const [current, setCurrent] = useState(0);
   const [mnemonics, setMnemonics] = useState(false);
-  useSyncExternalStore(core.registry.subscribe, () => core.registry.version);
-  useSyncExternalStore(core.documents.subscribe, () => core.documents.getSnapshot());
+  // Only an open menu shows the commands' states and the documents; the bar
+  // alone shows the menus' names, so it is not drawn again while a stroke
+  // turns commands off and on.
+  useSyncExternalStore(core.registry.subscribe, () => (open ? core.registry.version : -1));
+  useSyncExternalStore(core.documents.subscribe, () => (open ? core.documents.getSnapshot() : null));
 
   const labels = APP_MENU.map((menu) => {
     const parsed = parseMnemonic(core.t(menu.labelKey));

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createKeyDispatcher } from "../keys";
 import { press, release } from "../keys/testing";
@@ -8,7 +8,8 @@ import { MenuBar, type MenuBarApi } from "./MenuBar";
 import { MenuPopup, SUBMENU_CLOSE_MS, SUBMENU_OPEN_MS } from "./MenuPopup";
 import type { MenuItemModel } from "./model";
 import { placePopup } from "./placement";
-import { menusHarness } from "./testing/harness";
+import { chart } from "../app-commands/testing";
+import { editorCommand, menusHarness } from "./testing/harness";
 
 afterEach(() => {
   cleanup();
@@ -56,6 +57,35 @@ describe("menu bar", () => {
     expect(focusedName()).toBe("Edit");
     act(() => void press({ key: "Escape" }));
     expect(document.activeElement).toBe(bar.origin);
+    bar.dispose();
+  });
+
+  it("an open menu follows a command turned off and on while it is open, and one opened later shows its state then", async () => {
+    const bar = mountBar({ tabs: [chart("a")] });
+    let copyable = true;
+    bar.registry.register([editorCommand("edit.copy", { isEnabled: () => copyable })]);
+    const openEdit = () => fireEvent.click(bar.view.container.querySelector('[data-menu-button="edit"]')!);
+    const copyDisabled = () =>
+      within(screen.getByRole("menu", { name: "Edit" }))
+        .getByRole("menuitem", { name: /^C ?opy/ })
+        .getAttribute("aria-disabled");
+    // The registry tells its listeners in a microtask.
+    const turn = (value: boolean) =>
+      act(async () => {
+        copyable = value;
+        bar.registry.notifyStateChanged();
+      });
+    openEdit();
+    expect(copyDisabled()).toBeNull();
+    await turn(false);
+    expect(copyDisabled()).toBe("true");
+    await turn(true);
+    expect(copyDisabled()).toBeNull();
+    openEdit();
+    expect(openMenu()).toBeNull();
+    await turn(false);
+    openEdit();
+    expect(copyDisabled()).toBe("true");
     bar.dispose();
   });
 

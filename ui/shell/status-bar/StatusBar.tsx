@@ -1,8 +1,17 @@
-import { memo, useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
+import {
+  memo,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type ReactNode,
+} from "react";
 import type { ChartTab } from "../../app/manager";
 import { type AppCore, useCore, useLayout, useSettings } from "../core";
 import { Icon } from "../components";
-import type { EditorStatus } from "../stores";
+import { sameApartFromCursorCell, type EditorStatus } from "../stores";
 import { ZOOM_PRESETS, commandItem, runFromMenu, type MenuItem, type MenuItemModel } from "../menus";
 import { MenuButton, useRegistryVersion } from "../tabs";
 import { finishedSize } from "./finished-size";
@@ -26,7 +35,7 @@ export function StatusBar({ tab, onFix, children }: StatusBarProps) {
   const { layout } = useLayout();
   const settings = useSettings();
   useRegistryVersion(core);
-  const status = useSyncExternalStore(core.status.subscribe, () => core.status.getSnapshot().get(tab.id));
+  const status = useBarStatus(core, tab.id);
   const now = useSavingClock(tab.save.state === "saving");
   const shown = useRef<SaveWording | null>(null);
   const wording = saveWording(tab, now, shown.current);
@@ -43,14 +52,7 @@ export function StatusBar({ tab, onFix, children }: StatusBarProps) {
   return (
     <footer className="vq-status-bar" aria-label={t("status.label")} data-region="status">
       {status?.finishedLook && <Item>{t("status.finishedLook")}</Item>}
-      {status?.cursor && (
-        <Item>
-          {t(regular ? "status.position" : "status.position.compact", {
-            row: status.cursor.row,
-            col: status.cursor.col,
-          })}
-        </Item>
-      )}
+      {status?.cursor && <CursorPosition core={core} tabId={tab.id} short={!regular} />}
       {status && !compact && <Item>{toolText(core, status)}</Item>}
       {piece && <Item>{t("status.piece", piece)}</Item>}
       {status?.hiddenLayers ? (
@@ -96,9 +98,56 @@ export function StatusBar({ tab, onFix, children }: StatusBarProps) {
 }
 
 /**
- * Shown while any chart tab's microphone is open, whichever tab is in front; a click closes them all.
- * Memoised, like the zoom button: the bar is drawn again at every pointer move (the cursor's cell).
+ * The tab's status record as the bar is drawn from it: a record that differs
+ * from the one drawn only in the cursor's cell is not taken, so a pointer
+ * move draws nothing but the cell (`CursorPosition`).
  */
+function useBarStatus(core: AppCore, tabId: string): EditorStatus | undefined {
+  const drawn = useRef<EditorStatus | undefined>(undefined);
+  const read = useCallback(() => {
+    const next = core.status.getSnapshot().get(tabId);
+    const kept = drawn.current;
+    if (next !== undefined && kept !== undefined && sameApartFromCursorCell(kept, next)) return kept;
+    drawn.current = next;
+    return next;
+  }, [core, tabId]);
+  return useSyncExternalStore(core.status.subscribe, read);
+}
+
+/**
+ * The pointer's cell. It changes at nearly every pointer move, so its text
+ * is written into the item when the tab's record changes rather than by
+ * drawing the item again; the bar mounts it while the record has a cursor.
+ */
+const CursorPosition = memo(function CursorPosition({
+  core,
+  tabId,
+  short,
+}: {
+  readonly core: AppCore;
+  readonly tabId: string;
+  readonly short: boolean;
+}) {
+  const item = useRef<HTMLSpanElement>(null);
+  useLayoutEffect(() => {
+    const key = short ? "status.position.compact" : "status.position";
+    let written: EditorStatus["cursor"] = null;
+    const write = () => {
+      const cursor = core.status.getSnapshot().get(tabId)?.cursor;
+      const span = item.current;
+      if (!cursor || !span || (written && cursor.row === written.row && cursor.col === written.col)) return;
+      written = cursor;
+      const text = core.t(key, { row: cursor.row, col: cursor.col });
+      if (span.firstChild) span.firstChild.nodeValue = text;
+      else span.textContent = text;
+    };
+    write();
+    return core.status.subscribe(write);
+  }, [core, tabId, short]);
+  return <span className="vq-status-bar__item" ref={item} />;
+});
+
+/** Shown while any chart tab's microphone is open, whichever tab is in front; a click closes them all. */
 const ListeningButton = memo(function ListeningButton({ core }: { readonly core: AppCore }) {
   const open = useSyncExternalStore(core.listening.subscribe, core.listening.getSnapshot);
   if (open.size === 0) return null;

@@ -168,6 +168,29 @@ describe("status bar", () => {
     return vi.waitFor(() => expect(screen.queryByRole("button", { name: /hidden/ })).toBeNull());
   });
 
+  it("the position follows the pointer's cell, in its place, through moves, a zoom and the pointer leaving", () => {
+    const tab = chartTab("c", { doc: docOf() });
+    const { status: store, footer } = bar(tab, status({ cursor: { col: 4, row: 9 } }));
+    const items = () => [...footer().querySelectorAll(".vq-status-bar__item")].map((item) => item.textContent);
+    const position = () => items().filter((text) => text?.startsWith("Row"));
+    const move = (fields: Partial<EditorStatus>) => act(() => store.set(tab.id, status(fields)));
+    const drawn = items();
+    expect(drawn[0]).toBe("Row 9 · Column 4");
+
+    move({ cursor: { col: 5, row: 9 } });
+    move({ cursor: { col: 6, row: 10 } });
+    expect(items()).toEqual(["Row 10 · Column 6", ...drawn.slice(1)]);
+
+    move({ cursor: { col: 7, row: 10 }, zoomPercent: 200 });
+    expect(position()).toEqual(["Row 10 · Column 7"]);
+    expect(screen.getByRole("button", { name: "Zoom presets" }).textContent).toBe("200%");
+
+    move({ cursor: null, zoomPercent: 200 });
+    expect(position()).toEqual([]);
+    move({ cursor: { col: 1, row: 2 }, zoomPercent: 200 });
+    expect(items()[0]).toBe("Row 2 · Column 1");
+  });
+
   it("the compact layout drops tool, cell size and zoom and shortens the position", () => {
     const { layout, footer } = bar(
       chartTab("c", { doc: docOf() }),

@@ -23,28 +23,33 @@ export type StatusMap = ReadonlyMap<string, EditorStatus>;
 const isPlainRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);
 
-/** How many fields of the record are not undefined. */
-function presentCount(record: Record<string, unknown>): number {
+/** How many fields of the record but `skip` are not undefined. */
+function presentCount(record: Record<string, unknown>, skip: string | undefined): number {
   let count = 0;
-  for (const key in record) if (record[key] !== undefined) count++;
+  for (const key in record) if (key !== skip && record[key] !== undefined) count++;
   return count;
 }
 
 /**
- * Field by field, nested records too; a field left undefined counts as
- * missing. Asked at every pointer move, so it walks the fields without
- * making key lists.
+ * Field by field, nested records too, the top-level field `skip` left out;
+ * a field left undefined counts as missing. Asked at every pointer move, so
+ * it walks the fields without making key lists.
  */
-function sameFields(a: unknown, b: unknown): boolean {
+function sameFields(a: unknown, b: unknown, skip?: string): boolean {
   if (Object.is(a, b)) return true;
   if (!isPlainRecord(a) || !isPlainRecord(b)) return false;
   let count = 0;
   for (const key in a) {
-    if (a[key] === undefined) continue;
+    if (key === skip || a[key] === undefined) continue;
     if (b[key] === undefined || !sameFields(a[key], b[key])) return false;
     count++;
   }
-  return count === presentCount(b);
+  return count === presentCount(b, skip);
+}
+
+/** Whether two records agree in every field but the cursor's cell, and both have a cursor or neither has. */
+export function sameApartFromCursorCell(a: EditorStatus, b: EditorStatus): boolean {
+  return !a.cursor === !b.cursor && sameFields(a, b, "cursor");
 }
 
 /** The status record of each chart tab; the status bar shows the active tab's. */

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { DiagnosticsStore } from "./diagnostics-store";
 import { LayoutStore, layoutFor } from "./layout-store";
-import { StatusStore, type EditorStatus } from "./status-store";
+import { StatusStore, sameApartFromCursorCell, type EditorStatus } from "./status-store";
 
 /** Counts notifications of a store. */
 function counted(store: { subscribe(listener: () => void): () => void }) {
@@ -64,6 +64,26 @@ describe("StatusStore", () => {
     store.remove("t1");
     expect(seen.count).toBe(1);
     expect(store.getSnapshot().has("t1")).toBe(false);
+  });
+});
+
+describe("sameApartFromCursorCell", () => {
+  it.each<[string, EditorStatus, boolean]>([
+    ["another cell", { ...STATUS, cursor: { col: 9, row: 1 } }, true],
+    ["the same record built afresh, a field left undefined", { ...STATUS, mirror: undefined }, true],
+    ["no cursor", { ...STATUS, cursor: null }, false],
+    ["another cell and another zoom", { ...STATUS, cursor: { col: 9, row: 1 }, zoomPercent: 200 }, false],
+    ["a nested field", { ...STATUS, spotlight: { colorName: "Red", joins: 3 } }, false],
+    ["a field added", { ...STATUS, mirror: "both" }, false],
+    ["a field gone", { ...STATUS, layerName: undefined }, false],
+  ])("a record with %s counts as the same: %s", (_name, record, same) => {
+    expect([sameApartFromCursorCell(STATUS, record), sameApartFromCursorCell(record, STATUS)]).toEqual([same, same]);
+  });
+
+  it("two records without a cursor are compared on their other fields", () => {
+    const none = { ...STATUS, cursor: null };
+    expect(sameApartFromCursorCell(none, { ...none })).toBe(true);
+    expect(sameApartFromCursorCell(none, { ...none, toolId: "erase" })).toBe(false);
   });
 });
 
