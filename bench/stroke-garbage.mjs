@@ -17,6 +17,7 @@
 import { resolve } from "node:path";
 import { makeCharts } from "../ui/e2e/boot-support.mjs";
 import { serveFolder, startBrowser } from "../ui/e2e/support/browser.mjs";
+import { summary } from "../ui/bench-support/summary.ts";
 
 const RUNS = Number(process.argv[2] ?? 3);
 const WARM = 10;
@@ -24,10 +25,6 @@ const STROKES = 40;
 const MOVES = 24;
 const STEP = 12;
 const KIB = 1024;
-
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-const line = (name, values, unit) =>
-  `${name}: ${median(values).toFixed(1)} ${unit} (${Math.min(...values).toFixed(1)}–${Math.max(...values).toFixed(1)}, ${values.length} runs)`;
 
 /** Bytes sampled by the function that made them, with the whole. */
 function bySource(profile) {
@@ -125,9 +122,9 @@ try {
     fresh.push(await perStroke(browser, server.url, Large, WARM + STROKES, run === 0 && "over fresh rows"));
   }
   console.error(`Debian chromium, 2000 × 2000 cells, ${STROKES} strokes of ${MOVES} moves after ${WARM}`);
-  console.log(line("stroke garbage over drawn rows", drawn, "KiB per stroke"));
-  console.log(line("stroke garbage over fresh rows", fresh, "KiB per stroke"));
-  console.log(`stroke garbage of 500 strokes vs 100 MiB target: ${((median(drawn) * 500) / (100 * KIB)).toFixed(2)}`);
+  const overDrawn = summary("stroke garbage over drawn rows", "KiB per stroke", drawn);
+  summary("stroke garbage over fresh rows", "KiB per stroke", fresh);
+  console.log(`stroke garbage of 500 strokes vs 100 MiB target: ${((overDrawn * 500) / (100 * KIB)).toFixed(2)}`);
 } finally {
   await chrome.close();
   await server.close();

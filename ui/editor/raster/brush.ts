@@ -11,13 +11,18 @@ export interface CellHitPoint {
   readonly fy: number;
 }
 
+/** How many cells wide a brush of this size is: sizes below 1 (or not numbers) are one cell. */
+export function brushWidth(brushSize: number): number {
+  return Math.floor(brushSize) >= 1 ? Math.floor(brushSize) : 1;
+}
+
 /**
  * The square of cells a brush covers. An odd brush is centred on the hit
  * cell; an even one on the cell corner nearest the pointer, so a size-2
  * brush hit in a cell's right half covers that cell and the one to its right.
  */
 export function brushFootprint(brushSize: number, hit: CellHitPoint): CellRect {
-  const n = Math.floor(brushSize) >= 1 ? Math.floor(brushSize) : 1;
+  const n = brushWidth(brushSize);
   if (n % 2 === 1) return { col: hit.col - (n - 1) / 2, row: hit.row - (n - 1) / 2, cols: n, rows: n };
   return {
     col: hit.col - n / 2 + (hit.fx >= 0.5 ? 1 : 0),

@@ -1,4 +1,4 @@
-import { brushFootprint } from "./brush";
+import { brushFootprint, brushWidth } from "./brush";
 import { allocateIndices, doubled, type IndexAllocator } from "./growable";
 import type { MirrorMode } from "./mirror-mode";
 import { visitLine } from "./shapes";
@@ -125,7 +125,7 @@ export class StrokeRasterizer {
 
   private stamp(col: number, row: number): void {
     // A one-cell brush covers the hit cell: no footprint records for each cell of a stroke.
-    if (!(Math.floor(this.brushSize) >= 2)) {
+    if (brushWidth(this.brushSize) === 1) {
       this.addMirrored(col, row);
       return;
     }
