@@ -18,6 +18,15 @@ const isolatedTests = readdirSync(UI, { recursive: true, encoding: "utf8" })
   .filter((file) => REPLACES_SHARED_STATE.test(readFileSync(join(UI, file), "utf8")))
   .sort();
 
+// The models and engines of level 2 do nothing when loaded: their modules
+// only declare functions, classes and tables. Telling the bundler so lets it
+// leave out every module of theirs that nothing uses, even when an index
+// re-exports it or a table is built at its top level, so the start's script
+// carries only the parts of them the start screen calls.
+const PURE_PACKAGES = new RegExp(
+  `^${UI}(base|document|render|photo|print|instructions|close-lines|chart-tools|seller|sharing|fonts|lettering|clipart|templates|pdf)/[^?]*\\.tsx?$`,
+);
+
 // The built interface is packed into the native program's asset table, so
 // the output must be self-contained: no inline scripts or styles in the page
 // (the content policy gives scripts digests only), hashed names under assets/.
@@ -33,6 +42,7 @@ export default defineConfig({
     assetsInlineLimit: 0,
     sourcemap: false,
     target: "es2022",
+    rolldownOptions: { treeshake: { moduleSideEffects: (id: string) => !PURE_PACKAGES.test(id) } },
   },
   worker: { format: "es" },
   server: { port: 1420, strictPort: true, host: "127.0.0.1" },

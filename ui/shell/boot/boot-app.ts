@@ -16,7 +16,7 @@ import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore, type RecoveryC
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
-import { renderChartThumbnail } from "../../render";
+import { renderChartThumbnail } from "../../render/picture/thumbnail";
 import { setBrandLogoSource } from "../../seller/brand/index";
 import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";

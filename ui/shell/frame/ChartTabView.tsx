@@ -3,13 +3,15 @@ import type { ChartTab } from "../../app/manager";
 import { focusNoticeBar, TabNoticeBar } from "../banners";
 import { useCore } from "../core";
 import { StatusBar } from "../status-bar";
-import { ChartPreview } from "./ChartPreview";
 import { loadedEditorHost, loadEditorHost, type EditorHostModule } from "./editor-host-load";
 import { TabLoadingView } from "./TabLoadingView";
 import type { ScreenViews } from "./screen-views";
 
-/** The editor's host once loaded, "failed" when it could not be loaded, null while it loads. */
-type HostState = EditorHostModule | "failed" | null;
+/**
+ * The editor's host once loaded, the view-only preview when the editor could
+ * not be loaded, null while either loads.
+ */
+type HostState = EditorHostModule | { readonly preview: typeof import("./ChartPreview").ChartPreview } | null;
 
 /**
  * The panel of a chart tab: its notice bar, its workspace and its status
@@ -18,7 +20,8 @@ type HostState = EditorHostModule | "failed" | null;
  * The editor is loaded when the tab appears, beside the chart's file. The
  * tab reads as opening until both are in, so the first chart painted (and
  * the canvas given the focus) is always the editor's. Should the editor
- * fail to load, the chart is drawn view only.
+ * fail to load, the chart is drawn view only by the live renderer, which is
+ * loaded then: the start does without it.
  */
 export function ChartTabView({
   tab,
@@ -39,7 +42,8 @@ export function ChartTabView({
     let live = true;
     loadEditorHost().then(
       (module) => live && setHost(module),
-      () => live && setHost("failed"),
+      () =>
+        import("./ChartPreview").then(({ ChartPreview }) => live && setHost({ preview: ChartPreview })),
     );
     return () => {
       live = false;
@@ -54,9 +58,9 @@ export function ChartTabView({
   };
   const workspace = () => {
     if (!tab.doc || host === null) return <TabLoadingView tab={tab} />;
-    if (host === "failed")
+    if ("preview" in host)
       return (
-        <ChartPreview doc={tab.doc} label={t("shell.chart.viewOnly", { name: tab.name })} onFirstPaint={tracePaint} />
+        <host.preview doc={tab.doc} label={t("shell.chart.viewOnly", { name: tab.name })} onFirstPaint={tracePaint} />
       );
     return (
       <host.EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} editorShare={editorShare} />
