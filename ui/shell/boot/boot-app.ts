@@ -16,7 +16,6 @@ import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore, type RecoveryC
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
-import { renderChartThumbnail } from "../../render/picture/thumbnail";
 import { setBrandLogoSource } from "../../seller/brand/index";
 import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
@@ -125,8 +124,12 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
 
   const registry = createCommandRegistry({ onError: commandFailureHandler({ log, overlays, t }) });
 
+  // Only a save draws a thumbnail, so the drawing loads with the first one.
   const serializer = garmentAwareSerializer(
-    createSerializerClient({ renderThumbnail: (pattern) => renderChartThumbnail(pattern) }),
+    createSerializerClient({
+      renderThumbnail: (pattern) =>
+        import("../../render/picture/thumbnail").then(({ renderChartThumbnail }) => renderChartThumbnail(pattern)),
+    }),
   );
   // The import flow needs the manager it hands charts to; the manager's open
   // dialog hands it picked chart files of other programs.
