@@ -20,6 +20,11 @@
 // (its libraries and their initialisers) until its code runs, then GTK, the
 // single-instance check and the window with its web view until the page is
 // requested, then the web engine's processes until the page's time origin.
+// The host's part splits again at its finer trace lines: the built-in
+// configuration, opening the display, the plugins (the single-instance
+// check on the session bus among them), the application's run until it
+// takes this launch, the web context and view, and the window up to the
+// page's request.
 import { join, resolve } from "node:path";
 import { PROGRAM, ROOT, startSession } from "../ui/e2e/support/program.mjs";
 import { startService, withServiceOverrides } from "../ui/e2e/support/maker-service.mjs";
@@ -30,6 +35,15 @@ const RUNS = Number(process.argv[2] ?? 9);
 const OTHER = process.argv[3] ? resolve(process.argv[3]) : null;
 const RUNNING = /start-up: running/;
 const REQUESTED = /page requested: /;
+/** The host's own steps between RUNNING and REQUESTED, in the order it takes them. */
+const HOST_STEPS = [
+  { line: /start-up: configuration built/, name: "the built-in configuration" },
+  { line: /start-up: display open/, name: "opening the display" },
+  { line: /start-up: plugins ready/, name: "the plugins, with the single-instance check" },
+  { line: /start-up: launch taken/, name: "the application's run until it takes the launch" },
+  { line: /start-up: web view made/, name: "the web context and view" },
+  { line: REQUESTED, name: "the window, to the page request" },
+];
 const TRACE = /\[shell\] start screen drawn (\d+) ms into the page \(page (\d+), script (\d+), booted (\d+)\)/;
 
 /** One build's starts, each in the session it keeps for all of them. */
@@ -39,14 +53,22 @@ async function startsOf(program) {
     session: await startSession(),
     times: [],
     phases: { native: [], loading: [], host: [], engine: [], page: [], script: [], boot: [], frame: [] },
+    steps: HOST_STEPS.map(() => []),
   };
 }
 
-async function startOnce({ program, session, times, phases }) {
+async function startOnce({ program, session, times, phases, steps }) {
   const started = performance.now();
   const launched = session.launch([], { program });
   const running = launched.waitFor(RUNNING).then(() => performance.now() - started);
   const requested = launched.waitFor(REQUESTED).then(() => performance.now() - started);
+  // A build without the finer lines (an older one given to compare) leaves them out.
+  const stepped = HOST_STEPS.map(({ line }) =>
+    launched.waitFor(line).then(
+      () => performance.now() - started,
+      () => null,
+    ),
+  );
   const line = await launched.waitFor(TRACE);
   const total = performance.now() - started;
   const [drawn, page, script, booted] = TRACE.exec(line).slice(1).map(Number);
@@ -54,6 +76,14 @@ async function startOnce({ program, session, times, phases }) {
     phases.native.push(total - drawn);
     phases.loading.push(await running);
     phases.host.push((await requested) - (await running));
+    if (HOST_STEPS.every(({ line }) => launched.lines.some((l) => line.test(l)))) {
+      let before = await running;
+      for (const [i, step] of stepped.entries()) {
+        const at = await step;
+        steps[i].push(at - before);
+        before = at;
+      }
+    }
     phases.engine.push(total - drawn - (await requested));
     phases.page.push(page);
     phases.script.push(script - page);
@@ -64,7 +94,7 @@ async function startOnce({ program, session, times, phases }) {
   await launched.stop();
 }
 
-function report({ times, phases }, build) {
+function report({ times, phases, steps }, build) {
   const name = (what) => `${what}${build}`;
   summary(name("startup to the start screen's first frame (cold)"), "ms", times.slice(0, 1), 0);
   const median = summary(name("startup to the start screen's first frame"), "ms", times.slice(1), 0);
@@ -72,6 +102,8 @@ function report({ times, phases }, build) {
   summary(name("  native start and web process, to the page's time origin"), "ms", phases.native, 0);
   summary(name("    loading the program and its libraries"), "ms", phases.loading, 0);
   summary(name("    GTK, single instance, window and web view, to the page request"), "ms", phases.host, 0);
+  for (const [i, { name: step }] of HOST_STEPS.entries())
+    if (steps[i].length > 0) summary(name(`      ${step}`), "ms", steps[i], 0);
   summary(name("    web and network processes, to the page's time origin"), "ms", phases.engine, 0);
   summary(name("  page bytes in"), "ms", phases.page, 0);
   summary(name("  loading and evaluating the start screen's script"), "ms", phases.script, 0);

@@ -107,6 +107,7 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
   builder.setup(setup_app);
 
   config::AppContext context = build_config_on_own_thread(std::move(assets), build);
+  trace("start-up: configuration built");
 
   // "--version" alone: the name and version on standard output, before any
   // display or running instance is asked (installers and package checks

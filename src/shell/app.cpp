@@ -48,6 +48,7 @@ Result<std::unique_ptr<App>, ShellError> AppBuilder::build(config::AppContext co
   if (!gtk_init_check(nullptr, nullptr)) {
     return shell_error(ShellError::no_display, "cannot open the display (is DISPLAY set?)");
   }
+  trace("start-up: display open");
   std::unique_ptr<App> app(new App(std::move(context), std::move(args)));
   app->states_ = std::move(states_);
   app->setup_ = std::move(setup_);
@@ -75,6 +76,7 @@ Result<std::unique_ptr<App>, ShellError> AppBuilder::build(config::AppContext co
     }
     if (app->handed_over()) break;  // a later launch: nothing more to set up
   }
+  trace("start-up: plugins ready");
   return app;
 }
 
@@ -153,6 +155,7 @@ int App::on_command_line(GtkApplication*, GApplicationCommandLine* command_line,
   if (!g_application_command_line_get_is_remote(command_line)) {
     if (!self->started_) {
       self->started_ = true;
+      trace("start-up: launch taken");
       self->create_windows();
       if (self->setup_) self->setup_(*self);
       if (self->on_event_) (*self->on_event_)(*self, RunEvent::ready);

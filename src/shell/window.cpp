@@ -162,6 +162,7 @@ Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const confi
   auto* view = WEBKIT_WEB_VIEW(
       g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context(), "settings", settings, nullptr));
   g_object_unref(settings);
+  trace("start-up: web view made");
   if (s.background_color) {
     const auto& c = *s.background_color;
     const GdkRGBA rgba{c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0};
