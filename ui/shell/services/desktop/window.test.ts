@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { OpenRequest } from "../../../base/services/types";
 import { desktopOver, fakeHost } from "../testing/desktop";
 
@@ -26,6 +26,45 @@ describe("open requests", () => {
     stop();
     expect(host.listenerCount("open-files") + host.listenerCount("deep-link-new-url")).toBe(0);
   });
+
+  it("asks for the current links while the queue is taken, and still passes the queue first", async () => {
+    let release: (paths: string[]) => void = () => {};
+    const host = fakeHost()
+      .answer("take_pending_open_files", () => new Promise<string[]>((done) => (release = done)))
+      .reply("deep-link/get_current", ["marrowlace://open/x"]);
+    const { openRequests } = await desktopOver(host);
+    const seen: OpenRequest[] = [];
+    const started = openRequests.start((r) => seen.push(r));
+    await vi.waitFor(() => expect(host.callsOf("deep-link/get_current")).toHaveLength(1));
+    expect(seen).toEqual([]);
+    release(["/a.marrowlace"]);
+    await started;
+    expect(seen).toEqual([
+      { kind: "files", paths: ["/a.marrowlace"], source: "launch" },
+      { kind: "link", url: "marrowlace://open/x" },
+    ]);
+  });
+
+  it.each([
+    { failing: "take_pending_open_files", passed: [] },
+    {
+      failing: "deep-link/get_current",
+      passed: [{ kind: "files", paths: ["/a.marrowlace"], source: "launch" }],
+    },
+  ])(
+    "fails when $failing fails, after passing what came before it, and stops listening",
+    async ({ failing, passed }) => {
+      const host = fakeHost()
+        .reply("take_pending_open_files", ["/a.marrowlace"])
+        .reply("deep-link/get_current", ["marrowlace://open/x"])
+        .reject(failing, "host gone");
+      const { openRequests } = await desktopOver(host);
+      const seen: OpenRequest[] = [];
+      await expect(openRequests.start((r) => seen.push(r))).rejects.toBe("host gone");
+      expect(seen).toEqual(passed);
+      expect(host.listenerCount("open-files") + host.listenerCount("deep-link-new-url")).toBe(0);
+    },
+  );
 
   it("passes nothing for an empty queue", async () => {
     const host = fakeHost().reply("take_pending_open_files", []).reply("deep-link/get_current", null);

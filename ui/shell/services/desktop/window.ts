@@ -93,10 +93,15 @@ export function createDesktopOpenRequests(transport: CommandTransport): OpenRequ
         stopFiles();
         stopLinks();
       };
+      // Both questions go out together, each a round trip to the host; the
+      // answers are passed in the same order as ever, files first.
       try {
-        const pending = textListSchema.parse(await transport.invoke("take_pending_open_files"));
+        const taking = transport.invoke("take_pending_open_files");
+        const current = transport.invoke("deep-link/get_current");
+        current.catch(() => undefined);
+        const pending = textListSchema.parse(await taking);
         if (pending.length > 0) pass({ kind: "files", paths: pending, source: "launch" });
-        for (const url of links(await transport.invoke("deep-link/get_current"))) pass({ kind: "link", url });
+        for (const url of links(await current)) pass({ kind: "link", url });
       } catch (failure) {
         stop();
         throw failure;
