@@ -171,6 +171,28 @@ describe("the start-up sequence", () => {
     ]);
   });
 
+  it("reads the restart list while the subscriptions are made, and takes it only once they are", async () => {
+    const { core, events, storage } = startupCore();
+    const list = JSON.stringify({ at: NOW, paths: ["/c/r.marrowlace"] });
+    await storage.writeText("local", RESTART_LIST_FILE, list);
+    let subscribed: () => void = () => undefined;
+    const starting = core.services.openRequests.start;
+    core.services.openRequests.start = async (handler) => {
+      await new Promise<void>((done) => (subscribed = done));
+      return starting(handler);
+    };
+    const reads = vi.spyOn(storage, "readText");
+    runStartup(core);
+    await settle();
+    expect(reads).toHaveBeenCalledWith("local", RESTART_LIST_FILE);
+    expect(await storage.readText("local", RESTART_LIST_FILE)).toBe(list);
+    expect(events).toEqual(["recovery session"]);
+    subscribed();
+    await settle();
+    expect(events).toContain("open /c/r.marrowlace (restart)");
+    expect(await storage.readText("local", RESTART_LIST_FILE)).toBeNull();
+  });
+
   it("fails on a subscription the host refuses: keeps the restart list and opens nothing, and undoes the rest when the root goes", async () => {
     const { core, events, storage } = startupCore();
     core.services.shell.onPrintFailed = () => Promise.reject(new Error("no print signal"));

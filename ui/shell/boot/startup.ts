@@ -1,4 +1,4 @@
-import { installQuitHandling, readReopenList, reopenPaths } from "../quit";
+import { installQuitHandling, readReopenList, readReopenText, reopenPaths } from "../quit";
 import type { OpenRequest, Unsubscribe } from "../../base/services/types";
 import type { RecoveryCandidate } from "../../app/persistence";
 import type { AppCore } from "../core";
@@ -52,6 +52,8 @@ async function startUp(
     for (const path of request.paths) void documents.openPath(path, { source: request.source });
   };
   const keep = (u: Unsubscribe) => (removed() ? u() : void undo.push(u));
+  // The restart list is read beside them, and taken only once they are made.
+  const restartText = readReopenText(services.storage);
   // Each subscription is a round trip to the host, so they are made together
   // (and kept in this order).
   await keepAll(keep, [
@@ -72,7 +74,7 @@ async function startUp(
   ]);
   if (removed()) return;
 
-  const restart = await readReopenList(services.storage);
+  const restart = await readReopenList(services.storage, Date.now(), restartText);
   if (restart.length > 0) {
     launched = true;
     log.info("open.request", { count: restart.length, source: "restart" });

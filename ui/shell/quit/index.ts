@@ -2,6 +2,7 @@ export type { QuitCore, QuitDocuments, QuitLog, QuitTab } from "./ports";
 export { readyToQuit } from "./ready-to-quit";
 export {
   readReopenList,
+  readReopenText,
   reopenPaths,
   writeReopenList,
   RESTART_LIST_FILE,

@@ -29,15 +29,27 @@ function pathsOf(text: string, now: number): string[] {
   return Array.isArray(paths) ? paths.filter((p): p is string => typeof p === "string") : [];
 }
 
+/** The list file's text, read ahead of `readReopenList` (null when there is none). */
+export function readReopenText(storage: StorageGroup): Promise<string | null> {
+  const text = storage.readText("local", RESTART_LIST_FILE);
+  // A failed read is told to readReopenList, which gives nothing for it.
+  text.catch(() => undefined);
+  return text;
+}
+
 /**
- * The charts to reopen after a restart. The file is read once and deleted
- * at once, whatever it holds; a damaged, expired or future-dated list gives
- * nothing.
+ * The charts to reopen after a restart. The file is read once (or `read`
+ * is its text read ahead) and deleted at once, whatever it holds; a
+ * damaged, expired or future-dated list gives nothing.
  */
-export async function readReopenList(storage: StorageGroup, now: number = Date.now()): Promise<string[]> {
+export async function readReopenList(
+  storage: StorageGroup,
+  now: number = Date.now(),
+  read: Promise<string | null> = readReopenText(storage),
+): Promise<string[]> {
   let text: string | null;
   try {
-    text = await storage.readText("local", RESTART_LIST_FILE);
+    text = await read;
   } catch {
     return [];
   }
