@@ -31,6 +31,19 @@ describe("tabs", () => {
     },
   );
 
+  it("tells the tabs' watchers of a start step that changes, and of none told again", () => {
+    const h = managerHarness();
+    const start = h.manager.openStartTab();
+    const told = vi.fn();
+    h.manager.subscribe(told);
+    h.manager.setStartStep(start, null);
+    expect(told).not.toHaveBeenCalled();
+    h.manager.setStartStep(start, "Size");
+    h.manager.setStartStep(start, "Size");
+    expect(told).toHaveBeenCalledTimes(1);
+    expect(h.manager.getSnapshot().tabs[0]).toMatchObject({ kind: "start", step: "Size" });
+  });
+
   it("titles the window after the active tab, keeps one start tab, and opens a file in place of the start tab", async () => {
     const h = managerHarness();
     await h.files.write(`${CHARTS}/rose.marrowlace`, await chartFile());

@@ -93,12 +93,6 @@ function Frame({ core, menuApi, appVersion, recoveryCandidates }: AppRootProps) 
     document.documentElement.setAttribute("data-layout", layout.layout);
   }, [layout.layout]);
 
-  useEffect(() => {
-    if (appVersion && settings.lastSeenVersion !== appVersion) {
-      core.settings.update((current) => ({ ...current, lastSeenVersion: appVersion }));
-    }
-  }, [core, appVersion, settings.lastSeenVersion]);
-
   const lastRecoveryAt = () => {
     const id = documents.getSnapshot().activeId;
     return id === null ? null : recovery.lastGoodAt(id);

@@ -84,6 +84,11 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     progress.load(),
   ]);
   const t = createTranslator(buildCatalogue(SHELL_TABLE_EN, strings), { platformKeys: platformKeyLabels(platform) });
+  // The settings keep the version that ran last; set before the first render,
+  // which would otherwise draw the whole frame again for it.
+  if (appVersion && settings.get().lastSeenVersion !== appVersion) {
+    settings.update((current) => ({ ...current, lastSeenVersion: appVersion }));
+  }
 
   const scrub = { homeDir };
   const log = new AppLog();
