@@ -42,8 +42,7 @@ export function ChartTabView({
     let live = true;
     loadEditorHost().then(
       (module) => live && setHost(module),
-      () =>
-        import("./ChartPreview").then(({ ChartPreview }) => live && setHost({ preview: ChartPreview })),
+      () => import("./ChartPreview").then(({ ChartPreview }) => live && setHost({ preview: ChartPreview })),
     );
     return () => {
       live = false;
