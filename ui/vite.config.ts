@@ -3,6 +3,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
+import { LOAD_PURE_FOLDERS } from "./checks/load-pure";
 
 const UI = fileURLToPath(new URL(".", import.meta.url));
 const TESTS = ["**/*.test.ts", "**/*.test.tsx"];
@@ -18,14 +19,8 @@ const isolatedTests = readdirSync(UI, { recursive: true, encoding: "utf8" })
   .filter((file) => REPLACES_SHARED_STATE.test(readFileSync(join(UI, file), "utf8")))
   .sort();
 
-// The models and engines of level 2 do nothing when loaded: their modules
-// only declare functions, classes and tables. Telling the bundler so lets it
-// leave out every module of theirs that nothing uses, even when an index
-// re-exports it or a table is built at its top level, so the start's script
-// carries only the parts of them the start screen calls.
-const PURE_PACKAGES = new RegExp(
-  `^${UI}(base|document|render|photo|print|instructions|close-lines|chart-tools|seller|sharing|fonts|lettering|clipart|templates|pdf)/[^?]*\\.tsx?$`,
-);
+// Modules of these folders that nothing uses are left out of every chunk.
+const PURE_PACKAGES = new RegExp(`^${UI}(${LOAD_PURE_FOLDERS.join("|")})/[^?]*\\.tsx?$`);
 
 // The built interface is packed into the native program's asset table, so
 // the output must be self-contained: no inline scripts or styles in the page

@@ -2,6 +2,7 @@ import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
 import { checkBoundaries, describeReport } from "./boundaries";
 import { boundaryTable } from "./levels";
+import { LOAD_PURE_FOLDERS } from "./load-pure";
 import { readSourceTree } from "./tree";
 
 const sources = readSourceTree(fileURLToPath(new URL("..", import.meta.url)));
@@ -11,6 +12,15 @@ describe("the interface's sources", () => {
     expect(sources.size).toBeGreaterThan(100);
     // `npx tsx checks/print-boundaries.ts` prints the same report with the known violations.
     expect(describeReport(checkBoundaries(sources, boundaryTable))).toBe("");
+  });
+
+  it("import nothing for its effect alone in the folders the bundler takes as free of load-time effects", () => {
+    const shipped = (file: string) => !/\.test\.tsx?$|\/(testing|bench)\//.test(file);
+    const inPure = (file: string) => LOAD_PURE_FOLDERS.some((folder) => file.startsWith(`${folder}/`));
+    const effectImports = [...sources]
+      .filter(([file]) => inPure(file) && shipped(file))
+      .flatMap(([file, text]) => [...text.matchAll(/^import\s+["'][^"']+["']/gm)].map((m) => `${file}: ${m[0]}`));
+    expect(effectImports).toEqual([]);
   });
 
   // Each case plants one file in the real tree; the real table must refuse it.

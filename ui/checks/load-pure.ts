@@ -1,0 +1,23 @@
+// The folders whose modules do nothing when loaded: they only declare
+// functions, classes and tables. The bundler is told so (vite.config.ts), and
+// leaves out every module of theirs that nothing uses, even one an index
+// re-exports, so the start's script carries only the parts the start screen
+// calls. A module of theirs imported for its effect alone would be left out
+// with them; the source-tree test refuses such an import.
+export const LOAD_PURE_FOLDERS = [
+  "base",
+  "document",
+  "render",
+  "photo",
+  "print",
+  "instructions",
+  "close-lines",
+  "chart-tools",
+  "seller",
+  "sharing",
+  "fonts",
+  "lettering",
+  "clipart",
+  "templates",
+  "pdf",
+] as const;
