@@ -20,8 +20,8 @@
 // Runs spread (most near +40 MiB, some past +100 MiB) with what the web
 // engine's JavaScript collector has not yet freed at the second reading: the
 // strokes' garbage and the engine's objects it holds. A full collection
-// forced then from a debugger gives the extra back at once; left alone, the
-// engine's own timer for it may fire minutes later.
+// forced then from a debugger gives the extra back at once; left alone, it
+// can stay for minutes, until the engine next collects in full.
 import { startSession, x } from "../ui/e2e/support/program.mjs";
 import { memoryOf, untilQuiet } from "../ui/e2e/support/processes.mjs";
 import { makeCharts, pause, windowTitled } from "../ui/e2e/boot-support.mjs";
