@@ -12,6 +12,16 @@
 // its recovery snapshot), and then half a minute more, in which the
 // serialize worker is ended for being idle and the web engine's collector
 // timers have run.
+//
+// It also prints how long the strokes took to send and how long the program
+// went on working on them after the last was sent: on a loaded machine it
+// falls behind xdotool and works through the backlog afterwards.
+//
+// Runs spread (most near +40 MiB, some past +100 MiB) with what the web
+// engine's JavaScript collector has not yet freed at the second reading: the
+// strokes' garbage and the engine's objects it holds. A full collection
+// forced then from a debugger gives the extra back at once; left alone, it
+// can stay for minutes, until the engine next collects in full.
 import { startSession, x } from "../ui/e2e/support/program.mjs";
 import { memoryOf, untilQuiet } from "../ui/e2e/support/processes.mjs";
 import { makeCharts, pause, windowTitled } from "../ui/e2e/boot-support.mjs";
@@ -22,6 +32,8 @@ const MOVES = 24;
 const STEP = 12;
 /** Well past the serialize worker's idle time (it is ended then) and the web engine's collector timers. */
 const IDLE_MS = 30_000;
+/** The program counts as caught up once it has used almost no processor time for this long. */
+const QUIET_MS = 3_000;
 const MIB = 2 ** 20;
 /** One history entry keeps, per changed cell, its index (4 bytes) and its colour before and after (2 bytes each). */
 const BYTES_PER_CHANGED_CELL = 8;
@@ -50,15 +62,18 @@ try {
     .split("\n")
     .filter((l) => /^(WIDTH|HEIGHT)=/.test(l))
     .map((l) => Number(l.split("=")[1]));
+  /** Waits until the program is quiet and then IDLE_MS more; answers its memory and when its work ended. */
   const settled = async () => {
-    await untilQuiet(program.child.pid);
+    await untilQuiet(program.child.pid, { quietMs: QUIET_MS });
+    const caughtUp = Date.now() - QUIET_MS;
     await pause(IDLE_MS);
-    return resident(program.child.pid);
+    return { memory: resident(program.child.pid), caughtUp };
   };
-  const opened = await settled();
+  const { memory: opened } = await settled();
 
   const left = Math.round(width / 2 - (MOVES * STEP) / 2);
   const rowsOnScreen = Math.floor((height - 260) / STEP);
+  const sending = Date.now();
   for (let s = 0; s < STROKES; s++) {
     const y = String(130 + (s % rowsOnScreen) * STEP);
     const chain = ["mousemove", "--window", id, String(left), y, "mousedown", "1"];
@@ -67,7 +82,8 @@ try {
     chain.push("mouseup", "1");
     x("xdotool", chain);
   }
-  const drawn = await settled();
+  const sent = Date.now();
+  const { memory: drawn, caughtUp } = await settled();
 
   const growth = total(drawn) - total(opened);
   // Each stroke changes at most one cell per move and its start.
@@ -76,6 +92,10 @@ try {
   console.log(`memory: resident after ${STROKES} strokes: ${mib(total(drawn))} (${byName(drawn)})`);
   console.log(
     `memory: growth over ${STROKES} strokes: ${mib(growth)} (target under 100 MiB); the strokes' history needs at most ${(history / MIB).toFixed(2)} MiB`,
+  );
+  const seconds = (ms) => `${(Math.max(0, ms) / 1000).toFixed(1)} s`;
+  console.log(
+    `memory: strokes sent in ${seconds(sent - sending)}; the program worked on them until ${seconds(caughtUp - sent)} after the last`,
   );
   console.log(`memory growth vs 100 MiB target: ${(growth / (100 * MIB)).toFixed(2)}`);
 } finally {
