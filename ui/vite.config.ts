@@ -3,7 +3,7 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
-import { LOAD_PURE_FOLDERS } from "./checks/load-pure";
+import { LOAD_PURE_FOLDERS } from "./checks/load-pure.ts";
 
 const UI = fileURLToPath(new URL(".", import.meta.url));
 const TESTS = ["**/*.test.ts", "**/*.test.tsx"];
