@@ -7,6 +7,7 @@ import { chart, entry, key } from "../testing/fixtures";
 import { FUZZ_SEED } from "../testing/random";
 import { readTimelapseJournal, writeTimelapseJournal } from "./codec";
 import { recording, replayView } from "./testing";
+import { trimTimelapseJournal } from "./trim";
 
 type Op =
   | { kind: "paint"; cells: number[]; pick: number }
@@ -117,6 +118,28 @@ describe("TimelapseRecorder on random edits", () => {
           const view = replayView(r.doc.pattern, journal);
           expect(view.replay).toEqual(view.chart);
         }
+      }),
+      { seed: FUZZ_SEED, numRuns: 200 },
+    );
+  });
+
+  it("over a budget its first step alone exceeds, keeps the journal that trimming the whole recording gives", () => {
+    const budget = 60;
+    fc.assert(
+      fc.property(fc.array(op, { maxLength: 40 }), fc.array(fc.boolean(), { maxLength: 40 }), (ops, reads) => {
+        // A chart each: a document edits its pattern's cells in place.
+        const pattern = () => chart({ cols: 8, rows: 6, colors: 3, cells: "1230 0321" });
+        const small = recording(pattern(), undefined, { maxBytes: budget });
+        const whole = recording(pattern(), undefined, { maxBytes: Infinity });
+        let flushes = 0;
+        for (const o of ops) {
+          run(small, o);
+          run(whole, o);
+          // The journal is read at some flushes only, so a merged last step is also taken further between reads.
+          if (o.kind !== "flush" || !(reads[flushes++] ?? true)) continue;
+          expect(small.recorder.journal).toEqual(trimTimelapseJournal(whole.recorder.journal, budget));
+        }
+        expect(small.recorder.snapshot).toEqual(trimTimelapseJournal(whole.recorder.snapshot, budget));
       }),
       { seed: FUZZ_SEED, numRuns: 200 },
     );

@@ -23,7 +23,7 @@ import {
 } from "./journal";
 import { CellDiff } from "./cell-diff";
 import { highestKey, JournalKeyMap, paletteSig } from "./keys";
-import { trimTimelapseJournal } from "./trim";
+import { OpenCellsStep, trimTimelapseJournal } from "./trim";
 
 export interface TimelapseRecorderOptions {
   readonly startPaused?: boolean;
@@ -102,6 +102,10 @@ export class TimelapseRecorder {
   private needsFull = false;
   private scheduled = false;
   private disposed = false;
+  /** The last step while it is merged into in place (see `mergeIntoTail`). */
+  private openTail: OpenCellsStep | null = null;
+  /** Whether the last trim left the journal over its budget: no two cells steps then stand side by side. */
+  private overBudget = false;
   private readonly diff = new CellDiff();
   private readonly keys = new JournalKeyMap();
   private readonly now: () => number;
@@ -129,7 +133,9 @@ export class TimelapseRecorder {
 
   /** The journal as recorded so far (pending edits not yet flushed). */
   get journal(): TimelapseJournalV2 {
-    return (this.view ??= frozenJournal(this.journalStart, this.steps.slice()));
+    if (this.view) return this.view;
+    this.closeTail();
+    return (this.view = frozenJournal(this.journalStart, this.steps.slice()));
   }
 
   /** The journal with everything recorded, including any drift of the chart from its replay. */
@@ -371,17 +377,64 @@ export class TimelapseRecorder {
     this.steps = [...journal.steps];
     this.journalStart = this.start = journal.start;
     this.estimate = journalEstimate(journal);
+    this.openTail = null;
+    this.overBudget = false;
   }
 
   private append(steps: readonly JournalStep[]): void {
     if (steps.length === 0) return;
-    const first = this.steps.length === 0;
-    this.steps.push(...steps);
+    if (!(this.overBudget && this.mergeIntoTail(steps))) {
+      const first = this.steps.length === 0;
+      this.steps.push(...steps);
+      this.journalStart = this.start;
+      this.view = null;
+      for (const step of steps) this.estimate += stepEstimate(step);
+      if (first) this.estimate = journalEstimate(this.journal);
+      if (this.estimate > this.maxBytes) {
+        this.setJournal(trimTimelapseJournal(this.journal, this.maxBytes));
+        // Trimming stops under the budget, or over it once no two cells steps stand side by side.
+        this.overBudget = this.estimate > this.maxBytes;
+      }
+    }
+    this.onChange?.();
+  }
+
+  /**
+   * Appends steps to a journal the last trim left over its budget. Trimming
+   * again would merge each run of side-by-side cells steps into one (the
+   * journal only grows, so it stays over), and merging is the same in any
+   * order: the steps are merged as they come, into a last step kept open.
+   * False, with nothing changed, when an index stands twice in a step.
+   */
+  private mergeIntoTail(steps: readonly JournalStep[]): boolean {
+    if (steps.some((step) => step.kind === "cells" && !OpenCellsStep.canMerge(step))) return false;
+    const last = this.steps.at(-1);
+    if (!this.openTail && last?.kind === "cells" && steps[0].kind === "cells") {
+      const open = OpenCellsStep.of(last);
+      if (!open) return false;
+      this.openTail = open;
+      this.steps[this.steps.length - 1] = open.step;
+    }
     this.journalStart = this.start;
     this.view = null;
-    for (const step of steps) this.estimate += stepEstimate(step);
-    if (first) this.estimate = journalEstimate(this.journal);
-    if (this.estimate > this.maxBytes) this.setJournal(trimTimelapseJournal(this.journal, this.maxBytes));
-    this.onChange?.();
+    for (const step of steps) {
+      this.estimate += stepEstimate(step);
+      const tail = this.steps.at(-1);
+      if (step.kind === "cells" && tail?.kind === "cells") {
+        // A tail pushed by this loop has passed canMerge, so it opens.
+        this.openTail ??= OpenCellsStep.of(tail)!;
+        this.steps[this.steps.length - 1] = this.openTail.step;
+        this.estimate -= this.openTail.merge(step);
+      } else {
+        this.closeTail();
+        this.steps.push(step);
+      }
+    }
+    return true;
+  }
+
+  private closeTail(): void {
+    this.openTail?.close();
+    this.openTail = null;
   }
 }

@@ -34,6 +34,68 @@ function mergeCellSteps(first: CellsStep, second: CellsStep): CellsStep {
   return Object.freeze({ kind: "cells", t: first.t, changes: Object.freeze(changes) });
 }
 
+/** Whether no cell index stands twice among a step's pairs. */
+function hasUniqueIndexes(changes: readonly JournalCellChange[]): boolean {
+  const seen = new Set<number>();
+  for (let i = 0; i < changes.length; i++) {
+    if (seen.has(changes[i][0])) return false;
+    seen.add(changes[i][0]);
+  }
+  return true;
+}
+
+/**
+ * A journal's last cells step, merged into in place. A journal that stays
+ * over its budget with no two cells steps side by side (a big chart's first
+ * snapshot alone can be over it) would otherwise merge each later cells step
+ * into its last one with `mergeCellSteps`, copying every pair recorded so far
+ * at each flush. The result is the same: each index keeps the place it first
+ * took, with the latest key. Closed (frozen) once the journal is handed out.
+ */
+export class OpenCellsStep {
+  /** Where each index stands among the step's pairs. */
+  private readonly at = new Map<number, number>();
+  private readonly changes: JournalCellChange[];
+  readonly step: CellsStep;
+
+  private constructor(from: CellsStep) {
+    this.changes = from.changes.slice();
+    this.step = { kind: "cells", t: from.t, changes: this.changes };
+    for (let i = 0; i < this.changes.length; i++) this.at.set(this.changes[i][0], i);
+  }
+
+  /** An open copy of a step; null when an index stands twice in it, where merging in place would differ. */
+  static of(step: CellsStep): OpenCellsStep | null {
+    return hasUniqueIndexes(step.changes) ? new OpenCellsStep(step) : null;
+  }
+
+  /** Whether a later step can be merged in: no index stands twice in it. */
+  static canMerge(step: CellsStep): boolean {
+    return hasUniqueIndexes(step.changes);
+  }
+
+  /** Takes in a later step (one `canMerge` accepts); answers the estimated bytes the merge saves. */
+  merge(second: CellsStep): number {
+    const before = this.changes.length;
+    for (let i = 0; i < second.changes.length; i++) {
+      const pair = second.changes[i];
+      const at = this.at.get(pair[0]);
+      if (at !== undefined) this.changes[at] = pair;
+      else {
+        this.at.set(pair[0], this.changes.length);
+        this.changes.push(pair);
+      }
+    }
+    return 16 + 14 * (before + second.changes.length) - 14 * this.changes.length;
+  }
+
+  /** Freezes the step: it is handed out as it stands. */
+  close(): void {
+    Object.freeze(this.changes);
+    Object.freeze(this.step);
+  }
+}
+
 /**
  * Brings a journal under a budget of estimated bytes by merging the adjacent
  * cells steps closest in time (the earliest pair on a tie): the shape of the
