@@ -115,7 +115,10 @@ void run_dialog(std::function<GtkFileChooserNative*()> create, ReadAnswer read) 
   DialogRun run;
   run.create = std::move(create);
   run.read = std::move(read);
-  g_main_context_invoke(g_main_context_default(), show_on_main_loop, &run);
+  // Always as a source of the main loop: invoking it on the default context
+  // would run it right here, off the main thread, whenever the main thread
+  // happened not to hold its context (between iterations of its own).
+  g_idle_add_full(G_PRIORITY_DEFAULT, show_on_main_loop, &run, nullptr);
   std::unique_lock lock(run.mutex);
   run.answered.wait(lock, [&] { return run.done; });
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
+#include <functional>
 #include <future>
+#include <thread>
 
 #include "files/test_folder.h"
 
@@ -13,39 +16,56 @@ namespace {
 using testing::TestFolder;
 using testing::write_text;
 
+// Runs what is due on the main loop until `done` holds, or half a minute
+// has passed (a loaded machine can be slow to show a dialog or load a
+// folder); answers whether it holds.
+bool run_until(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 // Runs the main loop until the chooser shows `folder` (it loads folders
 // in the background and answers only once it has).
 void settle_in(GtkFileChooser* chooser, const std::filesystem::path& folder) {
-  for (int spins = 0; spins < 100000; ++spins) {
+  EXPECT_TRUE(run_until([&] {
     char* current = gtk_file_chooser_get_current_folder(chooser);
     const bool there = current && folder == current;
     g_free(current);
-    if (there) break;
-    g_main_context_iteration(nullptr, FALSE);
-  }
+    return there;
+  })) << "the chooser never showed "
+      << folder;
   for (int spins = 0; spins < 100 && g_main_context_iteration(nullptr, FALSE); ++spins) {
   }
+}
+
+// The shown file chooser with the title, or null.
+GtkWindow* shown_chooser(const char* title) {
+  GtkWindow* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item && !found; item = item->next) {
+    auto* window = GTK_WINDOW(item->data);
+    if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
+        g_strcmp0(gtk_window_get_title(window), title) == 0) {
+      found = window;
+    }
+  }
+  g_list_free(windows);
+  return found;
 }
 
 // Runs the main loop until a file chooser with the title is shown, then
 // answers it as a user would.
 void answer_dialog(const char* title, const std::function<void(GtkFileChooser*)>& choose, int response) {
-  for (int spins = 0; spins < 200000; ++spins) {
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-      auto* window = GTK_WINDOW(item->data);
-      if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
-          g_strcmp0(gtk_window_get_title(window), title) == 0) {
-        g_list_free(windows);
-        choose(GTK_FILE_CHOOSER(window));
-        gtk_dialog_response(GTK_DIALOG(window), response);
-        return;
-      }
-    }
-    g_list_free(windows);
-    g_main_context_iteration(nullptr, TRUE);
+  GtkWindow* window = nullptr;
+  if (!run_until([&] { return (window = shown_chooser(title)) != nullptr; })) {
+    FAIL() << "no dialog titled " << title;
   }
-  FAIL() << "no dialog titled " << title;
+  choose(GTK_FILE_CHOOSER(window));
+  gtk_dialog_response(GTK_DIALOG(window), response);
 }
 
 template <typename T>
@@ -138,21 +158,12 @@ TEST_F(GtkDialogsTest, AnActivatedOpenButtonAnswersAtOnce) {
   auto answer = std::async(std::launch::async, [&] {
     return dialogs.open({"Choose a picture", {{"Pictures", {"png"}}}, folder.path(), false, false});
   });
-  GtkWidget* accept = nullptr;
-  for (int spins = 0; spins < 200000 && !accept; ++spins) {
-    g_main_context_iteration(nullptr, FALSE);
-    GList* windows = gtk_window_list_toplevels();
-    for (GList* item = windows; item; item = item->next) {
-      if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)) &&
-          g_strcmp0(gtk_window_get_title(GTK_WINDOW(item->data)), "Choose a picture") == 0) {
-        auto* chooser = GTK_FILE_CHOOSER(item->data);
-        settle_in(chooser, folder.path());
-        ASSERT_TRUE(gtk_file_chooser_select_filename(chooser, (folder / "owl.png").c_str()));
-        accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(item->data), GTK_RESPONSE_ACCEPT);
-      }
-    }
-    g_list_free(windows);
-  }
+  GtkWindow* window = nullptr;
+  ASSERT_TRUE(run_until([&] { return (window = shown_chooser("Choose a picture")) != nullptr; }));
+  auto* chooser = GTK_FILE_CHOOSER(window);
+  settle_in(chooser, folder.path());
+  ASSERT_TRUE(gtk_file_chooser_select_filename(chooser, (folder / "owl.png").c_str()));
+  GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
   ASSERT_NE(accept, nullptr);
   gtk_widget_activate(accept);
   while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready &&
