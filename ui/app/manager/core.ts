@@ -112,13 +112,15 @@ export class ManagerCore {
     this.updateTitle();
   }
 
-  /** Changes one tab in place; nothing when it is gone. */
+  /** Changes one tab in place; nothing when it is gone or `change` answers it as it was. */
   update<T extends Tab>(id: string, change: (tab: T) => T): void {
     const tabs = this.snapshot.tabs;
     const at = tabs.findIndex((t) => t.id === id);
     if (at < 0) return;
+    const changed = change(tabs[at] as T);
+    if (changed === tabs[at]) return;
     const next = tabs.slice();
-    next[at] = change(tabs[at] as T);
+    next[at] = changed;
     this.publish(next, this.snapshot.activeId);
   }
 

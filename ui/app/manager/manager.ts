@@ -83,10 +83,8 @@ export class DocumentsManager {
   openNewPattern = () => openNewPattern(this.core);
   // The start screen tells its step after each view it draws, its first
   // included; the step it already has changes nothing and draws nothing again.
-  setStartStep = (id: string, step: string | null) => {
-    const tab = this.core.getSnapshot().tabs.find((t) => t.id === id);
-    if (tab?.kind === "start" && tab.step !== step) this.core.update<StartTab>(id, (t) => ({ ...t, step }));
-  };
+  setStartStep = (id: string, step: string | null) =>
+    this.core.update<StartTab>(id, (t) => (t.kind === "start" && t.step !== step ? { ...t, step } : t));
   setNotice = (id: string, notice: TabNotice | null) => setNotice(this.core, id, notice);
   setPendingTool = (id: string, tool: string) => this.core.updateChart(id, { pendingTool: tool });
   clearPendingTool = (id: string) => this.core.updateChart(id, { pendingTool: null });

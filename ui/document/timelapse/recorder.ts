@@ -15,6 +15,7 @@ import {
   upgradeTimelapseJournal,
   wholeEstimate,
   wholeStepOf,
+  type CellsStep,
   type JournalStart,
   type JournalStep,
   type ReplayState,
@@ -408,28 +409,29 @@ export class TimelapseRecorder {
    */
   private mergeIntoTail(steps: readonly JournalStep[]): boolean {
     if (steps.some((step) => step.kind === "cells" && !OpenCellsStep.canMerge(step))) return false;
-    const last = this.steps.at(-1);
-    if (!this.openTail && last?.kind === "cells" && steps[0].kind === "cells") {
-      const open = OpenCellsStep.of(last);
-      if (!open) return false;
-      this.openTail = open;
-      this.steps[this.steps.length - 1] = open.step;
-    }
+    // Only the last step as it stands can refuse to open: one pushed below has passed canMerge.
+    if (this.steps.at(-1)?.kind === "cells" && steps[0].kind === "cells" && !this.openLast()) return false;
     this.journalStart = this.start;
     this.view = null;
     for (const step of steps) {
       this.estimate += stepEstimate(step);
-      const tail = this.steps.at(-1);
-      if (step.kind === "cells" && tail?.kind === "cells") {
-        // A tail pushed by this loop has passed canMerge, so it opens.
-        this.openTail ??= OpenCellsStep.of(tail)!;
-        this.steps[this.steps.length - 1] = this.openTail.step;
-        this.estimate -= this.openTail.merge(step);
+      if (step.kind === "cells" && this.steps.at(-1)?.kind === "cells" && this.openLast()) {
+        this.estimate -= this.openTail!.merge(step);
       } else {
         this.closeTail();
         this.steps.push(step);
       }
     }
+    return true;
+  }
+
+  /** Keeps the last step, a cells step, open for merging; false when an index stands twice in it. */
+  private openLast(): boolean {
+    if (this.openTail) return true;
+    const open = OpenCellsStep.of(this.steps.at(-1) as CellsStep);
+    if (!open) return false;
+    this.openTail = open;
+    this.steps[this.steps.length - 1] = open.step;
     return true;
   }
 
