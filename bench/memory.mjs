@@ -10,18 +10,20 @@
 // draws them, so each reading waits until the program has used almost no
 // processor time for a few seconds (it has drawn every stroke and written
 // its recovery snapshot), and then half a minute more, in which the
-// serialize worker is ended for being idle and the web engine's collector
-// timers have run.
+// serialize worker is ended for being idle and the window has had the page
+// process collect its script heap in full.
 //
 // It also prints how long the strokes took to send and how long the program
 // went on working on them after the last was sent: on a loaded machine it
 // falls behind xdotool and works through the backlog afterwards.
 //
-// Runs spread (most near +40 MiB, some past +100 MiB) with what the web
-// engine's JavaScript collector has not yet freed at the second reading: the
-// strokes' garbage and the engine's objects it holds. A full collection
-// forced then from a debugger gives the extra back at once; left alone, it
-// can stay for minutes, until the engine next collects in full.
+// The web engine's collector on its own lets its script heap about double
+// before it collects in full, so runs used to spread (most near +40 MiB,
+// some past +100 MiB) with the strokes' garbage it had not yet freed at the
+// second reading. The window now has the page process collect in full once
+// the user has left it alone for a few seconds, which the second reading
+// waits well past; the growth left is what the strokes keep (history,
+// drawn tiles) and the allocators have not yet given back.
 import { startSession, x } from "../ui/e2e/support/program.mjs";
 import { memoryOf, untilQuiet } from "../ui/e2e/support/processes.mjs";
 import { makeCharts, pause, windowTitled } from "../ui/e2e/boot-support.mjs";
@@ -30,7 +32,7 @@ const STROKES = Number(process.argv[2] ?? 500);
 const MOVES = 24;
 /** How far each move goes, in screen pixels: a cell or more at the zoom used. */
 const STEP = 12;
-/** Well past the serialize worker's idle time (it is ended then) and the web engine's collector timers. */
+/** Well past the serialize worker's idle time (it is ended then) and the window's idle collection. */
 const IDLE_MS = 30_000;
 /** The program counts as caught up once it has used almost no processor time for this long. */
 const QUIET_MS = 3_000;

@@ -44,12 +44,14 @@ trap 'rm -rf "$work"' EXIT
 stage="$work/root"
 lib="$stage/usr/lib/marrowlace"
 share="$stage/usr/share"
-install -d "$lib/subject" "$lib/face" "$lib/ai" "$lib/legal" "$stage/usr/bin" "$stage/DEBIAN" \
+install -d "$lib/subject" "$lib/face" "$lib/ai" "$lib/web-process" "$lib/legal" "$stage/usr/bin" "$stage/DEBIAN" \
   "$share/applications" "$share/mime/packages" "$share/metainfo" "$share/doc/marrowlace" \
   "$share/icons/hicolor/scalable/apps"
 
 install -m 0755 "$BUILD/marrowlace" "$lib/marrowlace"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/marrowlace"
+install -m 0644 "$BUILD/web-process/libmarrowlace-web-process.so" "$lib/web-process/libmarrowlace-web-process.so"
+strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/web-process/libmarrowlace-web-process.so"
 install -m 0644 "$BUILD/onnxruntime/lib/libonnxruntime.so.1" "$lib/subject/libonnxruntime.so.1"
 install -m 0644 "$ROOT/src/models/runtime/onnxruntime.pins" "$lib/subject/onnxruntime.pins"
 install -m 0644 "$BUILD/subject/u2netp.onnx" "$lib/subject/u2netp.onnx"
@@ -84,7 +86,7 @@ chmod 0644 "$share/doc/marrowlace/changelog.gz"
 mkdir -p "$work/debian"
 printf 'Source: marrowlace\n\nPackage: marrowlace\nArchitecture: any\n' >"$work/debian/control"
 depends=$(cd "$work" && dpkg-shlibdeps -O -xmarrowlace -e"${lib#"$work"/}/marrowlace" \
-  -e"${lib#"$work"/}/subject/libonnxruntime.so.1" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+  -e"${lib#"$work"/}/subject/libonnxruntime.so.1" -e"${lib#"$work"/}/web-process/libmarrowlace-web-process.so" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
 if [ -z "$depends" ]; then
   say "dpkg-shlibdeps found no libraries"
   exit 1

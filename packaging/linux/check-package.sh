@@ -50,7 +50,8 @@ done
 ok "Depends names the linked libraries, espeak-ng and the English speech model"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 ($7 ? " " $7 " " $8 : "") }')
-for entry in ./usr/lib/marrowlace/marrowlace ./usr/lib/marrowlace/subject/libonnxruntime.so.1 \
+for entry in ./usr/lib/marrowlace/marrowlace ./usr/lib/marrowlace/web-process/libmarrowlace-web-process.so \
+  ./usr/lib/marrowlace/subject/libonnxruntime.so.1 \
   ./usr/lib/marrowlace/subject/u2netp.onnx ./usr/lib/marrowlace/ai/ch_PP-OCRv4_det_infer.onnx ./usr/lib/marrowlace/ai/ch_PP-OCRv4_rec_infer.onnx \
   ./usr/lib/marrowlace/legal/open-source-notices.txt "./usr/bin/marrowlace -> ../lib/marrowlace/marrowlace" \
   ./usr/share/applications/$ID.desktop ./usr/share/mime/packages/$ID.xml ./usr/share/metainfo/$ID.metainfo.xml \
@@ -58,7 +59,7 @@ for entry in ./usr/lib/marrowlace/marrowlace ./usr/lib/marrowlace/subject/libonn
   ./usr/share/icons/hicolor/256x256/apps/$ID.png ./usr/share/doc/marrowlace/copyright; do
   grep -qxF "$entry" <<<"$contents" || fail "the package holds $entry"
 done
-ok "the package holds the program, its library, the background-removal and text-recognition models, notices, desktop entry, chart type, metadata and icons"
+ok "the package holds the program, its page-process extension, its library, the background-removal and text-recognition models, notices, desktop entry, chart type, metadata and icons"
 
 dpkg-deb -x "$deb" "$work/root"
 cmp -s "$work/root/usr/lib/marrowlace/subject/libonnxruntime.so.1" "$BUILD/onnxruntime/lib/libonnxruntime.so.1" &&

@@ -114,6 +114,7 @@ Window::Window(std::string label, GtkWidget* window, WebKitWebView* web_view)
     : label_(std::move(label)), window_(window), web_view_(web_view) {}
 
 Window::~Window() {
+  idle_collection_.reset();
   // The window may already be gone (closed by the user); GTK then has
   // destroyed it and our pointer was cleared by the weak reference.
   if (window_) {
@@ -180,6 +181,7 @@ Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const confi
   created->start_address_ = page_address(s.url);
   g_signal_connect(view, "decide-policy", G_CALLBACK(Window::on_decide_policy), created.get());
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(Window::on_web_process_ended), created.get());
+  created->idle_collection_ = std::make_unique<IdleCollection>(view);
   install_print_handler(view);
   webkit_web_view_load_uri(view, created->start_address_.c_str());
   trace("page requested: " + created->start_address_);

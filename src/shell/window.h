@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "config/app_context.h"
+#include "shell/idle_collection.h"
 #include "shell/page_restarts.h"
 #include "shell/shell_error.h"
 
@@ -63,6 +64,7 @@ class Window {
   GtkWidget* window_;
   WebKitWebView* web_view_;
   PageRestarts restarts_;
+  std::unique_ptr<IdleCollection> idle_collection_;
 };
 
 }  // namespace marrowlace::shell

@@ -1,7 +1,9 @@
 // Painting in the real program: a chart opened at launch shows in the chart
 // editor; xdotool's mouse draws a stroke, the fill tool fills a band, and
-// Ctrl+Z and Ctrl+Shift+Z take them back and bring them again. What is on
-// the screen is read from window screenshots (saved in build/screenshots).
+// Ctrl+Z and Ctrl+Shift+Z take them back and bring them again; once the
+// window is left alone, the page process's full collection leaves the chart
+// and its history as they were. What is on the screen is read from window
+// screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { startSession, x } from "./support/program.mjs";
@@ -78,8 +80,16 @@ test("the mouse draws a stroke and fills a band; Undo and Redo take them back an
       ]),
       [],
     );
+    const fromRedo = program.lines.length;
     keys("ctrl+shift+z", "ctrl+shift+z");
-    assert.deepEqual(await cellsShow(id, "boot-stroke-redone", box, [...drawn, [0, 7, BANDS[3]]]), []);
+    const redone = [...drawn, [0, 7, BANDS[3]]];
+    assert.deepEqual(await cellsShow(id, "boot-stroke-redone", box, redone), []);
+
+    // Left alone, the window has the page process collect its script heap in full; the chart and its history are as they were.
+    await program.waitFor(/idle collection done/, fromRedo, 60_000);
+    assert.deepEqual(await cellsShow(id, "boot-stroke-collected", box, redone), []);
+    keys("ctrl+z");
+    assert.deepEqual(await cellsShow(id, "boot-stroke-collected-undone", box, [[0, 7, BANDS[0]], ...drawn]), []);
   } finally {
     await program?.stop();
     session.close();

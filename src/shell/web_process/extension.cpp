@@ -1,0 +1,53 @@
+// The program's extension of the web engine's page process. The window's
+// side asks it, once the user has left the window alone for a while, to
+// collect the page's script heap in full: the engine's own full collections
+// wait until its heap has about doubled, so the garbage of a long drawing
+// session (undo steps let go, renders, events) can otherwise stay resident
+// for minutes after the user stops.
+//
+// It reads and changes nothing of the page. It answers each request with a
+// reply of the same name, so the window's side can tell it was done.
+
+#include <JavaScriptCore/JavaScript.h>
+#include <dlfcn.h>
+#include <webkit2/webkit-web-extension.h>
+
+#include "shell/web_process/messages.h"
+
+namespace {
+
+using FullCollection = void (*)(JSContextRef);
+
+// The engine's synchronous full collection, where its library offers one;
+// otherwise its public call, which only brings the next full collection
+// forward.
+FullCollection full_collection() {
+  static const FullCollection found = [] {
+    void* symbol = dlsym(RTLD_DEFAULT, "JSSynchronousGarbageCollectForDebugging");
+    return symbol ? reinterpret_cast<FullCollection>(symbol) : &JSGarbageCollect;
+  }();
+  return found;
+}
+
+gboolean on_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
+  if (g_strcmp0(webkit_user_message_get_name(message), marrowlace::shell::kCollectGarbageMessage) != 0) return FALSE;
+  // The main frame's context stands for the whole process's heap: every
+  // frame of the page process runs on the one main-thread engine.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  WebKitFrame* frame = webkit_web_page_get_main_frame(page);
+  JSGlobalContextRef context = frame ? webkit_frame_get_javascript_global_context(frame) : nullptr;
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  if (context) full_collection()(context);
+  webkit_user_message_send_reply(message, webkit_user_message_new(marrowlace::shell::kCollectGarbageMessage, nullptr));
+  return TRUE;
+}
+
+void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+  g_signal_connect(page, "user-message-received", G_CALLBACK(on_message), nullptr);
+}
+
+}  // namespace
+
+extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
+  g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
+}
