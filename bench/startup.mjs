@@ -5,6 +5,10 @@
 // instance) but the same home, so runs after the first see a warm web-view
 // cache; the first (cold) start is reported on its own line.
 //
+// Between the starts, the web view alone (bench/startup's floor program: a
+// window of the same size with a web view showing one heading) is started
+// the same way, as the floor under any start-up of the program here.
+//
 // Given another build's program as a second argument (for instance the
 // main tree's, copied aside), the starts alternate between this build and
 // that one, each with its own home, so both meet the same load; that
@@ -112,10 +116,28 @@ function report({ times, phases, steps }, build) {
   return median;
 }
 
+// The web view alone, started between the program's starts: a window of
+// the same size showing a page of one heading, timed to its first frame as
+// the program is. What it takes, no start-up of the program can go below.
+const FLOOR = join(ROOT, "build", "src", "shell", "marrowlace_startup_floor");
+const floor = { session: await startSession(), times: [] };
+async function floorOnce() {
+  const started = performance.now();
+  const launched = floor.session.launch([], { program: FLOOR });
+  await launched.waitFor(/^first frame$/);
+  floor.times.push(performance.now() - started);
+  await launched.stop();
+}
+
 const builds = [await startsOf(PROGRAM), ...(OTHER ? [await startsOf(OTHER)] : [])];
-for (let i = 0; i < RUNS; i++) for (const build of builds) await startOnce(build);
-for (const { session } of builds) session.close();
+for (let i = 0; i < RUNS; i++) {
+  for (const build of builds) await startOnce(build);
+  await floorOnce();
+}
+for (const { session } of [...builds, floor]) session.close();
 const ours = report(builds[0], "");
+const alone = summary("the web view alone, to its first frame", "ms", floor.times.slice(1), 0);
+console.log(`startup to the start screen's first frame vs the web view alone: ${(ours / alone).toFixed(2)}`);
 if (OTHER) {
   const theirs = report(builds[1], ` (${OTHER})`);
   console.log(`startup to the start screen's first frame vs ${OTHER}: ${(ours / theirs).toFixed(2)}`);
