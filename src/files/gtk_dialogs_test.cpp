@@ -68,10 +68,29 @@ void answer_dialog(const char* title, const std::function<void(GtkFileChooser*)>
   gtk_dialog_response(GTK_DIALOG(window), response);
 }
 
+// Cancels every shown file chooser: a dialog that swallowed its answer then
+// gives one, so a test fails instead of waiting for ever.
+void cancel_shown_choosers() {
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item; item = item->next) {
+    auto* window = GTK_WIDGET(item->data);
+    if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window)) {
+      gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+    }
+  }
+  g_list_free(windows);
+}
+
 template <typename T>
 T wait_on_main_loop(std::future<T>& answer) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
     g_main_context_iteration(nullptr, FALSE);
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the dialog gave no answer within a minute; cancelled";
+      cancel_shown_choosers();
+      deadline = std::chrono::steady_clock::time_point::max();
+    }
   }
   return answer.get();
 }
@@ -142,7 +161,15 @@ TEST_F(GtkDialogsTest, AnOpenDialogAnswersEveryPickedFileTheFilterShows) {
       "Open charts",
       [&](GtkFileChooser* chooser) {
         settle_in(chooser, folder.path());
-        gtk_file_chooser_select_all(chooser);
+        // The folder's files load in the background, and the dialog swallows
+        // an Open with nothing selected: select once both charts are listed.
+        EXPECT_TRUE(run_until([&] {
+          gtk_file_chooser_select_all(chooser);
+          GSList* files = gtk_file_chooser_get_filenames(chooser);
+          const guint selected = g_slist_length(files);
+          g_slist_free_full(files, g_free);
+          return selected == 2;
+        })) << "the chooser never listed both charts";
       },
       GTK_RESPONSE_ACCEPT);
   auto picked = wait_on_main_loop(answer);
