@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "files/test_folder.h"
 
@@ -42,19 +43,25 @@ void settle_in(GtkFileChooser* chooser, const std::filesystem::path& folder) {
   }
 }
 
-// The shown file chooser with the title, or null.
-GtkWindow* shown_chooser(const char* title) {
-  GtkWindow* found = nullptr;
+// The file choosers on screen.
+std::vector<GtkWindow*> shown_choosers() {
+  std::vector<GtkWindow*> shown;
   GList* windows = gtk_window_list_toplevels();
-  for (GList* item = windows; item && !found; item = item->next) {
-    auto* window = GTK_WINDOW(item->data);
-    if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
-        g_strcmp0(gtk_window_get_title(window), title) == 0) {
-      found = window;
+  for (GList* item = windows; item; item = item->next) {
+    if (GTK_IS_FILE_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+      shown.push_back(GTK_WINDOW(item->data));
     }
   }
   g_list_free(windows);
-  return found;
+  return shown;
+}
+
+// The shown file chooser with the title, or null.
+GtkWindow* shown_chooser(const char* title) {
+  for (GtkWindow* window : shown_choosers()) {
+    if (g_strcmp0(gtk_window_get_title(window), title) == 0) return window;
+  }
+  return nullptr;
 }
 
 // Runs the main loop until a file chooser with the title is shown, then
@@ -71,14 +78,7 @@ void answer_dialog(const char* title, const std::function<void(GtkFileChooser*)>
 // Cancels every shown file chooser: a dialog that swallowed its answer then
 // gives one, so a test fails instead of waiting for ever.
 void cancel_shown_choosers() {
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* item = windows; item; item = item->next) {
-    auto* window = GTK_WIDGET(item->data);
-    if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(window)) {
-      gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
-    }
-  }
-  g_list_free(windows);
+  for (GtkWindow* window : shown_choosers()) gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
 }
 
 template <typename T>

@@ -7,7 +7,6 @@
 #include "base/diagnostics.h"
 #include "core/blocking_pool.h"
 #include "shell/command_scheme.h"
-#include "shell/idle_collection.h"
 #include "shell/linux_system_shell.h"
 #include "shell/page_events.h"
 #include "shell/program_scheme.h"
@@ -101,8 +100,11 @@ WebKitWebContext* App::web_context() {
   g_free(cache_dir);
   web_context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
-  // The page process loads the program's extension from beside the program.
-  webkit_web_context_set_web_extensions_directory(web_context_, web_process_extensions_folder().c_str());
+  // The page process loads the program's extension from "web-process" beside the program.
+  if (const auto folder = command_env_->system->resource_folder()) {
+    const std::string extensions = *folder + "/web-process";
+    webkit_web_context_set_web_extensions_directory(web_context_, extensions.c_str());
+  }
   register_program_scheme(web_context_, context_);
   register_command_scheme(web_context_, *this);
   return web_context_;

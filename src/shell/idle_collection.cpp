@@ -1,6 +1,5 @@
 #include "shell/idle_collection.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -45,12 +44,6 @@ void on_collected(GObject* view, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-std::string web_process_extensions_folder() {
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : (program.parent_path() / "web-process").string();
-}
-
 IdleCollection::IdleCollection(WebKitWebView* view) : view_(view) {
   // The window may be closed, and its view destroyed, before this ends.
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
@@ -64,16 +57,27 @@ IdleCollection::~IdleCollection() {
   g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
 }
 
+void IdleCollection::arm(std::chrono::milliseconds after) {
+  timer_ = g_timeout_add(static_cast<guint>(after.count()), IdleCollection::on_quiet, this);
+}
+
 void IdleCollection::on_event(GtkWidget*, GdkEvent* event, IdleCollection* self) {
   if (!is_use(event->type)) return;
-  if (self->timer_) g_source_remove(self->timer_);
-  self->timer_ = g_timeout_add_seconds(static_cast<guint>(kIdleDelay.count()), IdleCollection::on_quiet, self);
+  self->last_use_ = g_get_monotonic_time();
+  if (!self->timer_) self->arm(kIdleDelay);
 }
 
 gboolean IdleCollection::on_quiet(gpointer data) {
   auto* self = static_cast<IdleCollection*>(data);
   self->timer_ = 0;
   if (!self->view_) return G_SOURCE_REMOVE;
+  // Used again since the timer was set: wait out the rest from that use.
+  const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::microseconds(g_get_monotonic_time() - self->last_use_));
+  if (quiet < kIdleDelay) {
+    self->arm(kIdleDelay - quiet);
+    return G_SOURCE_REMOVE;
+  }
   webkit_web_view_send_message_to_page(self->view_, webkit_user_message_new(kCollectGarbageMessage, nullptr), nullptr,
                                        on_collected, new Clock::time_point(Clock::now()));
   return G_SOURCE_REMOVE;

@@ -9,16 +9,11 @@
 #include <webkit2/webkit2.h>
 
 #include <chrono>
-#include <string>
 
 namespace marrowlace::shell {
 
 // Long enough that the user has stopped, not only paused between strokes.
 inline constexpr std::chrono::seconds kIdleDelay{8};
-
-// The folder of the program's page-process extension: "web-process" beside
-// the program file.
-std::string web_process_extensions_folder();
 
 class IdleCollection {
  public:
@@ -31,9 +26,13 @@ class IdleCollection {
  private:
   static void on_event(GtkWidget* widget, GdkEvent* event, IdleCollection* self);
   static gboolean on_quiet(gpointer data);
+  void arm(std::chrono::milliseconds after);
   WebKitWebView* view_;
   gulong handler_ = 0;
+  // One timer at a time: a use while it runs only moves the last use on, so
+  // pointer motion never makes or drops a source per event.
   guint timer_ = 0;
+  gint64 last_use_ = 0;  // monotonic microseconds
 };
 
 }  // namespace marrowlace::shell
