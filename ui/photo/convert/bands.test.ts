@@ -184,6 +184,33 @@ describe("band pool", () => {
     expect(await passesAhead(pool, asShared(picture), base, null, 0)).toEqual(passes);
   });
 
+  it("copies a pass's bands into the buffers the workers handed back after the pass before", async () => {
+    const picture = linePicture(131, 97);
+    // Per band message: the length of the band's rows and of the buffer they came in.
+    const sent: [number, number][] = [];
+    const pool = new BandPool(() => {
+      const port = localPort();
+      return {
+        ...port,
+        post(message, transfer) {
+          if (message.type === "band")
+            sent.push([message.job.pixels.data.length, message.job.pixels.data.buffer.byteLength]);
+          port.post(message, transfer);
+        },
+      };
+    }, 3);
+    await pool.ready();
+    sent.length = 0;
+    await pool.passes(picture, base);
+    const whole = sent.splice(0);
+    expect(whole.every(([rows, buffer]) => rows === buffer)).toBe(true);
+    const lowerHalf = { ...base, crop: { x: 0, y: 0.5, width: 1, height: 0.5 } };
+    const passes = await pool.passes(picture, lowerHalf);
+    expect(sent.map(([, buffer]) => buffer)).toEqual(whole.map(([rows]) => rows));
+    expect(sent.every(([rows, buffer]) => rows < buffer)).toBe(true);
+    expect(run(picture, lowerHalf, { passes })).toEqual(run(picture, lowerHalf));
+  });
+
   it("splits cell rows into bands whose pixel rows cover the crop once, halos inside the crop", () => {
     for (const [width, height, settings, count] of [
       [131, 97, base, 4],

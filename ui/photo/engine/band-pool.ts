@@ -3,8 +3,11 @@
  * passes side by side, one band of cell rows each, started once the engine
  * has converted a large picture and ended with it. A picture whose pixels live in a SharedArrayBuffer is
  * shared with the workers as it is; otherwise each band's rows are copied
- * and handed over. The pool answers the passes the conversion would work
- * out itself (`PixelPasses`), so the chart stays the same to the byte.
+ * and handed over, and each worker hands its band's buffer back once the
+ * pass is done, for the next pass's copy: filling megabytes of fresh memory
+ * the first time costs several times the copy itself. The pool answers the
+ * passes the conversion would work out itself (`PixelPasses`), so the chart
+ * stays the same to the byte.
  */
 import type { Rgb } from "../../base/vocabulary";
 import {
@@ -32,7 +35,12 @@ export type BandMessage =
 /** A band worker's answer, or the message of what failed in it. */
 export type BandAnswer =
   | { readonly type: "part"; readonly part: BandPart }
-  | { readonly type: "forced"; readonly forced: Uint8Array | null }
+  | {
+      readonly type: "forced";
+      readonly forced: Uint8Array | null;
+      /** The buffer the band's copied rows came in, handed back; null for rows read from shared memory. */
+      readonly rows: ArrayBuffer | null;
+    }
   | { readonly type: "failed"; readonly message: string };
 
 /** The pool's handle on one band worker, whatever kind of thread it is. */
@@ -60,7 +68,11 @@ export function bandWorkerSide(): (message: BandMessage) => { answer: BandAnswer
       kept = null;
       if (!band) throw new Error("No band to force.");
       const forced = message.line ? forceBand(band, message.line) : null;
-      return { answer: { type: "forced", forced }, transfer: forced ? [forced.buffer] : [] };
+      const { buffer } = band.job.pixels.data;
+      const rows = buffer instanceof ArrayBuffer ? buffer : null;
+      const transfer: Transferable[] = forced ? [forced.buffer] : [];
+      if (rows) transfer.push(rows);
+      return { answer: { type: "forced", forced, rows }, transfer };
     } catch (error) {
       kept = null;
       return {
@@ -95,6 +107,9 @@ export const BAND_POOL_MIN_PIXELS = 1_500_000;
 
 const sharedBuffers = typeof SharedArrayBuffer === "function";
 
+/** How long the buffers the workers handed back are kept after a pass, for the passes of the user's next changes. */
+const SPARE_ROWS_KEEP_MS = 30_000;
+
 export class BandPool {
   private ports: BandPort[] = [];
   private waiting: ({ resolve: (a: BandAnswer) => void; reject: (e: Error) => void } | null)[] = [];
@@ -104,6 +119,9 @@ export class BandPool {
   /** Resolves once every worker has run the warm-up band; set when they start. */
   private warming: Promise<void> | null = null;
   private isWarm = false;
+  /** Per worker, the buffer it handed back after the last pass, to copy its next band into. */
+  private spareRows: (ArrayBuffer | null)[] = [];
+  private dropSpares: ReturnType<typeof setTimeout> | null = null;
 
   /** The workers start when first needed (`start`), so an engine that never meets a large picture starts none. */
   constructor(
@@ -170,6 +188,7 @@ export class BandPool {
   end(): void {
     for (const port of this.ports) port.end();
     this.broken = true;
+    this.keepSpareRows([]);
   }
 
   private settle(i: number, answer: BandAnswer): void {
@@ -219,6 +238,32 @@ export class BandPool {
     await this.askAll(this.count, () => [{ type: "force", line: { r: 20, g: 20, b: 30 } }, []]);
   }
 
+  /**
+   * Worker `i`'s band, rows `from` to `to` of the picture's bytes, copied into
+   * the buffer that worker handed back when it is large enough, else into a
+   * fresh one.
+   */
+  private bandCopy(i: number, data: Uint8Array | Uint8ClampedArray, from: number, to: number) {
+    const spare = this.spareRows[i];
+    this.spareRows[i] = null;
+    if (!spare || spare.byteLength < to - from) return data.slice(from, to);
+    const rows = new Uint8Array(spare, 0, to - from);
+    rows.set(data.subarray(from, to));
+    return rows;
+  }
+
+  /** Keeps the buffers the workers handed back, each by its worker, until the next pass or for SPARE_ROWS_KEEP_MS. */
+  private keepSpareRows(spares: (ArrayBuffer | null)[]): void {
+    if (this.dropSpares !== null) clearTimeout(this.dropSpares);
+    this.spareRows = spares;
+    this.dropSpares = spares.some((b) => b)
+      ? setTimeout(() => {
+          this.spareRows = [];
+          this.dropSpares = null;
+        }, SPARE_ROWS_KEEP_MS)
+      : null;
+  }
+
   private async run(picture: RgbaPicture, settings: ConversionSettings): Promise<PixelPasses> {
     const grid = passGrid(picture.width, picture.height, settings);
     const bands = planBands(grid, this.count);
@@ -227,7 +272,9 @@ export class BandPool {
     const { width } = picture;
     const parts = await this.askAll(bands.length, (i) => {
       const band = bands[i];
-      const data = shared ? picture.data : picture.data.slice(band.top * width * 4, band.bottom * width * 4);
+      const data = shared
+        ? picture.data
+        : this.bandCopy(i, picture.data, band.top * width * 4, band.bottom * width * 4);
       const job: BandJob = { grid, band, tone, pixels: { width, top: shared ? 0 : band.top, data } };
       return [{ type: "band", job }, shared ? [] : [data.buffer]];
     });
@@ -235,12 +282,16 @@ export class BandPool {
       grid,
       parts.map((a) => (a as Extract<BandAnswer, { type: "part" }>).part),
     );
-    const forced = await this.askAll(bands.length, () => [{ type: "force", line: combined.line }, []]);
+    const forced = (await this.askAll(bands.length, () => [{ type: "force", line: combined.line }, []])) as Extract<
+      BandAnswer,
+      { type: "forced" }
+    >[];
+    this.keepSpareRows(forced.map((a) => a.rows));
     const line = combined.line && {
       rgb: combined.line,
       forced: joinForced(
         grid,
-        forced.map((a) => (a as Extract<BandAnswer, { type: "forced" }>).forced!),
+        forced.map((a) => a.forced!),
       ),
     };
     return { grid: combined.grid, line };
