@@ -3,14 +3,14 @@
 // ui/e2e/chart-photo-yarn.e2e.mjs), which bundle it with the yarn library's
 // test table in place of the built-in one, whose table has no lines yet. The
 // tests read the made chart's palette and import record through `photoYarnTest`.
-import { createRoot } from "react-dom/client";
-import { AppRoot, bootApp } from "../../shell/boot";
+import { bootApp, mountApp } from "../../shell/boot";
 
 const container = document.createElement("div");
 container.id = "root";
 document.body.append(container);
-const { core, menuApi, appVersion } = await bootApp();
-createRoot(container).render(<AppRoot core={core} menuApi={menuApi} appVersion={appVersion} />);
+const booted = await bootApp();
+const { core } = booted;
+mountApp(container, booted);
 
 Object.assign(window, {
   photoYarnTest: {

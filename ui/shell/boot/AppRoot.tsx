@@ -3,7 +3,7 @@ import { type AppCore, type MenuApi, CoreProvider, useLayout, useSettings } from
 import { registerAppCommands } from "../app-commands";
 import { dialogTableFor } from "./dialogs";
 import { SCREEN_VIEWS } from "./views";
-import { runStartup, watchWindowFocus } from "./startup";
+import { watchWindowFocus } from "./startup";
 import { moveFocusToRegion } from "../keys";
 import { quitApp } from "../quit";
 import { installIntake, pastePictureFromMenu } from "../intake";
@@ -11,30 +11,30 @@ import { CrashBoundary } from "../crash";
 import { OverlayProvider } from "../overlays";
 import { ThemeProvider, useAppliedTheme } from "../theme-context";
 import { AppChrome } from "../frame";
-import { CrashReport } from "../../screens/report";
 import { startShareTabSync } from "../../screens/share";
-import type { RecoveryCandidate } from "../../app/persistence";
+import { lazyScreen } from "./lazy-screen";
+
+// The crash card's report loads when the user asks for it.
+const CrashReport = lazyScreen(() => import("../../screens/report").then((m) => m.CrashReport));
 
 export interface AppRootProps {
   readonly core: AppCore;
   readonly menuApi: MenuApi;
   readonly appVersion: string;
-  /** Boot's lookup of the earlier runs' work, handed to the start-up sequence. */
-  readonly recoveryCandidates?: Promise<RecoveryCandidate[]>;
 }
 
-/** The outermost component: mounted once by boot; runs the start-up sequence after its first render. */
-export function AppRoot({ core, menuApi, appVersion, recoveryCandidates }: AppRootProps) {
+/** The outermost component, mounted once by boot (`mountApp`, which runs the start-up sequence beside it). */
+export function AppRoot({ core, menuApi, appVersion }: AppRootProps) {
   return (
     <CoreProvider core={core}>
       <OverlayProvider t={core.t} suspendKeys={core.dispatcher.suspend} coarsePointer={core.coarsePointer}>
-        <Frame core={core} menuApi={menuApi} appVersion={appVersion} recoveryCandidates={recoveryCandidates} />
+        <Frame core={core} menuApi={menuApi} appVersion={appVersion} />
       </OverlayProvider>
     </CoreProvider>
   );
 }
 
-function Frame({ core, menuApi, appVersion, recoveryCandidates }: AppRootProps) {
+function Frame({ core, menuApi, appVersion }: AppRootProps) {
   const settings = useSettings();
   const layout = useLayout();
   const element = useRef<HTMLDivElement>(null);
@@ -71,14 +71,7 @@ function Frame({ core, menuApi, appVersion, recoveryCandidates }: AppRootProps) 
   // Tester notes of the active chart's test arrive in the background.
   useEffect(() => startShareTabSync(core), [core]);
 
-  useEffect(() => {
-    const stopStartup = runStartup(core, recoveryCandidates);
-    const stopFocus = watchWindowFocus(core);
-    return () => {
-      stopStartup();
-      stopFocus();
-    };
-  }, [core, recoveryCandidates]);
+  useEffect(() => watchWindowFocus(core), [core]);
 
   const scale = settings.appearance.uiScale;
   useEffect(() => {

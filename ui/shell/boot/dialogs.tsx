@@ -1,25 +1,36 @@
-import { lazy, Suspense, type ReactNode } from "react";
 import { ShortcutsDialog } from "../keys";
 import { APP_MENU } from "../menus";
 import { ComingSoonDialog, ConfirmDialog, type DialogRequestOf, type DialogTable } from "../overlays";
 import { documentDialogs } from "../document-dialogs";
 import { chartImportDialogs } from "../../screens/chart-import";
-import { ChartQuestionDialog } from "../../screens/chart-question";
-import { AboutDialog } from "../../screens/help";
 import { UpdateDialog } from "../../screens/update";
-import { AccountDialog } from "../../screens/account";
-import { ReportDialog, reportParams } from "../../screens/report";
 import { FollowPhoneDialog, SendToTestersDialog } from "../../screens/share";
 import type { AppCore } from "../core";
 import { buyerCopiesConfig } from "../../seller/buyers/config";
+import { lazyScreen } from "./lazy-screen";
 
-// The settings, menu, print, shop pictures and time-lapse dialogs (print and shop
-// pictures with the print pipeline under them, the time-lapse with the video) load
-// when first opened, not with the start screen.
-const SettingsDialog = lazy(() => import("../../screens/settings").then((m) => ({ default: m.SettingsDialog })));
-const MenuCustomizeDialog = lazy(() =>
-  import("../../screens/menu-customize").then((m) => ({ default: m.MenuCustomizeDialog })),
+// Most dialogs load when first opened, not with the start screen: print and
+// shop pictures with the print pipeline under them, the time-lapse with the video.
+const SettingsDialog = lazyScreen(() => import("../../screens/settings").then((m) => m.SettingsDialog));
+const MenuCustomizeDialog = lazyScreen(() => import("../../screens/menu-customize").then((m) => m.MenuCustomizeDialog));
+const AboutDialog = lazyScreen(() => import("../../screens/help").then((m) => m.AboutDialog));
+const AccountDialog = lazyScreen(() => import("../../screens/account").then((m) => m.AccountDialog));
+const ChartQuestionDialog = lazyScreen(() => import("../../screens/chart-question").then((m) => m.ChartQuestionDialog));
+const ReportDialog = lazyScreen(() =>
+  import("../../screens/report").then(
+    ({ ReportDialog: Dialog, reportParams }) =>
+      function ReportOfRequest({
+        request,
+        close,
+      }: {
+        readonly request: DialogRequestOf<"report">;
+        readonly close: () => void;
+      }) {
+        return <Dialog params={reportParams(request)} onClose={close} />;
+      },
+  ),
 );
+const ShopPicturesDialog = lazyScreen(() => import("../../screens/shop-pictures").then((m) => m.ShopPicturesDialog));
 interface PrintDialogProps {
   readonly core: AppCore;
   readonly request: DialogRequestOf<"print">;
@@ -30,79 +41,76 @@ interface BuyerCopiesProps {
   readonly request: DialogRequestOf<"buyerCopies">;
   readonly close: () => void;
 }
-const BuyerCopiesOfTab = lazy(() =>
-  import("../../screens/buyer-copies").then(({ buyerCopiesDialogs }) => ({
-    default: function BuyerCopiesOfTab({ core, request, close }: BuyerCopiesProps) {
-      const table = buyerCopiesDialogs({
-        services: core.services,
-        documents: core.documents,
-        overlays: core.overlays,
-        log: core.log,
-        t: core.t,
-        config: () => buyerCopiesConfig(core.remoteConfig.config.flags.buyerCopies),
-        advanced: () => core.settings.get().mode.value === "advanced",
-      });
-      return table.buyerCopies?.(request, close) ?? null;
-    },
-  })),
+const BuyerCopiesOfTab = lazyScreen(() =>
+  import("../../screens/buyer-copies").then(
+    ({ buyerCopiesDialogs }) =>
+      function BuyerCopiesOfTab({ core, request, close }: BuyerCopiesProps) {
+        const table = buyerCopiesDialogs({
+          services: core.services,
+          documents: core.documents,
+          overlays: core.overlays,
+          log: core.log,
+          t: core.t,
+          config: () => buyerCopiesConfig(core.remoteConfig.config.flags.buyerCopies),
+          advanced: () => core.settings.get().mode.value === "advanced",
+        });
+        return table.buyerCopies?.(request, close) ?? null;
+      },
+  ),
 );
 interface LeakCheckProps {
   readonly core: AppCore;
   readonly request: DialogRequestOf<"checkLeak">;
   readonly close: () => void;
 }
-const LeakCheck = lazy(() =>
-  import("../../screens/leak-check").then(({ leakCheckDialogs }) => ({
-    default: function LeakCheck({ core, request, close }: LeakCheckProps) {
-      const table = leakCheckDialogs({
-        services: core.services,
-        overlays: core.overlays,
-        log: core.log,
-        t: core.t,
-        config: () => buyerCopiesConfig(core.remoteConfig.config.flags.buyerCopies),
-        locale: navigator.language,
-      });
-      return table.checkLeak?.(request, close) ?? null;
-    },
-  })),
+const LeakCheck = lazyScreen(() =>
+  import("../../screens/leak-check").then(
+    ({ leakCheckDialogs }) =>
+      function LeakCheck({ core, request, close }: LeakCheckProps) {
+        const table = leakCheckDialogs({
+          services: core.services,
+          overlays: core.overlays,
+          log: core.log,
+          t: core.t,
+          config: () => buyerCopiesConfig(core.remoteConfig.config.flags.buyerCopies),
+          locale: navigator.language,
+        });
+        return table.checkLeak?.(request, close) ?? null;
+      },
+  ),
 );
-const PrintDialogOfTab = lazy(() =>
-  import("../../screens/print-dialog").then(({ printDialogs, systemPrintThrough }) => ({
-    default: function PrintDialogOfTab({ core, request, close }: PrintDialogProps) {
-      const table = printDialogs({
-        services: core.services,
-        documents: core.documents,
-        overlays: core.overlays,
-        log: core.log,
-        t: core.t,
-        systemPrint: systemPrintThrough(core.services.shell),
-        brandKit: () => core.settings.get().brand,
-        saveBrandKit: (brand) => core.settings.update((settings) => ({ ...settings, brand })),
-      });
-      return table.print?.(request, close) ?? null;
-    },
-  })),
-);
-
-const ShopPicturesDialog = lazy(() =>
-  import("../../screens/shop-pictures").then((m) => ({ default: m.ShopPicturesDialog })),
+const PrintDialogOfTab = lazyScreen(() =>
+  import("../../screens/print-dialog").then(
+    ({ printDialogs, systemPrintThrough }) =>
+      function PrintDialogOfTab({ core, request, close }: PrintDialogProps) {
+        const table = printDialogs({
+          services: core.services,
+          documents: core.documents,
+          overlays: core.overlays,
+          log: core.log,
+          t: core.t,
+          systemPrint: systemPrintThrough(core.services.shell),
+          brandKit: () => core.settings.get().brand,
+          saveBrandKit: (brand) => core.settings.update((settings) => ({ ...settings, brand })),
+        });
+        return table.print?.(request, close) ?? null;
+      },
+  ),
 );
 
-const TimelapseDialogOfTab = lazy(() =>
-  import("../../screens/timelapse-dialog").then(({ timelapseDialogs }) => ({
-    default: function TimelapseDialogOfTab({
-      request,
-      close,
-    }: Omit<PrintDialogProps, "core" | "request"> & {
-      readonly request: DialogRequestOf<"timelapse">;
-    }) {
-      return timelapseDialogs().timelapse?.(request, close) ?? null;
-    },
-  })),
+const TimelapseDialogOfTab = lazyScreen(() =>
+  import("../../screens/timelapse-dialog").then(
+    ({ timelapseDialogs }) =>
+      function TimelapseDialogOfTab({
+        request,
+        close,
+      }: Omit<PrintDialogProps, "core" | "request"> & {
+        readonly request: DialogRequestOf<"timelapse">;
+      }) {
+        return timelapseDialogs().timelapse?.(request, close) ?? null;
+      },
+  ),
 );
-
-/** A dialog that loads on first use; nothing is drawn until it has loaded. */
-const loading = (dialog: ReactNode) => <Suspense fallback={null}>{dialog}</Suspense>;
 
 const tables = new WeakMap<AppCore, DialogTable>();
 
@@ -131,14 +139,14 @@ export function dialogTableFor(core: AppCore): DialogTable {
           t={t}
         />
       ),
-      settings: (_request, close) => loading(<SettingsDialog onClose={close} />),
+      settings: (_request, close) => <SettingsDialog onClose={close} />,
       about: (_request, close) => <AboutDialog onClose={close} />,
       update: (_request, close) => <UpdateDialog onClose={close} />,
       account: (_request, close) => <AccountDialog onClose={close} />,
-      report: (request, close) => <ReportDialog params={reportParams(request)} onClose={close} />,
+      report: (request, close) => <ReportDialog request={request} close={close} />,
       sendToTesters: (_request, close) => <SendToTestersDialog onClose={close} />,
       followPhone: (_request, close) => <FollowPhoneDialog onClose={close} />,
-      selectionMenu: (_request, close) => loading(<MenuCustomizeDialog onClose={close} />),
+      selectionMenu: (_request, close) => <MenuCustomizeDialog onClose={close} />,
       ...documentDialogs({
         recovery,
         recents,
@@ -152,11 +160,11 @@ export function dialogTableFor(core: AppCore): DialogTable {
       chartPhotoQuestion: (request) => (
         <ChartQuestionDialog fileName={request.fileName} resolve={request.resolve} t={t} />
       ),
-      print: (request, close) => loading(<PrintDialogOfTab core={core} request={request} close={close} />),
-      buyerCopies: (request, close) => loading(<BuyerCopiesOfTab core={core} request={request} close={close} />),
-      checkLeak: (request, close) => loading(<LeakCheck core={core} request={request} close={close} />),
-      timelapse: (request, close) => loading(<TimelapseDialogOfTab request={request} close={close} />),
-      shopPictures: (_request, close) => loading(<ShopPicturesDialog onClose={close} />),
+      print: (request, close) => <PrintDialogOfTab core={core} request={request} close={close} />,
+      buyerCopies: (request, close) => <BuyerCopiesOfTab core={core} request={request} close={close} />,
+      checkLeak: (request, close) => <LeakCheck core={core} request={request} close={close} />,
+      timelapse: (request, close) => <TimelapseDialogOfTab request={request} close={close} />,
+      shopPictures: (_request, close) => <ShopPicturesDialog onClose={close} />,
     };
     tables.set(core, table);
   }

@@ -4,7 +4,7 @@ import { MODE_TEXT_EN } from "../editing-mode";
 import { OVERLAY_TEXT_EN } from "../overlays";
 import { PALETTE_TEXT_EN } from "../palette";
 import { HELP_LINKS_TEXT_EN } from "../help-links";
-import { HELP_TEXT_EN } from "../../screens/help";
+import { HELP_TEXT_EN } from "../../screens/help/text.en";
 import { SETTINGS_DIALOG_TEXT_EN } from "../../screens/settings/text.en";
 import { STORE_DOWNLOAD_TEXT_EN } from "../store-downloads";
 import { CONSTRUCTION_LABELS_EN, overlayTables, type TextTable } from "../text";

@@ -1,9 +1,12 @@
 import type { ScreenViews } from "../frame";
-import { PdfTabView } from "../../screens/pdf-tab";
 import { PhoneLinkedButton } from "../../screens/share";
 import { StartScreen } from "../../screens/start";
 import { UpdateBanner } from "../../screens/update";
 import { editorShareHost } from "./editor-share";
+import { lazyScreen } from "./lazy-screen";
+
+// A PDF tab's view loads with the first PDF opened.
+const PdfTabView = lazyScreen(() => import("../../screens/pdf-tab").then((m) => m.PdfTabView));
 
 /** The screens the frame draws in the chrome and the tabs, and the sharing its chart editors are given. */
 export const SCREEN_VIEWS: ScreenViews = {
