@@ -11,11 +11,12 @@
 # /usr/lib/marrowlace (the program finds its resources beside its own file);
 # /usr/bin/marrowlace links to it. The desktop entry, the chart file type,
 # the icons and the AppStream metadata come from packaging/linux. Depends
-# lists what dpkg-shlibdeps finds the program and the library link, and
-# espeak-ng, the program that read-aloud runs to make speech, and
-# pocketsphinx-en-us, the model voice commands hear English with;
-# Recommends adds GStreamer's "bad" plug-ins, whose openh264 encoder the web
-# view's H.264 video encoding needs.
+# lists what dpkg-shlibdeps finds the program and the library link, the
+# libraries the program opens when a feature first needs them (which
+# dpkg-shlibdeps cannot see), espeak-ng, the program that read-aloud runs
+# to make speech, and pocketsphinx-en-us, the model voice commands hear
+# English with; Recommends adds GStreamer's "bad" plug-ins, whose openh264
+# encoder the web view's H.264 video encoding needs.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -91,6 +92,11 @@ if [ -z "$depends" ]; then
   say "dpkg-shlibdeps found no libraries"
   exit 1
 fi
+# Opened at run time, never linked: PocketSphinx and SphinxBase for voice
+# commands, libpulse and libpulse-simple (both in libpulse0) for voice
+# commands and read-aloud. The versions are those dpkg-shlibdeps gave while
+# the program linked them.
+opened="libpocketsphinx3 (>= 0.8+5prealpha+1), libsphinxbase3 (>= 0.8+5prealpha), libpulse0 (>= 0.99.1)"
 
 size=$(du -sk --exclude=DEBIAN "$stage" | cut -f1)
 cat >"$stage/DEBIAN/control" <<EOF
@@ -99,7 +105,7 @@ Version: $version
 Architecture: $arch
 Maintainer: $MAINTAINER
 Installed-Size: $size
-Depends: $depends, espeak-ng, pocketsphinx-en-us, shared-mime-info, desktop-file-utils
+Depends: $depends, $opened, espeak-ng, pocketsphinx-en-us, shared-mime-info, desktop-file-utils
 Recommends: packagekit-tools | pkexec, gstreamer1.0-plugins-bad
 Section: graphics
 Priority: optional

@@ -44,10 +44,11 @@ field() { sed -n "s/^ $1: //p" <<<"$info"; }
 # The package's version is the program's, a pre-release after "~".
 [ "$(field Version)" = "$(sed 's/^\([0-9.]*\)-/\1~/' <<<"$version")" ] &&
   ok "Version $(field Version) is the program's $version" || fail "Version $(field Version) for $version"
-for library in libgtk-3-0 libwebkit2gtk-4.1-0 libcurl4 libsodium23 libzip4 libpulse0 libpocketsphinx3 libc6 espeak-ng pocketsphinx-en-us; do
+for library in libgtk-3-0 libwebkit2gtk-4.1-0 libcurl4 libsodium23 libzip4 libpulse0 libpocketsphinx3 libsphinxbase3 libc6 espeak-ng \
+  pocketsphinx-en-us; do
   grep -q "\b$library\b" <<<"$(field Depends)" || fail "Depends names $library: $(field Depends)"
 done
-ok "Depends names the linked libraries, espeak-ng and the English speech model"
+ok "Depends names the linked libraries, those opened at run time, espeak-ng and the English speech model"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{ print $6 ($7 ? " " $7 " " $8 : "") }')
 for entry in ./usr/lib/marrowlace/marrowlace ./usr/lib/marrowlace/web-process/libmarrowlace-web-process.so \

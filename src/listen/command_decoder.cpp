@@ -1,6 +1,5 @@
 #include "listen/command_decoder.h"
 
-#include <pocketsphinx.h>
 #include <sphinxbase/cmn.h>
 #include <sphinxbase/feat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <type_traits>
 
 #include "listen/listen_request.h"
+#include "listen/sphinx_api.h"
 
 namespace marrowlace::listen {
 
@@ -37,13 +37,16 @@ constexpr double kHighCoverage = 0.55;
 constexpr double kMediumCoverage = 0.45;
 constexpr double kLowCoverage = 0.38;
 
+// Only called once `open` has the functions.
+const SphinxApi& sphinx() { return sphinx_api().value(); }
+
 bool is_word(std::string_view word) {
   return !word.empty() && std::ranges::all_of(word, [](char c) { return (c >= 'a' && c <= 'z') || c == '\''; });
 }
 
 bool known_word(ps_decoder_t* decoder, const std::string& word) {
   if (!is_word(word)) return false;
-  char* pronunciation = ps_lookup_word(decoder, word.c_str());
+  char* pronunciation = sphinx().ps_lookup_word(decoder, word.c_str());
   const bool known = pronunciation != nullptr;
   std::free(pronunciation);  // NOLINT(cppcoreguidelines-no-malloc): the library allocates it
   return known;
@@ -88,13 +91,14 @@ ListenOutcome grade(const std::string* id, const std::string& phrase, Coverage c
 Result<std::unique_ptr<CommandDecoder>, ListenFailure> CommandDecoder::open(const std::vector<ListenCommand>& commands,
                                                                             const SphinxModel& model) {
   if (!model.installed()) return Error<ListenFailure>{ListenFailure::languageMissing, "no speech model"};
-  cmd_ln_t* config =
-      cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.acoustic.c_str(), "-dict", model.dictionary.c_str(),
-                  "-samprate", "16000", "-vad_postspeech", kPostSpeechFrames, "-logfn", "/dev/null", nullptr);
+  if (const auto& api = sphinx_api(); !api) return api.error();
+  cmd_ln_t* config = sphinx().cmd_ln_init(nullptr, sphinx().ps_args(), TRUE, "-hmm", model.acoustic.c_str(), "-dict",
+                                          model.dictionary.c_str(), "-samprate", "16000", "-vad_postspeech",
+                                          kPostSpeechFrames, "-logfn", "/dev/null", nullptr);
   if (!config) return Error<ListenFailure>{ListenFailure::unavailable, "bad decoder settings"};
-  ps_decoder_t* decoder = ps_init(config);
+  ps_decoder_t* decoder = sphinx().ps_init(config);
   if (!decoder) {
-    cmd_ln_free_r(config);
+    sphinx().cmd_ln_free_r(config);
     return Error<ListenFailure>{ListenFailure::unavailable, "the decoder did not start"};
   }
   std::map<std::string, std::string, std::less<>> phrases;
@@ -104,8 +108,8 @@ Result<std::unique_ptr<CommandDecoder>, ListenFailure> CommandDecoder::open(cons
   // From here the decoder is owned, and freed on every failure.
   std::unique_ptr<CommandDecoder> made(new CommandDecoder(config, decoder, std::move(phrases)));
   if (made->phrases_.empty()) return Error<ListenFailure>{ListenFailure::unavailable, "no phrase in the dictionary"};
-  if (ps_set_jsgf_string(decoder, kGrammar, jsgf(made->phrases_).c_str()) < 0 || ps_set_search(decoder, kGrammar) < 0 ||
-      ps_start_utt(decoder) < 0) {
+  if (sphinx().ps_set_jsgf_string(decoder, kGrammar, jsgf(made->phrases_).c_str()) < 0 ||
+      sphinx().ps_set_search(decoder, kGrammar) < 0 || sphinx().ps_start_utt(decoder) < 0) {
     return Error<ListenFailure>{ListenFailure::unavailable, "the grammar did not load"};
   }
   made->mean_.keep(decoder);
@@ -118,29 +122,29 @@ CommandDecoder::CommandDecoder(cmd_ln_s* config, ps_decoder_s* decoder,
     : config_(config), decoder_(decoder), phrases_(std::move(phrases)) {}
 
 CommandDecoder::~CommandDecoder() {
-  ps_free(decoder_);
-  cmd_ln_free_r(config_);
+  sphinx().ps_free(decoder_);
+  sphinx().cmd_ln_free_r(config_);
 }
 
 // The kept values are the library's own, which it builds in floating point.
 static_assert(std::is_same_v<mfcc_t, float>);
 
 void CepstralMean::keep(ps_decoder_s* decoder) {
-  const cmn_t* cmn = ps_get_feat(decoder)->cmn_struct;
+  const cmn_t* cmn = sphinx().ps_get_feat(decoder)->cmn_struct;
   mean_.assign(cmn->cmn_mean, cmn->cmn_mean + cmn->veclen);
   sum_.assign(cmn->sum, cmn->sum + cmn->veclen);
   frames_ = cmn->nframe;
 }
 
 void CepstralMean::restore(ps_decoder_s* decoder) const {
-  cmn_t* cmn = ps_get_feat(decoder)->cmn_struct;
+  cmn_t* cmn = sphinx().ps_get_feat(decoder)->cmn_struct;
   std::ranges::copy(mean_, cmn->cmn_mean);
   std::ranges::copy(sum_, cmn->sum);
   cmn->nframe = frames_;
 }
 
 void CommandDecoder::start_utterance() {
-  ps_start_utt(decoder_);
+  sphinx().ps_start_utt(decoder_);
   mean_.keep(decoder_);
 }
 
@@ -154,11 +158,11 @@ void CommandDecoder::feed(std::span<const std::int16_t> samples, std::vector<Lis
 }
 
 void CommandDecoder::feed_frame(std::span<const std::int16_t> frame, std::vector<ListenOutcome>& outcomes) {
-  ps_process_raw(decoder_, frame.data(), frame.size(), FALSE, FALSE);
-  const bool speaking = ps_get_in_speech(decoder_) != 0;
+  sphinx().ps_process_raw(decoder_, frame.data(), frame.size(), FALSE, FALSE);
+  const bool speaking = sphinx().ps_get_in_speech(decoder_) != 0;
   if (speaking) speech_samples_ += frame.size();
   if (speaking && speech_samples_ > kLongestUtterance) {
-    ps_end_utt(decoder_);
+    sphinx().ps_end_utt(decoder_);
     start_utterance();
     speech_samples_ = 0;
     in_speech_ = false;
@@ -170,20 +174,20 @@ void CommandDecoder::feed_frame(std::span<const std::int16_t> frame, std::vector
 }
 
 ListenOutcome CommandDecoder::finish_utterance() {
-  ps_end_utt(decoder_);
+  sphinx().ps_end_utt(decoder_);
   std::int32_t score = 0;
-  const char* said = ps_get_hyp(decoder_, &score);
+  const char* said = sphinx().ps_get_hyp(decoder_, &score);
   const std::string phrase = said ? said : "";
   int word_frames = 0;
-  for (ps_seg_t* seg = ps_seg_iter(decoder_); seg; seg = ps_seg_next(seg)) {
-    const char* word = ps_seg_word(seg);
+  for (ps_seg_t* seg = sphinx().ps_seg_iter(decoder_); seg; seg = sphinx().ps_seg_next(seg)) {
+    const char* word = sphinx().ps_seg_word(seg);
     if (!word || word[0] == '<' || word[0] == '[') continue;  // silence and noise
     int first = 0;
     int last = 0;
-    ps_seg_frames(seg, &first, &last);
+    sphinx().ps_seg_frames(seg, &first, &last);
     word_frames += last - first + 1;
   }
-  const Coverage coverage{static_cast<double>(word_frames) / std::max(1, ps_get_n_frames(decoder_))};
+  const Coverage coverage{static_cast<double>(word_frames) / std::max(1, sphinx().ps_get_n_frames(decoder_))};
   speech_samples_ = 0;
   // Sound without words (a click, the room, a cough) leaves the cepstral
   // mean where speech put it: the decoder starts from the model's mean,

@@ -1,11 +1,11 @@
 #include "listen/pulse_capture.h"
 
-#include <pulse/pulseaudio.h>
-
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "listen/pulse_api.h"
 
 namespace marrowlace::listen {
 
@@ -16,6 +16,9 @@ using namespace std::chrono_literals;
 // Each step of opening (connect, ask, start the stream) gets this long.
 constexpr auto kStepLimit = 5s;
 constexpr std::uint32_t kFragmentBytes = 1600;  // 50 ms
+
+// Only called once `open` has the functions.
+const PulseApi& pulse() { return pulse_api().value(); }
 
 ListenFailure failure_of(int error) {
   switch (error) {
@@ -46,20 +49,21 @@ struct SourceAnswer {
 
 bool PulseCapture::run_once(std::chrono::milliseconds wait) {
   const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(wait).count();
-  if (pa_mainloop_prepare(loop_, static_cast<int>(micros)) < 0) return false;
-  if (pa_mainloop_poll(loop_) < 0) return false;
-  return pa_mainloop_dispatch(loop_) >= 0;
+  if (pulse().pa_mainloop_prepare(loop_, static_cast<int>(micros)) < 0) return false;
+  if (pulse().pa_mainloop_poll(loop_) < 0) return false;
+  return pulse().pa_mainloop_dispatch(loop_) >= 0;
 }
 
 Result<std::unique_ptr<PulseCapture>, ListenFailure> PulseCapture::open() {
+  if (const auto& api = pulse_api(); !api) return api.error();
   std::unique_ptr<PulseCapture> capture(new PulseCapture());
-  capture->loop_ = pa_mainloop_new();
+  capture->loop_ = pulse().pa_mainloop_new();
   if (!capture->loop_) return failure(ListenFailure::unavailable, "no main loop");
-  capture->context_ = pa_context_new(pa_mainloop_get_api(capture->loop_), "Marrowlace");
+  capture->context_ = pulse().pa_context_new(pulse().pa_mainloop_get_api(capture->loop_), "Marrowlace");
   if (!capture->context_) return failure(ListenFailure::unavailable, "no context");
   pa_context* context = capture->context_;
-  if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-    return failure(failure_of(pa_context_errno(context)), "could not reach the sound server");
+  if (pulse().pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    return failure(failure_of(pulse().pa_context_errno(context)), "could not reach the sound server");
   }
   const auto wait_for = [&](const std::function<bool()>& done) {
     const auto give_up = std::chrono::steady_clock::now() + kStepLimit;
@@ -69,15 +73,15 @@ Result<std::unique_ptr<PulseCapture>, ListenFailure> PulseCapture::open() {
     return true;
   };
   const auto context_settled = [&] {
-    const auto state = pa_context_get_state(context);
+    const auto state = pulse().pa_context_get_state(context);
     return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
   };
-  if (!wait_for(context_settled) || pa_context_get_state(context) != PA_CONTEXT_READY) {
-    return failure(failure_of(pa_context_errno(context)), "could not reach the sound server");
+  if (!wait_for(context_settled) || pulse().pa_context_get_state(context) != PA_CONTEXT_READY) {
+    return failure(failure_of(pulse().pa_context_errno(context)), "could not reach the sound server");
   }
 
   SourceAnswer source;
-  pa_operation_unref(pa_context_get_server_info(
+  pulse().pa_operation_unref(pulse().pa_context_get_server_info(
       context,
       [](pa_context*, const pa_server_info* info, void* data) {
         auto& answer = *static_cast<SourceAnswer*>(data);
@@ -88,7 +92,7 @@ Result<std::unique_ptr<PulseCapture>, ListenFailure> PulseCapture::open() {
   if (!wait_for([&] { return source.done; })) return failure(ListenFailure::noMic, "the server did not answer");
   if (source.name.empty()) return failure(ListenFailure::noMic, "no default source");
   source.done = false;
-  pa_operation_unref(pa_context_get_source_info_by_name(
+  pulse().pa_operation_unref(pulse().pa_context_get_source_info_by_name(
       context, source.name.c_str(),
       [](pa_context*, const pa_source_info* info, int eol, void* data) {
         auto& answer = *static_cast<SourceAnswer*>(data);
@@ -105,20 +109,20 @@ Result<std::unique_ptr<PulseCapture>, ListenFailure> PulseCapture::open() {
   if (source.monitor) return failure(ListenFailure::noMic, "the default source is a monitor");
 
   const pa_sample_spec spec{PA_SAMPLE_S16LE, 16000, 1};
-  capture->stream_ = pa_stream_new(context, "voice commands", &spec, nullptr);
-  if (!capture->stream_) return failure(failure_of(pa_context_errno(context)), "no stream");
+  capture->stream_ = pulse().pa_stream_new(context, "voice commands", &spec, nullptr);
+  if (!capture->stream_) return failure(failure_of(pulse().pa_context_errno(context)), "no stream");
   const auto unset = static_cast<std::uint32_t>(-1);
   const pa_buffer_attr buffer{unset, unset, unset, unset, kFragmentBytes};
-  if (pa_stream_connect_record(capture->stream_, source.name.c_str(), &buffer, PA_STREAM_ADJUST_LATENCY) < 0) {
-    return failure(failure_of(pa_context_errno(context)), "could not record");
+  if (pulse().pa_stream_connect_record(capture->stream_, source.name.c_str(), &buffer, PA_STREAM_ADJUST_LATENCY) < 0) {
+    return failure(failure_of(pulse().pa_context_errno(context)), "could not record");
   }
   pa_stream* stream = capture->stream_;
   const auto stream_settled = [&] {
-    const auto state = pa_stream_get_state(stream);
+    const auto state = pulse().pa_stream_get_state(stream);
     return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
   };
-  if (!wait_for(stream_settled) || pa_stream_get_state(stream) != PA_STREAM_READY) {
-    const int error = pa_context_errno(context);
+  if (!wait_for(stream_settled) || pulse().pa_stream_get_state(stream) != PA_STREAM_READY) {
+    const int error = pulse().pa_context_errno(context);
     return failure(error == PA_ERR_ACCESS ? ListenFailure::micDenied : ListenFailure::noMic, "could not record");
   }
   return capture;
@@ -126,25 +130,26 @@ Result<std::unique_ptr<PulseCapture>, ListenFailure> PulseCapture::open() {
 
 PulseCapture::~PulseCapture() {
   if (stream_) {
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
+    pulse().pa_stream_disconnect(stream_);
+    pulse().pa_stream_unref(stream_);
   }
   if (context_) {
-    pa_context_disconnect(context_);
-    pa_context_unref(context_);
+    pulse().pa_context_disconnect(context_);
+    pulse().pa_context_unref(context_);
   }
-  if (loop_) pa_mainloop_free(loop_);
+  if (loop_) pulse().pa_mainloop_free(loop_);
 }
 
 bool PulseCapture::read(std::vector<std::int16_t>& into, std::chrono::milliseconds wait) {
   if (!run_once(wait)) return false;
-  if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)) || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_))) {
+  if (!PA_CONTEXT_IS_GOOD(pulse().pa_context_get_state(context_)) ||
+      !PA_STREAM_IS_GOOD(pulse().pa_stream_get_state(stream_))) {
     return false;
   }
   for (;;) {
     const void* data = nullptr;
     std::size_t bytes = 0;
-    if (pa_stream_peek(stream_, &data, &bytes) < 0) return false;
+    if (pulse().pa_stream_peek(stream_, &data, &bytes) < 0) return false;
     if (bytes == 0) return true;
     if (data) {
       const auto* first = static_cast<const std::uint8_t*>(data);
@@ -155,7 +160,7 @@ bool PulseCapture::read(std::vector<std::int16_t>& into, std::chrono::millisecon
       std::memcpy(into.data() + start, odd_byte_.data(), whole * 2);
       odd_byte_.erase(odd_byte_.begin(), odd_byte_.begin() + static_cast<std::ptrdiff_t>(whole * 2));
     }
-    pa_stream_drop(stream_);
+    pulse().pa_stream_drop(stream_);
   }
 }
 
