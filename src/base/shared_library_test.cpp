@@ -18,7 +18,7 @@ TEST(SharedLibrary, BindsTheFunctionsOfAnOpenedLibrary) {
 
 TEST(SharedLibrary, SaysWhichLibraryOrFunctionIsMissing) {
   SharedLibrary absent("libmarrowlace-absent.so.9");
-  void (*nothing)() = reinterpret_cast<void (*)()>(1);
+  auto* nothing = reinterpret_cast<void (*)()>(1);
   absent.bind(nothing, "anything");
   EXPECT_EQ(nothing, nullptr);
   EXPECT_EQ(absent.error().rfind("the library libmarrowlace-absent.so.9 could not be opened: ", 0), 0u)
