@@ -7,14 +7,12 @@ namespace marrowlace::listen {
 
 namespace {
 
-// Each function is bound from the library that defines it, though the
-// decoder's library would also find its dependency's.
+// SphinxBase's functions are found through PocketSphinx, which depends on it.
 Result<SphinxApi, ListenFailure> load() {
   SharedLibrary sphinx("libpocketsphinx.so.3");
-  SharedLibrary base("libsphinxbase.so.3");
   SphinxApi api{};
-  base.bind(api.cmd_ln_init, "cmd_ln_init");
-  base.bind(api.cmd_ln_free_r, "cmd_ln_free_r");
+  sphinx.bind(api.cmd_ln_init, "cmd_ln_init");
+  sphinx.bind(api.cmd_ln_free_r, "cmd_ln_free_r");
   sphinx.bind(api.ps_args, "ps_args");
   sphinx.bind(api.ps_init, "ps_init");
   sphinx.bind(api.ps_free, "ps_free");
@@ -32,10 +30,9 @@ Result<SphinxApi, ListenFailure> load() {
   sphinx.bind(api.ps_seg_next, "ps_seg_next");
   sphinx.bind(api.ps_seg_word, "ps_seg_word");
   sphinx.bind(api.ps_seg_frames, "ps_seg_frames");
-  const std::string& error = sphinx.error().empty() ? base.error() : sphinx.error();
-  if (error.empty()) return api;
-  diagnostic("voice commands unavailable: " + error);
-  return Error<ListenFailure>{ListenFailure::unavailable, error};
+  if (sphinx.error().empty()) return api;
+  diagnostic("voice commands unavailable: " + sphinx.error());
+  return Error<ListenFailure>{ListenFailure::unavailable, sphinx.error()};
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 namespace marrowlace::listen {
 
 struct SphinxApi {
-  // libsphinxbase.so.3
+  // SphinxBase's, reached through PocketSphinx
   decltype(&::cmd_ln_init) cmd_ln_init;
   decltype(&::cmd_ln_free_r) cmd_ln_free_r;
-  // libpocketsphinx.so.3
+  // PocketSphinx's
   decltype(&::ps_args) ps_args;
   decltype(&::ps_init) ps_init;
   decltype(&::ps_free) ps_free;

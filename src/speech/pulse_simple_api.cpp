@@ -6,9 +6,9 @@ namespace marrowlace::speech {
 
 namespace {
 
+// libpulse's `pa_strerror` is found through libpulse-simple, which depends on it.
 SpeechResult<PulseSimpleApi> load() {
   SharedLibrary simple("libpulse-simple.so.0");
-  SharedLibrary pulse("libpulse.so.0");
   PulseSimpleApi api{};
   simple.bind(api.pa_simple_new, "pa_simple_new");
   simple.bind(api.pa_simple_write, "pa_simple_write");
@@ -16,10 +16,9 @@ SpeechResult<PulseSimpleApi> load() {
   simple.bind(api.pa_simple_drain, "pa_simple_drain");
   simple.bind(api.pa_simple_flush, "pa_simple_flush");
   simple.bind(api.pa_simple_free, "pa_simple_free");
-  pulse.bind(api.pa_strerror, "pa_strerror");
-  const std::string& error = simple.error().empty() ? pulse.error() : simple.error();
-  if (error.empty()) return api;
-  return speech_failure("create player", error);
+  simple.bind(api.pa_strerror, "pa_strerror");
+  if (simple.error().empty()) return api;
+  return speech_failure("create player", simple.error());
 }
 
 }  // namespace

@@ -12,14 +12,14 @@
 namespace marrowlace::speech {
 
 struct PulseSimpleApi {
-  // libpulse-simple.so.0
+  // libpulse-simple's
   decltype(&::pa_simple_new) pa_simple_new;
   decltype(&::pa_simple_write) pa_simple_write;
   decltype(&::pa_simple_get_latency) pa_simple_get_latency;
   decltype(&::pa_simple_drain) pa_simple_drain;
   decltype(&::pa_simple_flush) pa_simple_flush;
   decltype(&::pa_simple_free) pa_simple_free;
-  // libpulse.so.0
+  // libpulse's, reached through libpulse-simple
   decltype(&::pa_strerror) pa_strerror;
 };
 

@@ -1,6 +1,6 @@
 import { ShortcutsDialog } from "../keys";
 import { APP_MENU } from "../menus";
-import { ComingSoonDialog, ConfirmDialog, type DialogRequestOf, type DialogTable } from "../overlays";
+import { ComingSoonDialog, ConfirmDialog, type DialogKind, type DialogRequestOf, type DialogTable } from "../overlays";
 import { documentDialogs } from "../document-dialogs";
 import { chartImportDialogs } from "../../screens/chart-import";
 import { UpdateDialog } from "../../screens/update";
@@ -8,6 +8,16 @@ import { FollowPhoneDialog, SendToTestersDialog } from "../../screens/share";
 import type { AppCore } from "../core";
 import { buyerCopiesConfig } from "../../seller/buyers/config";
 import { lazyScreen } from "./lazy-screen";
+
+/** A dialog's request and its close, as the table hands them to the dialog drawn for it. */
+interface RequestProps<K extends DialogKind> {
+  readonly request: DialogRequestOf<K>;
+  readonly close: () => void;
+}
+/** The same, with the core the dialog's screen is wired to. */
+interface CoreRequestProps<K extends DialogKind> extends RequestProps<K> {
+  readonly core: AppCore;
+}
 
 // Most dialogs load when first opened, not with the start screen: print and
 // shop pictures with the print pipeline under them, the time-lapse with the video.
@@ -19,32 +29,16 @@ const ChartQuestionDialog = lazyScreen(() => import("../../screens/chart-questio
 const ReportDialog = lazyScreen(() =>
   import("../../screens/report").then(
     ({ ReportDialog: Dialog, reportParams }) =>
-      function ReportOfRequest({
-        request,
-        close,
-      }: {
-        readonly request: DialogRequestOf<"report">;
-        readonly close: () => void;
-      }) {
+      function ReportOfRequest({ request, close }: RequestProps<"report">) {
         return <Dialog params={reportParams(request)} onClose={close} />;
       },
   ),
 );
 const ShopPicturesDialog = lazyScreen(() => import("../../screens/shop-pictures").then((m) => m.ShopPicturesDialog));
-interface PrintDialogProps {
-  readonly core: AppCore;
-  readonly request: DialogRequestOf<"print">;
-  readonly close: () => void;
-}
-interface BuyerCopiesProps {
-  readonly core: AppCore;
-  readonly request: DialogRequestOf<"buyerCopies">;
-  readonly close: () => void;
-}
 const BuyerCopiesOfTab = lazyScreen(() =>
   import("../../screens/buyer-copies").then(
     ({ buyerCopiesDialogs }) =>
-      function BuyerCopiesOfTab({ core, request, close }: BuyerCopiesProps) {
+      function BuyerCopiesOfTab({ core, request, close }: CoreRequestProps<"buyerCopies">) {
         const table = buyerCopiesDialogs({
           services: core.services,
           documents: core.documents,
@@ -58,15 +52,10 @@ const BuyerCopiesOfTab = lazyScreen(() =>
       },
   ),
 );
-interface LeakCheckProps {
-  readonly core: AppCore;
-  readonly request: DialogRequestOf<"checkLeak">;
-  readonly close: () => void;
-}
 const LeakCheck = lazyScreen(() =>
   import("../../screens/leak-check").then(
     ({ leakCheckDialogs }) =>
-      function LeakCheck({ core, request, close }: LeakCheckProps) {
+      function LeakCheck({ core, request, close }: CoreRequestProps<"checkLeak">) {
         const table = leakCheckDialogs({
           services: core.services,
           overlays: core.overlays,
@@ -82,7 +71,7 @@ const LeakCheck = lazyScreen(() =>
 const PrintDialogOfTab = lazyScreen(() =>
   import("../../screens/print-dialog").then(
     ({ printDialogs, systemPrintThrough }) =>
-      function PrintDialogOfTab({ core, request, close }: PrintDialogProps) {
+      function PrintDialogOfTab({ core, request, close }: CoreRequestProps<"print">) {
         const table = printDialogs({
           services: core.services,
           documents: core.documents,
@@ -101,12 +90,7 @@ const PrintDialogOfTab = lazyScreen(() =>
 const TimelapseDialogOfTab = lazyScreen(() =>
   import("../../screens/timelapse-dialog").then(
     ({ timelapseDialogs }) =>
-      function TimelapseDialogOfTab({
-        request,
-        close,
-      }: Omit<PrintDialogProps, "core" | "request"> & {
-        readonly request: DialogRequestOf<"timelapse">;
-      }) {
+      function TimelapseDialogOfTab({ request, close }: RequestProps<"timelapse">) {
         return timelapseDialogs().timelapse?.(request, close) ?? null;
       },
   ),
