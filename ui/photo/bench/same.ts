@@ -147,7 +147,7 @@ for (const photo of benchPhotos(scratch, { width: 1600, height: 1200 })) {
       compared++;
       const same = ours === theirs && banded === ours;
       if (!same) different++;
-      const bands = passes ? `, in ${pool.size} bands` : "";
+      const bands = passes ? `, through ${pool.size} band workers` : "";
       console.log(
         `${photo.name} (${photo.width}x${photo.height}${variant}), ${name}: ${same ? `same ${ours}${bands}` : `DIFFERENT ${ours} vs ${theirs}${passes ? `, in bands ${banded}` : ""}`}`,
       );

@@ -234,6 +234,46 @@ describe("band pool", () => {
     }
   });
 
+  it("gives the bands a slow worker has not reached to the others, and forces each where it was tallied", async () => {
+    const picture = linePicture(131, 97);
+    // Band messages per worker. The first worker holds its answers until the second has been idle for a turn of the event loop.
+    const bands = [0, 0];
+    let held: (() => void)[] = [];
+    let made = 0;
+    const pool = new BandPool(() => {
+      const port = localPort();
+      const worker = made++;
+      return {
+        ...port,
+        post(message, transfer) {
+          if (message.type === "band") bands[worker]++;
+          port.post(message, transfer);
+        },
+        listen: (onAnswer, onFail) =>
+          port.listen((answer) => {
+            if (worker === 0) {
+              held.push(() => onAnswer(answer));
+              return;
+            }
+            const before = bands[1];
+            onAnswer(answer);
+            setTimeout(() => {
+              if (bands[1] !== before) return;
+              const release = held;
+              held = [];
+              release.forEach((answer) => answer());
+            });
+          }, onFail),
+      };
+    }, 2);
+    await pool.ready();
+    bands.fill(0);
+    const passes = await passesAhead(pool, picture, base, null, 0);
+    expect(bands).toEqual([1, 5]);
+    expect(passes!.line!.forced.some((f) => f === 1)).toBe(true);
+    expect(run(picture, base, { passes: passes! })).toEqual(run(picture, base));
+  });
+
   it("takes no late answer of a failed pass for one of the next", async () => {
     const picture = linePicture(131, 97);
     // After the warm-up, the first worker refuses its next band at once; the other is slow, answering everything in order 30 ms late.
@@ -328,11 +368,12 @@ describe("the engine core with a band pool", () => {
     expect(await banded.run(settings)).toEqual(await single.run(settings));
     await pool.ready();
     expect(sent.count).toBe(6);
+    // Three bands a worker, then each worker's forcing.
     const wider = { ...settings, cols: 70 };
     expect(await banded.run(wider)).toEqual(await single.run(wider));
-    expect(sent.count).toBe(12);
+    expect(sent.count).toBe(18);
     const fewer = { ...wider, maxColors: 5 };
     expect(await banded.run(fewer)).toEqual(await single.run(fewer));
-    expect(sent.count).toBe(12);
+    expect(sent.count).toBe(18);
   });
 });

@@ -1,13 +1,17 @@
 /**
  * The band pool: a few band workers that run a photo conversion's pixel
- * passes side by side, one band of cell rows each, started once the engine
- * has converted a large picture and ended with it. A picture whose pixels live in a SharedArrayBuffer is
- * shared with the workers as it is; otherwise each band's rows are copied
- * and handed over, and each worker hands its band's buffer back once the
- * pass is done, for the next pass's copy: filling megabytes of fresh memory
- * the first time costs several times the copy itself. The pool answers the
- * passes the conversion would work out itself (`PixelPasses`), so the chart
- * stays the same to the byte.
+ * passes side by side, started once the engine has converted a large
+ * picture and ended with it. The cell rows are split into a few bands per
+ * worker, and each worker takes the next band as soon as it is done with
+ * one: dark parts of a picture cost the line detection several times what
+ * light parts do, so equal shares of rows would leave most workers waiting
+ * for the one with the dark rows. A picture whose pixels live in a
+ * SharedArrayBuffer is shared with the workers as it is; otherwise each
+ * band's rows are copied and handed over, and the workers hand the buffers
+ * back once the pass is done, for the next pass's copies: filling megabytes
+ * of fresh memory the first time costs several times the copy itself. The
+ * pool answers the passes the conversion would work out itself
+ * (`PixelPasses`), so the chart stays the same to the byte.
  */
 import type { Rgb } from "../../base/vocabulary";
 import {
@@ -27,9 +31,13 @@ import { checkConversionSettings, type ConversionSettings } from "../convert/set
 import { checkPicture } from "../picture/check";
 import type { RgbaPicture } from "../types";
 
-/** A message to a band worker: a band to sample and tally, or the line colour to force in the band it holds. */
+/**
+ * A message to a band worker: a band to sample and tally (`first` for its
+ * first band of a pass, which drops the bands it still holds), or the line
+ * colour to force in the bands it holds.
+ */
 export type BandMessage =
-  | { readonly type: "band"; readonly job: BandJob }
+  | { readonly type: "band"; readonly first: boolean; readonly job: BandJob }
   | { readonly type: "force"; readonly line: Rgb | null };
 
 /** A band worker's answer, or the message of what failed in it. */
@@ -37,9 +45,10 @@ export type BandAnswer =
   | { readonly type: "part"; readonly part: BandPart }
   | {
       readonly type: "forced";
-      readonly forced: Uint8Array | null;
-      /** The buffer the band's copied rows came in, handed back; null for rows read from shared memory. */
-      readonly rows: ArrayBuffer | null;
+      /** Per band held, in the order the bands came: its line-forced flags, null when no line colour was given. */
+      readonly forced: readonly (Uint8Array | null)[];
+      /** Per band held, the buffer its copied rows came in, handed back; null for rows read from shared memory. */
+      readonly rows: readonly (ArrayBuffer | null)[];
     }
   | { readonly type: "failed"; readonly message: string };
 
@@ -51,30 +60,35 @@ export interface BandPort {
   end(): void;
 }
 
-/** A band worker's side: answers each message, keeping the band of the last `band` message for its `force`. */
+/** A band worker's side: answers each message, keeping the bands of the pass's `band` messages for its `force`. */
 export function bandWorkerSide(): (message: BandMessage) => { answer: BandAnswer; transfer: Transferable[] } {
-  let kept: BandKept | null = null;
+  let kept: BandKept[] = [];
   return (message) => {
     try {
       if (message.type === "band") {
+        if (message.first) kept = [];
         const run = runBand(message.job);
-        kept = run.kept;
+        kept.push(run.kept);
         const { rgb, alpha, tally } = run.part;
         const transfer: Transferable[] = [rgb.buffer, alpha.buffer];
         if (tally) transfer.push(tally.counts.buffer, tally.thin.buffer, tally.sums.buffer, tally.totals.buffer);
         return { answer: { type: "part", part: run.part }, transfer };
       }
-      const band = kept;
-      kept = null;
-      if (!band) throw new Error("No band to force.");
-      const forced = message.line ? forceBand(band, message.line) : null;
-      const { buffer } = band.job.pixels.data;
-      const rows = buffer instanceof ArrayBuffer ? buffer : null;
-      const transfer: Transferable[] = forced ? [forced.buffer] : [];
-      if (rows) transfer.push(rows);
+      const bands = kept;
+      kept = [];
+      if (bands.length === 0) throw new Error("No band to force.");
+      const { line } = message;
+      const forced = bands.map((band) => (line ? forceBand(band, line) : null));
+      const rows = bands.map(({ job }) => {
+        const { buffer } = job.pixels.data;
+        return buffer instanceof ArrayBuffer ? buffer : null;
+      });
+      const transfer: Transferable[] = [...forced, ...rows].flatMap((b) =>
+        b === null ? [] : [b instanceof Uint8Array ? b.buffer : b],
+      );
       return { answer: { type: "forced", forced, rows }, transfer };
     } catch (error) {
-      kept = null;
+      kept = [];
       return {
         answer: { type: "failed", message: error instanceof Error ? error.message : String(error) },
         transfer: [],
@@ -107,6 +121,14 @@ export const BAND_POOL_MIN_PIXELS = 1_500_000;
 
 const sharedBuffers = typeof SharedArrayBuffer === "function";
 
+/**
+ * Bands a pass is split into per worker: enough for the workers that drew
+ * light bands to take over the rest while one works through dark rows, few
+ * enough that the rows each band reads twice around its edges stay a small
+ * share.
+ */
+const BANDS_PER_WORKER = 3;
+
 /** How long the buffers the workers handed back are kept after a pass, for the passes of the user's next changes. */
 const SPARE_ROWS_KEEP_MS = 30_000;
 
@@ -119,7 +141,7 @@ export class BandPool {
   /** Resolves once every worker has run the warm-up band; set when they start. */
   private warming: Promise<void> | null = null;
   private isWarm = false;
-  /** Per worker, the buffer it handed back after the last pass, to copy its next band into. */
+  /** Per band of the last pass, the buffer its rows were handed back in, to copy the next pass's band of that number into. */
   private spareRows: (ArrayBuffer | null)[] = [];
   private dropSpares: ReturnType<typeof setTimeout> | null = null;
 
@@ -200,15 +222,10 @@ export class BandPool {
   }
 
   /**
-   * One message to every worker in `count`, their answers in order. Waits for
-   * every answer before failing, so that no answer of a failed pass can be
-   * taken for one of the next.
+   * One message to every worker in `count`, their answers in order (`allOrFirstFailure`).
    */
-  private async askAll(count: number, message: (i: number) => [BandMessage, Transferable[]]): Promise<BandAnswer[]> {
-    const settled = await Promise.allSettled(Array.from({ length: count }, (_, i) => this.ask(i, ...message(i))));
-    const failure = settled.find((s) => s.status === "rejected");
-    if (failure) throw (failure as PromiseRejectedResult).reason;
-    return settled.map((s) => (s as PromiseFulfilledResult<BandAnswer>).value);
+  private askAll(count: number, message: (i: number) => [BandMessage, Transferable[]]): Promise<BandAnswer[]> {
+    return allOrFirstFailure(Array.from({ length: count }, (_, i) => this.ask(i, ...message(i))));
   }
 
   private ask(i: number, message: BandMessage, transfer: Transferable[]): Promise<BandAnswer> {
@@ -231,7 +248,7 @@ export class BandPool {
     await this.askAll(this.count, () => {
       const data = picture.data.slice();
       return [
-        { type: "band", job: { grid, band, tone, pixels: { width: picture.width, top: 0, data } } },
+        { type: "band", first: true, job: { grid, band, tone, pixels: { width: picture.width, top: 0, data } } },
         [data.buffer],
       ];
     });
@@ -239,9 +256,9 @@ export class BandPool {
   }
 
   /**
-   * Worker `i`'s band, rows `from` to `to` of the picture's bytes, copied into
-   * the buffer that worker handed back when it is large enough, else into a
-   * fresh one.
+   * Band `i`'s rows, `from` to `to` of the picture's bytes, copied into the
+   * buffer band `i` of the last pass was handed back in when it is large
+   * enough, else into a fresh one.
    */
   private bandCopy(i: number, data: Uint8Array | Uint8ClampedArray, from: number, to: number) {
     const spare = this.spareRows[i];
@@ -252,7 +269,7 @@ export class BandPool {
     return rows;
   }
 
-  /** Keeps the buffers the workers handed back, each by its worker, until the next pass or for SPARE_ROWS_KEEP_MS. */
+  /** Keeps the buffers the workers handed back, each by its band, until the next pass or for SPARE_ROWS_KEEP_MS. */
   private keepSpareRows(spares: (ArrayBuffer | null)[]): void {
     if (this.dropSpares !== null) clearTimeout(this.dropSpares);
     this.spareRows = spares;
@@ -266,36 +283,64 @@ export class BandPool {
 
   private async run(picture: RgbaPicture, settings: ConversionSettings): Promise<PixelPasses> {
     const grid = passGrid(picture.width, picture.height, settings);
-    const bands = planBands(grid, this.count);
+    const bands = planBands(grid, this.count * BANDS_PER_WORKER);
     const shared = sharedBuffers && picture.data.buffer instanceof SharedArrayBuffer;
     const tone = { brightness: settings.brightness, contrast: settings.contrast };
     const { width } = picture;
-    const parts = await this.askAll(bands.length, (i) => {
-      const band = bands[i];
-      const data = shared
-        ? picture.data
-        : this.bandCopy(i, picture.data, band.top * width * 4, band.bottom * width * 4);
-      const job: BandJob = { grid, band, tone, pixels: { width, top: shared ? 0 : band.top, data } };
-      return [{ type: "band", job }, shared ? [] : [data.buffer]];
-    });
-    const combined = combineBands(
-      grid,
-      parts.map((a) => (a as Extract<BandAnswer, { type: "part" }>).part),
-    );
-    const forced = (await this.askAll(bands.length, () => [{ type: "force", line: combined.line }, []])) as Extract<
-      BandAnswer,
-      { type: "forced" }
-    >[];
-    this.keepSpareRows(forced.map((a) => a.rows));
-    const line = combined.line && {
-      rgb: combined.line,
-      forced: joinForced(
-        grid,
-        forced.map((a) => a.forced!),
-      ),
+    const parts: BandPart[] = [];
+    // Per worker, the bands it took, in the order it took them.
+    const taken: number[][] = this.ports.map(() => []);
+    let next = 0;
+    let stopped = false;
+    const work = async (i: number) => {
+      while (!stopped && next < bands.length) {
+        const j = next++;
+        const band = bands[j];
+        const data = shared
+          ? picture.data
+          : this.bandCopy(j, picture.data, band.top * width * 4, band.bottom * width * 4);
+        const job: BandJob = { grid, band, tone, pixels: { width, top: shared ? 0 : band.top, data } };
+        const first = taken[i].length === 0;
+        try {
+          const answer = await this.ask(i, { type: "band", first, job }, shared ? [] : [data.buffer]);
+          parts[j] = (answer as Extract<BandAnswer, { type: "part" }>).part;
+          taken[i].push(j);
+        } catch (error) {
+          stopped = true;
+          throw error;
+        }
+      }
     };
+    await allOrFirstFailure(this.ports.map((_, i) => work(i)));
+    const combined = combineBands(grid, parts);
+    const holders = taken.flatMap((held, i) => (held.length > 0 ? [i] : []));
+    const answers = (await allOrFirstFailure(
+      holders.map((i) => this.ask(i, { type: "force", line: combined.line }, [])),
+    )) as Extract<BandAnswer, { type: "forced" }>[];
+    const forced: Uint8Array[] = [];
+    const spares: (ArrayBuffer | null)[] = [];
+    answers.forEach((answer, h) =>
+      taken[holders[h]].forEach((j, k) => {
+        forced[j] = answer.forced[k]!;
+        spares[j] = answer.rows[k];
+      }),
+    );
+    this.keepSpareRows(spares);
+    const line = combined.line && { rgb: combined.line, forced: joinForced(grid, forced) };
     return { grid: combined.grid, line };
   }
+}
+
+/**
+ * The values of all `answers` in order once every one has settled, or the
+ * first failure among them: waiting for every answer before failing keeps
+ * an answer of a failed pass from being taken for one of the next.
+ */
+async function allOrFirstFailure<T>(answers: readonly Promise<T>[]): Promise<T[]> {
+  const settled = await Promise.allSettled(answers);
+  const failure = settled.find((s) => s.status === "rejected");
+  if (failure) throw (failure as PromiseRejectedResult).reason;
+  return settled.map((s) => (s as PromiseFulfilledResult<T>).value);
 }
 
 /**
