@@ -14,7 +14,7 @@ import { runSteps, type RgbaPicture } from "../types";
 import { pixelWords } from "../../base/pixel-words";
 import { applyToneSync } from "../picture/tone";
 import { combineBands, forceBand, joinForced, planBands, passGrid, runBand } from "./bands";
-import { addTallies, detectLineColor, forceLineCells, tallyLineBand } from "./line-color";
+import { addTallies, detectLineColor, forceLineCells, lineTallier } from "./line-color";
 import { sampleArea } from "../picture/sample";
 import { convertPicture } from "./convert-picture";
 import type { ConversionSettings } from "./settings";
@@ -128,12 +128,14 @@ describe("band pool", () => {
         const grid = passGrid(toned.width, toned.height, settings);
         const { rect, cols, rows } = grid;
         const pixels = { words: pixelWords(toned), width: toned.width, top: 0 };
-        const whole = tallyLineBand(pixels, rect, cols, rows, {
+        const tallier = lineTallier(pixels, rect, cols, rows, {
           from: rect.y,
           to: rect.y + rect.height,
           r0: 0,
           r1: rows,
         });
+        tallier.run(rect.y + rect.height);
+        const whole = tallier.result;
         const sampled = runSteps(sampleArea(toned, rect, cols, rows, true));
         const line = runSteps(detectLineColor(toned, rect, cols, rows));
         const forced = line && runSteps(forceLineCells(toned, rect, cols, rows, line, sampled.rgb.slice(), null));

@@ -17,7 +17,7 @@ import {
   bandStarts,
   forceLineBand,
   lineColorOfTally,
-  tallyLineBand,
+  lineTallier,
   type LineTally,
   type PixelRows,
 } from "./line-color";
@@ -116,7 +116,12 @@ function bandRows({ band, tone, pixels }: BandJob): PixelRows {
   return { words: pixelWords(toned), width, top: band.top };
 }
 
-/** A band's sampling and line tally. */
+/**
+ * A band's sampling and line tally, a row of cells at a time: the tally
+ * reads each pixel row while the sampling has just brought it into the
+ * cache, so the band's pixels come from memory once, not twice (with all
+ * workers reading at once, memory is what the passes wait for).
+ */
 export function runBand(job: BandJob): { part: BandPart; kept: BandKept } {
   const { grid, band } = job;
   const { rect, cols, rows } = grid;
@@ -127,12 +132,15 @@ export function runBand(job: BandJob): { part: BandPart; kept: BandKept } {
   const rgb = new Uint8Array(cells * 3);
   const alpha = new Uint8Array(cells);
   const sums = rowSums(cols);
-  for (let row = band.r0; row < band.r1; row++)
+  const lines = grid.lines ? lineTallier(pixels, rect, cols, rows, band) : null;
+  const starts = bandStarts(rect, rows);
+  for (let row = band.r0; row < band.r1; row++) {
     sampleCellRow(pixels.words, pixels.width, colSpans, rowSpans, row, (row - band.r0) * cols, rgb, alpha, sums);
-  const lines = grid.lines ? tallyLineBand(pixels, rect, cols, rows, band) : null;
+    lines?.run(starts[row + 1]);
+  }
   return {
-    part: { rgb, alpha, tally: lines && lines.tally },
-    kept: { job, pixels, darkPixels: lines && lines.darkPixels },
+    part: { rgb, alpha, tally: lines && lines.result.tally },
+    kept: { job, pixels, darkPixels: lines && lines.result.darkPixels },
   };
 }
 

@@ -216,7 +216,7 @@ export const bandStarts = (rect: PixelRect, rows: number): Int32Array =>
  * thin test only. `run(until)` tallies the rows up to `until`. The whole
  * crop in one band is the detection of the picture.
  */
-function lineTallier(
+export function lineTallier(
   { words, width, top }: PixelRows,
   rect: PixelRect,
   cols: number,
@@ -261,19 +261,6 @@ function lineTallier(
     }
   };
   return { result: { tally, darkPixels: dark && dark.counts }, run };
-}
-
-/** The detection of pixel rows `from` to `to` (the cell rows `r0` to `r1`) in one go, as a band worker runs it. */
-export function tallyLineBand(
-  pixels: PixelRows,
-  rect: PixelRect,
-  cols: number,
-  rows: number,
-  band: { from: number; to: number; r0: number; r1: number },
-): LineBandTally {
-  const tallier = lineTallier(pixels, rect, cols, rows, band);
-  tallier.run(band.to);
-  return tallier.result;
 }
 
 /** The bands' tallies added up: whole numbers, so the sums are the same in any order. */
