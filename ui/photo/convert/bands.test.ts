@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import {
   BAND_POOL_MIN_PIXELS,
   BandPool,
@@ -339,14 +339,26 @@ describe("band pool", () => {
 
 describe("the engine core with a band pool", () => {
   /** A core and a function that runs a job on it to its result. */
-  function core(bands: BandPool | null) {
+  function core(bands: BandPool | null, options: { answers?: EngineAnswer[]; turns?: { count: number } } = {}) {
     let settle: (result: EngineRunResult) => void = () => undefined;
+    const { answers, turns } = options;
     const engine = new PhotoEngineCore(
       (answer: EngineAnswer) => {
+        answers?.push(answer);
         if (answer.type === "result") settle(answer.result);
         if (answer.type === "error") throw new Error(answer.message);
       },
-      { bands },
+      {
+        bands,
+        // Counted turns of the event loop, and slices long enough that a job yields only between runs.
+        ...(turns && {
+          sliceMs: 1e9,
+          yieldToEvents: () => {
+            turns.count++;
+            return new Promise<void>((resolve) => setTimeout(resolve));
+          },
+        }),
+      },
     );
     let job = 0;
     const run = (settings: ConversionSettings) =>
@@ -377,5 +389,41 @@ describe("the engine core with a band pool", () => {
     const fewer = { ...wider, maxColors: 5 };
     expect(await banded.run(fewer)).toEqual(await single.run(fewer));
     expect(sent.count).toBe(18);
+  });
+
+  it("warms its own conversion code once, after its band workers start, and posts nothing for it", async () => {
+    const picture = linePicture(1300, Math.ceil(BAND_POOL_MIN_PIXELS / 1300));
+    const answers: EngineAnswer[] = [];
+    const turns = { count: 0 };
+    const banded = core(new BandPool(localPort, 2), { answers, turns });
+    const single = core(null);
+    banded.engine.handle({ type: "load", image: picture });
+    single.engine.handle({ type: "load", image: picture });
+    const settings = { ...base, cols: 60, rows: 50 };
+    const chart = await banded.run(settings);
+    const posted = answers.length;
+    expect(chart).toEqual(await single.run(settings));
+    // A turn of the event loop before the run, then one before each of the eight warm-up conversions.
+    await vi.waitFor(() => expect(turns.count).toBe(9));
+    expect(answers.length).toBe(posted);
+    const wider = { ...settings, cols: 70 };
+    expect(await banded.run(wider)).toEqual(await single.run(wider));
+    expect(turns.count).toBe(10);
+  });
+
+  it("runs a run that waits before the warm-up conversions", async () => {
+    const picture = linePicture(1300, Math.ceil(BAND_POOL_MIN_PIXELS / 1300));
+    const turns = { count: 0 };
+    const banded = core(new BandPool(localPort, 2), { turns });
+    const single = core(null);
+    banded.engine.handle({ type: "load", image: picture });
+    single.engine.handle({ type: "load", image: picture });
+    const settings = { ...base, cols: 60, rows: 50 };
+    await banded.run(settings);
+    const fewer = { ...settings, maxColors: 4 };
+    const chart = await banded.run(fewer);
+    expect(turns.count).toBe(2);
+    expect(chart).toEqual(await single.run(fewer));
+    await vi.waitFor(() => expect(turns.count).toBe(10));
   });
 });

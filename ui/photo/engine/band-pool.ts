@@ -99,8 +99,8 @@ export function bandWorkerSide(): (message: BandMessage) => { answer: BandAnswer
 
 const WARM_UP_SETTINGS: ConversionSettings = { craft: "crossStitch", cols: 40, rows: 40, maxColors: 8, mode: "photo" };
 
-/** A light 320 × 320 picture crossed by dark lines, for the workers' warm-up. */
-function warmUpPicture(): RgbaPicture {
+/** A light 320 × 320 picture crossed by dark lines, for the workers' and the engine's warm-up. */
+export function warmUpPicture(): RgbaPicture {
   const side = 320;
   const data = new Uint8ClampedArray(side * side * 4);
   for (let y = 0; y < side; y++) {

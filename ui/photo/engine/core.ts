@@ -30,7 +30,16 @@ import { portraitConversion, type PortraitSteps } from "../portrait/run";
 import { buildFaceTensors } from "../faces/plan";
 import { keysOf, messageOf, type EngineMessage, type PostAnswer } from "./protocol";
 import { ranSettings, type EngineRunSettings } from "./run-settings";
-import { BAND_POOL_MIN_PIXELS, passesAhead, type BandPool } from "./band-pool";
+import { BAND_POOL_MIN_PIXELS, passesAhead, warmUpPicture, type BandPool } from "./band-pool";
+
+/**
+ * Conversions of a small picture the core runs for nothing once its band
+ * workers start, while it has nothing else to do: each pass of a
+ * conversion runs once per run, so the compiler reaches its quickest code
+ * for them only after several runs, and the user's next runs on the large
+ * picture would otherwise pay for that.
+ */
+const ENGINE_WARM_UPS = 8;
 
 /** Subject masks kept at once; the oldest goes first. */
 export const MAX_SUBJECT_MASKS = 8;
@@ -75,6 +84,9 @@ export class PhotoEngineCore {
   private active: number | null = null;
   private readonly cancelled = new Set<number>();
   private pumping = false;
+  /** Warm-up conversions still to run (`ENGINE_WARM_UPS`), with the settings of the run that started them. */
+  private warmUps: { left: number; settings: ConversionSettings } | null = null;
+  private warmedUp = false;
   private readonly slices: TimeSlices;
   private readonly bands: BandPool | null;
 
@@ -240,12 +252,15 @@ export class PhotoEngineCore {
     if (this.pumping) return;
     this.pumping = true;
     try {
-      while (this.pending) {
+      while (this.pending || this.warmUps) {
         // One turn of the event loop first, so that requests sent right
         // after this one (a newer run replacing it) are seen before any work:
         // a small picture would otherwise be converted whole inside one slice.
         await this.slices.yieldToEvents();
-        if (!this.pending) break;
+        if (!this.pending) {
+          if (this.warmUps) await this.warmUp(this.warmUps);
+          continue;
+        }
         const request = this.pending;
         this.pending = null;
         await this.execute(request);
@@ -287,7 +302,10 @@ export class PhotoEngineCore {
           this.post({ type: "result", job, result: { ...result, ran } }, resultBuffers(result));
           // The band workers start once a large picture's first chart is out, so that they neither hold
           // it up nor compete with it, and are warm for the runs that follow.
-          if (picture.width * picture.height >= BAND_POOL_MIN_PIXELS) this.bands?.start();
+          if (picture.width * picture.height >= BAND_POOL_MIN_PIXELS && this.bands) {
+            this.bands.start();
+            this.startWarmUps(settings);
+          }
           return;
         }
         if (next.value.progress) this.post({ type: "progress", job, ...next.value.progress }, []);
@@ -307,6 +325,30 @@ export class PhotoEngineCore {
     } finally {
       this.active = null;
       this.cancelled.delete(job);
+    }
+  }
+
+  /** Queues the warm-up conversions, once per core, at the grid, colours and dithering of `run`. */
+  private startWarmUps(run: ConversionSettings): void {
+    if (this.warmedUp) return;
+    this.warmedUp = true;
+    const { craft, cols, rows, maxColors, dither } = run;
+    this.warmUps = { left: ENGINE_WARM_UPS, settings: { craft, cols, rows, maxColors, dither, mode: "photo" } };
+  }
+
+  /** One warm-up conversion in slices, given up (to be run again later) as soon as a run waits. */
+  private async warmUp(warmUps: { left: number; settings: ConversionSettings }): Promise<void> {
+    try {
+      const steps = convertPicture(warmUpPicture(), warmUps.settings);
+      this.slices.begin();
+      while (!steps.next().done) {
+        await this.slices.pause();
+        if (this.pending) return;
+      }
+      if (--warmUps.left === 0) this.warmUps = null;
+    } catch {
+      // Settings this picture cannot take (none are expected): no warm-up, the runs are the same.
+      this.warmUps = null;
     }
   }
 
