@@ -1,5 +1,5 @@
-// The photo engine's worker path in Debian's chromium: the real photograph
-// nearest 12 megapixels (from the Debian packages of photos.ts) and the
+// The photo engine's worker path in Debian's chromium: the real photographs
+// of 8 to 15 megapixels (from the Debian packages of photos.ts) and the
 // 12-megapixel picture made in code, each converted to a 200 × 200 chart of
 // 30 colours through the import worker, as the photo screen runs it. Figures: the hand-over
 // of the picture (load with its analysis), the conversion through the worker,
@@ -122,11 +122,11 @@ function timed(command: string, args: readonly string[]): number {
 
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-photo-worker-bench-"));
 const photos = benchPhotos(folder, { width: WIDTH, height: HEIGHT });
-const real = photos.filter((p) => p.source !== "made in code");
-const nearest = real.reduce((a, b) =>
-  Math.abs(b.width * b.height - WIDTH * HEIGHT) < Math.abs(a.width * a.height - WIDTH * HEIGHT) ? b : a,
-);
-const pictures: BenchPhoto[] = [nearest, photos.find((p) => p.source === "made in code")!];
+// The real photographs of 8 to 15 megapixels, then the picture made in code.
+const pictures: BenchPhoto[] = [
+  ...photos.filter((p) => p.source !== "made in code" && p.width * p.height >= 8e6 && p.width * p.height <= 15e6),
+  photos.find((p) => p.source === "made in code")!,
+];
 const server = await serveScratchPage(PAGE_SCRIPT);
 const chrome = await startBrowser();
 try {
