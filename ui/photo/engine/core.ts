@@ -41,6 +41,12 @@ import { BAND_POOL_MIN_PIXELS, passesAhead, warmUpPicture, type BandPool } from 
  */
 const ENGINE_WARM_UPS = 8;
 
+interface WarmUps {
+  left: number;
+  readonly picture: RgbaPicture;
+  readonly settings: ConversionSettings;
+}
+
 /** Subject masks kept at once; the oldest goes first. */
 export const MAX_SUBJECT_MASKS = 8;
 
@@ -84,8 +90,8 @@ export class PhotoEngineCore {
   private active: number | null = null;
   private readonly cancelled = new Set<number>();
   private pumping = false;
-  /** Warm-up conversions still to run (`ENGINE_WARM_UPS`), with the settings of the run that started them. */
-  private warmUps: { left: number; settings: ConversionSettings } | null = null;
+  /** Warm-up conversions still to run (`ENGINE_WARM_UPS`), their picture, and the settings of the run that started them. */
+  private warmUps: WarmUps | null = null;
   private warmedUp = false;
   private readonly slices: TimeSlices;
   private readonly bands: BandPool | null;
@@ -333,13 +339,17 @@ export class PhotoEngineCore {
     if (this.warmedUp) return;
     this.warmedUp = true;
     const { craft, cols, rows, maxColors, dither } = run;
-    this.warmUps = { left: ENGINE_WARM_UPS, settings: { craft, cols, rows, maxColors, dither, mode: "photo" } };
+    this.warmUps = {
+      left: ENGINE_WARM_UPS,
+      picture: warmUpPicture(),
+      settings: { craft, cols, rows, maxColors, dither, mode: "photo" },
+    };
   }
 
   /** One warm-up conversion in slices, given up (to be run again later) as soon as a run waits. */
-  private async warmUp(warmUps: { left: number; settings: ConversionSettings }): Promise<void> {
+  private async warmUp(warmUps: WarmUps): Promise<void> {
     try {
-      const steps = convertPicture(warmUpPicture(), warmUps.settings);
+      const steps = convertPicture(warmUps.picture, warmUps.settings);
       this.slices.begin();
       while (!steps.next().done) {
         await this.slices.pause();

@@ -1,6 +1,13 @@
 import { ShortcutsDialog } from "../keys";
 import { APP_MENU } from "../menus";
-import { ComingSoonDialog, ConfirmDialog, type DialogKind, type DialogRequestOf, type DialogTable } from "../overlays";
+import {
+  ComingSoonDialog,
+  ConfirmDialog,
+  type DialogKind,
+  type DialogRender,
+  type DialogRequestOf,
+  type DialogTable,
+} from "../overlays";
 import { documentDialogs } from "../document-dialogs";
 import { chartImportDialogs } from "../../screens/chart-import";
 import { UpdateDialog } from "../../screens/update";
@@ -14,9 +21,22 @@ interface RequestProps<K extends DialogKind> {
   readonly request: DialogRequestOf<K>;
   readonly close: () => void;
 }
-/** The same, with the core the dialog's screen is wired to. */
-interface CoreRequestProps<K extends DialogKind> extends RequestProps<K> {
-  readonly core: AppCore;
+
+/**
+ * The dialog of `kind` from a screen's own dialog table, which `load` brings
+ * with the screen when the dialog is first opened and which is made from
+ * the core each time it is drawn.
+ */
+function lazyTableDialog<K extends DialogKind>(kind: K, load: () => Promise<(core: AppCore) => DialogTable>) {
+  return lazyScreen(() =>
+    load().then(
+      (tableOf) =>
+        function TableDialog({ core, request, close }: RequestProps<K> & { readonly core: AppCore }) {
+          const render = tableOf(core)[kind] as DialogRender<K> | undefined;
+          return render?.(request, close) ?? null;
+        },
+    ),
+  );
 }
 
 // Most dialogs load when first opened, not with the start screen: print and
@@ -35,11 +55,11 @@ const ReportDialog = lazyScreen(() =>
   ),
 );
 const ShopPicturesDialog = lazyScreen(() => import("../../screens/shop-pictures").then((m) => m.ShopPicturesDialog));
-const BuyerCopiesOfTab = lazyScreen(() =>
+const BuyerCopiesOfTab = lazyTableDialog("buyerCopies", () =>
   import("../../screens/buyer-copies").then(
     ({ buyerCopiesDialogs }) =>
-      function BuyerCopiesOfTab({ core, request, close }: CoreRequestProps<"buyerCopies">) {
-        const table = buyerCopiesDialogs({
+      (core: AppCore) =>
+        buyerCopiesDialogs({
           services: core.services,
           documents: core.documents,
           overlays: core.overlays,
@@ -47,32 +67,28 @@ const BuyerCopiesOfTab = lazyScreen(() =>
           t: core.t,
           config: () => buyerCopiesConfig(core.remoteConfig.config.flags.buyerCopies),
           advanced: () => core.settings.get().mode.value === "advanced",
-        });
-        return table.buyerCopies?.(request, close) ?? null;
-      },
+        }),
   ),
 );
-const LeakCheck = lazyScreen(() =>
+const LeakCheck = lazyTableDialog("checkLeak", () =>
   import("../../screens/leak-check").then(
     ({ leakCheckDialogs }) =>
-      function LeakCheck({ core, request, close }: CoreRequestProps<"checkLeak">) {
-        const table = leakCheckDialogs({
+      (core: AppCore) =>
+        leakCheckDialogs({
           services: core.services,
           overlays: core.overlays,
           log: core.log,
           t: core.t,
           config: () => buyerCopiesConfig(core.remoteConfig.config.flags.buyerCopies),
           locale: navigator.language,
-        });
-        return table.checkLeak?.(request, close) ?? null;
-      },
+        }),
   ),
 );
-const PrintDialogOfTab = lazyScreen(() =>
+const PrintDialogOfTab = lazyTableDialog("print", () =>
   import("../../screens/print-dialog").then(
     ({ printDialogs, systemPrintThrough }) =>
-      function PrintDialogOfTab({ core, request, close }: CoreRequestProps<"print">) {
-        const table = printDialogs({
+      (core: AppCore) =>
+        printDialogs({
           services: core.services,
           documents: core.documents,
           overlays: core.overlays,
@@ -81,18 +97,14 @@ const PrintDialogOfTab = lazyScreen(() =>
           systemPrint: systemPrintThrough(core.services.shell),
           brandKit: () => core.settings.get().brand,
           saveBrandKit: (brand) => core.settings.update((settings) => ({ ...settings, brand })),
-        });
-        return table.print?.(request, close) ?? null;
-      },
+        }),
   ),
 );
-
-const TimelapseDialogOfTab = lazyScreen(() =>
+const TimelapseDialogOfTab = lazyTableDialog("timelapse", () =>
   import("../../screens/timelapse-dialog").then(
     ({ timelapseDialogs }) =>
-      function TimelapseDialogOfTab({ request, close }: RequestProps<"timelapse">) {
-        return timelapseDialogs().timelapse?.(request, close) ?? null;
-      },
+      () =>
+        timelapseDialogs(),
   ),
 );
 
@@ -147,7 +159,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       print: (request, close) => <PrintDialogOfTab core={core} request={request} close={close} />,
       buyerCopies: (request, close) => <BuyerCopiesOfTab core={core} request={request} close={close} />,
       checkLeak: (request, close) => <LeakCheck core={core} request={request} close={close} />,
-      timelapse: (request, close) => <TimelapseDialogOfTab request={request} close={close} />,
+      timelapse: (request, close) => <TimelapseDialogOfTab core={core} request={request} close={close} />,
       shopPictures: (_request, close) => <ShopPicturesDialog onClose={close} />,
     };
     tables.set(core, table);
