@@ -7,9 +7,15 @@
 //
 // It reads and changes nothing of the page. It answers each request with a
 // reply of the same name, so the window's side can tell it was done.
+//
+// It also loads the font configuration on a thread of its own as soon as the
+// process loads it: the engine would otherwise read it on the main thread
+// just before the first page, after loading its graphics driver; this way
+// the two overlap.
 
 #include <JavaScriptCore/JavaScript.h>
 #include <dlfcn.h>
+#include <fontconfig/fontconfig.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include "shell/web_process/messages.h"
@@ -42,6 +48,14 @@ gboolean on_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
   return TRUE;
 }
 
+// The process's one current font configuration, which the engine takes as it
+// is; should the engine ask before this ends, both readings give the same
+// configuration and the later one is dropped.
+gpointer load_font_configuration(gpointer) {
+  FcInit();
+  return nullptr;
+}
+
 void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
   g_signal_connect(page, "user-message-received", G_CALLBACK(on_message), nullptr);
 }
@@ -49,5 +63,6 @@ void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
+  g_thread_unref(g_thread_new("vq-fonts", load_font_configuration, nullptr));
   g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
 }

@@ -132,10 +132,13 @@ export function tailLogLines(lines: readonly string[], maxBytes: number): string
   return lines.slice(first);
 }
 
-const english = new Intl.NumberFormat("en-US", { maximumFractionDigits: 1 });
+// Made on first use: the first number format of a page loads the locale data,
+// which the start-up does not need.
+let english: Intl.NumberFormat | undefined;
 
 /** A size for people: "1.5 MB" from 1 MiB up, else whole KiB, at least "1 KB". */
 export function formatReportSize(bytes: number): string {
+  english ??= new Intl.NumberFormat("en-US", { maximumFractionDigits: 1 });
   if (bytes >= 1_048_576) return `${english.format(Math.round((bytes / 1_048_576) * 10) / 10)} MB`;
   return `${english.format(Math.max(1, Math.round(bytes / 1024)))} KB`;
 }

@@ -13,10 +13,14 @@ export interface FormatContext {
   readonly formatNumber: (value: number) => string;
 }
 
-/** English number format: thousands grouped with ",", at most three decimals. */
+/**
+ * English number format: thousands grouped with ",", at most three decimals.
+ * The format is made at the first number: the first one of a page loads the
+ * locale data, and most tables are made long before they show a number.
+ */
 export function createEnglishNumberFormat(): (value: number) => string {
-  const format = new Intl.NumberFormat("en-US", { maximumFractionDigits: 3 });
-  return (value) => format.format(value);
+  let format: Intl.NumberFormat | undefined;
+  return (value) => (format ??= new Intl.NumberFormat("en-US", { maximumFractionDigits: 3 })).format(value);
 }
 
 const has = (values: MessageValues, name: string): boolean => Object.prototype.hasOwnProperty.call(values, name);
