@@ -1,7 +1,7 @@
 // The remote settings document's payload (`RemoteConfig`): its four required
 // members, the groups with their defaults, the rules over the whole document,
 // and the built-in settings used when no document verifies.
-import { z } from "zod";
+import * as z from "zod/mini";
 import { GROUPS } from "./groups";
 
 /** A UTC date and time with "Z" and any number of fractional digits; its time in ms, or null when it does not read. */
@@ -13,52 +13,52 @@ export function utcTime(text: string): number | null {
   return Number.isNaN(ms) || new Date(ms).toISOString().slice(0, 19) !== match[1] ? null : ms;
 }
 
-const utc = z.string().refine((text) => utcTime(text) !== null);
+const utc = z.string().check(z.refine((text) => utcTime(text) !== null));
 const SWITCH_ID = /^[a-z0-9]+(?:[.-][a-z0-9]+)*$/;
 const SEMVER =
   /^(0|[1-9]\d*)\.(0|[1-9]\d*)\.(0|[1-9]\d*)(?:-[0-9A-Za-z-]+(?:\.[0-9A-Za-z-]+)*)?(?:\+[0-9A-Za-z-]+(?:\.[0-9A-Za-z-]+)*)?$/;
 
 const message = z
   .object({
-    id: z
-      .string()
-      .max(64)
-      .regex(/^[a-z0-9]+(?:-[a-z0-9]+)*$/),
+    id: z.string().check(z.maxLength(64), z.regex(/^[a-z0-9]+(?:-[a-z0-9]+)*$/)),
     severity: z.enum(["info", "warning"]),
-    title: z.string().min(1).max(80),
-    body: z.string().min(1).max(500),
-    link: z
-      .object({
-        label: z.string().min(1).max(40),
-        path: z
-          .string()
-          .max(200)
-          .regex(/^\/[a-z0-9][a-z0-9/_-]*$/),
-      })
-      .nullable()
-      .default(null),
-    showFrom: utc.nullable().default(null),
-    showUntil: utc.nullable().default(null),
+    title: z.string().check(z.minLength(1), z.maxLength(80)),
+    body: z.string().check(z.minLength(1), z.maxLength(500)),
+    link: z._default(
+      z.nullable(
+        z.object({
+          label: z.string().check(z.minLength(1), z.maxLength(40)),
+          path: z.string().check(z.maxLength(200), z.regex(/^\/[a-z0-9][a-z0-9/_-]*$/)),
+        }),
+      ),
+      null,
+    ),
+    showFrom: z._default(z.nullable(utc), null),
+    showUntil: z._default(z.nullable(utc), null),
   })
-  .refine((m) => m.showFrom === null || m.showUntil === null || utcTime(m.showUntil)! > utcTime(m.showFrom)!);
+  .check(z.refine((m) => m.showFrom === null || m.showUntil === null || utcTime(m.showUntil)! > utcTime(m.showFrom)!));
 
 export type RemoteMessage = z.infer<typeof message>;
 
 const flagsSchema = z
   .object({
-    flags: z.record(z.string().max(64).regex(SWITCH_ID), z.boolean()).refine((map) => Object.keys(map).length <= 200),
-    messages: z
-      .array(message)
-      .max(20)
-      .refine((list) => new Set(list.map((m) => m.id)).size === list.length),
+    flags: z
+      .record(z.string().check(z.maxLength(64), z.regex(SWITCH_ID)), z.boolean())
+      .check(z.refine((map) => Object.keys(map).length <= 200)),
+    messages: z.array(message).check(
+      z.maxLength(20),
+      z.refine((list) => new Set(list.map((m) => m.id)).size === list.length),
+    ),
     maintenance: z
-      .object({ active: z.boolean(), message: z.string().max(500) })
-      .refine((m) => !m.active || m.message.trim() !== ""),
-    minimumVersion: z.string().max(64).regex(SEMVER).nullable(),
+      .object({ active: z.boolean(), message: z.string().check(z.maxLength(500)) })
+      .check(z.refine((m) => !m.active || m.message.trim() !== "")),
+    minimumVersion: z.nullable(z.string().check(z.maxLength(64), z.regex(SEMVER))),
     ...GROUPS,
   })
-  .refine((f) => f.share.testerLinkDays.default <= f.share.testerLinkDays.max)
-  .refine((f) => reportBudget(f.support.appReports) <= MAX_REPORT_BYTES);
+  .check(
+    z.refine((f) => f.share.testerLinkDays.default <= f.share.testerLinkDays.max),
+    z.refine((f) => reportBudget(f.support.appReports) <= MAX_REPORT_BYTES),
+  );
 
 /** The most bytes one support report may take. */
 export const MAX_REPORT_BYTES = 8_388_608;
@@ -82,7 +82,7 @@ export function reportBudget(limits: {
 
 export const remoteConfigSchema = z.object({
   v: z.literal(1),
-  serial: z.number().int().min(0),
+  serial: z.int().check(z.minimum(0)),
   issuedAt: utc,
   flags: flagsSchema,
 });

@@ -1,4 +1,5 @@
-import type { z } from "zod";
+import * as z from "zod/mini";
+import type * as core from "zod/v4/core";
 import type { ApiGroup, ServiceRequest, ServiceResponse } from "../../base/services/types";
 import {
   parseJson,
@@ -91,7 +92,7 @@ export class ServiceCallClient {
     method: "GET" | "POST",
     path: string,
     body: object | undefined,
-    schema: z.ZodType<T>,
+    schema: core.$ZodType<T>,
     options: { bearer?: string | null; attempts?: number } = {},
   ): Promise<ServiceResult<T>> {
     const response = await this.send(
@@ -129,7 +130,7 @@ export class ServiceCallClient {
     return { ok: true, value: { document: config, etag: response.etag } };
   }
 
-  accountGet<T>(path: string, schema: z.ZodType<T>, bearer?: string | null): Promise<ServiceResult<T>> {
+  accountGet<T>(path: string, schema: core.$ZodType<T>, bearer?: string | null): Promise<ServiceResult<T>> {
     return this.accountSend({ method: "GET", path, bearer: bearer ?? undefined }, schema, this.retries);
   }
 
@@ -137,7 +138,7 @@ export class ServiceCallClient {
   accountCall<T>(
     path: string,
     body: object,
-    schema: z.ZodType<T>,
+    schema: core.$ZodType<T>,
     bearer?: string | null,
     attempts = 1,
   ): Promise<ServiceResult<T>> {
@@ -150,7 +151,7 @@ export class ServiceCallClient {
 
   private async accountSend<T>(
     request: ServiceRequest,
-    schema: z.ZodType<T>,
+    schema: core.$ZodType<T>,
     attempts: number,
   ): Promise<ServiceResult<T>> {
     const response = await this.send(request, attempts);
@@ -187,7 +188,7 @@ export class ServiceCallClient {
 }
 
 /** A 2xx body checked whole against its schema; a body that does not fit is never partly used. */
-function checked<T>(response: ServiceResponse, schema: z.ZodType<T>): ServiceResult<T> {
-  const fit = schema.safeParse(parseJson(response.body));
+function checked<T>(response: ServiceResponse, schema: core.$ZodType<T>): ServiceResult<T> {
+  const fit = z.safeParse(schema, parseJson(response.body));
   return fit.success ? { ok: true, value: fit.data } : BAD_RESPONSE;
 }

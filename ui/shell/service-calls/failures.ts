@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 
 /** The error body of a failed general call, read by its `code`; "unknown" when it fits no member. */
 export type ServiceErrorBody =
@@ -30,18 +30,26 @@ export interface AccountError {
   readonly message: string | null;
 }
 
-const common = { message: z.string().max(500), requestId: z.string().max(64).optional() };
+const common = {
+  message: z.string().check(z.maxLength(500)),
+  requestId: z.optional(z.string().check(z.maxLength(64))),
+};
 
 const errorBodySchema = z.discriminatedUnion("code", [
   z.object({
     code: z.literal("bad_request"),
     ...common,
-    issues: z
-      .array(z.object({ path: z.string().max(200), message: z.string().max(300) }))
-      .max(20)
-      .optional(),
+    issues: z.optional(
+      z
+        .array(z.object({ path: z.string().check(z.maxLength(200)), message: z.string().check(z.maxLength(300)) }))
+        .check(z.maxLength(20)),
+    ),
   }),
-  z.object({ code: z.literal("rate_limited"), ...common, retryAfterSeconds: z.number().int().min(1).max(86_400) }),
+  z.object({
+    code: z.literal("rate_limited"),
+    ...common,
+    retryAfterSeconds: z.int().check(z.minimum(1), z.maximum(86_400)),
+  }),
   z.object({ code: z.literal("server_error"), ...common }),
 ]);
 

@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 
 /** The service paths the interface calls through `services.api`. */
 export const ROUTES = {
@@ -18,41 +18,42 @@ export const ROUTES = {
 /** The most characters of the signed settings document. */
 export const MAX_CONFIG_CHARS = 131_072;
 
-const accountSchema = z.object({ id: z.string().uuid(), email: z.string().max(320), verified: z.boolean() });
-const token = z.string().min(1).max(2_048);
+const accountSchema = z.object({ id: z.uuid(), email: z.string().check(z.maxLength(320)), verified: z.boolean() });
+const token = z.string().check(z.minLength(1), z.maxLength(2_048));
 
 /** Replies of the account routes; members they do not name are dropped unless passed through. */
 export const replies = {
   signUp: z.object({
     ok: z.boolean(),
-    message: z.string().max(500).optional(),
-    verificationSent: z.boolean().optional(),
+    message: z.optional(z.string().check(z.maxLength(500))),
+    verificationSent: z.optional(z.boolean()),
   }),
   signIn: z.object({
     ok: z.boolean(),
-    token: token.optional(),
-    sessionStarted: z.boolean().optional(),
-    needsVerification: z.boolean().optional(),
-    account: accountSchema.optional(),
+    token: z.optional(token),
+    sessionStarted: z.optional(z.boolean()),
+    needsVerification: z.optional(z.boolean()),
+    account: z.optional(accountSchema),
   }),
   verifyEmail: z.object({
     ok: z.boolean(),
-    token: token.optional(),
-    sessionStarted: z.boolean().optional(),
-    hasPassword: z.boolean().optional(),
-    passwordSet: z.boolean().optional(),
-    passwordAlreadySet: z.boolean().optional(),
-    account: accountSchema.optional(),
+    token: z.optional(token),
+    sessionStarted: z.optional(z.boolean()),
+    hasPassword: z.optional(z.boolean()),
+    passwordSet: z.optional(z.boolean()),
+    passwordAlreadySet: z.optional(z.boolean()),
+    account: z.optional(accountSchema),
   }),
-  resendCode: z.object({ ok: z.boolean().optional() }).passthrough(),
-  requestPasswordReset: z.object({ ok: z.boolean().optional() }).passthrough(),
+  resendCode: z.looseObject({ ok: z.optional(z.boolean()) }),
+  requestPasswordReset: z.looseObject({ ok: z.optional(z.boolean()) }),
   session: z.object({
     signedIn: z.boolean(),
-    verified: z.boolean().optional(),
-    account: z
-      .object({ id: z.string().uuid(), email: z.string().max(320), hasPassword: z.boolean().optional() })
-      .nullable()
-      .optional(),
+    verified: z.optional(z.boolean()),
+    account: z.optional(
+      z.nullable(
+        z.object({ id: z.uuid(), email: z.string().check(z.maxLength(320)), hasPassword: z.optional(z.boolean()) }),
+      ),
+    ),
   }),
 };
 

@@ -1,6 +1,6 @@
 // The three ways a report leaves: the service, files the user picks, the
 // clipboard. Each answers a `SendResult`; none throws.
-import { z } from "zod";
+import * as z from "zod/mini";
 import { ApiOfflineError } from "../../base/services/errors";
 import type { ApiGroup } from "../../base/services/types";
 import { SCREENSHOT_NAME, type SupportReport, type SupportReportRequest } from "./report";
@@ -20,14 +20,14 @@ export interface ReportSender {
 
 const TICKET = /^[A-Z0-9-]{1,20}$/;
 
-const answerSchema = z
-  .object({
+const answerSchema = z.partial(
+  z.object({
     ok: z.unknown(),
     ticket: z.unknown(),
     code: z.unknown(),
     issues: z.unknown(),
-  })
-  .partial();
+  }),
+);
 
 function answerOf(body: string): z.infer<typeof answerSchema> {
   try {
