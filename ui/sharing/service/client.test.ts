@@ -104,6 +104,100 @@ describe("ShareApiClient", () => {
     });
   });
 
+  const AT = "2026-12-17T00:00:00.000Z";
+  const pattern = {
+    id: ID,
+    purpose: "test",
+    clientPatternId: "chart-1",
+    title: "Tulips",
+    version: 2,
+    status: "active",
+    openNotes: 0,
+    updatedAt: AT,
+  };
+  const note = {
+    id: ID,
+    linkId: LINK_ID,
+    linkLabel: "Ann",
+    version: 2,
+    rowIndex: 4,
+    rowN: 5,
+    rowHash: "0a1b2c3d",
+    cell: [3, 4],
+    kind: "typo",
+    body: "row 5 says 12",
+    testerName: null,
+    status: "open",
+    replies: [{ body: "fixed", at: AT }],
+    createdAt: AT,
+    updatedAt: AT,
+  };
+  const progress = { unit: "rows", total: 9, marks: [[1, 6_000]], current: 2, currentAt: 7_000, rev: 3 };
+  const linkReply = (url: string, changed: object = {}) => ({ link: { ...link, ...changed }, token: TOKEN, url });
+  const detailReply = (changed: object) => ({ pattern: { ...pattern, ...changed }, links: [] });
+  const notesReply = (changed: object) => ({ notes: [{ ...note, ...changed }], serverTime: AT });
+  const progressReply = (changed: object) => ({ progress: { ...progress, ...changed }, version: 2 });
+
+  it.each<[string, (client: ShareApiClient) => Promise<unknown>, unknown, boolean]>([
+    [
+      "a link without label or dates",
+      (c) => c.createLink(ID, {}),
+      linkReply("https://x.test/s/1", { label: null, expiresAt: null }),
+      true,
+    ],
+    [
+      "a link URL of 2048 characters",
+      (c) => c.createLink(ID, {}),
+      linkReply(`https://x.test/${"a".repeat(2033)}`),
+      true,
+    ],
+    [
+      "a link URL of 2049 characters",
+      (c) => c.createLink(ID, {}),
+      linkReply(`https://x.test/${"a".repeat(2034)}`),
+      false,
+    ],
+    ["a link URL without a scheme", (c) => c.createLink(ID, {}), linkReply("x.test/s/1"), false],
+    [
+      "a link id that is not a UUID",
+      (c) => c.createLink(ID, {}),
+      linkReply("https://x.test/s/1", { id: "0b8c5a3e" }),
+      false,
+    ],
+    [
+      "a link date of 41 characters",
+      (c) => c.createLink(ID, {}),
+      linkReply("https://x.test/s/1", { createdAt: `${AT}${"0".repeat(17)}` }),
+      false,
+    ],
+    ["a pattern at version 0", (c) => c.detail(ID), detailReply({ version: 0 }), true],
+    ["a pattern at a negative version", (c) => c.detail(ID), detailReply({ version: -1 }), false],
+    ["a fractional count of open notes", (c) => c.detail(ID), detailReply({ openNotes: 1.5 }), false],
+    ["a count past the safe integers", (c) => c.detail(ID), detailReply({ openNotes: 2 ** 53 }), false],
+    ["a title of 121 characters", (c) => c.detail(ID), detailReply({ title: "a".repeat(121) }), false],
+    ["a chart id that cannot be shared", (c) => c.detail(ID), detailReply({ clientPatternId: "chart 1" }), false],
+    [
+      "a note on no row",
+      (c) => c.notes(ID, null),
+      notesReply({ rowIndex: null, rowN: null, rowHash: null, cell: null, kind: null, replies: [] }),
+      true,
+    ],
+    ["a note whose row hash is in capitals", (c) => c.notes(ID, null), notesReply({ rowHash: "0A1B2C3D" }), false],
+    ["a note whose cell has three numbers", (c) => c.notes(ID, null), notesReply({ cell: [3, 4, 5] }), false],
+    [
+      "a note with 1001 replies",
+      (c) => c.notes(ID, null),
+      notesReply({ replies: Array.from({ length: 1_001 }, () => ({ body: "x", at: AT })) }),
+      false,
+    ],
+    ["a mark at a negative time", (c) => c.progress(ID), progressReply({ marks: [[1, -6_000]] }), true],
+    ["a mark at a fractional row", (c) => c.progress(ID), progressReply({ marks: [[1.5, 6_000]] }), false],
+    ["no current row", (c) => c.progress(ID), progressReply({ current: null }), true],
+  ])("checks a reply with %s against its record", async (_, call, reply, accepted) => {
+    const { client } = channel(json(200, reply));
+    expect(await call(client)).toEqual(accepted ? { ok: true, value: reply } : { ok: false, problem: "server" });
+  });
+
   it.each<[string, Partial<ServiceResponse> | Error, string]>([
     ["a 2xx reply missing a field", json(200, { link, url: "https://x.test/s/1" }), "server"],
     ["a token not of the link form", json(200, { link, token: "vqs1_short", url: "https://x.test/s/1" }), "server"],

@@ -1,4 +1,4 @@
-import type { z } from "zod";
+import type * as z from "zod/mini";
 import type { ApiGroup, ServiceResponse } from "../../base/services/types";
 import type { ShareSnapshot } from "../snapshot/build";
 import { shareFailed, shareOk, shareProblemFor, type ShareResult } from "./problems";
@@ -95,7 +95,7 @@ export class ShareApiClient {
     method: "GET" | "POST",
     path: string,
     body: object | undefined,
-    reply: z.ZodType<T>,
+    reply: z.ZodMiniType<T>,
   ): Promise<ShareResult<T>> {
     const token = this.bearer();
     if (!token) return shareFailed("signin");

@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 
 /** A tester's link token: the only secret part of a link URL. */
 export const LINK_TOKEN = /^vqs1_[A-Za-z0-9_-]{43}$/;
@@ -9,16 +9,16 @@ export const SHARE_ID = /^[A-Za-z0-9_-]{1,64}$/;
 /** The chart's share id, or null when its id cannot be shared. */
 export const shareIdFor = (patternId: string): string | null => (SHARE_ID.test(patternId) ? patternId : null);
 
-const time = z.string().max(40);
-const count = z.number().int().min(0);
-const uuid = z.string().uuid();
+const time = z.string().check(z.maxLength(40));
+const count = z.int().check(z.minimum(0));
+const uuid = z.uuid();
 const purpose = z.enum(["test", "follow"]);
 
 export const sharedPatternSchema = z.object({
   id: uuid,
   purpose,
-  clientPatternId: z.string().regex(SHARE_ID),
-  title: z.string().max(120),
+  clientPatternId: z.string().check(z.regex(SHARE_ID)),
+  title: z.string().check(z.maxLength(120)),
   version: count,
   status: z.enum(["active", "suspended", "ended"]),
   openNotes: count,
@@ -28,11 +28,11 @@ export const sharedPatternSchema = z.object({
 export const shareLinkSchema = z.object({
   id: uuid,
   purpose,
-  label: z.string().max(200).nullable(),
-  expiresAt: time.nullable(),
-  revokedAt: time.nullable(),
-  firstUsedAt: time.nullable(),
-  lastUsedAt: time.nullable(),
+  label: z.nullable(z.string().check(z.maxLength(200))),
+  expiresAt: z.nullable(time),
+  revokedAt: z.nullable(time),
+  firstUsedAt: z.nullable(time),
+  lastUsedAt: z.nullable(time),
   createdAt: time,
 });
 
@@ -41,20 +41,17 @@ const cell = z.tuple([count, count]);
 export const testerNoteSchema = z.object({
   id: uuid,
   linkId: uuid,
-  linkLabel: z.string().max(200).nullable(),
+  linkLabel: z.nullable(z.string().check(z.maxLength(200))),
   version: count,
-  rowIndex: count.nullable(),
-  rowN: count.nullable(),
-  rowHash: z
-    .string()
-    .regex(/^[0-9a-f]{8}$/)
-    .nullable(),
-  cell: cell.nullable(),
-  kind: z.enum(["stitch_count", "color", "unclear", "typo", "other"]).nullable(),
-  body: z.string().max(10_000),
-  testerName: z.string().max(200).nullable(),
+  rowIndex: z.nullable(count),
+  rowN: z.nullable(count),
+  rowHash: z.nullable(z.string().check(z.regex(/^[0-9a-f]{8}$/))),
+  cell: z.nullable(cell),
+  kind: z.nullable(z.enum(["stitch_count", "color", "unclear", "typo", "other"])),
+  body: z.string().check(z.maxLength(10_000)),
+  testerName: z.nullable(z.string().check(z.maxLength(200))),
   status: z.enum(["open", "resolved"]),
-  replies: z.array(z.object({ body: z.string().max(10_000), at: time })).max(1_000),
+  replies: z.array(z.object({ body: z.string().check(z.maxLength(10_000)), at: time })).check(z.maxLength(1_000)),
   createdAt: time,
   updatedAt: time,
 });
@@ -62,8 +59,8 @@ export const testerNoteSchema = z.object({
 export const shareProgressSchema = z.object({
   unit: z.enum(["rows", "diagonals"]),
   total: count,
-  marks: z.array(z.tuple([count, z.number().int()])).max(20_000),
-  current: count.nullable(),
+  marks: z.array(z.tuple([count, z.int()])).check(z.maxLength(20_000)),
+  current: z.nullable(count),
   currentAt: count,
   rev: count,
 });
@@ -81,7 +78,11 @@ export const shareReplies = {
   put: z.object({ pattern: sharedPatternSchema, changedRows: z.array(count) }),
   detail: z.object({ pattern: sharedPatternSchema, links: z.array(shareLinkSchema) }),
   end: done,
-  createLink: z.object({ link: shareLinkSchema, token: z.string().regex(LINK_TOKEN), url: z.string().url().max(2048) }),
+  createLink: z.object({
+    link: shareLinkSchema,
+    token: z.string().check(z.regex(LINK_TOKEN)),
+    url: z.url().check(z.maxLength(2048)),
+  }),
   revoke: done,
   notes: z.object({ notes: z.array(testerNoteSchema), serverTime: time }),
   updateNote: z.object({ note: testerNoteSchema }),
