@@ -97,6 +97,24 @@ describe("desktop files", () => {
     await expect(files.rememberAccess(["/a.marrowlace"])).resolves.toBeUndefined();
   });
 
+  it.each([
+    [
+      { size: 0, mtimeMs: null },
+      { size: 0, mtimeMs: null },
+    ],
+    [
+      { size: 2.5, mtimeMs: 1, isFile: false, more: 1 },
+      { size: 2.5, mtimeMs: 1, isFile: false },
+    ],
+    [{ size: -1, mtimeMs: 1 }, null],
+    [{ size: 1, mtimeMs: 1, isFile: null }, null],
+    [{ size: 1 }, null],
+  ])("stat reads %j as %j", async (answer, status) => {
+    const host = fakeHost().reply("fs/stat", answer);
+    const { files } = await desktopOver(host);
+    expect(await files.stat("/a.marrowlace")).toStrictEqual(status);
+  });
+
   it("a read of a path that is not there fails as notFound", async () => {
     const host = fakeHost().reject("fs/read_file", {
       kind: "locationGone",

@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 import type { CommandTransport } from "../../../base/services/transport";
 import type { Os, Services } from "../../../base/services/types";
 import { createAiService } from "./ai";
@@ -20,7 +20,7 @@ export interface DesktopServicesOptions {
 }
 
 const platformInfoSchema = z.object({ os: z.string() });
-const osInfoSchema = z.object({ version: z.string().nullable(), arch: z.string().nullable() });
+const osInfoSchema = z.object({ version: z.nullable(z.string()), arch: z.nullable(z.string()) });
 
 function osOf(reported: string): Os {
   return reported === "macos" ? "macos" : reported === "windows" ? "windows" : "linux";

@@ -1,8 +1,8 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 import type { AccountKeyringGroup } from "../../../base/services/types";
 import type { CommandTransport } from "../../../base/services/transport";
 
-const tokenSchema = z.string().nullable();
+const tokenSchema = z.nullable(z.string());
 
 /** The native keyring commands; a rejection (no keyring within its deadline) passes through. */
 export function createDesktopAccountKeyring(transport: CommandTransport): AccountKeyringGroup {

@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 import { asBytes, type CommandTransport } from "../../../base/services/transport";
 import { createVoskListenService } from "../../../listen/index";
 import type { ListenGroup, SpeechGroup } from "../../../base/services/types";
@@ -28,7 +28,7 @@ export function createDesktopSpeech(transport: CommandTransport): SpeechGroup {
   };
 }
 
-const sessionSchema = z.object({ session: z.number().int().nonnegative(), engine: z.string() });
+const sessionSchema = z.object({ session: z.int().check(z.nonnegative()), engine: z.string() });
 const listenEventSchema = z.object({ session: z.number(), event: z.unknown() });
 
 /**

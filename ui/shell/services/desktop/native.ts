@@ -3,7 +3,7 @@
  * relies on. Plugin operations are "<plugin>/<operation>" on the channel;
  * their argument keys are fixed here, once.
  */
-import { z } from "zod";
+import * as z from "zod/mini";
 
 export const CHART_EXTENSION = "marrowlace";
 export const PRODUCT_FOLDER = "Marrowlace";
@@ -28,13 +28,13 @@ export const chartsFolderInfoSchema = z.object({
   path: z.string(),
   chosen: z.boolean(),
   writable: z.boolean(),
-  problem: z.enum(["diskFull", "locationGone", "noPermission", "other"]).nullable(),
+  problem: z.nullable(z.enum(["diskFull", "locationGone", "noPermission", "other"])),
 });
 
 export const fileStatusSchema = z.object({
-  size: z.number().nonnegative(),
-  mtimeMs: z.number().nullable(),
-  isFile: z.boolean().optional(),
+  size: z.number().check(z.nonnegative()),
+  mtimeMs: z.nullable(z.number()),
+  isFile: z.optional(z.boolean()),
 });
 
 export const folderEntriesSchema = z.array(

@@ -73,6 +73,22 @@ describe("service and font requests", () => {
   });
 
   it.each([
+    [{ status: 304 }, { status: 304, etag: null, retryAfter: null }],
+    [
+      { status: 200, etag: null, retryAfter: 2.5, extra: 1 },
+      { status: 200, etag: null, retryAfter: 2.5 },
+    ],
+    [{ status: 200.5 }, null],
+    [{ status: 2 ** 53 }, null],
+    [{ status: 200, etag: 7 }, null],
+    [{ etag: "e" }, null],
+  ])("reads the frame header %j as %j", (header, read) => {
+    const parse = () => parseFontFrame(frame(header, []));
+    if (read) expect(parse()).toEqual({ ...read, body: new Uint8Array(0) });
+    else expect(parse).toThrow();
+  });
+
+  it.each([
     [new Uint8Array(3), "font response frame is too short"],
     [frame({ status: 200 }, [], 2), "font response frame is truncated"],
   ])("refuses a broken frame", (bytes, message) => {

@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 import { ApiOfflineError, FontsOfflineError } from "../../../base/services/errors";
 import { asBytes, isCommandRejection, rejectionText, type CommandTransport } from "../../../base/services/transport";
 import type {
@@ -10,10 +10,10 @@ import type {
 } from "../../../base/services/types";
 
 const serviceResponseSchema = z.object({
-  status: z.number().int(),
+  status: z.int(),
   body: z.string(),
-  etag: z.string().nullable(),
-  retryAfter: z.number().nullable(),
+  etag: z.nullable(z.string()),
+  retryAfter: z.nullable(z.number()),
 });
 
 export function createDesktopApi(transport: CommandTransport): ApiGroup {
@@ -55,9 +55,9 @@ export function createDesktopSignatures(transport: CommandTransport): ServiceSig
 }
 
 const frameHeaderSchema = z.object({
-  status: z.number().int(),
-  etag: z.string().nullish(),
-  retryAfter: z.number().nullish(),
+  status: z.int(),
+  etag: z.nullish(z.string()),
+  retryAfter: z.nullish(z.number()),
 });
 
 /** Reads the font service's frame: a 32-bit little-endian length, that much JSON, then the body. */

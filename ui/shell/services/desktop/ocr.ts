@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 import type { CommandTransport } from "../../../base/services/transport";
 import type { OcrGroup } from "../../../base/services/types";
 

@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 import { SubjectFinderError, toSubjectFinderError } from "../../../base/services/errors";
 import { asBytes, type CommandTransport } from "../../../base/services/transport";
 import type { SubjectGroup, SubjectMaskResult } from "../../../base/services/types";

@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 import type { CommandTransport } from "../../../base/services/transport";
 import type { UpdaterGroup } from "../../../base/services/types";
 import { EVENTS } from "./native";
@@ -6,12 +6,12 @@ import { EVENTS } from "./native";
 const metadataSchema = z.object({
   rid: z.number(),
   version: z.string(),
-  body: z.string().nullish(),
-  date: z.string().nullish(),
+  body: z.nullish(z.string()),
+  date: z.nullish(z.string()),
 });
 
 const downloadEventSchema = z.discriminatedUnion("event", [
-  z.object({ event: z.literal("Started"), data: z.object({ contentLength: z.number().nullish() }) }),
+  z.object({ event: z.literal("Started"), data: z.object({ contentLength: z.nullish(z.number()) }) }),
   z.object({ event: z.literal("Progress"), data: z.object({ chunkLength: z.number() }) }),
   z.object({ event: z.literal("Finished") }),
 ]);

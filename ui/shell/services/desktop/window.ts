@@ -1,4 +1,4 @@
-import { z } from "zod";
+import * as z from "zod/mini";
 import { copyText } from "../clipboard";
 import { asBytes, type CommandTransport } from "../../../base/services/transport";
 import type { OpenRequest, OpenRequestsGroup, ShellGroup, WindowGroup } from "../../../base/services/types";
