@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { z } from "zod";
+import * as z from "zod/mini";
 import { ApiOfflineError } from "../../base/services/errors";
 import type { ApiGroup, ServiceRequest, ServiceResponse } from "../../base/services/types";
 import { ServiceCallClient } from "./call-client";

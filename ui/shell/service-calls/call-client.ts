@@ -1,5 +1,4 @@
-import * as z from "zod/mini";
-import type * as core from "zod/v4/core";
+import type * as z from "zod/mini";
 import type { ApiGroup, ServiceRequest, ServiceResponse } from "../../base/services/types";
 import {
   parseJson,
@@ -92,7 +91,7 @@ export class ServiceCallClient {
     method: "GET" | "POST",
     path: string,
     body: object | undefined,
-    schema: core.$ZodType<T>,
+    schema: z.ZodMiniType<T>,
     options: { bearer?: string | null; attempts?: number } = {},
   ): Promise<ServiceResult<T>> {
     const response = await this.send(
@@ -130,7 +129,7 @@ export class ServiceCallClient {
     return { ok: true, value: { document: config, etag: response.etag } };
   }
 
-  accountGet<T>(path: string, schema: core.$ZodType<T>, bearer?: string | null): Promise<ServiceResult<T>> {
+  accountGet<T>(path: string, schema: z.ZodMiniType<T>, bearer?: string | null): Promise<ServiceResult<T>> {
     return this.accountSend({ method: "GET", path, bearer: bearer ?? undefined }, schema, this.retries);
   }
 
@@ -138,7 +137,7 @@ export class ServiceCallClient {
   accountCall<T>(
     path: string,
     body: object,
-    schema: core.$ZodType<T>,
+    schema: z.ZodMiniType<T>,
     bearer?: string | null,
     attempts = 1,
   ): Promise<ServiceResult<T>> {
@@ -151,7 +150,7 @@ export class ServiceCallClient {
 
   private async accountSend<T>(
     request: ServiceRequest,
-    schema: core.$ZodType<T>,
+    schema: z.ZodMiniType<T>,
     attempts: number,
   ): Promise<ServiceResult<T>> {
     const response = await this.send(request, attempts);
@@ -188,7 +187,7 @@ export class ServiceCallClient {
 }
 
 /** A 2xx body checked whole against its schema; a body that does not fit is never partly used. */
-function checked<T>(response: ServiceResponse, schema: core.$ZodType<T>): ServiceResult<T> {
-  const fit = z.safeParse(schema, parseJson(response.body));
+function checked<T>(response: ServiceResponse, schema: z.ZodMiniType<T>): ServiceResult<T> {
+  const fit = schema.safeParse(parseJson(response.body));
   return fit.success ? { ok: true, value: fit.data } : BAD_RESPONSE;
 }
