@@ -11,12 +11,15 @@ export const boundaryTable: BoundaryTable = {
     // 2: pure models and engines; only what their READMEs name.
     // The document's parts (garment, serializer, yarn library) each have a
     // public index; the worker loads the serializer's protocol and the
-    // thumbnail drawer directly to keep its bundle small.
+    // thumbnail drawer directly to keep its bundle small, and the recovery
+    // list loads the archive's opener on its own when it first shows a
+    // snapshot's thumbnail (through the index, the whole archive would join
+    // the start's script).
     {
       folder: "document",
       level: 2,
       mayImport: [],
-      surface: ["index.ts", "*/index.ts", "serializer/protocol.ts"],
+      surface: ["index.ts", "*/index.ts", "serializer/protocol.ts", "archive/open.ts"],
       // Values, the record, its edits and feature records, then what changes
       // them, then the chart document over all; the chart files beside them.
       inside: {

@@ -5,7 +5,8 @@ import { createTranslator } from "../../shell/text/index";
 import { managerHarness } from "../manager/testing";
 import { pcStitchToPattern, yarnChartToPattern } from "./convert";
 import { createChartImportFlow, type ChartImportPorts } from "./flow";
-import { ChartFileError, chartImportProblemText, classifyChartFile, readChartForImport } from "./read";
+import { ChartFileError, chartImportProblemText } from "./problems";
+import { classifyChartFile, readChartForImport } from "./read";
 import { CHART_IMPORT_STRINGS_EN } from "./texts-en";
 
 const t = createTranslator(CHART_IMPORT_STRINGS_EN);

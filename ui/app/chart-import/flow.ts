@@ -4,13 +4,8 @@ import type { FilesGroup, PickedFile } from "../../base/services/types";
 import type { Units } from "../../document/index";
 import type { CreateOptions, DocumentsManager, LogPort } from "../manager/index";
 import { CHART_FILE_LIMIT, embroideryFileExtensions, isEmbroideryFileName } from "../../document/index";
-import {
-  ChartFileError,
-  chartImportProblemText,
-  readChartForImport,
-  type ChartImportReport,
-  type Translate,
-} from "./read";
+import { ChartFileError, chartImportProblemText, type Translate } from "./problems";
+import type { ChartImportReport } from "./read";
 
 export const CHART_IMPORT_EXTENSIONS = ["pat", "chart"] as const;
 
@@ -68,6 +63,8 @@ export function createChartImportFlow(ports: ChartImportPorts): (file?: PickedFi
       await ports.openDesign(file);
       return;
     }
+    // The other programs' readers are not part of the start: they load with the first import.
+    const { readChartForImport } = await import("./read");
     let imported;
     try {
       imported = readChartForImport(await readPicked(ports, file), file.name, ports.t, ports.units());

@@ -21,29 +21,9 @@ import {
 import { symbolizePalette } from "../../render/index";
 import { cautionsOf, PCSTITCH_CAUTIONS, YARN_CHART_CAUTIONS, type ImportCaution } from "./cautions";
 import { pcStitchToPattern, yarnChartToPattern, type ConvertedChart } from "./convert";
+import { ChartFileError, type ChartFileProblem, type Translate } from "./problems";
 
 export type ChartFileKind = "chart" | "yarnChart" | "scrambledChart" | "photoshopPattern" | "unknown";
-export type ChartFileProblem =
-  | "lockedChartFile"
-  | "photoshopPattern"
-  | "notAChartFile"
-  | "tooBig"
-  | "badGrid"
-  | "damaged"
-  | "unreadable";
-export type Translate = (key: string, values?: Readonly<Record<string, string | number>>) => string;
-
-/** Why an import was refused; "damaged" may carry the reader's `reason`. */
-export class ChartFileError extends Error {
-  override readonly name = "ChartFileError";
-  constructor(
-    readonly problem: ChartFileProblem,
-    readonly vars: Readonly<Record<string, string>> = {},
-  ) {
-    super(`Chart import refused: ${problem}`);
-  }
-}
-
 export interface ChartImportReport {
   readonly fileName: string;
   readonly cols: number;
@@ -159,12 +139,4 @@ export function readChartForImport(
     skippedSections: converted.skippedSections,
   };
   return { pattern, command, baseName, report };
-}
-
-/** The text shown for a failed import. */
-export function chartImportProblemText(translate: Translate, error: unknown): string {
-  if (!(error instanceof ChartFileError)) return translate("chartImport.error.unreadable");
-  if (error.problem === "damaged" && error.vars.reason)
-    return translate("chartImport.error.unverified", { reason: error.vars.reason });
-  return translate(`chartImport.error.${error.problem}`, { max: 32, ...error.vars });
 }

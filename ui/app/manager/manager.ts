@@ -151,6 +151,9 @@ export class DocumentsManager {
     return tab.garment ? tab.garment.pieces.flatMap((p) => (p.doc ? [p.doc] : [])) : tab.doc ? [tab.doc] : [];
   };
 
+  /** Loads the code that opening and saving charts run on, ahead of the first open (the start does it once drawn). */
+  loadFileCode = (): Promise<unknown> => this.core.deps.serializer.load?.() ?? Promise.resolve();
+
   dispose(): void {
     this.stopLeaseListener();
     for (const id of [...this.core.runtimes.keys()]) disposeRuntime(this.core, id);

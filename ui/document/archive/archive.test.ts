@@ -12,7 +12,8 @@ import { crc32 } from "./crc32";
 import { clampZipTime } from "./dos-time";
 import { inflateExact, measureDeflate } from "./inflate";
 import { isSafeEntryName } from "./names";
-import { readArchiveThumbnail, readChartArchive } from "./read";
+import { readArchiveThumbnail } from "./open";
+import { readChartArchive } from "./read";
 import { writeChartArchive } from "./write";
 import { layoutZip, type ZipInput } from "./zip-write";
 

@@ -20,4 +20,5 @@ export {
 export * from "./zip-entry";
 export * from "./write";
 export { layoutZip, type ZipInput } from "./zip-write";
+export { ArchiveLimits, openArchive, readArchiveThumbnail } from "./open";
 export * from "./read";

@@ -4,7 +4,10 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { FormatError, readChartArchive } from "../index";
-import { breakChecksum, garmentRequest, readablePiece, threePieceGarment, withManifest } from "./testing";
+import { createSerializerClient } from "../serializer/index";
+import { loadingChartSerializer } from "./lazy-serializer";
+import { garmentAwareSerializer } from "./serializer";
+import { breakChecksum, garmentRequest, piecePattern, readablePiece, threePieceGarment, withManifest } from "./testing";
 import { makePieceKey, pieceKeyOf } from "./manifest";
 import { readRawEntries } from "./raw-entries";
 import { isGarmentArchive, readChartOrGarment } from "./read";
@@ -168,4 +171,22 @@ describe("piece keys", () => {
     ["pieces/back", null],
     ["assets/a.png", null],
   ])("pieceKeyOf(%j) is %j", (name, key) => expect(pieceKeyOf(name)).toBe(key));
+});
+
+describe("the serializer that loads its code on first use", () => {
+  it("writes and reads charts and garments as the serializer it loads does", async () => {
+    const loading = loadingChartSerializer();
+    loading.dispose(); // before anything loaded: nothing to end
+    const chart = piecePattern("Scarf", 4);
+    const written = await loading.serialize({ pattern: chart });
+    const direct = await garmentAwareSerializer(createSerializerClient()).serialize({ pattern: chart });
+    expect(written.bytes).toEqual(direct.bytes);
+    expect((await loading.deserialize(written.bytes)).pattern.meta.title).toBe("Scarf");
+
+    const garment = await threePieceGarment();
+    const read = await loading.deserialize(garment);
+    expect(read.garment!.pieces.map((p) => p.key)).toEqual(["front", "sleeve", "back"]);
+    await expect(loading.load!()).resolves.toBeDefined();
+    loading.dispose();
+  });
 });

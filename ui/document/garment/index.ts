@@ -8,3 +8,4 @@ export * from "./read";
 export * from "./write";
 export * from "./document";
 export * from "./serializer";
+export * from "./lazy-serializer";

@@ -17,6 +17,8 @@ export interface ChartSerializer {
   serialize(request: ChartSaveRequest): Promise<SerializeResult>;
   deserialize(bytes: Uint8Array): Promise<ChartOrGarmentReadResult>;
   dispose(): void;
+  /** Loads the code the jobs run on ahead of the first, where it loads on first use. */
+  load?(): Promise<unknown>;
 }
 
 /**

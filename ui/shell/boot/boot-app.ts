@@ -14,8 +14,7 @@ import { openPdfForChart, openPickedPicture, type IntakeCore } from "../intake";
 import { chartImportFlow } from "../../screens/chart-import";
 import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore, type RecoveryCandidate } from "../../app/persistence";
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
-import { garmentAwareSerializer } from "../../document/garment";
-import { createSerializerClient } from "../../document/serializer";
+import { loadingChartSerializer } from "../../document/garment";
 import { setBrandLogoSource } from "../../seller/brand/index";
 import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
@@ -130,12 +129,10 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const registry = createCommandRegistry({ onError: commandFailureHandler({ log, overlays, t }) });
 
   // Only a save draws a thumbnail, so the drawing loads with the first one.
-  const serializer = garmentAwareSerializer(
-    createSerializerClient({
-      renderThumbnail: (pattern) =>
-        import("../../render/picture/thumbnail").then(({ renderChartThumbnail }) => renderChartThumbnail(pattern)),
-    }),
-  );
+  const serializer = loadingChartSerializer({
+    renderThumbnail: (pattern) =>
+      import("../../render/picture/thumbnail").then(({ renderChartThumbnail }) => renderChartThumbnail(pattern)),
+  });
   // The import flow needs the manager it hands charts to; the manager's open
   // dialog hands it picked chart files of other programs.
   let importChart: AppCore["importChart"] = async () => {};

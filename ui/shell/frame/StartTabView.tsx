@@ -1,7 +1,7 @@
 import { useEffect, type ComponentType } from "react";
 import type { StartTab } from "../../app/manager";
 import { TabNoticeBar } from "../banners";
-import { preloadWhenIdle } from "../core";
+import { preloadWhenIdle, useCore } from "../core";
 import { loadEditorHost } from "./editor-host-load";
 
 const markAt = (name: string) => performance.getEntriesByName(name, "mark")[0]?.startTime ?? null;
@@ -40,15 +40,16 @@ export function StartTabView({
   readonly active: boolean;
   readonly Screen: ComponentType<{ readonly tab: StartTab }>;
 }) {
+  const { documents } = useCore();
   useEffect(() => {
     if (startTraced) return;
     startTraced = true;
     requestAnimationFrame(() => {
       console.info(`[shell] start screen drawn ${startTrace()}`);
-      // The editor is not part of the start: it loads now, ready for the first chart.
-      preloadWhenIdle(loadEditorHost);
+      // The editor and the chart files' code are not part of the start: they load now, ready for the first chart.
+      preloadWhenIdle(() => Promise.all([loadEditorHost(), documents.loadFileCode()]));
     });
-  }, []);
+  }, [documents]);
   return (
     <section
       id={`view-${tab.id}`}

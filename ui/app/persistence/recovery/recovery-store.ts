@@ -1,4 +1,4 @@
-import { fileExtension, readArchiveThumbnail } from "../../../document/index";
+import { fileExtension } from "../../../document/index";
 import { WriteChain } from "../../../base/stores";
 import { PersistenceError } from "../errors";
 import { isStoredFileName } from "../file-names";
@@ -336,7 +336,10 @@ export class RecoveryStore {
     const thumb = isStoredFileName(candidate.thumb) ? await this.folder.readBytes(candidate.thumb) : null;
     if (thumb) return thumb;
     const snapshot = await this.readSnapshot(candidate).catch(() => null);
-    return snapshot ? readArchiveThumbnail(snapshot) : null;
+    if (!snapshot) return null;
+    // The archive's readers load with the first thumbnail the recovery list asks for, not with the start.
+    const { readArchiveThumbnail } = await import("../../../document/archive/open");
+    return readArchiveThumbnail(snapshot);
   }
 
   /** The user reopened or discarded these: their records and files go. */
