@@ -270,11 +270,12 @@ export const boundaryTable: BoundaryTable = {
     },
     // Boot is the one place that wires the screens in: the frame draws the views boot hands it.
     // A screen's English table is a surface of its own, so boot's catalogue takes it
-    // without loading a screen that loads on first use.
+    // without loading a screen that loads on first use; so are the dialogs of a screen
+    // whose index the start needs, which boot loads when one is first opened.
     {
       folder: "screens",
       level: 4,
-      surface: ["*/index.ts", "*/index.tsx", "*/text.en.ts"],
+      surface: ["*/index.ts", "*/index.tsx", "*/text.en.ts", "*/dialogs.ts"],
       inside: { throughIndex: true },
       mayBeImportedBy: ["shell/boot"],
     },

@@ -1,9 +1,11 @@
 // The folders whose modules do nothing when loaded: they only declare
-// functions, classes and tables. The bundler is told so (vite.config.ts), and
-// leaves out every module of theirs that nothing uses, even one an index
+// functions, classes, components and tables (a component's style sheet comes
+// with the module that imports it). The bundler is told so (vite.config.ts),
+// and leaves out every module of theirs that nothing uses, even one an index
 // re-exports, so the start's script carries only the parts the start screen
-// calls. A module of theirs imported for its effect alone would be left out
-// with them; the source-tree test refuses such an import.
+// calls, and what only a screen loaded later uses goes with that screen. A
+// module of theirs imported for its effect alone would be left out with them;
+// the source-tree test refuses such an import.
 export const LOAD_PURE_FOLDERS = [
   "base",
   "document",
@@ -20,4 +22,5 @@ export const LOAD_PURE_FOLDERS = [
   "clipart",
   "templates",
   "pdf",
+  "shell",
 ] as const;

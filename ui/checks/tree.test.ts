@@ -19,7 +19,10 @@ describe("the interface's sources", () => {
     const inPure = (file: string) => LOAD_PURE_FOLDERS.some((folder) => file.startsWith(`${folder}/`));
     const effectImports = [...sources]
       .filter(([file]) => inPure(file) && shipped(file))
-      .flatMap(([file, text]) => [...text.matchAll(/^import\s+["'][^"']+["']/gm)].map((m) => `${file}: ${m[0]}`));
+      // A style sheet is the bundler's own kind of module, kept with the module that imports it.
+      .flatMap(([file, text]) =>
+        [...text.matchAll(/^import\s+["'][^"']+(?<!\.css)["']/gm)].map((m) => `${file}: ${m[0]}`),
+      );
     expect(effectImports).toEqual([]);
   });
 

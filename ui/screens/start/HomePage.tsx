@@ -1,4 +1,4 @@
-import { useSyncExternalStore } from "react";
+import { Suspense, useSyncExternalStore } from "react";
 import type { RecentEntry } from "../../app/persistence";
 import type { StartKind } from "../../photo";
 import { Button, PrimaryButton } from "../../shell/components";
@@ -6,7 +6,7 @@ import { useCore } from "../../shell/core";
 import { HOME_IMAGES, type HomeImageName } from "./home-images";
 import { clearRecents } from "./recent-actions";
 import { RecentTile } from "./RecentTile";
-import { SizeSheets } from "./SizeSheets";
+import { SizeSheets } from "./lazy-views";
 import { StartNav } from "./StartNav";
 import type { HomeSection } from "./start-view";
 
@@ -170,7 +170,9 @@ function SheetsSection({ tabId, onHome }: { readonly tabId: string; readonly onH
         <HomeCrumb onHome={onHome} />
       </nav>
       <SectionHeader title={t("start.nav.sheets")} subtitle={t("start.sheets.subtitle")} />
-      <SizeSheets tabId={tabId} />
+      <Suspense fallback={null}>
+        <SizeSheets tabId={tabId} />
+      </Suspense>
     </>
   );
 }

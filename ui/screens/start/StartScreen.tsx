@@ -18,8 +18,8 @@ import { PORTRAIT_ENTRY } from "../../photo/portrait/defaults";
 import type { ChartSizeChoice, PhotoProject } from "../../photo/project";
 import { importableFileExtensions } from "../../photo/intake";
 import { HomePage } from "./HomePage";
+import { loadNewChart, NewChartScreen } from "./lazy-views";
 import "./start.css";
-import { NewChartScreen } from "./NewChartScreen";
 import { HOME, MISSING_INTENTS, projectForCraft, viewForIntent, viewTitleKey, type StartView } from "./start-view";
 
 // The photo screen and the photo engine under it load apart from the start
@@ -57,7 +57,12 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
   useEffect(
     () =>
       preloadWhenIdle(() =>
-        loadPhotoScreen().then((module) => module.prestartPhotoEngine(projectForCraft(core.settings.get().lastCraft))),
+        Promise.all([
+          loadNewChart(),
+          loadPhotoScreen().then((module) =>
+            module.prestartPhotoEngine(projectForCraft(core.settings.get().lastCraft)),
+          ),
+        ]),
       ),
     [core],
   );
@@ -186,13 +191,15 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
           />
         </Suspense>
       ) : view.step === "new" ? (
-        <NewChartScreen
-          key={view.kind}
-          tabId={tab.id}
-          kind={view.kind}
-          onBack={() => show(HOME)}
-          onPhoto={(project, size) => void startPhoto(view, undefined, { project, size })}
-        />
+        <Suspense fallback={null}>
+          <NewChartScreen
+            key={view.kind}
+            tabId={tab.id}
+            kind={view.kind}
+            onBack={() => show(HOME)}
+            onPhoto={(project, size) => void startPhoto(view, undefined, { project, size })}
+          />
+        </Suspense>
       ) : (
         <HomePage
           tabId={tab.id}

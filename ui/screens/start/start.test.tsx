@@ -78,7 +78,7 @@ describe("the new-chart screen", () => {
     const { documents, settings } = await renderStart();
     fireEvent.click(screen.getByRole("button", { name: /^Cross stitch/ }));
     expect(documents.setStartStep).toHaveBeenLastCalledWith("start", "Cross stitch");
-    fireEvent.click(screen.getByRole("radio", { name: /16-count aida/ }));
+    fireEvent.click(await screen.findByRole("radio", { name: /16-count aida/ }));
     fireEvent.click(screen.getByRole("radio", { name: /^Card/ }));
     expect(screen.getByText("80 × 112 noun.cellsPlural.crossStitch")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Create" }));
@@ -98,7 +98,7 @@ describe("the new-chart screen", () => {
   it("keeps the size within a size group and resets it to the new group's default across groups", async () => {
     await renderStart();
     fireEvent.click(screen.getByRole("button", { name: /^Blank grid/ }));
-    fireEvent.click(screen.getByRole("radio", { name: /^Corner to corner/ }));
+    fireEvent.click(await screen.findByRole("radio", { name: /^Corner to corner/ }));
     fireEvent.click(screen.getByRole("radio", { name: /^Queen/ }));
     fireEvent.click(screen.getByRole("radio", { name: /^Graphghan/ }));
     expect(screen.getByRole("radio", { name: /^Queen/ }).getAttribute("aria-checked")).toBe("true");
@@ -113,7 +113,7 @@ describe("the new-chart screen", () => {
   ])("refuses a custom width of %j with its reason, and Create waits", async (text, reason) => {
     await renderStart();
     fireEvent.click(screen.getByRole("button", { name: /^Knit/ }));
-    fireEvent.click(screen.getByRole("radio", { name: /^Custom/ }));
+    fireEvent.click(await screen.findByRole("radio", { name: /^Custom/ }));
     const width = screen.getByRole("textbox", { name: /^Width/ });
     fireEvent.change(width, { target: { value: text } });
     expect(screen.getByRole("alert").textContent).toBe(reason);
@@ -127,7 +127,7 @@ describe("the new-chart screen", () => {
     const { settings } = await renderStart();
     act(() => settings.update((s) => ({ ...s, editor: { ...s.editor, units: "metric" } })));
     fireEvent.click(screen.getByRole("button", { name: /^Cross stitch/ }));
-    fireEvent.click(screen.getByRole("radio", { name: /^Custom/ }));
+    fireEvent.click(await screen.findByRole("radio", { name: /^Custom/ }));
     fireEvent.click(screen.getByRole("radio", { name: "cm" }));
     const width = screen.getByRole("textbox", { name: /^Width/ }) as HTMLInputElement;
     fireEvent.focus(width);
@@ -277,7 +277,7 @@ describe("the size sheets", () => {
     const { documents } = await renderStart();
     fireEvent.click(screen.getByRole("button", { name: "Size sheets" }));
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Size sheets");
-    const sheets = screen.getByRole("radiogroup", { name: "Sheet" });
+    const sheets = await screen.findByRole("radiogroup", { name: "Sheet" });
     // The sheets' pictures are images of the sanitised drawing, never markup in the page.
     const pictures = [...sheets.querySelectorAll("img")].map((img) => img.getAttribute("src") ?? "");
     expect(pictures).toHaveLength(3);

@@ -11,6 +11,7 @@ import { BUILT_IN_CONFIG } from "../../shell/remote-config";
 import { SHELL_TABLE_EN } from "../../shell/boot";
 import { shellCore, startTab, tabsSource } from "../../shell/tabs/testing/fixtures";
 import { createTranslator } from "../../shell/text";
+import { loadNewChart } from "./lazy-views";
 import { StartScreen } from "./StartScreen";
 
 export const recent = (n: number, fields: Partial<RecentEntry> = {}): RecentEntry => ({
@@ -38,6 +39,9 @@ export interface StartOptions {
 
 /** Draws the start screen of a start tab; answers the stores and spies around it. */
 export async function renderStart(options: StartOptions = {}) {
+  // The new-chart screen's chunk is loaded before the screen is drawn, as the
+  // program loads it in idle time: showing it then waits for nothing but React.
+  await loadNewChart();
   const storage = new MemoryStorage(() => 0);
   const recents = new RecentsStore(storage);
   recents.restore(options.recents ?? []);

@@ -9,5 +9,4 @@ export {
 export { classifyUpdateFailure, type FailureCategory } from "./classify";
 export { updateControllerFor } from "./controller-for";
 export { UpdateBanner } from "./UpdateBanner";
-export { UpdateDialog } from "./UpdateDialog";
 export { UPDATE_TEXT_EN } from "./text.en";

@@ -10,8 +10,6 @@ import {
 } from "../overlays";
 import { documentDialogs } from "../document-dialogs";
 import { chartImportDialogs } from "../../screens/chart-import";
-import { UpdateDialog } from "../../screens/update";
-import { FollowPhoneDialog, SendToTestersDialog } from "../../screens/share";
 import type { AppCore } from "../core";
 import { buyerCopiesConfig } from "../../seller/buyers/config";
 import { lazyScreen } from "./lazy-screen";
@@ -54,6 +52,9 @@ const ReportDialog = lazyScreen(() =>
       },
   ),
 );
+const UpdateDialog = lazyScreen(() => import("../../screens/update/dialogs").then((m) => m.UpdateDialog));
+const SendToTestersDialog = lazyScreen(() => import("../../screens/share/dialogs").then((m) => m.SendToTestersDialog));
+const FollowPhoneDialog = lazyScreen(() => import("../../screens/share/dialogs").then((m) => m.FollowPhoneDialog));
 const ShopPicturesDialog = lazyScreen(() => import("../../screens/shop-pictures").then((m) => m.ShopPicturesDialog));
 const BuyerCopiesOfTab = lazyTableDialog("buyerCopies", () =>
   import("../../screens/buyer-copies").then(

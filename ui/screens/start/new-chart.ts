@@ -1,0 +1,3 @@
+// What lazy-views.ts loads.
+export { NewChartScreen } from "./NewChartScreen";
+export { SizeSheets } from "./SizeSheets";

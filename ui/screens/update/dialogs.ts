@@ -1,0 +1,2 @@
+// The update dialog, apart from the index: boot loads it when it is first opened.
+export { UpdateDialog } from "./UpdateDialog";
