@@ -19,8 +19,19 @@ const isolatedTests = readdirSync(UI, { recursive: true, encoding: "utf8" })
   .filter((file) => REPLACES_SHARED_STATE.test(readFileSync(join(UI, file), "utf8")))
   .sort();
 
-// Modules of these folders that nothing uses are left out of every chunk.
+// Modules of these folders that nothing uses are left out of every chunk,
+// except those that bring a style sheet: the sheet is their effect, kept
+// whenever they are reached (an index that imports one included).
 const PURE_PACKAGES = new RegExp(`^${UI}(${LOAD_PURE_FOLDERS.join("|")})/[^?]*\\.tsx?$`);
+const STYLE_IMPORT = /^import\s+["'][^"']+\.css["']/m;
+const styledModules = new Set(
+  LOAD_PURE_FOLDERS.flatMap((folder) =>
+    readdirSync(join(UI, folder), { recursive: true, encoding: "utf8" })
+      .filter((file) => /\.tsx?$/.test(file) && STYLE_IMPORT.test(readFileSync(join(UI, folder, file), "utf8")))
+      .map((file) => join(UI, folder, file)),
+  ),
+);
+const loadFree = (id: string) => PURE_PACKAGES.test(id) && !styledModules.has(id);
 
 // The built interface is packed into the native program's asset table, so
 // the output must be self-contained: no inline scripts or styles in the page
@@ -37,7 +48,7 @@ export default defineConfig({
     assetsInlineLimit: 0,
     sourcemap: false,
     target: "es2022",
-    rolldownOptions: { treeshake: { moduleSideEffects: (id: string) => !PURE_PACKAGES.test(id) } },
+    rolldownOptions: { treeshake: { moduleSideEffects: (id: string) => !loadFree(id) } },
   },
   worker: { format: "es" },
   server: { port: 1420, strictPort: true, host: "127.0.0.1" },
