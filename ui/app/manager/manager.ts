@@ -1,6 +1,7 @@
 import type { ChartDocument } from "../../document/index";
 import { ManagerCore } from "./core";
 import { disposeRuntime } from "./attach";
+import { loadChartCode } from "./code";
 import { hasUnsavedWork } from "./unsaved";
 import { closeOthers, closeTab, reopenClosed } from "./close";
 import { resolveConflict } from "./conflict";
@@ -151,8 +152,11 @@ export class DocumentsManager {
     return tab.garment ? tab.garment.pieces.flatMap((p) => (p.doc ? [p.doc] : [])) : tab.doc ? [tab.doc] : [];
   };
 
-  /** Loads the code that opening and saving charts run on, ahead of the first open (the start does it once drawn). */
-  loadFileCode = (): Promise<unknown> => this.core.deps.serializer.load?.() ?? Promise.resolve();
+  /**
+   * Loads the code that opening and saving charts and their tabs' documents
+   * run on, ahead of the first open or new chart (the start does it once drawn).
+   */
+  loadFileCode = (): Promise<unknown> => Promise.all([this.core.deps.serializer.load?.(), loadChartCode()]);
 
   dispose(): void {
     this.stopLeaseListener();

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import {
   readChartArchive,
   readTimelapseJournal,
@@ -8,6 +8,7 @@ import {
   type PaletteKey,
   type TimelapseJournalV2,
 } from "../../document/index";
+import { threePieceGarment } from "../../document/garment/testing";
 import { chartFile, CHARTS, managerHarness, type Harness } from "./testing";
 
 const PATH = `${CHARTS}/rose.marrowlace`;
@@ -72,5 +73,32 @@ describe("time-lapse recording in the documents manager", () => {
     await h.manager.saveChart(id);
     expect(await h.manager.closeTab(id)).toBe(true);
     expect(h.manager.timelapseRecorderFor(id)).toBeNull();
+  });
+});
+
+describe("time-lapse recording on a manager that has not loaded the chart code yet", () => {
+  // Each case starts on fresh modules, so nothing an earlier chart loaded is there.
+  it.each([
+    [
+      "a new chart",
+      async (h: Harness) =>
+        h.manager.createChart({ pattern: readChartArchive(await chartFile()).pattern, baseName: "Owl" }),
+    ],
+    ["an opened chart", async (h: Harness) => (await h.files.write(PATH, await chartFile()), h.manager.openPath(PATH))],
+    [
+      "an opened garment",
+      async (h: Harness) => (await h.files.write(PATH, await threePieceGarment()), h.manager.openPath(PATH)),
+    ],
+    ["a store file", async (h: Harness) => h.manager.openStoreNative(await chartFile())],
+  ])("%s gets its recorder, which records the first edit made once it is there", async (_, makeTab) => {
+    vi.resetModules();
+    const fresh = await import("./testing");
+    const { setCells: freshSetCells } = await import("../../document/index");
+    const h = fresh.managerHarness();
+    const id = (await makeTab(h))!;
+    h.manager.chart(id)!.doc!.execute(freshSetCells([0], 1 as PaletteKey));
+    const recorder = h.manager.timelapseRecorderFor(id)!;
+    recorder.flush();
+    expect(recorder.journal.steps.map((s) => s.kind)).toEqual(["cells"]);
   });
 });
