@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import {
+  createPattern,
   readChartArchive,
   readTimelapseJournal,
   replayJournal,
@@ -9,6 +10,7 @@ import {
   type TimelapseJournalV2,
 } from "../../document/index";
 import { threePieceGarment } from "../../document/garment/testing";
+import { RecoveryStore, type Clock } from "../persistence/index";
 import { chartFile, CHARTS, managerHarness, type Harness } from "./testing";
 
 const PATH = `${CHARTS}/rose.marrowlace`;
@@ -77,19 +79,38 @@ describe("time-lapse recording in the documents manager", () => {
 });
 
 describe("time-lapse recording on a manager that has not loaded the chart code yet", () => {
+  const opened = (bytes: () => Promise<Uint8Array>) => async (h: Harness) => {
+    await h.files.write(PATH, await bytes());
+    return h.manager.openPath(PATH);
+  };
+  /** Restores the snapshot of a chart that never had a file, left by a run that stopped 40 seconds ago. */
+  const recoveredNew = async (h: Harness) => {
+    const earlier: Clock = { ...h.clock, now: () => h.now() - 40_000 };
+    const crashed = new RecoveryStore({ storage: h.storage, instanceId: "run-0", clock: earlier });
+    crashed.upsert({
+      docId: "old-tab",
+      path: null,
+      name: "rose",
+      craft: "c2c",
+      cols: 4,
+      rows: 3,
+      lastChangeAt: h.now() - 45_000,
+    });
+    await crashed.writeSnapshot("old-tab", await chartFile());
+    await h.manager.reopenRecovered(await h.recovery.findCandidates());
+    return h.manager.getSnapshot().tabs.find((t) => t.kind === "chart")?.id ?? null;
+  };
   // Each case starts on fresh modules, so nothing an earlier chart loaded is there.
   it.each([
     [
       "a new chart",
       async (h: Harness) =>
-        h.manager.createChart({ pattern: readChartArchive(await chartFile()).pattern, baseName: "Owl" }),
+        h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }), baseName: "Owl" }),
     ],
-    ["an opened chart", async (h: Harness) => (await h.files.write(PATH, await chartFile()), h.manager.openPath(PATH))],
-    [
-      "an opened garment",
-      async (h: Harness) => (await h.files.write(PATH, await threePieceGarment()), h.manager.openPath(PATH)),
-    ],
+    ["an opened chart", opened(() => chartFile())],
+    ["an opened garment", opened(threePieceGarment)],
     ["a store file", async (h: Harness) => h.manager.openStoreNative(await chartFile())],
+    ["recovered work of a chart without a file", recoveredNew],
   ])("%s gets its recorder, which records the first edit made once it is there", async (_, makeTab) => {
     vi.resetModules();
     const fresh = await import("./testing");
