@@ -16,13 +16,12 @@ import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore, type RecoveryC
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { loadingChartSerializer } from "../../document/garment";
 import { setBrandLogoSource } from "../../seller/brand/index";
-import { editorStrings, type AppCore, type MenuApi } from "../core";
+import { editorStrings, type AppCore, type LetteringFonts, type LetteringSource, type MenuApi } from "../core";
 import { createServices } from "../services";
 import { AccountStore } from "../account";
 import { reportLimits, SupportOutbox } from "../support";
 import { ServiceCallClient } from "../service-calls";
 import { createStoreDownloads } from "../store-downloads";
-import { createLetteringFonts } from "./lettering-fonts";
 import { offeredPackLibrary } from "./graphic-packs";
 import { builtKeys, serviceSignatures, startRemoteConfig } from "./remote-config";
 import { SHELL_TABLE_EN } from "./shell-table";
@@ -40,6 +39,25 @@ export interface Booted {
   readonly appVersion: string;
   /** The crash-recovery candidates of earlier runs, looked for while boot goes on (empty when the lookup failed). */
   readonly recoveryCandidates: Promise<RecoveryCandidate[]>;
+}
+
+/** The lettering fonts `make` builds at the first `load` (a failed one is tried again by the next). */
+function letteringSource(make: () => Promise<LetteringFonts>): LetteringSource {
+  let made: Promise<LetteringFonts> | null = null;
+  let current: LetteringFonts | null = null;
+  return {
+    load: () =>
+      (made ??= make().then(
+        (fonts) => (current = fonts),
+        (error: unknown) => {
+          made = null;
+          throw error;
+        },
+      )),
+    get current() {
+      return current;
+    },
+  };
 }
 
 const COARSE_POINTER = "(pointer: coarse)";
@@ -114,14 +132,21 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   void reverts.load();
   const locks = new DocumentLocks({ storage: services.storage, instanceId, ignoreCase: platform === "windows" });
 
-  const lettering = createLetteringFonts({
-    services,
-    t,
-    log,
-    remoteConfig,
-    signed,
-    activePattern: () => documents.activeChart?.doc?.pattern ?? null,
-  });
+  // Only the editor letters a chart: its fonts are made when its host first
+  // loads, with the remote settings as they were at start.
+  const configAtStart = { config: remoteConfig.config };
+  const lettering = letteringSource(() =>
+    import("./lettering-fonts").then(({ createLetteringFonts }) =>
+      createLetteringFonts({
+        services,
+        t,
+        log,
+        remoteConfig: configAtStart,
+        signed,
+        activePattern: () => documents.activeChart?.doc?.pattern ?? null,
+      }),
+    ),
+  );
 
   const library = new LibraryStore(services.storage, log);
   const clipArtPrefs = new ClipArtPrefs(services.storage, (what, fields) => log.warn(what, fields));

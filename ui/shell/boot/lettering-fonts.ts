@@ -1,4 +1,4 @@
-// The fonts lettering draws with, built once at start: the user's font
+// The fonts lettering draws with, built once, when the editor first needs them: the user's font
 // files, the installed fonts, the web-font list with the downloaded
 // families and the measures of them, all behind the one loader. Installed
 // faces, added files and web fonts pass the font worker's check before the
@@ -26,7 +26,7 @@ import {
 import { createFontMeasurer } from "../../lettering";
 import type { Services } from "../../base/services/types";
 import type { PickedFontFile } from "../../editor";
-import type { AppCore } from "../core";
+import type { LetteringFonts } from "../core";
 import type { AppLog } from "../log";
 import type { Translate } from "../text";
 import type { RemoteConfigStore } from "../remote-config";
@@ -46,7 +46,7 @@ export function createLetteringFonts(deps: {
   readonly signed: SignedDocuments;
   /** The pattern of the chart being edited, whose carried font files the loader may open. */
   readonly activePattern: () => Parameters<typeof findEmbeddedFont>[0] | null;
-}): AppCore["lettering"] {
+}): LetteringFonts {
   const { services, t, log } = deps;
   const warn = (what: string) => (error: unknown) => log.warn(what, { error: String(error) });
   // The `lettering` group as the remote settings held it at start; the loader and font lists keep it for the run.

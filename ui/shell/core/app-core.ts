@@ -57,25 +57,12 @@ export interface AppCore {
   readonly supportOutbox: SupportOutbox;
   /** Store file downloads and their cached copies; absent in the browser preview. */
   readonly storeDownloads?: StoreDownloads;
-  /** The fonts lettering draws with: the one loader of opened outline fonts, the font preferences, the `lettering` group. */
-  readonly lettering: {
-    readonly fonts: FontLoader;
-    readonly prefs: FontPrefs;
-    readonly settings: LetteringSettings;
-    /** The user's own font files and the system's open dialog for one. */
-    readonly userFonts: {
-      readonly library: UserFontLibrary;
-      readonly pick: () => Promise<PickedFontFile | null>;
-    };
-    /** The fonts installed on the computer, their bytes checked by the font worker. */
-    readonly systemFonts: SystemFontLibrary;
-    readonly measures: FontMeasures;
-    /**
-     * The web-font store and the downloaded families: the signed catalogue while the remote setting `moreFonts`
-     * is on, else the web-font list; absent without the font service client.
-     */
-    readonly downloads?: WebFontStore;
-  };
+  /**
+   * The fonts lettering draws with, made on first use: only the editor
+   * letters a chart, and its host waits for them before it draws (the start
+   * screen has them made in idle time after its first frame).
+   */
+  readonly lettering: LetteringSource;
   /** The user's object library (`library.json`): the motifs, stitch alphabets and borders every chart editor shares. */
   readonly library: LibraryStore;
   /** The favourite and recent clip art (`clipart-prefs.json`), read when the clip-art dialog is first shown. */
@@ -84,6 +71,32 @@ export interface AppCore {
   readonly graphicPacks?: PackLibrary;
   /** Brings another program's chart file in as a new chart; asks for the file when none is given. */
   readonly importChart: (file?: { readonly path: string; readonly name: string }) => Promise<void>;
+}
+
+/** The fonts lettering draws with: the one loader of opened outline fonts, the font preferences, the `lettering` group. */
+export interface LetteringFonts {
+  readonly fonts: FontLoader;
+  readonly prefs: FontPrefs;
+  readonly settings: LetteringSettings;
+  /** The user's own font files and the system's open dialog for one. */
+  readonly userFonts: {
+    readonly library: UserFontLibrary;
+    readonly pick: () => Promise<PickedFontFile | null>;
+  };
+  /** The fonts installed on the computer, their bytes checked by the font worker. */
+  readonly systemFonts: SystemFontLibrary;
+  readonly measures: FontMeasures;
+  /**
+   * The web-font store and the downloaded families: the signed catalogue while the remote setting `moreFonts`
+   * is on, else the web-font list; absent without the font service client.
+   */
+  readonly downloads?: WebFontStore;
+}
+
+/** The lettering fonts, made by the first `load`; `current` is null until they are. */
+export interface LetteringSource {
+  load(): Promise<LetteringFonts>;
+  readonly current: LetteringFonts | null;
 }
 
 /** The in-window menu bar registers itself here. */

@@ -1,24 +1,32 @@
 import { useEffect, useRef, useState, type ComponentType } from "react";
 import type { ChartTab } from "../../app/manager";
 import { focusNoticeBar, TabNoticeBar } from "../banners";
-import { useCore } from "../core";
+import { useCore, type LetteringFonts } from "../core";
 import { StatusBar } from "../status-bar";
 import { loadedEditorHost, loadEditorHost, type EditorHostModule } from "./editor-host-load";
 import { TabLoadingView } from "./TabLoadingView";
 import type { ScreenViews } from "./screen-views";
 
 /**
- * The editor's host once loaded, the view-only preview when the editor could
- * not be loaded, null while either loads.
+ * The editor's host with the lettering fonts once both are loaded, the
+ * view-only preview when either could not be, null while they load.
  */
-type HostState = EditorHostModule | { readonly preview: typeof import("./ChartPreview").ChartPreview } | null;
+type HostState =
+  | { readonly host: EditorHostModule; readonly lettering: LetteringFonts }
+  | { readonly preview: typeof import("./ChartPreview").ChartPreview }
+  | null;
+
+const loadedHost = (lettering: LetteringFonts | null): HostState => {
+  const host = loadedEditorHost();
+  return host && lettering ? { host, lettering } : null;
+};
 
 /**
  * The panel of a chart tab: its notice bar, its workspace and its status
  * bar. Lives as long as the tab; hidden while another tab is active.
  *
- * The editor is loaded when the tab appears, beside the chart's file. The
- * tab reads as opening until both are in, so the first chart painted (and
+ * The editor and the lettering fonts are loaded when the tab appears, beside
+ * the chart's file. The tab reads as opening until all are in, so the first chart painted (and
  * the canvas given the focus) is always the editor's. Should the editor
  * fail to load, the chart is drawn view only by the live renderer, which is
  * loaded then: the start does without it.
@@ -35,19 +43,19 @@ export function ChartTabView({
   readonly StatusItems: ComponentType<{ readonly tab: ChartTab }>;
   readonly editorShare: ScreenViews["editorShare"];
 }) {
-  const { t } = useCore();
-  const [host, setHost] = useState<HostState>(loadedEditorHost);
+  const { t, lettering } = useCore();
+  const [host, setHost] = useState<HostState>(() => loadedHost(lettering.current));
   useEffect(() => {
     if (host !== null) return;
     let live = true;
-    loadEditorHost().then(
-      (module) => live && setHost(module),
+    Promise.all([loadEditorHost(), lettering.load()]).then(
+      ([module, fonts]) => live && setHost({ host: module, lettering: fonts }),
       () => import("./ChartPreview").then(({ ChartPreview }) => live && setHost({ preview: ChartPreview })),
     );
     return () => {
       live = false;
     };
-  }, [host]);
+  }, [host, lettering]);
 
   // When the file began to be read, for the trace of its first painted frame.
   const openBegan = useRef(tab.loading?.startedAt ?? null);
@@ -62,7 +70,14 @@ export function ChartTabView({
         <host.preview doc={tab.doc} label={t("shell.chart.viewOnly", { name: tab.name })} onFirstPaint={tracePaint} />
       );
     return (
-      <host.EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} editorShare={editorShare} />
+      <host.host.EditorHost
+        tab={tab}
+        doc={tab.doc}
+        active={active}
+        lettering={host.lettering}
+        onFirstPaint={tracePaint}
+        editorShare={editorShare}
+      />
     );
   };
   return (

@@ -16,7 +16,7 @@ import { pickClipArtGraphic } from "./clipart-graphic";
 import { fontPackageFiles } from "./font-packages";
 import { useReadAloudHost } from "./read-aloud-host";
 import type { ScreenViews } from "./screen-views";
-import { useCore, useDocuments, useSettings } from "../core";
+import { useCore, useDocuments, useSettings, type LetteringFonts } from "../core";
 
 /**
  * The display mode each chart was last shown in, by its file (or its tab
@@ -51,12 +51,15 @@ export function EditorHost({
   tab,
   doc,
   active,
+  lettering: letteringFonts,
   onFirstPaint,
   editorShare,
 }: {
   readonly tab: ChartTab;
   readonly doc: NonNullable<ChartTab["doc"]>;
   readonly active: boolean;
+  /** The lettering fonts, loaded before the host is drawn. */
+  readonly lettering: LetteringFonts;
   /** Told once, after the frame that first painted the chart. */
   readonly onFirstPaint: () => void;
   readonly editorShare: ScreenViews["editorShare"];
@@ -82,8 +85,8 @@ export function EditorHost({
   );
   // A saved gradient joins the list in the settings (kept to the first 100), so it is there after a restart.
   const lettering = useMemo(
-    () => ({ ...core.lettering, openLicences: () => void openSourceNotices(core.services.shell) }),
-    [core.lettering, core.services.shell],
+    () => ({ ...letteringFonts, openLicences: () => void openSourceNotices(core.services.shell) }),
+    [letteringFonts, core.services.shell],
   );
   const userGradients = useMemo(
     () => ({

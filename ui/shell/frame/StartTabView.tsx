@@ -40,16 +40,16 @@ export function StartTabView({
   readonly active: boolean;
   readonly Screen: ComponentType<{ readonly tab: StartTab }>;
 }) {
-  const { documents } = useCore();
+  const { documents, lettering } = useCore();
   useEffect(() => {
     if (startTraced) return;
     startTraced = true;
     requestAnimationFrame(() => {
       console.info(`[shell] start screen drawn ${startTrace()}`);
-      // The editor and the chart files' code are not part of the start: they load now, ready for the first chart.
-      preloadWhenIdle(() => Promise.all([loadEditorHost(), documents.loadFileCode()]));
+      // The editor, its fonts and the chart files' code are not part of the start: they load now, ready for the first chart.
+      preloadWhenIdle(() => Promise.all([loadEditorHost(), lettering.load(), documents.loadFileCode()]));
     });
-  }, [documents]);
+  }, [documents, lettering]);
   return (
     <section
       id={`view-${tab.id}`}

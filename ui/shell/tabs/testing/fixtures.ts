@@ -113,6 +113,8 @@ export function shellCore(parts: ShellCoreParts) {
       shell: parts.shell ?? { openUrl: async () => undefined },
       updater: null,
     },
+    // The chart tab's editor stand-ins letter nothing.
+    lettering: { current: null, load: async () => ({}) },
   } as unknown as AppCore;
   return { core, overlays, registry, settings, layout, status, listening };
 }
