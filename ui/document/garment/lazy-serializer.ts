@@ -1,3 +1,4 @@
+import { loadOnce } from "../../base/load-once";
 import type { SerializerClientOptions } from "../serializer/index";
 import type { ChartSerializer } from "./serializer";
 
@@ -10,22 +11,17 @@ import type { ChartSerializer } from "./serializer";
  * they export used, and keep it all in the start's script.
  */
 export function loadingChartSerializer(options: SerializerClientOptions = {}): ChartSerializer {
-  let loaded: Promise<ChartSerializer> | null = null;
-  const load = () =>
-    (loaded ??= Promise.all([import("./serializer"), import("../serializer/client")]).then(
+  const code = loadOnce(() =>
+    Promise.all([import("./serializer"), import("../serializer/client")]).then(
       ([{ garmentAwareSerializer }, { createSerializerClient }]) =>
         garmentAwareSerializer(createSerializerClient(options)),
-      (error: unknown) => {
-        // A load that failed is tried again by the next job.
-        loaded = null;
-        throw error;
-      },
-    ));
+    ),
+  );
   return {
-    load,
-    serialize: async (request) => (await load()).serialize(request),
-    deserialize: async (bytes) => (await load()).deserialize(bytes),
+    load: code.load,
+    serialize: async (request) => (await code.load()).serialize(request),
+    deserialize: async (bytes) => (await code.load()).deserialize(bytes),
     // Nothing has started a worker before the code loaded.
-    dispose: () => void loaded?.then((serializer) => serializer.dispose()).catch(() => undefined),
+    dispose: () => code.current?.dispose(),
   };
 }

@@ -3,6 +3,7 @@ import { advancedBlockedHandler, currentUiMode, type ModeToastCore } from "../ed
 import { createKeyDispatcher } from "../keys";
 import { AppLog } from "../log";
 import { createOverlayStore } from "../overlays";
+import { loadOnce } from "../../base/load-once";
 import type { Services } from "../../base/services/types";
 import { SettingsStore } from "../settings";
 import { DiagnosticsStore, LayoutStore, ListeningStore, StatusStore } from "../stores";
@@ -16,7 +17,7 @@ import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore, type RecoveryC
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { loadingChartSerializer } from "../../document/garment";
 import { setBrandLogoSource } from "../../seller/brand/index";
-import { editorStrings, type AppCore, type LetteringFonts, type LetteringSource, type MenuApi } from "../core";
+import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
 import { AccountStore } from "../account";
 import { reportLimits, SupportOutbox } from "../support";
@@ -39,25 +40,6 @@ export interface Booted {
   readonly appVersion: string;
   /** The crash-recovery candidates of earlier runs, looked for while boot goes on (empty when the lookup failed). */
   readonly recoveryCandidates: Promise<RecoveryCandidate[]>;
-}
-
-/** The lettering fonts `make` builds at the first `load` (a failed one is tried again by the next). */
-function letteringSource(make: () => Promise<LetteringFonts>): LetteringSource {
-  let made: Promise<LetteringFonts> | null = null;
-  let current: LetteringFonts | null = null;
-  return {
-    load: () =>
-      (made ??= make().then(
-        (fonts) => (current = fonts),
-        (error: unknown) => {
-          made = null;
-          throw error;
-        },
-      )),
-    get current() {
-      return current;
-    },
-  };
 }
 
 const COARSE_POINTER = "(pointer: coarse)";
@@ -135,7 +117,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   // Only the editor letters a chart: its fonts are made when its host first
   // loads, with the remote settings as they were at start.
   const configAtStart = { config: remoteConfig.config };
-  const lettering = letteringSource(() =>
+  const lettering = loadOnce(() =>
     import("./lettering-fonts").then(({ createLetteringFonts }) =>
       createLetteringFonts({
         services,

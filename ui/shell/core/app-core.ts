@@ -1,5 +1,6 @@
 // The application object: created once at boot, filled at its end and never
 // replaced. Every other part receives it through `useCore`.
+import type { LoadOnce } from "../../base/load-once";
 import type { CommandRegistry } from "../commands";
 import type { PackLibrary } from "../../clipart";
 import type { KeyDispatcher } from "../keys";
@@ -62,7 +63,7 @@ export interface AppCore {
    * letters a chart, and its host waits for them before it draws (the start
    * screen has them made in idle time after its first frame).
    */
-  readonly lettering: LetteringSource;
+  readonly lettering: LoadOnce<LetteringFonts>;
   /** The user's object library (`library.json`): the motifs, stitch alphabets and borders every chart editor shares. */
   readonly library: LibraryStore;
   /** The favourite and recent clip art (`clipart-prefs.json`), read when the clip-art dialog is first shown. */
@@ -91,12 +92,6 @@ export interface LetteringFonts {
    * is on, else the web-font list; absent without the font service client.
    */
   readonly downloads?: WebFontStore;
-}
-
-/** The lettering fonts, made by the first `load`; `current` is null until they are. */
-export interface LetteringSource {
-  load(): Promise<LetteringFonts>;
-  readonly current: LetteringFonts | null;
 }
 
 /** The in-window menu bar registers itself here. */

@@ -1,6 +1,6 @@
 // The application object and its React context: what every part of the
 // shell and every screen receives, and nothing that wires them together.
-export type { AppCore, LetteringFonts, LetteringSource, MenuApi } from "./app-core";
+export type { AppCore, LetteringFonts, MenuApi } from "./app-core";
 export {
   CoreProvider,
   useCore,
