@@ -3,7 +3,8 @@ import type { PieceRuntime } from "../../document/garment/index";
 import type { ManagerCore } from "./core";
 import { docsOf, inTransaction, type DocumentRuntime } from "./runtime";
 import { WriteChain } from "../../base/stores";
-import { queueSnapshot, recoverChart, updateRecoveryRecord } from "./snapshots";
+import { queueSnapshot, recoverChart } from "./snapshots";
+import { updateRecoveryRecord } from "./recovery-record";
 import { startRecorders, stopRecorders } from "./timelapse";
 import { hasUnsavedWork, syncUnsaved } from "./unsaved";
 

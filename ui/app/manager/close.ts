@@ -2,6 +2,7 @@ import type { ManagerCore } from "./core";
 import { disposeRuntime } from "./attach";
 import { hasUnsavedWork } from "./unsaved";
 import { resolveUnsaved } from "./leaving";
+import { closePlainTab } from "./tabs";
 import { openPath } from "./open";
 import { freezeProgress } from "./progress";
 import { docsOf, revisionOf } from "./runtime";
@@ -13,13 +14,7 @@ import { docsOf, revisionOf } from "./runtime";
  * work progress stay frozen while it closes.
  */
 export function closeTab(core: ManagerCore, id: string): Promise<boolean> {
-  const tab = core.tab(id);
-  if (!tab) return Promise.resolve(false);
-  if (tab.kind !== "chart") {
-    if (tab.kind === "pdf") void core.files.forgetAccess([tab.path]).catch(() => undefined);
-    core.remove(id);
-    return Promise.resolve(true);
-  }
+  if (!core.chart(id)) return closePlainTab(core, id);
   return core.exclusive.run(async () => {
     if (core.shutDownForQuit) return false;
     const chart = core.chart(id);

@@ -5,5 +5,3 @@ export * from "./types";
 export type * from "./ports";
 export { DOCUMENTS_STRINGS_EN } from "./texts-en";
 export { saveChangesText, type SaveChangesText } from "./save-changes-text";
-export { isBlankPattern } from "./create";
-export { folderOf } from "./failures";

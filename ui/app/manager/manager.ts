@@ -1,28 +1,15 @@
 import type { ChartDocument } from "../../document/index";
-import { ManagerCore } from "./core";
-import { disposeRuntime } from "./attach";
-import { loadChartCode } from "./code";
-import { hasUnsavedWork } from "./unsaved";
-import { closeOthers, closeTab, reopenClosed } from "./close";
-import { resolveConflict } from "./conflict";
-import { createChart, duplicate } from "./create";
-import { chooseChartsFolder } from "./folder";
-import { onLeaseLost, retryLocks } from "./leases";
-import { openPath } from "./open";
-import { openBackup, openStoreNative, openWithPicker } from "./pick";
-import type { DocumentsManagerDeps } from "./ports";
 import type { RecoveryCandidate } from "../persistence/index";
-import { prepareToQuit, resumeAfterQuit } from "./quit";
-import { rename } from "./rename";
-import { reopenRecovered } from "./reopen-recovered";
-import { revert } from "./revert";
-import { saveChart, saveOutcome } from "./save";
-import { canPickSaveLocation, needsSaveLocation, saveAs, saveNow } from "./save-as";
-import { chartBytes, chartFiles, hasPhotos } from "./sharing";
-import { timelapseRecorderFor } from "./timelapse";
-import { flushAll, recoverChart, updateRecoveryRecord } from "./snapshots";
+import { ManagerCore } from "./core";
+import { loadChartCode } from "./code";
+import { loadedOperations, loadOperations, withOperations } from "./load-operations";
+import type { DocumentsManagerDeps } from "./ports";
+import { canPickSaveLocation, hasPhotos, needsSaveLocation, timelapseRecorderFor } from "./queries";
+import { flushAll, updateRecoveryRecord } from "./recovery-record";
+import { hasUnsavedWork } from "./unsaved";
 import {
   activateTab,
+  closePlainTab,
   cycle,
   openNewPattern,
   openPdf,
@@ -56,7 +43,8 @@ export class DocumentsManager {
 
   constructor(deps: DocumentsManagerDeps) {
     this.core = new ManagerCore(deps);
-    this.stopLeaseListener = deps.locks.onLost((key) => onLeaseLost(this.core, key));
+    // Leases are taken only for chart tabs, which only the operations' code makes.
+    this.stopLeaseListener = deps.locks.onLost((key) => loadedOperations()?.onLeaseLost(this.core, key));
   }
 
   // Tabs
@@ -94,8 +82,10 @@ export class DocumentsManager {
   stepPiece = (id: string, delta: number) => stepPiece(this.core, id, delta);
   fileKey = (path: string) => this.core.fileKey(path);
   isPathOpen = async (path: string) => this.core.tabWithKey(await this.core.fileKey(path)) !== undefined;
-  chartBytes = (id: string, withAssets: boolean) => chartBytes(this.core, id, withAssets);
-  chartFiles = (id: string) => chartFiles(this.core, id);
+  chartBytes = (id: string, withAssets: boolean) =>
+    withOperations((code) => code.chartBytes(this.core, id, withAssets));
+  // A tab has files only once the operations' code made it.
+  chartFiles = (id: string) => loadedOperations()?.chartFiles(this.core, id) ?? null;
   /** The time-lapse recorder of a tab's chart (the active piece of a garment); null without one. */
   timelapseRecorderFor = (id: string) => timelapseRecorderFor(this.core, id);
   hasPhotos = (id: string) => hasPhotos(this.core, id);
@@ -104,45 +94,54 @@ export class DocumentsManager {
   }
 
   // Opening and creating
-  openPath = (path: string, options?: OpenOptions) => openPath(this.core, path, options);
-  openWithPicker = (replaceTabId?: string) => openWithPicker(this.core, replaceTabId);
-  openBackup = (entry: RevertEntry, tabId: string) => openBackup(this.core, entry, tabId);
+  openPath = (path: string, options?: OpenOptions) => withOperations((code) => code.openPath(this.core, path, options));
+  openWithPicker = (replaceTabId?: string) => withOperations((code) => code.openWithPicker(this.core, replaceTabId));
+  openBackup = (entry: RevertEntry, tabId: string) =>
+    withOperations((code) => code.openBackup(this.core, entry, tabId));
   openPdf = (path: string, fileName: string) => openPdf(this.core, path, fileName);
-  openStoreNative = (bytes: Uint8Array, canInsert?: () => boolean) => openStoreNative(this.core, bytes, canInsert);
-  createChart = (options: CreateOptions, replaceTabId?: string) => createChart(this.core, options, replaceTabId);
-  duplicate = (id: string) => duplicate(this.core, id);
+  openStoreNative = (bytes: Uint8Array, canInsert?: () => boolean) =>
+    withOperations((code) => code.openStoreNative(this.core, bytes, canInsert));
+  createChart = (options: CreateOptions, replaceTabId?: string) =>
+    withOperations((code) => code.createChart(this.core, options, replaceTabId));
+  duplicate = (id: string) => withOperations((code) => code.duplicate(this.core, id));
 
   // Saving
-  saveChart = (id: string, options?: SaveOptions) => saveChart(this.core, id, options);
-  saveOutcome = (id: string, options?: SaveOptions) => saveOutcome(this.core, id, options);
-  saveNow = (id: string) => saveNow(this.core, id);
-  saveAs = (id: string, closing = false) => saveAs(this.core, id, closing);
+  saveChart = (id: string, options?: SaveOptions) => withOperations((code) => code.saveChart(this.core, id, options));
+  saveOutcome = (id: string, options?: SaveOptions) =>
+    withOperations((code) => code.saveOutcome(this.core, id, options));
+  saveNow = (id: string) => withOperations((code) => code.saveNow(this.core, id));
+  saveAs = (id: string, closing = false) => withOperations((code) => code.saveAs(this.core, id, closing));
   needsSaveLocation = (id: string) => needsSaveLocation(this.core, id);
   canPickSaveLocation = (id: string, allowVerbatim = false) => canPickSaveLocation(this.core, id, allowVerbatim);
-  resolveConflict = (id: string, choice: ConflictChoice) => resolveConflict(this.core, id, choice);
-  revert = (id: string) => revert(this.core, id);
-  rename = (id: string, name: string) => rename(this.core, id, name);
-  chooseChartsFolder = () => chooseChartsFolder(this.core);
+  resolveConflict = (id: string, choice: ConflictChoice) =>
+    withOperations((code) => code.resolveConflict(this.core, id, choice));
+  revert = (id: string) => withOperations((code) => code.revert(this.core, id));
+  rename = (id: string, name: string) => withOperations((code) => code.rename(this.core, id, name));
+  chooseChartsFolder = () => withOperations((code) => code.chooseChartsFolder(this.core));
   get chartsFolderProblem() {
     return this.core.folderProblem;
   }
-  retryLocks = () => retryLocks(this.core);
+  // Only chart tabs have locks, and only the operations' code makes them.
+  retryLocks = () => loadedOperations()?.retryLocks(this.core) ?? Promise.resolve();
 
   // Unsaved work, closing and quitting
   hasUnsavedWork = (id: string) => hasUnsavedWork(this.core, id);
   unsavedCharts = (): ChartTab[] => this.core.charts().filter((t) => hasUnsavedWork(this.core, t.id));
-  recoverChart = (id: string) => recoverChart(this.core, id);
-  reopenRecovered = (candidates: readonly RecoveryCandidate[]) => reopenRecovered(this.core, candidates);
+  recoverChart = (id: string) => withOperations((code) => code.recoverChart(this.core, id));
+  reopenRecovered = (candidates: readonly RecoveryCandidate[]) =>
+    withOperations((code) => code.reopenRecovered(this.core, candidates));
   flushAll = () => flushAll(this.core);
   noteView = (id: string, fields: Readonly<Record<string, unknown>>) => {
     this.core.deps.recovery.upsert({ ...fields, docId: id });
     updateRecoveryRecord(this.core, id);
   };
-  closeTab = (id: string) => closeTab(this.core, id);
-  closeOthers = (id: string) => closeOthers(this.core, id);
-  reopenClosed = () => reopenClosed(this.core);
-  prepareToQuit = () => prepareToQuit(this.core);
-  resumeAfterQuit = () => resumeAfterQuit(this.core);
+  // A start or PDF tab closes at once, without the operations' code.
+  closeTab = (id: string) =>
+    this.core.chart(id) ? withOperations((code) => code.closeTab(this.core, id)) : closePlainTab(this.core, id);
+  closeOthers = (id: string) => withOperations((code) => code.closeOthers(this.core, id));
+  reopenClosed = () => withOperations((code) => code.reopenClosed(this.core));
+  prepareToQuit = () => withOperations((code) => code.prepareToQuit(this.core));
+  resumeAfterQuit = () => withOperations((code) => code.resumeAfterQuit(this.core));
   isShutDownForQuit = () => this.core.shutDownForQuit;
 
   /** The documents of a chart tab (every readable piece of a garment). */
@@ -154,13 +153,16 @@ export class DocumentsManager {
 
   /**
    * Loads the code that opening and saving charts and their tabs' documents
-   * run on, ahead of the first open or new chart (the start does it once drawn).
+   * run on, and the operations, ahead of the first open or new chart (the
+   * start does it once drawn).
    */
-  loadFileCode = (): Promise<unknown> => Promise.all([this.core.deps.serializer.load?.(), loadChartCode()]);
+  loadFileCode = (): Promise<unknown> =>
+    Promise.all([this.core.deps.serializer.load?.(), loadChartCode(), loadOperations()]);
 
   dispose(): void {
     this.stopLeaseListener();
-    for (const id of [...this.core.runtimes.keys()]) disposeRuntime(this.core, id);
+    // Runtimes are made only by the operations' code.
+    for (const id of [...this.core.runtimes.keys()]) loadedOperations()?.disposeRuntime(this.core, id);
     this.core.deps.serializer.dispose();
   }
 }

@@ -1,7 +1,7 @@
 import { sanitizeChartName, stripChartExtension } from "../persistence/index";
 import { setMeta } from "../../document/index";
 import type { ManagerCore } from "./core";
-import { updateRecoveryRecord } from "./snapshots";
+import { updateRecoveryRecord } from "./recovery-record";
 import { moveProgress, progressKey } from "./progress";
 import { isFrozen } from "./runtime";
 

@@ -1,23 +1,13 @@
 import { hasChartExtension, stripChartExtension, withChartExtension } from "../persistence/index";
 import type { ManagerCore } from "./core";
-import { updateRecoveryRecord } from "./snapshots";
+import { updateRecoveryRecord } from "./recovery-record";
 import { syncUnsaved } from "./unsaved";
 import { reopenInPlace } from "./reopen";
 import { moveProgress } from "./progress";
 import { mayWriteReadOnly, saveChart, saveChartNow } from "./save";
-import { docsOf, isFrozen } from "./runtime";
+import { canPickSaveLocation } from "./queries";
+import { docsOf } from "./runtime";
 import type { ChartTab } from "./types";
-
-/** Whether "save as" may run: never for a read-only file, except a newer one kept from recovery with its bytes. */
-export function canPickSaveLocation(core: ManagerCore, id: string, allowVerbatim: boolean): boolean {
-  const tab = core.chart(id);
-  const runtime = core.runtimes.get(id);
-  if (!tab?.doc || !runtime || isFrozen(tab)) return false;
-  if (allowVerbatim && !tab.path && tab.readOnly === "newerVersion" && runtime.verbatim) return true;
-  return !runtime.rawRecoveryBytes && tab.readOnly !== "newerVersion" && tab.readOnly !== "incompleteFile";
-}
-
-export const needsSaveLocation = (core: ManagerCore, id: string) => core.chart(id)?.path === null;
 
 /** `file.save`: saves at once; a chart without a file asks for a place first. */
 export async function saveNow(core: ManagerCore, id: string): Promise<boolean> {

@@ -1,5 +1,5 @@
 import type { ManagerCore } from "./core";
-import { updateRecoveryRecord } from "./snapshots";
+import { updateRecoveryRecord } from "./recovery-record";
 import { hasUnsavedWork, syncUnsaved } from "./unsaved";
 import { fileError, FOLDER_KINDS, kindOf, markFailed, noteFolderProblem, refusedByApp } from "./failures";
 import { touchRecent } from "./open";

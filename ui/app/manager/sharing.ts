@@ -31,9 +31,3 @@ export function chartFiles(core: ManagerCore, id: string) {
   flushRecorders(runtime);
   return { assets: new Map(runtime.assets), extraEntries: new Map(runtime.extraEntries) };
 }
-
-export function hasPhotos(core: ManagerCore, id: string): boolean {
-  const runtime = core.runtimes.get(id);
-  if (!runtime) return false;
-  return runtime.assets.size > 0 || [...(runtime.pieces?.values() ?? [])].some((p) => p.assets.size > 0);
-}

@@ -1,26 +1,8 @@
 import type { ManagerCore } from "./core";
+import { updateRecoveryRecord } from "./recovery-record";
 import { hasUnsavedWork } from "./unsaved";
 import { inTransaction, isFrozen, revisionOf, type DocumentRuntime } from "./runtime";
 import { archiveBytes, logDetail, wantsThumbnail } from "./save-request";
-
-/** Keeps the tab's record in this run's recovery session in step. */
-export function updateRecoveryRecord(core: ManagerCore, id: string): void {
-  const tab = core.chart(id);
-  const runtime = core.runtimes.get(id);
-  const pattern = tab?.doc?.pattern;
-  if (!tab || !runtime || !pattern) return;
-  core.deps.recovery.upsert({
-    docId: id,
-    path: tab.path,
-    name: tab.name,
-    craft: pattern.craft,
-    cols: pattern.grid.cols,
-    rows: pattern.grid.rows,
-    lastChangeAt: runtime.lastChangeAt,
-    ...(tab.garment ? { pieces: tab.garment.pieces.length } : {}),
-  });
-  core.deps.recovery.setThumbnail(id, runtime.thumbnail).catch(() => undefined);
-}
 
 /** Writes (or clears) the tab's recovery snapshot, after any save already queued. Answers whether it succeeded. */
 export function recoverChart(core: ManagerCore, id: string): Promise<boolean> {
@@ -85,17 +67,4 @@ export function queueSnapshot(core: ManagerCore, id: string): Promise<boolean> {
   const runtime = core.runtimes.get(id);
   if (runtime) runtime.recoveryDirty = true;
   return recoverChart(core, id);
-}
-
-/** Writes every pending snapshot of the editable charts now; answers the tabs whose snapshot could not be written. */
-export async function flushAll(core: ManagerCore): Promise<string[]> {
-  const failed: string[] = [];
-  await Promise.all(
-    core.charts().map(async (tab) => {
-      const runtime = core.runtimes.get(tab.id);
-      if (!runtime || !tab.doc || tab.readOnly) return;
-      if (!(await runtime.scheduler.flush(5_000))) failed.push(tab.id);
-    }),
-  );
-  return failed;
 }

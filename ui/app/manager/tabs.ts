@@ -1,5 +1,5 @@
 import type { ManagerCore } from "./core";
-import { updateRecoveryRecord } from "./snapshots";
+import { updateRecoveryRecord } from "./recovery-record";
 import { isFrozen } from "./runtime";
 import type { PdfTab, StartTab, Tab, TabNotice } from "./types";
 
@@ -42,6 +42,15 @@ export function cycle(core: ManagerCore, delta: number): void {
     tabs.findIndex((t) => t.id === activeId),
   );
   activateTab(core, tabs[(((at + delta) % tabs.length) + tabs.length) % tabs.length].id);
+}
+
+/** Closes a start or PDF tab; false for a tab that is not there. A chart tab is closed by `closeTab` in `close.ts`. */
+export function closePlainTab(core: ManagerCore, id: string): Promise<boolean> {
+  const tab = core.tab(id);
+  if (!tab) return Promise.resolve(false);
+  if (tab.kind === "pdf") void core.files.forgetAccess([tab.path]).catch(() => undefined);
+  core.remove(id);
+  return Promise.resolve(true);
 }
 
 export function setNotice(core: ManagerCore, id: string, notice: TabNotice | null): void {

@@ -61,9 +61,3 @@ export function flushRecorders(runtime: DocumentRuntime): void {
     writers.get(recorder)?.();
   }
 }
-
-/** The recorder of a tab's chart (the active piece of a garment). */
-export function timelapseRecorderFor(core: ManagerCore, id: string): TimelapseRecorder | null {
-  const doc = core.chart(id)?.doc;
-  return (doc && core.runtimes.get(id)?.recorders.get(doc)) ?? null;
-}
