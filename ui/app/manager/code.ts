@@ -1,23 +1,15 @@
 import type * as ChartCode from "./chart-code";
+import { loadOnce } from "./load-once";
 
-let loading: Promise<typeof ChartCode> | null = null;
-let loaded: typeof ChartCode | null = null;
+const chartCode = loadOnce(() => import("./chart-code"));
 
 /**
  * Loads the chart documents' code (`chart-code.ts`), once: every path that
  * makes a chart tab's documents waits for it first, and the start screen
- * asks for it once it is drawn.
+ * asks for it once it is drawn. A load that failed is tried again by the
+ * next chart.
  */
-export function loadChartCode(): Promise<typeof ChartCode> {
-  return (loading ??= import("./chart-code").then(
-    (code) => (loaded = code),
-    (error: unknown) => {
-      // A load that failed is tried again by the next chart.
-      loading = null;
-      throw error;
-    },
-  ));
-}
+export const loadChartCode: () => Promise<typeof ChartCode> = chartCode.load;
 
 /**
  * The loaded chart documents' code, for the steps that cannot wait: those
@@ -25,6 +17,7 @@ export function loadChartCode(): Promise<typeof ChartCode> {
  * `loadChartCode`.
  */
 export function loadedChartCode(): typeof ChartCode {
-  if (!loaded) throw new Error("The chart documents' code is used before it was loaded");
-  return loaded;
+  const code = chartCode.loaded();
+  if (!code) throw new Error("The chart documents' code is used before it was loaded");
+  return code;
 }

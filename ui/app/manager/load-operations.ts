@@ -1,21 +1,16 @@
+import { loadOnce } from "./load-once";
 import type * as Operations from "./operations";
 
-let operationsLoading: Promise<typeof Operations> | null = null;
-let operations: typeof Operations | null = null;
-/** Steps asked for before the operations' code was there that have not begun yet. */
+const operations = loadOnce(() => import("./operations"));
+/** Operations asked for before their code was there that have not begun yet. */
 let waiting = 0;
 
-/** Loads the manager's operations (`operations.ts`), once; the start screen asks for them once it is drawn. */
-export function loadOperations(): Promise<typeof Operations> {
-  return (operationsLoading ??= import("./operations").then(
-    (code) => (operations = code),
-    (error: unknown) => {
-      // A load that failed is tried again by the next operation.
-      operationsLoading = null;
-      throw error;
-    },
-  ));
-}
+/**
+ * Loads the manager's operations (`operations.ts`), once; the start screen
+ * asks for them once it is drawn. A load that failed is tried again by the
+ * next operation.
+ */
+export const loadOperations: () => Promise<typeof Operations> = operations.load;
 
 /**
  * Runs an operation: at once when its code is loaded, else once it is.
@@ -23,9 +18,10 @@ export function loadOperations(): Promise<typeof Operations> {
  * for, and before any asked for later.
  */
 export function withOperations<T>(run: (code: typeof Operations) => Promise<T>): Promise<T> {
-  if (operations && waiting === 0) return run(operations);
+  const loaded = operations.loaded();
+  if (loaded && waiting === 0) return run(loaded);
   waiting++;
-  return loadOperations().then(
+  return operations.load().then(
     (code) => {
       waiting--;
       return run(code);
@@ -42,4 +38,4 @@ export function withOperations<T>(run: (code: typeof Operations) => Promise<T>):
  * loaded. Only their code makes a chart tab, so until then there is none,
  * and a step on chart tabs has nothing to do.
  */
-export const loadedOperations = (): typeof Operations | null => operations;
+export const loadedOperations: () => typeof Operations | null = operations.loaded;
