@@ -1,5 +1,5 @@
 import type * as ChartCode from "./chart-code";
-import { loadOnce } from "./load-once";
+import { loadOnce } from "../../base/load-once";
 
 const chartCode = loadOnce(() => import("./chart-code"));
 
@@ -17,7 +17,7 @@ export const loadChartCode: () => Promise<typeof ChartCode> = chartCode.load;
  * `loadChartCode`.
  */
 export function loadedChartCode(): typeof ChartCode {
-  const code = chartCode.loaded();
+  const code = chartCode.current;
   if (!code) throw new Error("The chart documents' code is used before it was loaded");
   return code;
 }

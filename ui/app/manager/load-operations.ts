@@ -1,4 +1,4 @@
-import { loadOnce } from "./load-once";
+import { loadOnce } from "../../base/load-once";
 import type * as Operations from "./operations";
 
 const operations = loadOnce(() => import("./operations"));
@@ -18,7 +18,7 @@ export const loadOperations: () => Promise<typeof Operations> = operations.load;
  * for, and before any asked for later.
  */
 export function withOperations<T>(run: (code: typeof Operations) => Promise<T>): Promise<T> {
-  const loaded = operations.loaded();
+  const loaded = operations.current;
   if (loaded && waiting === 0) return run(loaded);
   waiting++;
   return operations.load().then(
@@ -38,4 +38,4 @@ export function withOperations<T>(run: (code: typeof Operations) => Promise<T>):
  * loaded. Only their code makes a chart tab, so until then there is none,
  * and a step on chart tabs has nothing to do.
  */
-export const loadedOperations: () => typeof Operations | null = operations.loaded;
+export const loadedOperations = (): typeof Operations | null => operations.current;
