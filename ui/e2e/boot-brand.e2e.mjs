@@ -90,6 +90,16 @@ test("a brand chosen in Settings heads the printed pages and marks a saved pictu
     };
     // The dialog's own Close, at the top of the window (a toast may have a Close of its own).
     const closePrint = async () => {
+      // The options' Done closes their panel and moves the dialog's buttons: the Close button is
+      // taken from the dialog once that is over, or a click on where it was lands on the chart and paints a cell.
+      assert.ok(
+        await until(
+          () => !form.nodes().some((n) => /push button/.test(n.role) && n.name === "Done" && n.box?.[2] > 0),
+          10000,
+        ),
+        "the options panel closed",
+      );
+      await painted(id);
       const close = form
         .nodes()
         .filter((n) => /push button/.test(n.role) && n.name === "Close" && n.box?.[2] > 0)
