@@ -1,8 +1,14 @@
-import { newId, type ChartDocument, type Pattern } from "../../document/index";
-import type { ChartOrGarmentReadResult } from "../../document/garment/index";
+import { ChartDocument, newId, withoutTimelapseJournal, type Pattern } from "../../document/index";
+import {
+  pickActivePiece,
+  pieceRuntimesOf,
+  readablePatterns,
+  tabPieces,
+  toGarmentDocument,
+  type ChartOrGarmentReadResult,
+} from "../../document/garment/index";
 import { sanitizeChartName, uniqueChartName, withChartExtension } from "../persistence/index";
 import { attachRuntime } from "./attach";
-import { loadChartCode, loadedChartCode } from "./code";
 import { SAVED, type ManagerCore } from "./core";
 import { refuseWhileLeaving } from "./leaving-guard";
 import { queueSnapshot } from "./snapshots";
@@ -63,7 +69,6 @@ export async function createChart(
   replaceTabId?: string,
 ): Promise<string | null> {
   if (refuseWhileLeaving(core)) return null;
-  const { ChartDocument, pickActivePiece, pieceRuntimesOf, readablePatterns, tabPieces } = await loadChartCode();
   const garment = options.garment ?? null;
   if (garment && readablePatterns(garment).length === 0) {
     core.log.warn("chart.create.garmentUnreadable");
@@ -151,14 +156,14 @@ export async function createChart(
  * work that is read-only or incomplete is also kept exactly in its
  * snapshots.
  */
-export async function createFromRead(
+export function createFromRead(
   core: ManagerCore,
   read: ChartOrGarmentReadResult,
   bytes: Uint8Array,
   baseName: string,
   recovered = false,
 ): Promise<string | null> {
-  const garment = (await loadChartCode()).toGarmentDocument(read);
+  const garment = toGarmentDocument(read);
   const reason: ReadOnlyReason = read.hasDroppedEntries ? "incompleteFile" : "newerVersion";
   return createChart(core, {
     pattern: read.pattern,
@@ -192,8 +197,6 @@ export async function duplicate(core: ManagerCore, id: string): Promise<string |
   if (!tab.garment) {
     return createChart(core, { pattern: renamed(tab.doc.pattern), baseName, numbered: false });
   }
-  // The tab has its documents, so their code is loaded.
-  const { withoutTimelapseJournal } = loadedChartCode();
   const pieces = tab.garment.pieces.map((p) => {
     const entries = runtime.pieces?.get(p.key);
     return p.doc

@@ -1,7 +1,6 @@
 import type { ChartDocument } from "../../document/index";
 import type { RecoveryCandidate } from "../persistence/index";
 import { ManagerCore } from "./core";
-import { loadChartCode } from "./code";
 import { loadedOperations, loadOperations, withOperations } from "./load-operations";
 import type { DocumentsManagerDeps } from "./ports";
 import { canPickSaveLocation, hasPhotos, needsSaveLocation, timelapseRecorderFor } from "./queries";
@@ -152,12 +151,10 @@ export class DocumentsManager {
   };
 
   /**
-   * Loads the code that opening and saving charts and their tabs' documents
-   * run on, and the operations, ahead of the first open or new chart (the
-   * start does it once drawn).
+   * Loads the operations and the serializer's code they save and open with,
+   * ahead of the first open or new chart (the start does it once drawn).
    */
-  loadFileCode = (): Promise<unknown> =>
-    Promise.all([this.core.deps.serializer.load?.(), loadChartCode(), loadOperations()]);
+  loadFileCode = (): Promise<unknown> => Promise.all([this.core.deps.serializer.load?.(), loadOperations()]);
 
   dispose(): void {
     this.stopLeaseListener();

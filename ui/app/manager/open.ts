@@ -1,9 +1,14 @@
-import { isFormatError } from "../../document/index";
-import type { ChartOrGarmentReadResult } from "../../document/garment/index";
+import { ChartDocument, isFormatError } from "../../document/index";
+import {
+  pickActivePiece,
+  pieceRuntimesOf,
+  tabPieces,
+  toGarmentDocument,
+  type ChartOrGarmentReadResult,
+} from "../../document/garment/index";
 import { hasChartExtension, stripChartExtension, thumbnailDataUrl } from "../persistence/index";
 import { FileServiceError } from "../../base/services/errors";
 import { attachRuntime, disposeRuntime } from "./attach";
-import { loadChartCode, loadedChartCode } from "./code";
 import { syncUnsaved } from "./unsaved";
 import { SAVED, type ManagerCore } from "./core";
 import { refuseWhileLeaving } from "./leaving-guard";
@@ -17,8 +22,6 @@ const errorCode = (error: unknown) => ((error as { code?: unknown })?.code as st
 /** Opens a chart file in a tab, or surfaces the tab that shows it. Answers the tab id, or null. */
 export async function openPath(core: ManagerCore, path: string, options: OpenOptions = {}): Promise<string | null> {
   if (options.source !== "resume" && refuseWhileLeaving(core)) return null;
-  // The documents' code loads first (once); opens asked for together keep their order, as they wait for the same load.
-  await loadChartCode();
   // Tabs appear in the order they were asked for, and the last one asked
   // for is shown, however long each path takes to resolve.
   const key = await core.openOrder.run(() => core.fileKey(path));
@@ -186,9 +189,7 @@ async function openNew(core: ManagerCore, path: string, key: string, options: Op
   return id;
 }
 
-/** The tab's documents; `openPath` loaded their code before it began. */
 function buildDocuments(read: ChartOrGarmentReadResult, readOnly: boolean) {
-  const { ChartDocument, pickActivePiece, pieceRuntimesOf, tabPieces, toGarmentDocument } = loadedChartCode();
   const garmentDoc = toGarmentDocument(read);
   if (!garmentDoc) return { doc: new ChartDocument(read.pattern, { readOnly }), garment: null, pieces: null };
   const pieces = tabPieces(garmentDoc, readOnly);

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { chartFile, CHARTS } from "./testing";
 
-/** A manager on fresh modules, so nothing an earlier test loaded (the operations, the chart code) is there. */
+/** A manager on fresh modules, so nothing an earlier test loaded (the operations) is there. */
 async function freshManager() {
   vi.resetModules();
   const [testing, code] = await Promise.all([import("./testing"), import("./load-operations")]);

@@ -1,9 +1,10 @@
 // The documents manager's operations: opening, creating, saving, conflicts,
 // going back, renaming, choosing the charts folder, leases, sharing a chart's
-// bytes, closing and quitting, with everything behind a chart tab's runtime.
-// None of it runs before the start screen is drawn, so `code.ts` loads this
-// module on its own: no module of the start imports these values, and only
-// their code makes a chart tab.
+// bytes, closing and quitting, with everything behind a chart tab's runtime
+// and its documents (the chart document, garment pieces, time-lapse
+// recorders). None of it runs before the start screen is drawn, so
+// `load-operations.ts` loads this module on its own: no module of the start
+// imports these values, and only their code makes a chart tab.
 export { disposeRuntime } from "./attach";
 export { closeOthers, closeTab, reopenClosed } from "./close";
 export { resolveConflict } from "./conflict";

@@ -1,4 +1,4 @@
-import { loadedChartCode } from "./code";
+import { pieceProgressKey } from "../../document/garment/index";
 import type { ManagerCore } from "./core";
 import type { ProgressSubjectRef } from "./ports";
 import type { ChartTab } from "./types";
@@ -9,10 +9,7 @@ export const progressKey = (tab: ChartTab): string => tab.path ?? tab.id;
 /** The chart's own subject and, for a garment, one per piece, each with the name its record carries. */
 function subjects(tab: ChartTab, key: string, name = tab.name): { subject: ProgressSubjectRef; name: string }[] {
   const chart = { subject: { kind: "chart" as const, key }, name };
-  if (!tab.garment) return [chart];
-  // A garment's pieces were made by the loaded chart code.
-  const { pieceProgressKey } = loadedChartCode();
-  const pieces = tab.garment.pieces.map((piece) => ({
+  const pieces = (tab.garment?.pieces ?? []).map((piece) => ({
     subject: { kind: "chart" as const, key: pieceProgressKey(key, piece.key) },
     name: `${name} · ${piece.name}`,
   }));

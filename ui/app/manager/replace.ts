@@ -1,5 +1,5 @@
+import { replacePatternCommand } from "../../document/index";
 import type { ChartOrGarmentReadResult } from "../../document/garment/index";
-import { loadedChartCode } from "./code";
 import type { ManagerCore } from "./core";
 import type { Revisions } from "./save-request";
 import { startRecorders, stopRecorders } from "./timelapse";
@@ -30,8 +30,6 @@ export function replaceContent(
   withEntries: boolean,
 ): Revisions {
   const runtime = core.runtimes.get(tab.id)!;
-  // The tab has its documents, so their code is loaded.
-  const { replacePatternCommand } = loadedChartCode();
   const revisions: Revisions = new Map();
   // With the file's entries comes the file's journal: recording goes on from it, not from ours.
   if (withEntries) stopRecorders(runtime);

@@ -1,6 +1,5 @@
 import type { ChartDocument, Pattern } from "../../document/index";
-import type { ChartSaveRequest } from "../../document/garment/index";
-import { loadedChartCode } from "./code";
+import { garmentSaveRequest, type ChartSaveRequest } from "../../document/garment/index";
 import type { ManagerCore } from "./core";
 import type { DocumentRuntime } from "./runtime";
 import { flushRecorders } from "./timelapse";
@@ -27,8 +26,7 @@ export function saveRequest(
   const savedAt = new Date(core.now());
   const revisions: Revisions = new Map();
   if (tab.garment) {
-    // A garment tab's pieces were made by the loaded chart code.
-    const built = loadedChartCode().garmentSaveRequest(tab.garment, tab.name, runtime.pieces ?? new Map(), savedAt);
+    const built = garmentSaveRequest(tab.garment, tab.name, runtime.pieces ?? new Map(), savedAt);
     for (const piece of tab.garment.pieces) if (piece.doc) revisions.set(piece.doc, built.revisions.get(piece.key)!);
     const first = built.request.pieces[0] as { pattern: Pattern };
     return {

@@ -1,4 +1,5 @@
-import { loadedChartCode } from "./code";
+import { garmentSaveRequest } from "../../document/garment/index";
+import { withoutTimelapseJournal } from "../../document/index";
 import type { ManagerCore } from "./core";
 import { flushRecorders } from "./timelapse";
 
@@ -7,8 +8,6 @@ export async function chartBytes(core: ManagerCore, id: string, withAssets: bool
   const tab = core.chart(id);
   const runtime = core.runtimes.get(id);
   if (!tab?.doc || !runtime) return null;
-  // A tab with documents has their code loaded.
-  const { garmentSaveRequest, withoutTimelapseJournal } = loadedChartCode();
   const thumbnail = runtime.thumbnail ? { thumbnail: runtime.thumbnail } : {};
   if (tab.garment) {
     const { request } = garmentSaveRequest(tab.garment, tab.name, runtime.pieces ?? new Map(), new Date(core.now()), {

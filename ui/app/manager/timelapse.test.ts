@@ -78,7 +78,7 @@ describe("time-lapse recording in the documents manager", () => {
   });
 });
 
-describe("time-lapse recording on a manager that has not loaded the chart code yet", () => {
+describe("time-lapse recording on a manager that has not loaded its operations yet", () => {
   const opened = (bytes: () => Promise<Uint8Array>) => async (h: Harness) => {
     await h.files.write(PATH, await bytes());
     return h.manager.openPath(PATH);

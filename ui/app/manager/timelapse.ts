@@ -1,5 +1,10 @@
-import type { ChartDocument, TimelapseRecorder } from "../../document/index";
-import { loadedChartCode } from "./code";
+import {
+  readTimelapseJournal,
+  TIMELAPSE_JOURNAL_ENTRY,
+  TimelapseRecorder,
+  writeTimelapseJournal,
+  type ChartDocument,
+} from "../../document/index";
 import type { ManagerCore } from "./core";
 import type { DocumentRuntime } from "./runtime";
 
@@ -16,13 +21,11 @@ const writers = new WeakMap<TimelapseRecorder, () => void>();
  * stored as the chart's extra entry when the entries are flushed, so the
  * next save writes it; storing it never marks the chart changed. Recorders
  * start paused when the setting `timelapseRecording` is off; a read-only
- * document counts as paused. The tab's documents were made with the
- * recorder's code, so it is loaded.
+ * document counts as paused.
  */
 export function startRecorders(core: ManagerCore, id: string, runtime: DocumentRuntime): void {
   const tab = core.chart(id);
   if (!tab) return;
-  const { readTimelapseJournal, TIMELAPSE_JOURNAL_ENTRY, TimelapseRecorder, writeTimelapseJournal } = loadedChartCode();
   const startPaused = core.deps.getSettings?.().timelapseRecording === false;
   const attach = (doc: ChartDocument, entries: () => Map<string, Uint8Array> | undefined) => {
     const journal = readTimelapseJournal(entries()?.get(TIMELAPSE_JOURNAL_ENTRY));
