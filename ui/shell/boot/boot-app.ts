@@ -26,6 +26,7 @@ import { createStoreDownloads } from "../store-downloads";
 import { offeredPackLibrary } from "./graphic-packs";
 import { builtKeys, serviceSignatures, startRemoteConfig } from "./remote-config";
 import { SHELL_TABLE_EN } from "./shell-table";
+import { takeLaunchRequests, type LaunchRequests } from "./launch-requests";
 
 export interface BootOptions {
   readonly services?: () => Promise<Services>;
@@ -40,6 +41,8 @@ export interface Booted {
   readonly appVersion: string;
   /** The crash-recovery candidates of earlier runs, looked for while boot goes on (empty when the lookup failed). */
   readonly recoveryCandidates: Promise<RecoveryCandidate[]>;
+  /** What the launch asks to open, answered before boot ends. */
+  readonly launch: LaunchRequests;
 }
 
 const COARSE_POINTER = "(pointer: coarse)";
@@ -70,6 +73,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   // Nothing is open yet: the earlier runs' work is looked for beside the boot,
   // and the start-up sequence starts this run's session once it is found.
   const recoveryCandidates = recovery.findCandidates().catch((): RecoveryCandidate[] => []);
+  const launch = takeLaunchRequests(services);
   // None of these needs another's answer, and each is a round trip to the
   // host, so they run together; a failure still fails the boot as before.
   const [graphicPacks, settings, strings, homeDir, appVersion, keys] = await Promise.all([
@@ -81,6 +85,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     builtKeys(services),
     recents.load(),
     progress.load(),
+    launch.answered,
   ]);
   const t = createTranslator(buildCatalogue(SHELL_TABLE_EN, strings), { platformKeys: platformKeyLabels(platform) });
   // The settings keep the version that ran last; set before the first render,
@@ -262,5 +267,5 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     ...(graphicPacks ? { graphicPacks } : {}),
     importChart: (file) => importChart(file),
   };
-  return { core, menuApi, appVersion, recoveryCandidates };
+  return { core, menuApi, appVersion, recoveryCandidates, launch };
 }

@@ -112,6 +112,14 @@ describe("the start-up sequence", () => {
     expect(events.filter((e) => e === "start tab")).toHaveLength(1);
   });
 
+  it("adds none to the start tab boot opened before the first render", async () => {
+    const { core, events } = startupCore();
+    core.documents.openStartTab();
+    runStartup(core);
+    await settle();
+    expect(events.filter((e) => e === "start tab")).toHaveLength(1);
+  });
+
   it("reopens a restart list, skipping a launch file, instead of a start tab", async () => {
     const { core, events, storage } = startupCore({ launch: ["/c/a.marrowlace"] });
     await storage.writeText(

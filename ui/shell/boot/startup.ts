@@ -1,9 +1,10 @@
-import { installQuitHandling, readReopenList, readReopenText, reopenPaths } from "../quit";
+import { installQuitHandling, readReopenList, reopenPaths } from "../quit";
 import type { OpenRequest, Unsubscribe } from "../../base/services/types";
 import type { RecoveryCandidate } from "../../app/persistence";
 import type { AppCore } from "../core";
 import { offerRecoveredWork } from "./recovery-offer";
 import { updateControllerFor } from "../../screens/update";
+import { takeLaunchRequests, type LaunchRequests } from "./launch-requests";
 
 /**
  * Runs once after the root's first render: crash recovery, the files and
@@ -13,9 +14,14 @@ import { updateControllerFor } from "../../screens/update";
  * then the update controller may run its first check.
  * Answers the operation that undoes its subscriptions (and stops the
  * sequence if it is still running). `candidates` is boot's lookup of the
- * earlier runs' work, when boot made one; else the sequence looks itself.
+ * earlier runs' work and `launch` the open requests it took, when boot made
+ * them; else the sequence asks itself.
  */
-export function runStartup(core: AppCore, candidates?: Promise<RecoveryCandidate[]>): Unsubscribe {
+export function runStartup(
+  core: AppCore,
+  candidates?: Promise<RecoveryCandidate[]>,
+  launch: LaunchRequests = takeLaunchRequests(core.services),
+): Unsubscribe {
   let removed = false;
   const undo: Unsubscribe[] = [];
   const stop = () => {
@@ -23,13 +29,16 @@ export function runStartup(core: AppCore, candidates?: Promise<RecoveryCandidate
     undo.splice(0).forEach((u) => u());
   };
   const found = candidates ?? core.recovery.findCandidates().catch((): RecoveryCandidate[] => []);
-  void startUp(core, found, undo, () => removed).catch((failure) => console.error("[shell] start-up failed", failure));
+  void startUp(core, found, launch, undo, () => removed).catch((failure) =>
+    console.error("[shell] start-up failed", failure),
+  );
   return stop;
 }
 
 async function startUp(
   core: AppCore,
   found: Promise<RecoveryCandidate[]>,
+  launch: LaunchRequests,
   undo: Unsubscribe[],
   removed: () => boolean,
 ): Promise<void> {
@@ -52,12 +61,12 @@ async function startUp(
     for (const path of request.paths) void documents.openPath(path, { source: request.source });
   };
   const keep = (u: Unsubscribe) => (removed() ? u() : void undo.push(u));
-  // The restart list is read beside them, and taken only once they are made.
-  const restartText = readReopenText(services.storage);
+  launch.handTo(onRequest);
   // Each subscription is a round trip to the host, so they are made together
-  // (and kept in this order).
+  // (and kept in this order); the restart list, read beside the open
+  // requests' subscription, is taken only once they are all made.
   await keepAll(keep, [
-    services.openRequests.start(onRequest),
+    launch.subscription,
     installQuitHandling(core, () => overlays.showToast({ message: t("quit.failed") })),
     services.shell.onPrintFailed?.((message) => {
       log.warn("print.system.failed", { message });
@@ -74,7 +83,7 @@ async function startUp(
   ]);
   if (removed()) return;
 
-  const restart = await readReopenList(services.storage, Date.now(), restartText);
+  const restart = await readReopenList(services.storage, Date.now(), launch.restartText);
   if (restart.length > 0) {
     launched = true;
     log.info("open.request", { count: restart.length, source: "restart" });
