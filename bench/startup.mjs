@@ -19,7 +19,10 @@
 // done), so the warm starts' time splits into: the native start and the
 // web process up to the page's time origin, the page's bytes, loading and
 // evaluating the script the start screen needs, the boot, and the start-up
-// sequence with the first layout and frame. The native start splits further
+// sequence with the first render, up to the frame's callback. The frame's
+// own style, layout and paint follow that callback; the interface's second
+// line, written from a task the callback queued, times them on their own
+// (they are not part of the figure above). The native start splits further
 // by the host's own trace lines, timed as they arrive: loading the program
 // (its libraries and their initialisers) until its code runs, then GTK, the
 // single-instance check and the window with its web view until the page is
@@ -49,6 +52,7 @@ const HOST_STEPS = [
   { line: REQUESTED, name: "the window, to the page request" },
 ];
 const TRACE = /\[shell\] start screen drawn (\d+) ms into the page \(page (\d+), script (\d+), booted (\d+)\)/;
+const PAINTED = /\[shell\] start screen painted (\d+) ms into the page/;
 
 /** One build's starts, each in the session it keeps for all of them. */
 async function startsOf(program) {
@@ -56,12 +60,15 @@ async function startsOf(program) {
     program,
     session: await startSession(),
     times: [],
-    phases: { native: [], loading: [], host: [], engine: [], page: [], script: [], boot: [], frame: [] },
+    phases: { native: [], loading: [], host: [], engine: [], page: [], script: [], boot: [], frame: [], paint: [] },
+    // Whether this build writes the painted line (an older one given to compare may not); known after its first start.
+    paints: null,
     steps: HOST_STEPS.map(() => []),
   };
 }
 
-async function startOnce({ program, session, times, phases, steps }) {
+async function startOnce(build) {
+  const { program, session, times, phases, steps } = build;
   const started = performance.now();
   const launched = session.launch([], { program });
   const running = launched.waitFor(RUNNING).then(() => performance.now() - started);
@@ -76,6 +83,14 @@ async function startOnce({ program, session, times, phases, steps }) {
   const line = await launched.waitFor(TRACE);
   const total = performance.now() - started;
   const [drawn, page, script, booted] = TRACE.exec(line).slice(1).map(Number);
+  const painted =
+    build.paints === false
+      ? null
+      : await launched.waitFor(PAINTED, 0, build.paints ? 20000 : 2000).then(
+          (l) => Number(PAINTED.exec(l)[1]),
+          () => null,
+        );
+  build.paints ??= painted !== null;
   if (times.length > 0) {
     phases.native.push(total - drawn);
     phases.loading.push(await running);
@@ -93,6 +108,7 @@ async function startOnce({ program, session, times, phases, steps }) {
     phases.script.push(script - page);
     phases.boot.push(booted - script);
     phases.frame.push(drawn - booted);
+    if (painted !== null) phases.paint.push(painted - drawn);
   }
   times.push(total);
   await launched.stop();
@@ -112,7 +128,14 @@ function report({ times, phases, steps }, build) {
   summary(name("  page bytes in"), "ms", phases.page, 0);
   summary(name("  loading and evaluating the start screen's script"), "ms", phases.script, 0);
   summary(name("  boot (services, settings, stores, texts)"), "ms", phases.boot, 0);
-  summary(name("  start-up sequence, first layout and frame"), "ms", phases.frame, 0);
+  summary(name("  start-up sequence and first render, to the frame's callback"), "ms", phases.frame, 0);
+  if (phases.paint.length > 0)
+    summary(
+      name("the first frame's own style, layout and paint, after its callback (in none of the figures above)"),
+      "ms",
+      phases.paint,
+      0,
+    );
   return median;
 }
 

@@ -46,6 +46,11 @@ export function StartTabView({
     startTraced = true;
     requestAnimationFrame(() => {
       console.info(`[shell] start screen drawn ${startTrace()}`);
+      // A task queued from the frame's own callback runs once its style, layout and paint are done.
+      setTimeout(
+        () => console.info(`[shell] start screen painted ${Math.round(performance.now())} ms into the page`),
+        0,
+      );
       // The editor, its fonts and the chart files' code are not part of the start: they load now, ready for the first chart.
       preloadWhenIdle(() => Promise.all([loadEditorHost(), lettering.load(), documents.loadFileCode()]));
     });
