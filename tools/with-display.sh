@@ -9,9 +9,11 @@ trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # Xvfb picks a free display itself and writes its number once it is ready,
-  # so two runs started at the same moment never share one.
+  # so two runs started at the same moment never share one. It never resets
+  # when its last client leaves: a program started in that moment would find
+  # no display.
   numbers=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$numbers" >/dev/null 2>&1 &
   xvfb_pid=$!
   n=""
   for _ in $(seq 200); do

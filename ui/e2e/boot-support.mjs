@@ -274,7 +274,8 @@ export async function answerFileDialog(title, path, shot, folder = false) {
       screenshot(dialog, shot);
     }
     for (let tries = 0; tries < 5 && find(); tries++) {
-      x("xdotool", ["windowfocus", "--sync", dialog]);
+      // The dialog may close between the search and the focus: a window gone by then has taken the path.
+      if (spawnSync("xdotool", ["windowfocus", "--sync", dialog]).status !== 0) break;
       key("Return");
       await pause(700);
     }

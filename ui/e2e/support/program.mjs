@@ -21,9 +21,13 @@ export const PROGRAM = join(ROOT, "build", "marrowlace");
 export const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
 export const SCREENSHOTS = join(ROOT, "build", "screenshots");
 
-/** A display of its own (an Xvfb on a free number), for this process to end with `stop`. */
+/**
+ * A display of its own (an Xvfb on a free number), for this process to end
+ * with `stop`. It never resets when its last client leaves: the next test's
+ * program, started in that moment, would find no display.
+ */
 export async function startXvfb() {
-  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-noreset"], {
     stdio: ["ignore", "ignore", "ignore", "pipe"],
   });
   // The number comes once the server is ready, ended by a line break; the pipe
