@@ -14,6 +14,7 @@ import {
   mainColours,
   makeCharts,
   place,
+  settled,
   shotWhen,
   windowTitled,
 } from "./boot-support.mjs";
@@ -82,6 +83,8 @@ test("a start without files or restart list shows the start screen", async () =>
     look: async (_session, program) => {
       const { id } = await windowTitled(/Marrowlace/);
       await program.waitFor(/\[shell\] start screen drawn/);
+      // The craft cards' pictures come in after the first frame.
+      await settled(id);
       const { colour } = await shotWhen(id, "boot-start-screen", [8, 400], (c) => c === LINEN_PANEL);
       assert.equal(colour, LINEN_PANEL);
     },
@@ -121,6 +124,8 @@ test("a restart list reopens its charts while it is recent, and is deleted eithe
     look: async (_session, program) => {
       const { id } = await windowTitled(/Marrowlace/);
       await program.waitFor(/\[shell\] start screen drawn/);
+      // The craft cards' pictures come in after the first frame.
+      await settled(id);
       const { colour } = await shotWhen(id, "boot-restart-list-expired", [8, 400], (c) => c === LINEN_PANEL);
       assert.equal(colour, LINEN_PANEL);
       assert.equal(existsSync(list), false);
