@@ -51,9 +51,9 @@ export function StartTabView({
         () => console.info(`[shell] start screen painted ${Math.round(performance.now())} ms into the page`),
         0,
       );
-      // The editor, its fonts and the chart files' code are not part of the start: they load now, ready for the first chart.
-      preloadWhenIdle(() => Promise.all([loadEditorHost(), lettering.load(), documents.loadFileCode()]));
     });
+    // The editor, its fonts and the chart files' code are not part of the start: they load once it is drawn, ready for the first chart.
+    preloadWhenIdle(() => Promise.all([loadEditorHost(), lettering.load(), documents.loadFileCode()]));
   }, [documents, lettering]);
   return (
     <section
