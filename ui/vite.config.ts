@@ -55,7 +55,10 @@ export default defineConfig({
   test: {
     environment: "node",
     // CI machines may have two busy cores; a slow test is not a failed one.
+    // A hook that loads a screen's modules (transformed on first import)
+    // takes longer still on a loaded machine.
     testTimeout: 20000,
+    hookTimeout: 60000,
     projects: [
       {
         extends: true,

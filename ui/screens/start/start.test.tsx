@@ -4,10 +4,14 @@ import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { Pattern } from "../../document";
 import { HOME_IMAGE_NAMES, MissingHomeImageError, homeImagesFrom } from "./home-images";
 import { RECENTS_UNDO_MS } from "./recent-actions";
+import { loadNewChart } from "./lazy-views";
 import { recent, renderStart } from "./testing";
 import { pngHeader } from "../../photo/intake/testing/pictures";
 import { pendingPhoto } from "../../shell/intake";
 
+// The new-chart screen's modules are loaded once, before the first test:
+// their first import on a loaded machine took longer than a test may.
+beforeAll(loadNewChart);
 afterEach(cleanup);
 
 const tileNames = () => [...document.querySelectorAll(".vq-recent__name")].map((n) => n.textContent);
