@@ -11,7 +11,12 @@
 // It also loads the font configuration on a thread of its own as soon as the
 // process loads it: the engine would otherwise read it on the main thread
 // just before the first page, after loading its graphics driver; this way
-// the two overlap.
+// the two overlap. On that thread it also finds whether the configuration
+// has a font for "system-ui", and tells each page that it has none
+// (`kSystemUiFontGlobal`): the page then names sans-serif alone, which the
+// engine falls back to anyway, instead of having the engine try and fail
+// system-ui again for every font the page describes (a few milliseconds of
+// the configuration's rules each, more than a frame in all at start-up).
 
 #include <JavaScriptCore/JavaScript.h>
 #include <dlfcn.h>
@@ -19,6 +24,7 @@
 #include <webkit2/webkit-web-extension.h>
 
 #include "shell/web_process/messages.h"
+#include "shell/web_process/system_ui_font.h"
 
 namespace {
 
@@ -50,10 +56,28 @@ gboolean on_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
 
 // The process's one current font configuration, which the engine takes as it
 // is; should the engine ask before this ends, both readings give the same
-// configuration and the later one is dropped.
+// configuration and the later one is dropped. Answers whether "system-ui"
+// has a font in it.
 gpointer load_font_configuration(gpointer) {
   FcInit();
-  return nullptr;
+  return GINT_TO_POINTER(marrowlace::shell::system_ui_font_installed(nullptr) ? 1 : 0);
+}
+
+GThread* font_thread = nullptr;
+
+bool system_ui_font() {
+  static const bool installed = GPOINTER_TO_INT(g_thread_join(font_thread)) != 0;
+  return installed;
+}
+
+// Before any of the page's scripts runs.
+void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* frame, gpointer) {
+  if (!webkit_frame_is_main_frame(frame) || system_ui_font()) return;
+  JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
+  JSCValue* none = jsc_value_new_boolean(context, FALSE);
+  jsc_context_set_value(context, marrowlace::shell::kSystemUiFontGlobal, none);
+  g_object_unref(none);
+  g_object_unref(context);
 }
 
 void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
@@ -63,6 +87,8 @@ void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
-  g_thread_unref(g_thread_new("vq-fonts", load_font_configuration, nullptr));
+  font_thread = g_thread_new("vq-fonts", load_font_configuration, nullptr);
   g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
+  g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(on_window_object_cleared),
+                   nullptr);
 }
