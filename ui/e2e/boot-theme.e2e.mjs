@@ -24,15 +24,22 @@ before(() => {
   charts = makeCharts("Autumn:60x40");
 });
 
-/** Starts the program with `settings` stored, looks at the start screen and a chart; answers the two corner colours. */
-async function cornerColours(name, settings) {
+/**
+ * Starts the program with `settings` stored, looks at the start screen and a
+ * chart; answers the two corner colours. Each picture is taken once it shows
+ * the colour `expected` names, or when the wait ends (the answer then tells
+ * what was there instead): the window can still show the page's earlier
+ * frame, its empty background, when the start screen's first frame is
+ * reported.
+ */
+async function cornerColours(name, expected, settings) {
   const session = await startSession();
   try {
     if (settings) place(configFolder(session), "settings.json", JSON.stringify(settings));
     const start = session.launch();
     await start.waitFor(/\[shell\] start screen drawn/);
     const { id } = await windowTitled(/Marrowlace/);
-    const screen = await shotWhen(id, `boot-theme-${name}-start`, [8, 400], (c) => c !== "#FFFFFF");
+    const screen = await shotWhen(id, `boot-theme-${name}-start`, [8, 400], (c) => c === expected.panel);
     askToClose(id);
     await start.exited;
 
@@ -41,7 +48,7 @@ async function cornerColours(name, settings) {
     const { id: chartWindow } = await windowTitled(/^Autumn — Marrowlace$/);
     // The chart's backdrop above the chart, clear of the tool rail and the row numbers, and of the
     // controls at the canvas's foot, which a notice bar below them can lift.
-    const painted = await shotWhen(chartWindow, `boot-theme-${name}-chart`, [120, 95], (c) => c !== screen.colour);
+    const painted = await shotWhen(chartWindow, `boot-theme-${name}-chart`, [120, 95], (c) => c === expected.chart);
     askToClose(chartWindow);
     await chart.exited;
     return { panel: screen.colour, chart: painted.colour };
@@ -51,8 +58,8 @@ async function cornerColours(name, settings) {
 }
 
 test("the real program draws the start screen and the chart's backdrop in the chosen theme", async () => {
-  assert.deepEqual(await cornerColours("linen"), LINEN);
-  assert.deepEqual(await cornerColours("charcoal", { appearance: { follow: "dark" } }), CHARCOAL);
+  assert.deepEqual(await cornerColours("linen", LINEN), LINEN);
+  assert.deepEqual(await cornerColours("charcoal", CHARCOAL, { appearance: { follow: "dark" } }), CHARCOAL);
 });
 
 inChromium();

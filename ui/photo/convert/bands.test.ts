@@ -119,8 +119,10 @@ describe("band pool", () => {
     }
   });
 
-  it("adds up to the cells, tallies, dark counts and forced cells of the whole crop in one band", () => {
-    for (const [name, make] of PICTURES) {
+  // One test a picture: the settings and band counts of all five took longer than a test may on a loaded machine.
+  it.each(PICTURES)(
+    "adds up to the cells, tallies, dark counts and forced cells of the whole crop in one band: %s",
+    (name, make) => {
       for (const [setting, change] of SETTINGS) {
         const settings = { ...base, ...change };
         const picture = make();
@@ -172,8 +174,8 @@ describe("band pool", () => {
             ).toEqual(forced);
         }
       }
-    }
-  });
+    },
+  );
 
   it("finds and forces the line colour through the bands as on one thread", async () => {
     const picture = linePicture(131, 97);
