@@ -17,11 +17,15 @@
 // engine falls back to anyway, instead of having the engine try and fail
 // system-ui again for every font the page describes (a few milliseconds of
 // the configuration's rules each, more than a frame in all at start-up).
+// A page that comes before the answer is told nothing and keeps the full
+// list: the page never waits for the thread.
 
 #include <JavaScriptCore/JavaScript.h>
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <webkit2/webkit-web-extension.h>
+
+#include <atomic>
 
 #include "shell/web_process/messages.h"
 #include "shell/web_process/system_ui_font.h"
@@ -54,25 +58,23 @@ gboolean on_message(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
   return TRUE;
 }
 
+enum class SystemUiFont { unknown, installed, missing };
+std::atomic<SystemUiFont> system_ui_font{SystemUiFont::unknown};
+
 // The process's one current font configuration, which the engine takes as it
 // is; should the engine ask before this ends, both readings give the same
-// configuration and the later one is dropped. Answers whether "system-ui"
-// has a font in it.
+// configuration and the later one is dropped. Then whether "system-ui" has a
+// font in it.
 gpointer load_font_configuration(gpointer) {
   FcInit();
-  return GINT_TO_POINTER(marrowlace::shell::system_ui_font_installed(nullptr) ? 1 : 0);
-}
-
-GThread* font_thread = nullptr;
-
-bool system_ui_font() {
-  static const bool installed = GPOINTER_TO_INT(g_thread_join(font_thread)) != 0;
-  return installed;
+  system_ui_font =
+      marrowlace::shell::system_ui_font_installed(nullptr) ? SystemUiFont::installed : SystemUiFont::missing;
+  return nullptr;
 }
 
 // Before any of the page's scripts runs.
 void on_window_object_cleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* frame, gpointer) {
-  if (!webkit_frame_is_main_frame(frame) || system_ui_font()) return;
+  if (!webkit_frame_is_main_frame(frame) || system_ui_font != SystemUiFont::missing) return;
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   JSCValue* none = jsc_value_new_boolean(context, FALSE);
   jsc_context_set_value(context, marrowlace::shell::kSystemUiFontGlobal, none);
@@ -87,7 +89,7 @@ void on_page_created(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize(WebKitWebExtension* extension) {
-  font_thread = g_thread_new("vq-fonts", load_font_configuration, nullptr);
+  g_thread_unref(g_thread_new("vq-fonts", load_font_configuration, nullptr));
   g_signal_connect(extension, "page-created", G_CALLBACK(on_page_created), nullptr);
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(on_window_object_cleared),
                    nullptr);
