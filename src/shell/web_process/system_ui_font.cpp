@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace marrowlace::shell {
@@ -14,13 +13,6 @@ struct PatternFree {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 using Pattern = std::unique_ptr<FcPattern, PatternFree>;
-
-std::vector<const FcChar8*> families(const FcPattern* pattern) {
-  std::vector<const FcChar8*> out;
-  FcChar8* family = nullptr;
-  for (int id = 0; FcPatternGetString(pattern, FC_FAMILY, id, &family) == FcResultMatch; ++id) out.push_back(family);
-  return out;
-}
 
 }  // namespace
 
@@ -36,14 +28,16 @@ bool system_ui_font_installed(FcConfig* config) {
   // The families the manager accepts: all of them up to the last strong one
   // (the weak ones after it are the configuration's defaults), or all of
   // them when none is strong.
-  std::vector<const FcChar8*> accepted = families(pattern.get());
-  std::size_t last_strong = accepted.size();
+  std::vector<const FcChar8*> accepted;
+  std::size_t through_last_strong = 0;
   FcValue value;
   FcValueBinding binding;
   for (int id = 0; FcPatternGetWithBinding(pattern.get(), FC_FAMILY, id, &value, &binding) == FcResultMatch; ++id) {
-    if (binding == FcValueBindingStrong) last_strong = static_cast<std::size_t>(id) + 1;
+    if (value.type != FcTypeString) continue;
+    accepted.push_back(value.u.s);
+    if (binding == FcValueBindingStrong) through_last_strong = accepted.size();
   }
-  if (last_strong < accepted.size()) accepted.resize(last_strong);
+  if (through_last_strong > 0) accepted.resize(through_last_strong);
 
   FcResult result = FcResultNoMatch;
   Pattern font(FcFontMatch(config, pattern.get(), &result));
@@ -53,7 +47,8 @@ bool system_ui_font_installed(FcConfig* config) {
       access(reinterpret_cast<const char*>(file), R_OK) != 0) {
     return false;
   }
-  for (const FcChar8* name : families(font.get())) {
+  FcChar8* name = nullptr;
+  for (int id = 0; FcPatternGetString(font.get(), FC_FAMILY, id, &name) == FcResultMatch; ++id) {
     for (const FcChar8* wanted : accepted) {
       if (FcStrCmpIgnoreCase(name, wanted) == 0) return true;
     }
