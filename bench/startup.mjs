@@ -3,7 +3,9 @@
 // interface's trace line, written from the frame after the start screen
 // was committed). No splash is drawn. Each start uses a fresh bus (one
 // instance) but the same home, so runs after the first see a warm web-view
-// cache; the first (cold) start is reported on its own line.
+// cache. Every third round also starts each build in a home of its own,
+// with no web-view cache, settings or earlier work: these cold starts, with
+// the warm home's first, are reported on their own line.
 //
 // Between the starts, the web view alone (bench/startup's floor program: a
 // window of the same size with a web view showing one heading) is started
@@ -60,6 +62,7 @@ async function startsOf(program) {
     program,
     session: await startSession(),
     times: [],
+    cold: [],
     phases: { native: [], loading: [], host: [], engine: [], page: [], script: [], boot: [], frame: [], paint: [] },
     // Whether this build writes the painted line (an older one given to compare may not); known after its first start.
     paints: null,
@@ -110,13 +113,28 @@ async function startOnce(build) {
     phases.frame.push(drawn - booted);
     if (painted !== null) phases.paint.push(painted - drawn);
   }
+  if (times.length === 0) build.cold.push(total);
   times.push(total);
   await launched.stop();
 }
 
-function report({ times, phases, steps }, build) {
+/** A start in a home of its own, the first there. */
+async function coldOnce(build) {
+  const session = await startSession();
+  const started = performance.now();
+  const launched = session.launch([], { program: build.program });
+  await launched.waitFor(TRACE);
+  build.cold.push(performance.now() - started);
+  await launched.stop();
+  session.close();
+}
+
+function report({ times, cold, phases, steps }, build) {
   const name = (what) => `${what}${build}`;
-  summary(name("startup to the start screen's first frame (cold)"), "ms", times.slice(0, 1), 0);
+  const coldMedian = summary(name("startup to the start screen's first frame (cold)"), "ms", cold, 0);
+  console.log(
+    `${name("startup to the start screen's first frame (cold)")} vs 800 ms target: ${(coldMedian / 800).toFixed(2)}`,
+  );
   const median = summary(name("startup to the start screen's first frame"), "ms", times.slice(1), 0);
   console.log(`${name("startup to the start screen's first frame")} vs 500 ms target: ${(median / 500).toFixed(2)}`);
   summary(name("  native start and web process, to the page's time origin"), "ms", phases.native, 0);
@@ -155,6 +173,7 @@ async function floorOnce() {
 const builds = [await startsOf(PROGRAM), ...(OTHER ? [await startsOf(OTHER)] : [])];
 for (let i = 0; i < RUNS; i++) {
   for (const build of builds) await startOnce(build);
+  if (i % 3 === 2) for (const build of builds) await coldOnce(build);
   await floorOnce();
 }
 for (const { session } of [...builds, floor]) session.close();
