@@ -118,14 +118,20 @@ async function startOnce(build) {
   await launched.stop();
 }
 
+/** Starts `program` in `session`; answers the time to its first line matching `line`, once it has stopped. */
+async function timedStart(session, program, line) {
+  const started = performance.now();
+  const launched = session.launch([], { program });
+  await launched.waitFor(line);
+  const took = performance.now() - started;
+  await launched.stop();
+  return took;
+}
+
 /** A start in a home of its own, the first there. */
 async function coldOnce(build) {
   const session = await startSession();
-  const started = performance.now();
-  const launched = session.launch([], { program: build.program });
-  await launched.waitFor(TRACE);
-  build.cold.push(performance.now() - started);
-  await launched.stop();
+  build.cold.push(await timedStart(session, build.program, TRACE));
   session.close();
 }
 
@@ -163,11 +169,7 @@ function report({ times, cold, phases, steps }, build) {
 const FLOOR = join(ROOT, "build", "src", "shell", "marrowlace_startup_floor");
 const floor = { session: await startSession(), times: [] };
 async function floorOnce() {
-  const started = performance.now();
-  const launched = floor.session.launch([], { program: FLOOR });
-  await launched.waitFor(/^first frame$/);
-  floor.times.push(performance.now() - started);
-  await launched.stop();
+  floor.times.push(await timedStart(floor.session, FLOOR, /^first frame$/));
 }
 
 const builds = [await startsOf(PROGRAM), ...(OTHER ? [await startsOf(OTHER)] : [])];
@@ -195,13 +197,7 @@ async function startsAgainst(route) {
   await service.control("PUT", "/__routes", JSON.stringify(route(signer)));
   const against = await withServiceOverrides(service, startSession, signer.publicKeys);
   const took = [];
-  for (let i = 0; i < RUNS; i++) {
-    const started = performance.now();
-    const program = against.launch([], { program: E2E_PROGRAM });
-    await program.waitFor(TRACE);
-    took.push(performance.now() - started);
-    await program.stop();
-  }
+  for (let i = 0; i < RUNS; i++) took.push(await timedStart(against, E2E_PROGRAM, TRACE));
   against.close();
   service.child.stdin.end();
   // The first start warms the web-view cache; the figures are the warm starts'.
