@@ -4,6 +4,12 @@
 import tseslint from "typescript-eslint";
 import reactHooks from "eslint-plugin-react-hooks";
 
+// The Math functions that drafting code may not call (see the garments block).
+const GARMENT_PLATFORM_MATHS = [
+  ...["sin", "cos", "tan", "asin", "acos", "atan", "atan2", "sinh", "cosh", "tanh"],
+  ...["exp", "expm1", "log", "log1p", "log2", "log10", "pow", "cbrt", "hypot"],
+];
+
 export default tseslint.config(
   { ignores: ["node_modules/", "dist/"] },
   { linterOptions: { reportUnusedDisableDirectives: "error" } },
@@ -18,6 +24,33 @@ export default tseslint.config(
       "@typescript-eslint/no-unused-vars": [
         "error",
         { argsIgnorePattern: "^_", varsIgnorePattern: "^_", caughtErrorsIgnorePattern: "^_" },
+      ],
+    },
+  },
+  // Garment drafting gives the same counts on every machine: the language
+  // standard only approximates these functions, and the web view's engine and
+  // node's differ in the last bit, which flips a count sitting at an exact
+  // half. Drafting takes sine and cosine from the series of garments/maths,
+  // hypot as a square root, whole powers by multiplication. Tests may hold
+  // the series against the platform.
+  {
+    files: ["garments/**/*.ts"],
+    ignores: ["garments/**/*.test.ts"],
+    rules: {
+      "no-restricted-properties": [
+        "error",
+        ...GARMENT_PLATFORM_MATHS.map((property) => ({
+          object: "Math",
+          property,
+          message: "Drafting counts must not hang on the platform's maths: use the helpers of garments/maths.",
+        })),
+      ],
+      "no-restricted-syntax": [
+        "error",
+        ...["BinaryExpression[operator='**']", "AssignmentExpression[operator='**=']"].map((node) => ({
+          selector: `${node}:not([right.type='Literal'][right.raw=/^[0-9]+$/])`,
+          message: "Only a whole-number literal may follow ** in drafting code: write other powers out.",
+        })),
       ],
     },
   },

@@ -196,6 +196,15 @@ export const boundaryTable: BoundaryTable = {
     },
     // Project templates and size sheets; a template's preview picture is judged by the clip-art sanitiser's rules.
     { folder: "templates", level: 2, mayImport: ["document", "clipart"], surface: ["index.ts"] },
+    // Garment drafting: the maths every engine drafts with and the garment wording table; no React, no DOM,
+    // no services, so the workers and print load it as they are.
+    {
+      folder: "garments",
+      level: 2,
+      mayImport: ["document", "instructions"],
+      surface: ["index.ts"],
+      inside: { order: [["maths", "wording"]] },
+    },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.

@@ -22,6 +22,7 @@ export const LOAD_PURE_FOLDERS = [
   "lettering",
   "clipart",
   "templates",
+  "garments",
   "pdf",
   "shell",
 ] as const;
