@@ -1,4 +1,4 @@
-import { ChartDocument, isFormatError } from "../../document/index";
+import { ChartDocument, chartKind, isFormatError } from "../../document/index";
 import {
   pickActivePiece,
   pieceRuntimesOf,
@@ -207,12 +207,11 @@ export function touchRecent(core: ManagerCore, id: string): void {
   const pattern = tab?.doc?.pattern;
   if (!tab?.path || !pattern) return;
   const thumbnail = core.runtimes.get(id)?.thumbnail;
-  const isPiece = pattern.extensions?.["marrowlace.patternMaker"] !== undefined;
   core.deps.recents.touch({
     path: tab.path,
     name: tab.name,
     craft: pattern.craft,
-    ...(tab.garment || isPiece ? { garment: true as const } : {}),
+    ...(tab.garment || chartKind(pattern) === "garment" ? { garment: true as const } : {}),
     cols: pattern.grid.cols,
     rows: pattern.grid.rows,
     ...(thumbnail ? { thumb: thumbnailDataUrl(thumbnail) } : {}),

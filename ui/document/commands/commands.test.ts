@@ -7,6 +7,7 @@ import { cellPlanCommand, enhanceCommand, replaceColor, setCells } from "./cell-
 import { addPaletteEntry, removePaletteEntry, reorderPalette, updatePaletteEntry } from "./palette-commands";
 import { replacePatternCommand } from "./replace-pattern";
 import { setCraft, setFabric, setGauge, setInstructionSettings, setMeta, setUnits } from "./setting-commands";
+import { constructionForWorked } from "../features/garment-piece/direction";
 
 const docOf = (cells = "1203 0000 3330") => new ChartDocument(chart({ cells }));
 const keys = (doc: ChartDocument) => doc.pattern.palette.map((e) => e.key);
@@ -264,5 +265,41 @@ describe("whole-record replacement", () => {
     ]);
     doc.undo();
     expect([cellsText(doc.pattern), doc.pattern.gauge?.stitchesPer4in]).toEqual(["1203 0000 3330", 5.5]);
+  });
+});
+
+describe("chart settings of a garment band drawn as worn", () => {
+  // The band's chart has the piece's rows as its columns: 14 stitches and 20 rows per 4 in make cells 0.7 as wide as tall.
+  const gauge = { stitchesPer4in: 14, rowsPer4in: 20, cellStitches: 1, cellRows: 1 };
+  const pieceOf = (direction: unknown) =>
+    new ChartDocument({
+      ...chart({ craft: "graphghan" }),
+      extensions: {
+        "marrowlace.patternMaker": { version: 1, chartOrientation: "asWorn", constructionDirection: direction },
+      },
+    });
+
+  it("sets the gauge with the cells turned, keeps them on the same gauge again, and undoes exactly", () => {
+    const doc = pieceOf(constructionForWorked("sideways"));
+    const before = { grid: doc.pattern.grid, gauge: doc.pattern.gauge };
+    doc.execute(setGauge(gauge));
+    expect(doc.pattern.grid.cellAspect).toBeCloseTo(0.7, 12);
+    const set = doc.pattern.grid;
+    expect(doc.execute(setGauge({ ...gauge }))).toBe(false);
+    doc.undo();
+    expect(doc.pattern.grid).toBe(before.grid);
+    expect(doc.pattern.gauge).toBe(before.gauge);
+    doc.redo();
+    expect(doc.pattern.grid).toEqual(set);
+  });
+
+  it.each<[string, unknown, number]>([
+    ["a sideways band turns them", constructionForWorked("sideways"), 0.75],
+    ["a bottom-up piece keeps them", constructionForWorked("bottomUp"), 4 / 3],
+    ["a band whose direction does not parse keeps them", { kind: "sidewaysBand" }, 4 / 3],
+  ])("changing the craft to knitting (18 × 24 per 4 in): %s", (_case, direction, aspect) => {
+    const doc = pieceOf(direction);
+    doc.execute(setCraft("knitStranded"));
+    expect(doc.pattern.grid.cellAspect).toBeCloseTo(aspect, 12);
   });
 });

@@ -4,6 +4,7 @@ import type { DocumentCommand } from "../edits/types";
 import { CoreError } from "../pattern/errors";
 import { checkFabric, checkGauge } from "../pattern/checks";
 import { cellAspectFor, defaultGaugeByCraft, defaultInstructions, gridOffsetFor, isCraft } from "../pattern/crafts";
+import { pieceConstructionDirection } from "../features/garment-piece/direction";
 import type { Fabric, Gauge, Grid, InstructionFormat, InstructionSettings, Pattern, Units } from "../pattern/types";
 
 function fieldsCommand(type: string, label: string, values: (pattern: Pattern) => FieldValues): DocumentCommand {
@@ -34,12 +35,22 @@ function regrid(grid: Grid, cellAspect: number, offset: Grid["offset"] | "none")
   return offset === "none" ? { ...rest, cellAspect } : { ...rest, cellAspect, offset };
 }
 
+/**
+ * The cell aspect of a craft and gauge on this chart. A garment piece drawn
+ * as worn in a sideways band has the piece's rows as its columns, so its
+ * cells are the gauge's turned round.
+ */
+function chartCellAspect(pattern: Pattern, craft: Craft, gauge: Gauge | undefined): number {
+  const aspect = cellAspectFor(craft, gauge);
+  return pieceConstructionDirection(pattern)?.kind === "sidewaysBand" ? 1 / aspect : aspect;
+}
+
 /** Sets or (with nothing) removes the gauge; the cell aspect follows it. */
 export function setGauge(gauge: Gauge | undefined): DocumentCommand {
   const copy = gauge ? { ...gauge } : undefined;
   return fieldsCommand("setGauge", "Set gauge", (pattern) => {
     if (copy) checkGauge(copy);
-    const grid = regrid(pattern.grid, cellAspectFor(pattern.craft, copy), pattern.grid.offset ?? "none");
+    const grid = regrid(pattern.grid, chartCellAspect(pattern, pattern.craft, copy), pattern.grid.offset ?? "none");
     return [
       ["gauge", copy],
       ["grid", grid],
@@ -50,8 +61,8 @@ export function setGauge(gauge: Gauge | undefined): DocumentCommand {
 /**
  * Changes the craft. A gauge that was the old craft's default follows to the
  * new craft's default, a gauge the user chose stays; the grid takes the new
- * craft's cell aspect and staggering; the row order follows only while it is
- * still the old craft's default.
+ * craft's cell aspect (turned for a sideways band) and staggering; the row
+ * order follows only while it is still the old craft's default.
  */
 export function setCraft(craft: Craft, options: { readonly gauge?: Gauge } = {}): DocumentCommand {
   const given = options.gauge ? { ...options.gauge } : undefined;
@@ -67,7 +78,7 @@ export function setCraft(craft: Craft, options: { readonly gauge?: Gauge } = {})
       gauge = given ?? (followsDefault ? defaultGaugeByCraft(craft) : pattern.gauge);
       values.push(["gauge", gauge]);
     }
-    values.push(["grid", regrid(pattern.grid, cellAspectFor(craft, gauge), gridOffsetFor(craft))]);
+    values.push(["grid", regrid(pattern.grid, chartCellAspect(pattern, craft, gauge), gridOffsetFor(craft))]);
     const oldDefault = defaultInstructions(pattern.craft).rowOrder;
     const newDefault = defaultInstructions(craft).rowOrder;
     if (oldDefault !== newDefault && pattern.instructions.rowOrder === oldDefault) {

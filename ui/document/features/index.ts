@@ -9,3 +9,4 @@ export * from "./objects/index";
 export * from "./layers/index";
 export * from "./filet";
 export * from "./color-check";
+export * from "./garment-piece/index";

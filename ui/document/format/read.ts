@@ -1,5 +1,6 @@
 import type { Craft } from "../../base/vocabulary";
 import { FILET_YARN_KEY, UNKNOWN_TOP_LEVEL_KEY } from "../features/keys";
+import { GARMENT_PIECE_KEY, garmentPieceRecordOf } from "../features/garment-piece/piece";
 import { newId } from "../pattern/new-id";
 import type { Extensions, Grid, PaletteEntry, Pattern, Units } from "../pattern/types";
 import { describeValue } from "./describe";
@@ -16,7 +17,6 @@ import { scanUnknownFields, TOP_LEVEL_KEYS } from "./scan";
 /** The chart format version this build writes. */
 export const FORMAT_VERSION = 1;
 export const MAX_PATTERN_TEXT = 268_435_456;
-export const PATTERN_MAKER_KEY = "marrowlace.patternMaker";
 
 export interface ReadPatternOptions {
   readonly migrations?: MigrationTable;
@@ -306,8 +306,8 @@ function repairFiletYarnKey(
  * "legacy". The value lives in memory only: the writer leaves it out.
  */
 function markLegacyOrientation(extensions: Extensions): void {
-  const record = extensions[PATTERN_MAKER_KEY];
-  if (isObject(record) && record.version === 1 && !Object.prototype.hasOwnProperty.call(record, "chartOrientation")) {
-    extensions[PATTERN_MAKER_KEY] = { ...record, chartOrientation: "legacy" };
+  const record = garmentPieceRecordOf(extensions);
+  if (record?.version === 1 && !Object.prototype.hasOwnProperty.call(record, "chartOrientation")) {
+    extensions[GARMENT_PIECE_KEY] = { ...record, chartOrientation: "legacy" };
   }
 }

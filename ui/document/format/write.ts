@@ -1,9 +1,10 @@
 import { UNKNOWN_TOP_LEVEL_KEY } from "../features/keys";
+import { GARMENT_PIECE_KEY, garmentPieceRecordOf } from "../features/garment-piece/piece";
 import type { Pattern } from "../pattern/types";
 import { FormatError } from "./errors";
 import { checkCellKeys, checkCraft, checkGrid, checkPalette, isObject, setOwn, type Fail } from "./fatal-checks";
 import { NOTES_LIMIT } from "./import-safety";
-import { FORMAT_VERSION, PATTERN_MAKER_KEY } from "./read";
+import { FORMAT_VERSION } from "./read";
 import { CellRowsText } from "./rle";
 import { ENTRY_KEYS, FABRIC_KEYS, GAUGE_KEYS, GRID_KEYS, INSTRUCTION_KEYS, META_KEYS, TOP_LEVEL_KEYS } from "./scan";
 
@@ -118,9 +119,9 @@ function storedRecord(pattern: Pattern): Plain {
 }
 
 function stripLegacyOrientation(extensions: Plain): void {
-  const record = extensions[PATTERN_MAKER_KEY];
-  if (isObject(record) && record.chartOrientation === "legacy") {
+  const record = garmentPieceRecordOf(extensions);
+  if (record?.chartOrientation === "legacy") {
     const { chartOrientation: _legacy, ...rest } = record;
-    extensions[PATTERN_MAKER_KEY] = rest;
+    extensions[GARMENT_PIECE_KEY] = rest;
   }
 }

@@ -16,6 +16,7 @@ import "./chart-tools.css";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
 import { ColumnTag, RowNumbers } from "./RowNumbers";
+import { ConstructionMarkers } from "./ConstructionMarkers";
 import { TurnHandleOverlay } from "./TurnHandle";
 import { ViewSwitch } from "./ViewSwitch";
 import { ZoomBar } from "./ZoomBar";
@@ -174,6 +175,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         />
         {finished ? null : <RowNumbers anchor={canvasRef.current} />}
         {finished ? null : <ColumnTag />}
+        {finished ? null : <ConstructionMarkers />}
         {readOnly ? (
           <div className="vqe-banner" role="note">
             {host.readOnlyMessage ?? t("canvas.readOnlyBanner")}

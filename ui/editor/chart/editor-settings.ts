@@ -3,13 +3,17 @@
 // instructions to write rows of one colour too. Each command stores its one
 // value, reverts to the value before (removing the key when there was
 // none), and does nothing when the value is already set.
-import { extensionValueEdit, type DocumentChange, type DocumentCommand, type Pattern } from "../../document";
+import {
+  extensionValueEdit,
+  isGarmentPiece,
+  type DocumentChange,
+  type DocumentCommand,
+  type Pattern,
+} from "../../document";
 import { BACKGROUND_KEY_RECORD, backgroundKey } from "../core/palette";
 
 export const PLAIN_ROWS_RECORD = "marrowlace.editor.plainRows";
 export const PLAIN_FILL_RECORD = "marrowlace.editor.plainFill";
-/** Present on garment pieces. */
-const PATTERN_MAKER_RECORD = "marrowlace.patternMaker";
 
 /** The editor's settings also change what the palette shows (the background mark). */
 const SETTING_CHANGES: readonly DocumentChange[] = [{ kind: "palette" }, { kind: "settings" }];
@@ -88,7 +92,7 @@ export function plainRowsAllowed(
 ): boolean {
   if (!pattern.cells.some((key) => key !== 0)) return false;
   if (
-    current(pattern, PATTERN_MAKER_RECORD) !== undefined ||
+    isGarmentPiece(pattern) ||
     current(pattern, PLAIN_ROWS_RECORD) === true ||
     current(pattern, PLAIN_FILL_RECORD) === true
   )

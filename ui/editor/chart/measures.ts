@@ -1,12 +1,15 @@
 // What the chart measures when worked: the finished size, one cell's size
 // and the gauge, in the chart's units, as the chart settings word them.
-import type { Pattern } from "../../document";
+import { asWornGauge, type Pattern } from "../../document";
 import { physicalCellSize } from "../../render";
 import type { Translate } from "../helpers";
 
 const CM_PER_IN = 2.54;
 
-type Measured = Pick<Pattern, "craft" | "gauge" | "fabric" | "units">;
+type Measured = Pick<Pattern, "craft" | "gauge" | "fabric" | "units" | "extensions">;
+
+/** One cell's size as the chart is worked: a garment band drawn as worn measures by its gauge turned with it. */
+const cellOf = (chart: Measured) => physicalCellSize({ ...chart, gauge: asWornGauge(chart) });
 
 function inUnits(chart: Measured, inches: number): number {
   return chart.units === "metric" ? inches * CM_PER_IN : inches;
@@ -16,7 +19,7 @@ const unitOf = (chart: Measured): string => (chart.units === "metric" ? "cm" : "
 
 /** "about {width} × {height} {unit}" for `cols` × `rows` cells, in whole units; null when neither gauge nor fabric gives a cell size. */
 export function finishedSizeText(t: Translate, chart: Measured, cols: number, rows: number): string | null {
-  const cell = physicalCellSize(chart);
+  const cell = cellOf(chart);
   if (!cell) return null;
   const whole = (n: number) => Math.round(n).toLocaleString();
   return t("chart.finishedSize", {
@@ -28,7 +31,7 @@ export function finishedSizeText(t: Translate, chart: Measured, cols: number, ro
 
 /** One cell's size, "{width} × {height} {unit}" with two decimals; null when unknown. */
 export function cellSizeText(t: Translate, chart: Measured): string | null {
-  const cell = physicalCellSize(chart);
+  const cell = cellOf(chart);
   if (!cell) return null;
   const two = (n: number) => n.toLocaleString(undefined, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
   return t("chart.cellSize", {

@@ -21,6 +21,7 @@ import { applyStoreReactions } from "./reactions";
 import type { EditorRenderer } from "../core/renderer-port";
 import { rowGutter, sameGutterInputs, type GutterInputs, type RowGutter } from "./row-gutter";
 import { columnTag, taggedColumn, type ColumnTag } from "./column-tag";
+import { constructionMarkerPositions, type ConstructionMarker } from "./construction-markers";
 import type { CanvasHooks } from "../core/slices";
 import type { StateStore } from "../core/state-store";
 import type { EditorUiState } from "../core/ui-state";
@@ -267,6 +268,12 @@ export class EditorController {
   columnTag(): ColumnTag | null {
     const r = this.core.renderer;
     return r ? columnTag(r.getViewport(), this.core.pattern, taggedColumn(this.core.view)) : null;
+  }
+
+  /** The construction markers around a garment piece drawn as worn; none without a renderer. */
+  constructionMarkerPositions(): ConstructionMarker[] {
+    const r = this.core.renderer;
+    return r ? constructionMarkerPositions(r.getViewport(), this.core.pattern) : [];
   }
 
   // --- the edit gateway ---

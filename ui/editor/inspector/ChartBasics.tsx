@@ -1,5 +1,6 @@
 import type { Craft, Rgb } from "../../base/vocabulary";
 import { useEffect, useRef } from "react";
+import { isGarmentPiece } from "../../document";
 import { useEditor } from "../view-kit/context";
 import { setCraft, setFabric, setInstructionSetting, setTitle } from "../chart/settings";
 import { cellSizeText, gaugeText } from "../chart/measures";
@@ -91,7 +92,7 @@ function CraftField({ disabled }: { readonly disabled: boolean }) {
   const { core } = useEditor();
   const t = core.t;
   const p = core.pattern;
-  if (p.extensions["marrowlace.patternMaker"] !== undefined) {
+  if (isGarmentPiece(p)) {
     return (
       <label className="vqe-field">
         <span className="vqe-opt-label">{t("chart.craft")}</span>

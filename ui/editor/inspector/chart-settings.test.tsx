@@ -2,6 +2,7 @@
 import type { Craft } from "../../base/vocabulary";
 import { act, cleanup, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { ChartDocument, constructionForWorked, createPattern, GARMENT_PIECE_KEY } from "../../document";
 import { stubMeasuring } from "../testing/jsdom";
 import { mountEditor } from "../testing/inspector-mount";
 import { sheetAfterDrag } from "./panel";
@@ -28,6 +29,26 @@ describe("the chart settings' sizes", () => {
     openChart();
     expect(screen.getByText(finished, { selector: "p" })).toBeTruthy();
     expect(screen.queryByText("Yarn and gauge")?.nextElementSibling?.textContent ?? "").toBe(cell);
+  });
+
+  it("measures a garment band drawn as worn by its gauge turned with it", () => {
+    // 9 stitches and 96 rows at 14 stitches and 20 rows per 4 in: 96 columns of 9 rows on the chart.
+    const band = createPattern({ craft: "graphghan", cols: 96, rows: 9, title: "Band" });
+    const doc = new ChartDocument({
+      ...band,
+      gauge: { stitchesPer4in: 14, rowsPer4in: 20, cellStitches: 1, cellRows: 1 },
+      extensions: {
+        [GARMENT_PIECE_KEY]: {
+          version: 1,
+          chartOrientation: "asWorn",
+          constructionDirection: constructionForWorked("sideways"),
+        },
+      },
+    });
+    mountEditor({ props: { doc } });
+    openChart();
+    expect(screen.getByText("about 19 × 3 in", { selector: "p" })).toBeTruthy();
+    expect(screen.getByText("Yarn and gauge").nextElementSibling?.textContent).toBe("0.20 × 0.29 in");
   });
 
   it("shows the finished size in centimetres once the chart's units are metric, as one undo step", () => {

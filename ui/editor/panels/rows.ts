@@ -2,7 +2,14 @@
 // generator answers for a chart (as a status the panels can word), the
 // selected row's movement, and the canvas marks that follow the rows.
 import type { Craft } from "../../base/vocabulary";
-import { blankUnmarkedCount, noStitchAvailable, noStitchOf, type Pattern, type StartCorner } from "../../document";
+import {
+  blankUnmarkedCount,
+  isGarmentPiece,
+  noStitchAvailable,
+  noStitchOf,
+  type Pattern,
+  type StartCorner,
+} from "../../document";
 import {
   generateInstructions,
   InstructionError,
@@ -21,7 +28,6 @@ export { NO_WRITTEN_ROWS };
 
 /** The chart flag that asks for rows even when every cell holds one colour. */
 export const PLAIN_ROWS_KEY = "marrowlace.editor.plainRows";
-const PATTERN_MAKER_KEY = "marrowlace.patternMaker";
 
 export type RowsStatus =
   | { readonly kind: "noneForCraft" }
@@ -42,7 +48,7 @@ export function isEmptyChart(chart: Pattern): boolean {
   const marks = noStitchOf(chart);
   if (marks && marks.count > 0) return marks.count >= cells.length;
   const coloured = cells.some((key) => key !== 0);
-  if (coloured && (chart.extensions[PATTERN_MAKER_KEY] || chart.extensions[PLAIN_ROWS_KEY])) return false;
+  if (coloured && (isGarmentPiece(chart) || chart.extensions[PLAIN_ROWS_KEY])) return false;
   const first = cells[0] ?? 0;
   return (first === 0 || first === backgroundKey(chart)) && cells.every((key) => key === first);
 }

@@ -1,9 +1,7 @@
-import { type ChartDocument, type DocumentCommand, extensionValueEdit } from "../../document";
+import { type ChartDocument, type DocumentCommand, extensionValueEdit, isGarmentPiece } from "../../document";
 import { defaultPrintSettings, normalisePrintSettings, type PrintSettings } from "./print-settings";
 
 export const PRINT_SETTINGS_KEY = "marrowlace.print";
-/** The record that makes a chart a garment piece. */
-const GARMENT_PIECE_KEY = "marrowlace.patternMaker";
 
 /** Settings of read-only documents: remembered for the document's lifetime, never written. */
 const remembered = new WeakMap<ChartDocument, PrintSettings>();
@@ -38,7 +36,7 @@ export function printSettingsFor(document: ChartDocument, locale: string): Print
   const stored = extensions[PRINT_SETTINGS_KEY];
   const defaults = defaultPrintSettings(locale, craft);
   const undecidedPiece =
-    isRecord(extensions[GARMENT_PIECE_KEY]) && !(isRecord(stored) && typeof stored.fillChartPages === "boolean");
+    isGarmentPiece(document.pattern) && !(isRecord(stored) && typeof stored.fillChartPages === "boolean");
   if (undecidedPiece) {
     const { fillChartPages: _open, ...rest } = defaults;
     return normalisePrintSettings(stored, { ...rest, mode: "blocksSymbols" });

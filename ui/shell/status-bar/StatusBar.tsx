@@ -128,23 +128,23 @@ const CursorPosition = memo(function CursorPosition({
   readonly tabId: string;
   readonly short: boolean;
 }) {
-  const item = useRef<HTMLSpanElement>(null);
+  const item = useRef<HTMLDivElement>(null);
   useLayoutEffect(() => {
     const key = short ? "status.position.compact" : "status.position";
     let written: EditorStatus["cursor"] = null;
     const write = () => {
       const cursor = core.status.getSnapshot().get(tabId)?.cursor;
-      const span = item.current;
-      if (!cursor || !span || (written && cursor.row === written.row && cursor.col === written.col)) return;
+      const element = item.current;
+      if (!cursor || !element || (written && cursor.row === written.row && cursor.col === written.col)) return;
       written = cursor;
       const text = core.t(key, { row: cursor.row, col: cursor.col });
-      if (span.firstChild) span.firstChild.nodeValue = text;
-      else span.textContent = text;
+      if (element.firstChild) element.firstChild.nodeValue = text;
+      else element.textContent = text;
     };
     write();
     return core.status.subscribe(write);
   }, [core, tabId, short]);
-  return <span className="vq-status-bar__item" ref={item} />;
+  return <div className="vq-status-bar__item" ref={item} />;
 });
 
 /** Shown while any chart tab's microphone is open, whichever tab is in front; a click closes them all. */
@@ -166,8 +166,9 @@ const ListeningButton = memo(function ListeningButton({ core }: { readonly core:
   );
 });
 
+/** Items are blocks, not spans: the desktop web view's accessibility tree leaves out the words of a footer's plain spans. */
 function Item({ children }: { readonly children: ReactNode }) {
-  return <span className="vq-status-bar__item">{children}</span>;
+  return <div className="vq-status-bar__item">{children}</div>;
 }
 
 function Chip({
@@ -180,12 +181,12 @@ function Chip({
   readonly onOff: () => void;
 }) {
   return (
-    <span className="vq-status-chip">
+    <div className="vq-status-chip">
       {text}
       <button type="button" className="vq-status-chip__off" aria-label={offLabel} title={offLabel} onClick={onOff}>
         <Icon name="x" />
       </button>
-    </span>
+    </div>
   );
 }
 
@@ -202,12 +203,12 @@ function SaveState({
   switch (wording.kind) {
     case "failed":
       return (
-        <span className="vq-status-bar__item vq-status-bar__save" data-save="failed">
+        <div className="vq-status-bar__item vq-status-bar__save" data-save="failed">
           {t("save.failed")}{" "}
           <button type="button" className="vq-status-bar__fix" onClick={onFix}>
             <strong>{t("save.fix")}</strong>
           </button>
-        </span>
+        </div>
       );
     case "readOnly":
       return <Item>{t("cp.disabled.readOnly")}</Item>;
@@ -223,9 +224,9 @@ function SaveState({
           ? null
           : new Date(wording.at).toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
       return (
-        <span className="vq-status-bar__item" title={time ? t("save.savedAt", { time }) : undefined}>
+        <div className="vq-status-bar__item" title={time ? t("save.savedAt", { time }) : undefined}>
           {t("save.saved")}
-        </span>
+        </div>
       );
     }
   }

@@ -1,17 +1,4 @@
-import type { Gauge, Pattern, Units } from "../../document";
-
-const PATTERN_MAKER_KEY = "marrowlace.patternMaker";
-
-/** The gauge as the piece is worked: a garment piece charted as worn in a sideways band swaps stitches and rows. */
-export function effectiveGauge(pattern: Pattern): Gauge | null {
-  const gauge = pattern.gauge;
-  if (!gauge) return null;
-  const record = pattern.extensions[PATTERN_MAKER_KEY] as
-    | { chartOrientation?: unknown; constructionDirection?: { kind?: unknown } }
-    | undefined;
-  const sideways = record?.chartOrientation === "asWorn" && record.constructionDirection?.kind === "sidewaysBand";
-  return sideways ? { ...gauge, stitchesPer4in: gauge.rowsPer4in, rowsPer4in: gauge.stitchesPer4in } : gauge;
-}
+import { asWornGauge, finishedInches, type Pattern, type Units } from "../../document";
 
 export interface FinishedSize {
   readonly width: number;
@@ -21,8 +8,9 @@ export interface FinishedSize {
 
 /**
  * The chart's finished size, rounded to whole inches or centimetres: cross
- * stitch by its fabric count, every other craft by its gauge. Null when the
- * chart has neither (or a count or gauge of zero).
+ * stitch by its fabric count, every other craft by its gauge (a garment
+ * band drawn as worn by the gauge turned with it). Null when the chart has
+ * neither (or a count or gauge of zero).
  */
 export function finishedSize(pattern: Pattern, units: Units): FinishedSize | null {
   const { cols, rows } = pattern.grid;
@@ -31,9 +19,10 @@ export function finishedSize(pattern: Pattern, units: Units): FinishedSize | nul
     const count = pattern.fabric?.count;
     if (count && count > 0) inches = [cols / count, rows / count];
   } else {
-    const g = effectiveGauge(pattern);
+    const g = asWornGauge(pattern);
     if (g && g.stitchesPer4in > 0 && g.rowsPer4in > 0) {
-      inches = [(cols * g.cellStitches * 4) / g.stitchesPer4in, (rows * g.cellRows * 4) / g.rowsPer4in];
+      const { widthIn, heightIn } = finishedInches(cols, rows, g);
+      inches = [widthIn, heightIn];
     }
   }
   if (!inches) return null;

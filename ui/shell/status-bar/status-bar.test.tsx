@@ -1,7 +1,13 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { ChartDocument, createPattern, type CreatePatternOptions, type Pattern } from "../../document";
+import {
+  ChartDocument,
+  constructionForWorked,
+  createPattern,
+  type CreatePatternOptions,
+  type Pattern,
+} from "../../document";
 import type { ChartTab } from "../../app/manager";
 import type { EditorStatus } from "../stores";
 import { chartTab, testCore } from "../tabs/testing/core";
@@ -45,7 +51,7 @@ describe("finished size", () => {
     "marrowlace.patternMaker": {
       version: 1,
       chartOrientation: "asWorn",
-      constructionDirection: { kind: "sidewaysBand" },
+      constructionDirection: constructionForWorked("sideways"),
     },
   };
   it.each([

@@ -1,0 +1,6 @@
+export * from "./own";
+export * from "./piece";
+export * from "./record";
+export * from "./direction";
+export * from "./cells";
+export * from "./edge-labels";
