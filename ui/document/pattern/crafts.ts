@@ -129,6 +129,23 @@ export function cellAspectOf(gauge: Gauge): number {
   return (gauge.cellStitches * 4) / gauge.stitchesPer4in / ((gauge.cellRows * 4) / gauge.rowsPer4in);
 }
 
+/**
+ * The worked size in inches of `cols` × `rows` cells at a gauge: cols ×
+ * cellStitches × 4 / stitchesPer4in across, rows × cellRows × 4 /
+ * rowsPer4in up. Checks nothing: each caller judges the gauge and rounds
+ * the figures its own way.
+ */
+export function finishedInches(
+  cols: number,
+  rows: number,
+  gauge: Pick<Gauge, "stitchesPer4in" | "rowsPer4in" | "cellStitches" | "cellRows">,
+): { readonly widthIn: number; readonly heightIn: number } {
+  return {
+    widthIn: (cols * gauge.cellStitches * 4) / gauge.stitchesPer4in,
+    heightIn: (rows * gauge.cellRows * 4) / gauge.rowsPer4in,
+  };
+}
+
 export function cellAspectFor(craft: Craft, gauge: Gauge | undefined): number {
   return craft === "crossStitch" || !gauge ? 1 : cellAspectOf(gauge);
 }

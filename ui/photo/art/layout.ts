@@ -1,6 +1,6 @@
 /** Chart size of a piece of art and its finished size. */
 import type { Craft } from "../../base/vocabulary";
-import { ChartLimits, defaultGaugeByCraft, type Gauge } from "../../document";
+import { ChartLimits, defaultGaugeByCraft, finishedInches, type Gauge } from "../../document";
 import { PhotoInputError } from "../errors";
 import { colsForRows, fitPlace, rowsForCols } from "../picture/geometry";
 import type { PixelRect, Place } from "../types";
@@ -75,9 +75,6 @@ export function finishedSize(
     if (!(Number.isFinite(value) && value > 0))
       throw new PhotoInputError("art", `Gauge ${field} must be > 0 (got ${String(value)}).`);
   }
-  return sized(
-    (cols * gauge.cellStitches * 4) / gauge.stitchesPer4in,
-    (rows * gauge.cellRows * 4) / gauge.rowsPer4in,
-    options.gauge ? "gauge" : "typical",
-  );
+  const { widthIn, heightIn } = finishedInches(cols, rows, gauge);
+  return sized(widthIn, heightIn, options.gauge ? "gauge" : "typical");
 }

@@ -7,20 +7,36 @@ import { BACKSTITCH_KEY } from "../keys";
  * (then left first). Non-finite or zero-length lines give undefined.
  */
 export function normalizeLine(line: BackstitchLine): BackstitchLine | undefined {
-  const coords = [line.x0, line.y0, line.x1, line.y1];
-  if (!coords.every(Number.isFinite)) return undefined;
-  const [x0, y0, x1, y1] = coords.map(Math.round);
+  const { x0: ax, y0: ay, x1: bx, y1: by } = line;
+  if (!(Number.isFinite(ax) && Number.isFinite(ay) && Number.isFinite(bx) && Number.isFinite(by))) return undefined;
+  const x0 = Math.round(ax);
+  const y0 = Math.round(ay);
+  const x1 = Math.round(bx);
+  const y1 = Math.round(by);
   if (x0 === x1 && y0 === y1) return undefined;
   const swap = y1 < y0 || (y1 === y0 && x1 < x0);
   return swap ? { x0: x1, y0: y1, x1: x0, y1: y0, key: line.key } : { x0, y0, x1, y1, key: line.key };
 }
 
-const sameLine = (a: BackstitchLine, b: BackstitchLine): boolean =>
-  a.x0 === b.x0 && a.y0 === b.y0 && a.x1 === b.x1 && a.y1 === b.y1 && a.key === b.key;
+const isCharCode = (v: number): boolean => Number.isInteger(v) && v >= 0 && v <= 65535;
+
+/**
+ * A line's ends and key as one text: two lines are the same line when these
+ * are equal. When all five are whole numbers 0..65535, as in any chart
+ * within the size limits, each is one character (far cheaper to build and
+ * hash than digits); any other line is written out with commas, nine
+ * characters at least, so the two forms never meet.
+ */
+const lineId = (l: BackstitchLine): string =>
+  isCharCode(l.x0) && isCharCode(l.y0) && isCharCode(l.x1) && isCharCode(l.y1) && isCharCode(l.key)
+    ? String.fromCharCode(l.x0, l.y0, l.x1, l.y1, l.key)
+    : `${l.x0},${l.y0},${l.x1},${l.y1},${l.key}`;
 
 /** An ordered list of normalised lines that never holds the same line twice. */
 export class BackstitchLines {
   private list: BackstitchLine[] = [];
+  /** The ids of the lines in the list, so that adding a line does not walk the list. */
+  private ids = new Set<string>();
 
   get size(): number {
     return this.list.length;
@@ -37,18 +53,22 @@ export class BackstitchLines {
   /** Appends the normalised line; false when it is refused or already there. */
   add(line: BackstitchLine): boolean {
     const normal = normalizeLine(line);
-    if (!normal || this.list.some((l) => sameLine(l, normal))) return false;
+    if (!normal) return false;
+    const id = lineId(normal);
+    if (this.ids.has(id)) return false;
     this.list.push(normal);
+    this.ids.add(id);
     return true;
   }
 
   /** Puts an already normalised line at a position (clamped to the end). */
   insertAt(index: number, line: BackstitchLine): void {
     this.list.splice(Math.min(index, this.list.length), 0, line);
+    this.ids.add(lineId(line));
   }
 
   removeAt(index: number): void {
-    this.list.splice(index, 1);
+    for (const line of this.list.splice(index, 1)) this.ids.delete(lineId(line));
   }
 
   indicesOfKey(key: number): number[] {
@@ -62,12 +82,14 @@ export class BackstitchLines {
   clone(): BackstitchLines {
     const copy = new BackstitchLines();
     copy.list = [...this.list];
+    copy.ids = new Set(this.ids);
     return copy;
   }
 
   /** Replaces every line, normalising and dropping refused and repeated ones. */
   replaceAll(lines: readonly BackstitchLine[]): void {
     this.list = [];
+    this.ids.clear();
     for (const line of lines) this.add(line);
   }
 }
@@ -89,9 +111,12 @@ export function decodeBackstitch(value: unknown, cols: number, rows: number): Ba
   if (!Array.isArray(record.lines)) return out;
   const list = record.lines;
   for (let k = 0; k + 5 <= list.length; k += 5) {
-    const [x0, y0, x1, y1, key] = list.slice(k, k + 5);
+    const x0 = list[k];
+    const y0 = list[k + 1];
+    const x1 = list[k + 2];
+    const y1 = list[k + 3];
     if (!inRange(x0, 2 * cols) || !inRange(x1, 2 * cols) || !inRange(y0, 2 * rows) || !inRange(y1, 2 * rows)) continue;
-    out.add({ x0, y0, x1, y1, key: keyOrZero(key) });
+    out.add({ x0, y0, x1, y1, key: keyOrZero(list[k + 4]) });
   }
   return out;
 }

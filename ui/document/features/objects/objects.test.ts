@@ -4,9 +4,16 @@ import { ChartDocument } from "../../chart-document/document";
 import { removePaletteEntry } from "../../commands/palette-commands";
 import { chart, errorCode, key } from "../../testing/fixtures";
 import { BACKSTITCH_KEY, FRACTIONAL_KEY } from "../keys";
-import { hitBackstitch, readBackstitch, snapToHalfCell } from "./backstitch";
+import { BackstitchLines, hitBackstitch, readBackstitch, snapToHalfCell } from "./backstitch";
 import { addBackstitch, clearFractional, clearObjectLayers, removeBackstitch, setFractional } from "./commands";
-import { readFractional, type FractionalKind, type Quadrant } from "./fractional";
+import {
+  decodeFractional,
+  encodeFractional,
+  FractionalStitches,
+  readFractional,
+  type FractionalKind,
+  type Quadrant,
+} from "./fractional";
 
 const line = (x0: number, y0: number, x1: number, y1: number, k = 1): BackstitchLine => ({ x0, y0, x1, y1, key: k });
 /** Quarters then halves of cell 0, as one text. */
@@ -62,6 +69,75 @@ describe("fractional stitches", () => {
     doc.undo();
     expect(doc.pattern.extensions[FRACTIONAL_KEY]).toBe(stale);
   });
+
+  it.each<[string, unknown[], string[]]>([
+    [
+      "in the writer's order skips groups without a whole index on the chart, reads bad keys as 0 and keeps no empty cell",
+      [
+        0,
+        1,
+        70000,
+        -1,
+        1.5,
+        "2",
+        0,
+        3,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        4.5,
+        1,
+        1,
+        1,
+        1,
+        1,
+        1,
+        11,
+        0,
+        0,
+        0,
+        0,
+        0,
+        3,
+        12,
+        1,
+        0,
+        0,
+        0,
+        0,
+        0,
+        2,
+      ],
+      ["0:1000|00", "11:0000|03"],
+    ],
+    [
+      "in any other order does the same, and a later group for an index replaces the earlier or, empty, removes it",
+      [4, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 4, 0, 0, 3, 0, 0, 70000, 0, 0, 0, 0, 0, 0, 0, 12, 1, 0, 0, 0, 0, 0],
+      ["4:0030|00"],
+    ],
+    [
+      "with an index given twice in a row keeps the later group",
+      [2, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0],
+      ["3:0000|10"],
+    ],
+  ])("a stored list %s", (_name, cells, expected) => {
+    const stitches = decodeFractional({ version: 1, cols: 4, rows: 3, cells }, 4, 3);
+    expect(stitches.size).toBe(expected.length);
+    expect(stitches.entries().map(([i, c]) => `${i}:${c.quarters.join("")}|${c.halves.join("")}`)).toEqual(expected);
+  });
+
+  it("counts the keys in quarter and in half slots alike for a decoded record and a built one", () => {
+    const built = new FractionalStitches();
+    built.set(0, { quarters: [1, 0, 2, 1], halves: [0, 0] });
+    built.set(5, { quarters: [0, 0, 0, 0], halves: [3, 1] });
+    for (const stitches of [decodeFractional(encodeFractional(built, 4, 3), 4, 3), built]) {
+      const { quarters, halves } = stitches.slotCounts();
+      expect([...quarters.subarray(0, 4), ...halves.subarray(0, 4)]).toEqual([5, 2, 1, 0, 2, 1, 0, 1]);
+    }
+  });
 });
 
 describe("backstitch", () => {
@@ -72,6 +148,26 @@ describe("backstitch", () => {
     expect(doc.execute(addBackstitch([line(2, 6, 4, 6)]))).toBe(false);
     expect(doc.execute(addBackstitch([line(1.2, 1, 0.9, 1), line(0, 0, 9, 0)]))).toBe(false);
     expect(() => doc.execute(addBackstitch([line(0, 0, 1, 1, 0)]))).toThrow("Backstitch needs a thread color.");
+  });
+
+  it("knows which lines it holds through removals, insertions, copies and replacements", () => {
+    const lines = new BackstitchLines();
+    lines.add(line(0, 0, 2, 0));
+    lines.add(line(0, 2, 2, 2));
+    const copy = lines.clone();
+    lines.removeAt(0);
+    expect(lines.add(line(2, 0, 0, 0))).toBe(true);
+    expect(copy.add(line(0, 0, 2, 0))).toBe(false);
+    lines.insertAt(0, line(0, 4, 2, 4));
+    expect(lines.add(line(0, 4, 2, 4))).toBe(false);
+    lines.replaceAll([line(0, 2, 2, 2)]);
+    expect([lines.add(line(0, 0, 2, 0)), lines.add(line(0, 2, 2, 2))]).toEqual([true, false]);
+  });
+
+  it("tells lines apart by numbers that are not whole or lie past 65535", () => {
+    const lines = new BackstitchLines();
+    const added = [line(0, 0, 2, 0), line(0, 0, 65538, 0), line(0, 0, 2, 0, 65537), line(0, 0, 2, 0, 1.5)];
+    expect([...added, line(0, 0, 2, 0, 65537)].map((l) => lines.add(l))).toEqual([true, true, true, true, false]);
   });
 
   it("reads a record with unit 1 as empty", () => {

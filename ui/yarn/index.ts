@@ -1,0 +1,2 @@
+// The yarn tools' models: yarn amounts so far.
+export * from "./amounts";
