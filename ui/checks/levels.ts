@@ -203,8 +203,22 @@ export const boundaryTable: BoundaryTable = {
       level: 2,
       mayImport: ["document", "instructions"],
       surface: ["index.ts"],
-      inside: { order: [["maths", "wording"]] },
+      inside: {
+        order: [
+          ["maths", "wording"],
+          ["sizes"],
+          ["framework"],
+          ["charts"],
+          ["assembly", "yarn"],
+          ["draft"],
+          ["engines"],
+          ["bench"],
+        ],
+      },
     },
+    // The yarn tools' models (amounts so far): no React, no DOM, no services; dye-lot advice takes the
+    // instruction wording's sentences.
+    { folder: "yarn", level: 2, mayImport: ["document", "instructions"], surface: ["index.ts"] },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.

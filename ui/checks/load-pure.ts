@@ -23,6 +23,7 @@ export const LOAD_PURE_FOLDERS = [
   "clipart",
   "templates",
   "garments",
+  "yarn",
   "pdf",
   "shell",
 ] as const;

@@ -1,3 +1,12 @@
-// Garment drafting: the maths every engine drafts with and the garment wording.
+// Garment drafting: the maths every engine drafts with, the garment wording,
+// finished measurements and size tables, the drafting framework, piece
+// charts, assembly, the drafting pipeline, the yarn estimate and the engines.
 export * from "./maths";
 export * from "./wording";
+export * from "./sizes";
+export * from "./framework";
+export * from "./charts";
+export * from "./assembly";
+export * from "./yarn";
+export * from "./draft";
+export * from "./engines";

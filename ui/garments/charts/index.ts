@@ -1,0 +1,5 @@
+export { letterLabel, paletteFromColors, resolveSectionColors, sectionColor } from "./colors";
+export type { GarmentColor, GarmentColorChoice, GarmentColorChoices, GarmentColors } from "./colors";
+export { pieceDisplayName, pieceNameKey, pieceNotes } from "./notes";
+export { garmentPieceToPattern, pieceChartTitle } from "./pattern";
+export type { PieceChartOptions } from "./pattern";

@@ -1,0 +1,2 @@
+export { draftGarment, draftGarmentAsWorn } from "./draft-garment";
+export type { DraftGarmentOptions, GarmentChartSet } from "./draft-garment";
