@@ -45,6 +45,17 @@ export {
 } from "./shaped/write";
 export { verifyShapedPieces, type ShapedResult } from "./shaped/verify";
 export type { DividerMark } from "./shaped/segments";
+export { readGarmentPieceRecord, type GarmentBust, type GarmentPieceView } from "./garment/record";
+export { garmentInfoOf, useGarmentWording, type GarmentInfo } from "./garment/info";
+export { toChartOrientation, toWorkedOrientation, unfoldWorkedRows } from "./garment/orientation";
+export {
+  GARMENT_ROW_WORDING_UK,
+  GARMENT_ROW_WORDING_US,
+  type GarmentParams,
+  type GarmentRowKey,
+  type GarmentRowWording,
+} from "./garment/row-wording";
+export { assemblyText, type AssemblyTextRecipe } from "./garment/assembly";
 export { generateInstructions, NO_WRITTEN_ROWS, type GenerationOptions } from "./generate/entry";
 export { instructionOutline } from "./generate/outline";
 export { colorLabels } from "./lines/labels";

@@ -1,10 +1,12 @@
 // Times every row writer on a 300 × 300 chart of 40 colours, every row
 // verified against the chart, and a bare run-length encoding of the same
 // cells as the yardstick; then the spoken form of every row of a 200 × 200
-// tapestry chart, against the printed line of every row. Run through
-// bench/instructions.
+// tapestry chart, against the printed line of every row; then the rows of a
+// 1,000-row band of 12 stitches drawn as worn, against the same band drawn
+// legacy. Run through bench/instructions.
+import { isDeepStrictEqual } from "node:util";
 import type { Craft } from "../../base/vocabulary";
-import { defaultInstructions, type CellGrid, type PaletteEntry } from "../../document";
+import { constructionForWorked, defaultInstructions, type CellGrid, type PaletteEntry } from "../../document";
 import { generateC2C } from "../c2c/generate";
 import { generateBeadLoom, generateBrick, generatePeyote } from "../crafts/beads";
 import { generateKnit } from "../crafts/knit";
@@ -14,13 +16,15 @@ import { generateGranny } from "../crochet/granny";
 import { generateRows } from "../crochet/rows";
 import { generateSideToSide } from "../crochet/side-to-side";
 import { generateTunisian } from "../crochet/tunisian";
+import { unfoldWorkedRows } from "../garment/orientation";
+import { generateInstructions } from "../generate/entry";
 import { rowLineHelpers } from "../lines/row-line";
 import type { InstructionResult } from "../model/types";
 import { writeShapedPieces } from "../shaped/write";
 import { speakRow, spokenUtterances } from "../spoken/speak";
-import { paletteOf } from "../testing/fixtures";
+import { garmentBand, paletteOf, type BandKey } from "../testing/fixtures";
 import { enWording } from "../wording/en-wording";
-import { summary } from "../../bench-support/summary";
+import { summary, vsYardstick } from "../../bench-support/summary";
 
 const SIDE = 300;
 const SPOKEN_SIDE = 200;
@@ -165,3 +169,40 @@ const printed = summary(
   2,
 );
 console.log(`${spokenName} vs printed rows: ${(spoken / printed).toFixed(2)}`);
+
+// A band worked sideways: drawn as worn it is written on a worked copy and
+// mapped back; drawn legacy the same writer reads it as it is. Both give the
+// same rows once the band's are unfolded; the runs alternate so that every
+// row is one to four runs long. The two are timed in turn, run for run.
+const BAND_ROWS = 1000;
+const BAND_STITCHES = 12;
+const bandKey: BandKey = (row, stitch) => 1 + (Math.floor((row + stitch) / 5) % 3);
+const asWorn = garmentBand(BAND_STITCHES, BAND_ROWS, bandKey, constructionForWorked("sideways"));
+const legacy = garmentBand(BAND_STITCHES, BAND_ROWS, bandKey);
+const asWornRows = unfoldWorkedRows(generateInstructions(asWorn)).rows;
+const legacyRows = generateInstructions(legacy).rows;
+if (asWornRows.length !== BAND_ROWS || !isDeepStrictEqual(asWornRows, legacyRows)) {
+  throw new Error("the band drawn as worn is not written as the band drawn legacy");
+}
+const asWornTimes: number[] = [];
+const legacyTimes: number[] = [];
+for (let run = -3; run < RUNS; run++) {
+  let t = performance.now();
+  generateInstructions(asWorn);
+  const a = performance.now() - t;
+  t = performance.now();
+  generateInstructions(legacy);
+  const b = performance.now() - t;
+  if (run < 0) continue;
+  asWornTimes.push(a);
+  legacyTimes.push(b);
+}
+const bandName = `band drawn as worn ${BAND_STITCHES}x${BAND_ROWS} (${BAND_ROWS} rows)`;
+const worn = summary(bandName, "ms", asWornTimes, 2);
+const drawnLegacy = summary(
+  `band drawn legacy ${BAND_STITCHES}x${BAND_ROWS} (${BAND_ROWS} rows)`,
+  "ms",
+  legacyTimes,
+  2,
+);
+vsYardstick(`${bandName} (target at most 1.5)`, worn, drawnLegacy);

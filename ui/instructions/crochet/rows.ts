@@ -1,5 +1,6 @@
 import type { CellGrid, InstructionSettings, PaletteEntry } from "../../document";
 import { InstructionError } from "../errors";
+import type { GarmentInfo } from "../garment/info";
 import { rowDirection, rowSide } from "../model/runs";
 import type { FoundationRecord, InstructionResult, InstructionRow, InstructionWarning } from "../model/types";
 import { blankWarnings, filledSettings, headerBase, startWriter, type WriterOptions } from "../model/writer";
@@ -41,6 +42,8 @@ export interface RowsOptions extends WriterOptions {
   readonly maxCarriedColors?: number;
   /** No-stitch marks: the work is one or more shaped pieces. */
   readonly noStitch?: NoStitchInput;
+  /** A garment piece written for the garment wording: its header's garment block. */
+  readonly garment?: GarmentInfo;
 }
 
 /** The row stitch option or setting, refused unless it is one of the four row stitches. */
@@ -91,6 +94,7 @@ export function generateRows(
       stitch,
       ...(foundationStitches ? { foundation: foundationChain(foundationStitches, stitch) } : {}),
       ...(pieces ? { pieces } : {}),
+      ...(options.garment ? { garment: options.garment } : {}),
     },
     rows,
     warnings,

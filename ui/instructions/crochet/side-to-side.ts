@@ -14,7 +14,7 @@ export function generateSideToSide(
   grid: CellGrid,
   palette: readonly PaletteEntry[],
   settings: InstructionSettings,
-  options: Omit<RowsOptions, "noStitch"> = {},
+  options: Omit<RowsOptions, "noStitch" | "garment"> = {},
 ): InstructionResult {
   const craft = options.craft ?? "graphghan";
   const stitch = rowStitchOf(options.stitch, settings);

@@ -15,6 +15,9 @@ import type { DividerMark } from "../shaped/segments";
 import type { NoStitchInput } from "../shaped/write";
 import type { InstructionWording } from "../wording/build";
 import { enWording } from "../wording/en-wording";
+import { garmentInfoOf, isEnglishWording, useGarmentWording } from "../garment/info";
+import { toChartOrientation, toWorkedOrientation } from "../garment/orientation";
+import { readGarmentPieceRecord, type GarmentPieceView } from "../garment/record";
 
 /** Crafts worked from the chart itself: they get no written rows. */
 export const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>([
@@ -42,8 +45,6 @@ export interface GenerationOptions {
   readonly endsPerInch?: number;
 }
 
-const PATTERN_MAKER_KEY = "marrowlace.patternMaker";
-
 /** Whether any diagonal of a C2C chart, walked as its rows run, has a marked cell between two stitched ones. */
 export function c2cHasHole(
   mask: ArrayLike<number>,
@@ -67,31 +68,67 @@ export function c2cHasHole(
 
 const quoted = (craft: Craft) => JSON.stringify(craft);
 
-/** The divider marks of a pattern-maker piece, unless it is worked in the round; malformed marks are dropped. */
-function recordDividers(chart: Pattern): DividerMark[] {
-  const record = chart.extensions[PATTERN_MAKER_KEY] as { worked?: unknown; dividers?: unknown } | undefined;
-  if (!record || typeof record !== "object" || record.worked === "inRound" || !Array.isArray(record.dividers))
-    return [];
-  return record.dividers.filter(
-    (mark): mark is DividerMark =>
-      typeof mark === "object" && mark !== null && Number.isInteger(mark.row) && Number.isInteger(mark.col),
-  );
+const JOINED_RIB =
+  "Joined hat rib requires single crochet, one stitch per cell, in its original alternating row order and English garment mode.";
+const HAT_MODE = "Hat construction wording is available in English garment mode.";
+const NO_HAT_ROWS = "Hat construction wording is not written yet.";
+const NO_SIDEWAYS_GARMENT = "Garment wording is written for rows worked across the piece, not side to side.";
+const NO_GARMENT_ROWS = "Garment wording is not available yet.";
+const HAT_WORK: readonly unknown[] = ["rounds", "attachedRows", "edging"];
+
+/**
+ * What a crochet piece's record refuses before its rows are written: a
+ * joined hat rib outside the one way it is worked, a hat outside English
+ * garment wording (and, until the hat rounds are worded, inside it), and
+ * garment wording of work side to side.
+ */
+function garmentRefusals(
+  options: GenerationOptions,
+  record: GarmentPieceView | undefined,
+  settings: InstructionSettings,
+  cells: { readonly cellStitches: number; readonly cellRows: number },
+  stitch: string,
+  sideways: boolean,
+): void {
+  const english = options.mode !== "standard" && isEnglishWording(options.wording);
+  if (
+    record?.ribJoinAdvances &&
+    (!english ||
+      stitch !== "sc" ||
+      cells.cellStitches !== 1 ||
+      cells.cellRows !== 1 ||
+      (settings.rowOrder ?? "alternating") !== "alternating" ||
+      settings.rowNumbering === "topDown" ||
+      sideways)
+  )
+    throw new InstructionError("invalidOption", JOINED_RIB);
+  if (HAT_WORK.includes(record?.worked)) {
+    if (!english) throw new InstructionError("invalidOption", HAT_MODE);
+    throw new InstructionError("invalidOption", NO_HAT_ROWS, "comingSoon");
+  }
+  if (sideways && options.mode === "garment") throw new InstructionError("invalidOption", NO_SIDEWAYS_GARMENT);
 }
+
+/** The divider marks of a pattern-maker piece, unless it is worked in the round (the reader drops malformed marks). */
+const recordDividers = (record: GarmentPieceView | undefined): readonly DividerMark[] =>
+  record && record.worked !== "inRound" ? (record.dividers ?? []) : [];
 
 const DIVIDED_CRAFTS: readonly Craft[] = ["graphghan", "tapestry", "knitStranded", "knitIntarsia"];
 
 /**
  * What the writers shape a chart by: its no-stitch marks (or the caller's)
  * with the pattern-maker dividers when the marks cover the grid; else, for
- * crafts worked in rows, the dividers alone over an empty mask. `marked`
+ * crafts worked in rows, the dividers alone over an empty mask (`record`
+ * is the chart's garment piece record as the writers read it). `marked`
  * says whether any cell is marked.
  */
 export function shapingInput(
   chart: Pattern,
   override: NoStitchMask | null | undefined,
+  record = readGarmentPieceRecord(chart.extensions),
 ): { input?: NoStitchInput; marked: boolean } {
   const marks = override === undefined ? noStitchOf(chart) : override;
-  const dividers = recordDividers(chart);
+  const dividers = recordDividers(record);
   const { cols, rows } = chart.grid;
   const marked = !!marks && marks.count > 0;
   if (marked && marks.cols === cols && marks.rows === rows)
@@ -104,16 +141,26 @@ export function shapingInput(
 /**
  * Written rows for a chart: the caller's settings merged over the chart's,
  * its no-stitch marks found, refusals a user can read for what cannot be
- * written, and the craft's writer. Every row returned is verified.
+ * written, and the craft's writer. A band drawn as worn is written on its
+ * worked copy and its rows are put back on the chart; a crochet garment
+ * piece that gets the garment wording carries its garment block in the
+ * header. Every row returned is verified.
  */
 export function generateInstructions(chart: Pattern, options: GenerationOptions = {}): InstructionResult {
   const settings: InstructionSettings = { ...chart.instructions, ...options.settings };
   const craft = chart.craft;
-  const record = chart.extensions[PATTERN_MAKER_KEY] as { chartOrientation?: unknown } | undefined;
+  const record = readGarmentPieceRecord(chart.extensions);
   if (record?.chartOrientation === "asWorn") {
-    throw new InstructionError("invalidOption", "Garment pieces drawn as worn are not written yet.", "comingSoon");
+    const drawn = { ...chart, instructions: settings };
+    const worked = toWorkedOrientation(drawn, () =>
+      options.noStitch === undefined ? noStitchOf(chart) : options.noStitch,
+    );
+    if (worked) {
+      const { settings: _merged, noStitch: _marks, ...own } = options;
+      return toChartOrientation(generateInstructions(worked, own), drawn);
+    }
   }
-  const { input: shaping, marked } = shapingInput(chart, options.noStitch);
+  const { input: shaping, marked } = shapingInput(chart, options.noStitch, record);
   const grid: CellGrid = { cols: chart.grid.cols, rows: chart.grid.rows, cells: chart.cells };
   const sideways = settings.workDirection === "sideToSide";
 
@@ -140,11 +187,8 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
       );
     }
   }
-  if (options.mode === "garment") {
-    if (craft !== "graphghan" && craft !== "tapestry") {
-      throw new InstructionError("invalidOption", `Garment wording is written for crochet rows, not ${quoted(craft)}.`);
-    }
-    throw new InstructionError("invalidOption", "Garment wording is not available yet.", "comingSoon");
+  if (options.mode === "garment" && craft !== "graphghan" && craft !== "tapestry") {
+    throw new InstructionError("invalidOption", `Garment wording is written for crochet rows, not ${quoted(craft)}.`);
   }
 
   const wording = options.wording ?? enWording();
@@ -161,8 +205,18 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
     case "graphghan":
     case "tapestry": {
       const rowOptions = { ...common, craft, stitch: options.stitch, maxCarriedColors: options.maxCarriedColors };
+      const stitch = options.stitch ?? settings.rowStitch ?? "sc";
+      garmentRefusals(options, record, settings, common, stitch, sideways);
       if (sideways) return generateSideToSide(grid, palette, settings, rowOptions);
-      return generateRows(grid, palette, settings, { ...rowOptions, noStitch: shaping });
+      // A decision, not a React hook: whether to use the garment wording.
+      // eslint-disable-next-line react-hooks/rules-of-hooks
+      const garment = useGarmentWording(options, record, settings, common.cellStitches, common.cellRows, stitch);
+      if (options.mode === "garment") throw new InstructionError("invalidOption", NO_GARMENT_ROWS, "comingSoon");
+      return generateRows(grid, palette, settings, {
+        ...rowOptions,
+        noStitch: shaping,
+        ...(garment && record ? { garment: garmentInfoOf(chart, record) } : {}),
+      });
     }
     case "filet":
       return generateFilet(grid, palette, settings, { ...common, meshWidth: options.meshWidth });

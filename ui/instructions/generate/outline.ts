@@ -8,6 +8,8 @@ import type { ChartCell, InstructionHeader, InstructionResult, InstructionRow, P
 import { writeShapedPieces, type NoStitchInput } from "../shaped/write";
 import type { InstructionWording } from "../wording/build";
 import { enWording } from "../wording/en-wording";
+import { garmentInfoOf } from "../garment/info";
+import { readGarmentPieceRecord } from "../garment/record";
 import { c2cHasHole, shapingInput } from "./entry";
 
 /** The chart as one colour: 1 on every stitched cell, 0 under the marks. */
@@ -83,7 +85,8 @@ function sidewaysPieces(
 /**
  * The header of a chart's written rows without reading its colours row by
  * row, and for a shaped chart its piece rows (one colour), for the graph
- * notes printed beside a chart. Null for crafts other than graphghan,
+ * notes printed beside a chart; a graphghan or tapestry garment piece
+ * carries its garment block. Null for crafts other than graphghan,
  * tapestry, corner-to-corner and knitting.
  */
 export function instructionOutline(
@@ -94,7 +97,8 @@ export function instructionOutline(
   const grid: CellGrid = { cols: chart.grid.cols, rows: chart.grid.rows, cells: chart.cells };
   if (grid.cols * grid.rows === 0) return null;
   const settings = chart.instructions;
-  const { input: marks, marked } = shapingInput(chart, undefined);
+  const record = readGarmentPieceRecord(chart.extensions);
+  const { input: marks, marked } = shapingInput(chart, undefined, record);
   const options = {
     wording,
     title: chart.meta.title ?? "",
@@ -140,13 +144,14 @@ export function instructionOutline(
     return outline({ ...header, knit: { ...header.knit!, castOn: pieces[0]?.firstTotal ?? 0 }, pieces }, shaped.rows);
   }
   if (craft !== "graphghan" && craft !== "tapestry") return null;
+  const garment = record ? { garment: garmentInfoOf(chart, record) } : {};
   if (settings.workDirection === "sideToSide") {
     const { header } = generateSideToSide(grid, chart.palette, settings, { ...options, craft });
-    if (!marks || !marked) return outline(header);
+    if (!marks || !marked) return outline({ ...header, ...garment });
     const sideways = sidewaysPieces(grid, marks, settings, { ...options, stitch: header.stitch as RowStitch });
-    return outline({ ...header, pieces: sideways.pieces }, sideways.rows);
+    return outline({ ...header, ...garment, pieces: sideways.pieces }, sideways.rows);
   }
-  const { header } = generateRows(grid, chart.palette, settings, { ...options, craft });
+  const { header } = generateRows(grid, chart.palette, settings, { ...options, craft, ...garment });
   if (!marks) return outline(header);
   const shaped = generateRows(oneColour(grid, marks), chart.palette, settings, { ...options, craft, noStitch: marks });
   const { foundation: _dropped, ...rest } = header;

@@ -22,7 +22,8 @@ function qualifiers(ctx: RenderContext, row: InstructionRow): string[] {
   if (format.showSide && row.side && result.header.settings.rowOrder === "alternating")
     out.push(wording.side[row.side]);
   if (result.header.sideToSide && row.chartCol !== undefined) out.push(wording.columnOf(row.chartCol + 1));
-  if (format.showDirection) out.push(arrows ? wording.arrow[row.direction] : wording.direction[row.direction]);
+  const direction = row.foldDirection ?? row.direction;
+  if (format.showDirection) out.push(arrows ? wording.arrow[direction] : wording.direction[direction]);
   if (row.edgeBead) out.push(wording.brickEdgeBeadAt(row.edgeBead));
   return out;
 }
@@ -41,24 +42,30 @@ export function rowPrefix(ctx: RenderContext, row: InstructionRow): string {
 const isShaped = (row: InstructionRow) =>
   !!(row.lead || row.shaping || row.divide || row.gaps || row.overGaps || row.end);
 
+const rowParts = (ctx: RenderContext, row: InstructionRow): RowParts =>
+  shapedParts(ctx, row, (run) => runText(ctx, run, row));
+
+/** A row's standard body: its runs with total and end marker, a shaped row with its piece and shaping sentences. */
+export function rowBody(ctx: RenderContext, row: InstructionRow): string {
+  if (!isShaped(row))
+    return runsBody(
+      ctx,
+      row,
+      row.runs.map((run) => runText(ctx, run, row)),
+    );
+  const p = rowParts(ctx, row);
+  return [p.summary, ...p.before.map((b) => b.text), p.runs, ...p.after.map((a) => a.text), p.end]
+    .filter(Boolean)
+    .join(" ");
+}
+
 /** The helpers documents, print and the instruction panel render rows with. */
 export function rowLineHelpers(result: InstructionResult, formatValue: unknown, options: RenderOptions = {}) {
   const ctx = renderContext(result, formatValue, options);
   const { wording, terms } = ctx;
   const header = result.header;
-  const parts = (row: InstructionRow): RowParts => shapedParts(ctx, row, (run) => runText(ctx, run, row));
-  const body = (row: InstructionRow): string => {
-    if (!isShaped(row))
-      return runsBody(
-        ctx,
-        row,
-        row.runs.map((run) => runText(ctx, run, row)),
-      );
-    const p = parts(row);
-    return [p.summary, ...p.before.map((b) => b.text), p.runs, ...p.after.map((a) => a.text), p.end]
-      .filter(Boolean)
-      .join(" ");
-  };
+  const parts = (row: InstructionRow): RowParts => rowParts(ctx, row);
+  const body = (row: InstructionRow): string => rowBody(ctx, row);
   const pieces = header.pieces ?? [];
   return {
     format: ctx.format,

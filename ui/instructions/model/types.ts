@@ -1,5 +1,6 @@
 import type { Craft } from "../../base/vocabulary";
 import type { InstructionSettings, StartCorner } from "../../document";
+import type { GarmentInfo } from "../garment/info";
 import type { StitchKind } from "../terms/stitch-terms";
 
 export type InstructionKind =
@@ -108,6 +109,29 @@ export interface InstructionRow {
   readonly gaps?: readonly RowGap[];
   readonly overGaps?: readonly RowOverGap[];
   readonly end?: "fastenOff" | "hold";
+  /** A row of a piece drawn as worn: where it lies in the worked copy the rows were written on. */
+  readonly workCoordinates?: WorkedRowCoordinates;
+  /** A band folded across its rows: every chart cell the row passes, in working order. */
+  readonly cells?: readonly ChartCell[];
+  /** A band folded across its rows: whether the row's stitches head towards the fold or away from it. */
+  readonly foldDirection?: "towardsFold" | "awayFromFold";
+}
+
+/** A row as it was written on the worked copy of a piece drawn as worn. */
+export interface WorkedRowCoordinates {
+  readonly first: ChartCell;
+  readonly last: ChartCell;
+  readonly direction: RowDirection;
+  readonly startEdge: EdgeId;
+  readonly chartRow?: number;
+}
+
+/** What the worked copy's header held where the chart's header now has the chart's own. */
+export interface WorkCoordinates {
+  readonly chartCols: number;
+  readonly chartRows: number;
+  readonly settings: InstructionSettings;
+  readonly pieces?: readonly PieceRecord[];
 }
 
 export type KnitStitch = "knit" | "purl";
@@ -275,6 +299,8 @@ export interface InstructionHeader {
   readonly brick?: { readonly foundationBeads: number; readonly beadsPerRow: number; readonly totalBeads: number };
   readonly weaving?: { readonly ends: number; readonly picks: number; readonly endsPerInch: number };
   readonly pieces?: readonly PieceRecord[];
+  /** A garment piece: what its garment wording is written from. */
+  readonly garment?: GarmentInfo;
 }
 
 /** The foundation chain of crochet worked in rows and where Row 1's first stitch goes. */
@@ -291,4 +317,6 @@ export interface InstructionResult {
   readonly header: InstructionHeader;
   readonly rows: readonly InstructionRow[];
   readonly warnings: readonly InstructionWarning[];
+  /** A piece drawn as worn: the worked copy's sizes, settings and pieces, for writing it in worked coordinates. */
+  readonly workCoordinates?: WorkCoordinates;
 }

@@ -88,7 +88,7 @@ function qualifiers(result: InstructionResult, row: InstructionRow, wording: Spo
   if (row.side && kind !== "tunisian" && (kind === "knit" || settings.rowOrder === "alternating"))
     parts.push(wording.side[row.side]);
   if (sideToSide && row.chartCol !== undefined) parts.push(wording.column(row.chartCol + 1));
-  if (kind !== "knit") parts.push(wording.direction[row.direction]);
+  if (kind !== "knit") parts.push(wording.direction[row.foldDirection ?? row.direction]);
   return parts;
 }
 
