@@ -17,6 +17,7 @@ import {
   accessibleNodes,
   accessibleSession,
   clickNode as click,
+  fromViewMenu,
   keys,
   makeCharts,
   pixel,
@@ -38,21 +39,6 @@ before(() => {
 });
 
 const find = (session, check) => accessibleNodes(session).find(check);
-
-/** Opens the View menu and chooses the item whose name starts with `label`. */
-async function fromViewMenu(session, id, label) {
-  keys("alt+v");
-  const item = await until(
-    () =>
-      find(
-        session,
-        (n) => (n.role === "menu item" || n.role === "check menu item") && n.name?.startsWith(label) && n.box?.[2] > 0,
-      ),
-    10000,
-  );
-  assert.ok(item, `the View menu lists ${label}`);
-  click(id, item);
-}
 
 /** The list box of a panel with its options, once it shows `count` of them. */
 async function rowsShown(session, name, count) {

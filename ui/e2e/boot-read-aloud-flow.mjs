@@ -3,21 +3,15 @@
 // the program's speech in the sound server's sink to end.
 import assert from "node:assert/strict";
 import { spokenAndQuiet } from "./support/sound-server.mjs";
-import { accessibleNodes, clickNode, keys, shown, until } from "./boot-support.mjs";
+import { accessibleNodes, clickNode, fromViewMenu, shown, until } from "./boot-support.mjs";
+
+export { fromViewMenu };
 
 export const find = (session, check) => accessibleNodes(session).find((n) => check(n) && n.box?.[2] > 0);
 /** Waits for a node named or reading `text`; answers it, or undefined after 15 s. */
 export const titled = (session, text) => until(() => find(session, (n) => n.name === text || n.text === text), 15000);
 export const button = (session, name) =>
   shown(session, `the ${name} button`, (n) => /^(push|toggle) button$/.test(n.role) && n.name === name);
-
-/** Opens the View menu and chooses the item whose name starts with `label`. */
-export async function fromViewMenu(session, id, label) {
-  keys("alt+v");
-  const item = await until(() => find(session, (n) => /menu item/.test(n.role) && n.name?.startsWith(label)), 10000);
-  assert.ok(item, `the View menu lists ${label}`);
-  clickNode(id, item);
-}
 
 /**
  * Opens the Instructions panel with the chart worked bottom up and starts

@@ -308,6 +308,20 @@ export async function until(check, ms = 20000) {
   }
 }
 
+/** Opens the View menu and chooses the item, shown on screen, whose name starts with `label`. */
+export async function fromViewMenu(session, id, label) {
+  keys("alt+v");
+  const item = await until(
+    () =>
+      accessibleNodes(session).find(
+        (n) => /^(check )?menu item$/.test(n.role) && n.name?.startsWith(label) && n.box?.[2] > 0,
+      ),
+    10000,
+  );
+  assert.ok(item, `the View menu lists ${label}`);
+  clickNode(id, item);
+}
+
 /**
  * Waits for a node with a box on screen that `match` accepts (in the program
  * named `program`, a tests-only one too); fails naming `what` and listing

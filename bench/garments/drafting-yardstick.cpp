@@ -1,0 +1,275 @@
+// The drafting bench's yardstick: the men's varsity jacket's geometry and
+// row profiles (back, left and right front, sleeve) in plain C++, with the
+// same series sine and cosine, the same inverse smoothstep and the same
+// rounding, half to even. Built by bench/garments/drafting with g++ -O2.
+//
+// Reads one case a line from standard input:
+//   profile|time spi rpi D E C A J G H L armholeDepthVertical sleeveBottom slopeRows frontNeckRows
+// "profile" answers the half bicep and every row interval on one line:
+//   Wb2 back front_left front_right sleeve, each profile's rows split by ';'
+//   and a row's intervals written a-b,c-d; "time" drafts the case once and
+//   answers how long that took, in nanoseconds.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSegments = 200;
+constexpr double kPi = 3.14159265358979323846;
+
+double round_half_even(double x) {
+  if (!std::isfinite(x)) return x;
+  const double floor = std::floor(x);
+  const double rest = x - floor;
+  if (rest < 0.5) return floor;
+  if (rest > 0.5) return floor + 1;
+  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+}
+
+double series_sin(double x) {
+  const double x2 = x * x;
+  double s = 1;
+  for (int k = 25; k >= 3; k -= 2) s = 1 - (x2 / (k * (k - 1))) * s;
+  return x * s;
+}
+
+double series_cos(double x) {
+  const double x2 = x * x;
+  double c = 1;
+  for (int k = 26; k >= 2; k -= 2) c = 1 - (x2 / (k * (k - 1))) * c;
+  return c;
+}
+
+// x³ as split products and their rounding errors (Dekker).
+void exact_product(double a, double b, double& product, double& error) {
+  constexpr double kSplit = 134217729;
+  product = a * b;
+  const double ca = kSplit * a;
+  const double a_high = ca - (ca - a);
+  const double a_low = a - a_high;
+  const double cb = kSplit * b;
+  const double b_high = cb - (cb - b);
+  const double b_low = b - b_high;
+  error = a_high * b_high - product + a_high * b_low + a_low * b_high + a_low * b_low;
+}
+
+double split_cube(double x) {
+  double square, square_error, cube, cube_error;
+  exact_product(x, x, square, square_error);
+  exact_product(square, x, cube, cube_error);
+  return cube + (cube_error + square_error * x);
+}
+
+double smoothstep_inverse(double y) {
+  double lo = 0, hi = 1;
+  for (int i = 0; i < 60; i++) {
+    const double mid = (lo + hi) / 2;
+    if (3 * mid * mid - 2 * split_cube(mid) < y)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+struct Point {
+  double x, y;
+};
+
+double segment(const Point& a, const Point& b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+double polyline_length(const std::vector<Point>& points) {
+  double length = 0;
+  for (size_t i = 1; i < points.size(); i++) length += segment(points[i - 1], points[i]);
+  return length;
+}
+
+std::vector<Point> quarter_ellipse(double a, double b, int n = 60) {
+  std::vector<Point> points;
+  for (int i = 0; i <= n; i++) {
+    const double theta = ((kPi / 2) * i) / n;
+    points.push_back({a * series_sin(theta), -b * series_cos(theta)});
+  }
+  return points;
+}
+
+struct Case {
+  double spi, rpi, D, E, C, A, J, G, H, L, ahdv, sleeve_bottom, slope_rows, front_neck_rows;
+};
+
+using Row = std::vector<std::pair<long, long>>;
+
+struct Draft {
+  double Wb2;
+  std::vector<Row> back, front_left, front_right, sleeve;
+};
+
+Draft draft(const Case& in, const std::vector<double>& table) {
+  const double rpi = in.rpi, spi = in.spi;
+  const double body_rows = round_half_even((in.J - 2.5) * rpi);
+  const double ahd_rows = round_half_even(in.ahdv * rpi);
+  const double cap_rows = round_half_even(0.1 * in.ahdv * rpi);
+  const double sleeve_rows = round_half_even((in.G - in.H) * rpi);
+  const double y_hps = body_rows / rpi;
+  const double y_sp = (body_rows - in.slope_rows) / rpi;
+  const double y_ua = (body_rows - in.slope_rows - ahd_rows) / rpi;
+  const double ahd = ahd_rows / rpi;
+  const double bn = 3 / rpi;
+  const double fn = in.front_neck_rows / rpi;
+  const double D2 = in.D / 2, E2 = in.E / 2, C2 = in.C / 2, A2 = in.A / 2;
+  const double o = D2 - C2;
+  const double step_sts = o >= 1.5 ? 2 : 1;
+  const double step = std::min(step_sts / spi, o);
+
+  std::vector<Point> arm{{D2, y_ua}};
+  if (step > 0) arm.push_back({D2 - step, y_ua});
+  for (int k = 1; k <= kSegments; k++) {
+    const double c = static_cast<double>(k) / kSegments;
+    arm.push_back({D2 - step - (D2 - C2 - step) * (1 - (1 - c) * (1 - c)), y_ua + c * ahd});
+  }
+  const double arm_len = polyline_length(arm);
+
+  const double cap_h = cap_rows / rpi;
+  double lo = 2, hi = 30;
+  for (int i = 0; i < 80; i++) {
+    const double a = (lo + hi) / 2;
+    const double inward = (1 - 0.25) * a;
+    double length = 0, x = a, y = 0;
+    for (int k = 1; k <= kSegments; k++) {
+      const double nx = a - table[k] * inward, ny = (static_cast<double>(k) / kSegments) * cap_h;
+      const double dx = nx - x, dy = ny - y;
+      length += std::sqrt(dx * dx + dy * dy);
+      x = nx;
+      y = ny;
+    }
+    if (length + 0.25 * a < arm_len)
+      lo = a;
+    else
+      hi = a;
+  }
+  const double Wb2 = (lo + hi) / 2;
+  const double f = 0.25 * Wb2;
+  const double y_top = sleeve_rows / rpi;
+  const double y_u = y_top - cap_h;
+  const double SB2 = in.sleeve_bottom / 2;
+
+  const double Wf_hem = E2 - 0.625;
+  const double angle = 18 * (kPi / 180);
+  const double centre = 0.45 * Wf_hem;
+  const Point slit_bottom{centre + (in.L / 2) * series_sin(angle), 2.75};
+  const Point slit_top{centre - (in.L / 2) * series_sin(angle), 2.75 + in.L * series_cos(angle)};
+
+  const auto body_half = [&](double y) {
+    if (y <= y_ua) return E2 + (D2 - E2) * std::min(1.0, y / std::max(y_ua - 1, 1e-6));
+    if (y <= y_sp) {
+      const double r = (y - y_ua) / ahd;
+      return D2 - step - (o - step) * (1 - (1 - r) * (1 - r));
+    }
+    return C2 - ((y - y_sp) / (y_hps - y_sp)) * (C2 - A2);
+  };
+  const auto row_height = [&](int n) {
+    const double middle = (n - 0.5) / rpi;
+    return middle > y_sp ? (n - 1) / rpi : middle;
+  };
+  // A neckline's half width, or a negative value below it.
+  const auto neck_half = [&](double half, double depth, double y) {
+    const double below = y_hps - y;
+    if (below >= depth) return -1.0;
+    const double t = below / depth;
+    return half * std::sqrt(std::max(0.0, 1 - t * t));
+  };
+  const auto sleeve_half = [&](double y) {
+    if (y <= y_u) return SB2 + (Wb2 - SB2) * std::min(1.0, y / std::max(y_u - 1.5, 1e-6));
+    return Wb2 - smoothstep_inverse(std::min(1.0, (y - y_u) / cap_h)) * (Wb2 - f);
+  };
+
+  Draft out{Wb2, {}, {}, {}, {}};
+  const auto whole = [](double x) { return static_cast<long>(round_half_even(x)); };
+  const long back_base = whole(2 * E2 * spi);
+  const long front_base = whole(Wf_hem * spi);
+  const long first = whole(slit_bottom.y * rpi) + 1, last = whole(slit_top.y * rpi);
+  for (int n = 1; n <= body_rows; n++) {
+    const double half = body_half(row_height(n));
+    const long inset = whole((E2 - half) * spi);
+    const double neck = neck_half(A2, bn, (n - 0.5) / rpi);
+    if (neck < 0) {
+      out.back.push_back({{inset, back_base - inset}});
+    } else {
+      const long k = whole(back_base / 2.0 - neck * spi);
+      out.back.push_back({{inset, k}, {back_base - k, back_base - inset}});
+    }
+    const long side_end = front_base - whole((Wf_hem - (half - 0.625)) * spi);
+    const double front_neck = neck_half(A2 - 0.625, fn, (n - 0.5) / rpi);
+    const long start = front_neck < 0 ? 0 : whole(front_neck * spi);
+    Row row;
+    if (n >= first && n <= last) {
+      const double e = (n - first + 0.5) / (last - first + 1);
+      const long split = whole((slit_bottom.x + (slit_top.x - slit_bottom.x) * e) * spi);
+      row = {{start, split}, {split, side_end}};
+    } else {
+      row = {{start, side_end}};
+    }
+    Row mirrored;
+    for (auto it = row.rbegin(); it != row.rend(); ++it)
+      mirrored.push_back({front_base - it->second, front_base - it->first});
+    out.front_left.push_back(row);
+    out.front_right.push_back(mirrored);
+  }
+  const long sleeve_base = whole(2 * SB2 * spi);
+  for (int n = 1; n <= sleeve_rows; n++) {
+    const long inset = whole((SB2 - sleeve_half((n - 0.5) / rpi)) * spi);
+    out.sleeve.push_back({{inset, sleeve_base - inset}});
+  }
+  return out;
+}
+
+std::string rows_text(const std::vector<Row>& rows) {
+  std::string text;
+  for (size_t r = 0; r < rows.size(); r++) {
+    if (r > 0) text += ';';
+    for (size_t i = 0; i < rows[r].size(); i++) {
+      if (i > 0) text += ',';
+      text += std::to_string(rows[r][i].first) + '-' + std::to_string(rows[r][i].second);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+int main() {
+  std::vector<double> table;
+  for (int k = 0; k <= kSegments; k++) table.push_back(smoothstep_inverse(static_cast<double>(k) / kSegments));
+  std::string line;
+  long checksum = 0;
+  while (std::getline(std::cin, line)) {
+    std::istringstream words(line);
+    std::string command;
+    Case in{};
+    words >> command >> in.spi >> in.rpi >> in.D >> in.E >> in.C >> in.A >> in.J >> in.G >> in.H >> in.L >> in.ahdv >>
+        in.sleeve_bottom >> in.slope_rows >> in.front_neck_rows;
+    if (command == "profile") {
+      const Draft d = draft(in, table);
+      char bicep[32];
+      std::snprintf(bicep, sizeof bicep, "%.17g", d.Wb2);
+      std::cout << bicep << ' ' << rows_text(d.back) << ' ' << rows_text(d.front_left) << ' '
+                << rows_text(d.front_right) << ' ' << rows_text(d.sleeve) << std::endl;
+    } else {
+      const auto start = std::chrono::steady_clock::now();
+      const Draft d = draft(in, table);
+      const auto ns =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+      checksum += static_cast<long>(d.back.size() + d.sleeve.size());
+      std::cout << ns << std::endl;
+    }
+  }
+  return checksum < 0 ? 1 : 0;
+}

@@ -1,0 +1,2 @@
+// The garment engines, one folder each.
+export * from "./varsity-jacket-mens";

@@ -1,0 +1,30 @@
+// The men's varsity jacket: its size table, drafting inputs, finished measurements, validation,
+// geometry, pieces and engine.
+export { MENS_JACKET_BODY_FIELDS, MENS_JACKET_ID, MENS_JACKET_TABLE } from "./table";
+export type { MensJacketBodyField, MensJacketTable } from "./table";
+export { mensJacketInputs, mensJacketPrefill } from "./inputs";
+export type { MensJacketInputs, MensJacketMeasurements } from "./inputs";
+export { MENS_JACKET_LETTERS, mensJacketFinished, mensJacketFinishedMeasurements } from "./finished";
+export type { MensJacketFinished } from "./finished";
+export { validateMensJacket } from "./validate";
+export {
+  backNeckHalfWidth,
+  bodyHalfWidth,
+  bodyRowHeight,
+  frontNeckHalfWidth,
+  mensJacketGeometry,
+  mensJacketGeometryProblems,
+  sleeveHalfWidth,
+  SMOOTHSTEP_INVERSE_TABLE,
+} from "./geometry";
+export type { GeometryProblem, MensJacketGeometry } from "./geometry";
+export {
+  mensJacketBandSizes,
+  mensJacketChartSizeIssue,
+  mensJacketDraft,
+  mensJacketPieces,
+  mensJacketProfiles,
+} from "./pieces";
+export type { MensJacketProfiles } from "./pieces";
+export { mensJacketEngine, mensJacketSchematic } from "./engine";
+export type { MensJacketSchematic } from "./engine";
