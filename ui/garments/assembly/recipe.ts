@@ -1,6 +1,16 @@
 // How a drafted garment is put together: the pieces and materials to make,
 // and the steps in order, each a wording key with its numbers.
-import type { AssemblyStep, DraftPiece, GarmentDraft, MatchPoint } from "../framework";
+import {
+  CARDIGANS,
+  isHat,
+  isLoungePants,
+  isPoncho,
+  SCARVES,
+  type AssemblyStep,
+  type DraftPiece,
+  type GarmentDraft,
+  type MatchPoint,
+} from "../framework";
 import { pieceNameKey } from "../charts";
 import type { GarmentWording } from "../wording";
 import { stepPieces } from "./steps";
@@ -302,7 +312,6 @@ function loungePantsRecipe(r: DraftReader): FamilyRecipe {
   };
 }
 
-const CARDIGANS = new Set(["cardigan-mens", "cardigan-womens", "cardigan-mens-hood"]);
 const KIDS = new Set(["varsity-jacket-kids", "pullover-sweater-kids"]);
 const JACKETS = new Set(["varsity-jacket-mens", "varsity-jacket-womens"]);
 
@@ -409,12 +418,12 @@ function familyRecipe(r: DraftReader, withIds: boolean): FamilyRecipe {
   const id = r.draft.garmentId;
   if (id.startsWith("fit-flare-dress-")) return dressRecipe(r);
   if (id === "zip-hood-hoodie") return hoodieRecipe(r, withIds);
-  if (id === "beanie-hat" || id === "slouchy-hat" || id === "earflap-hat") return hatRecipe(r);
-  if (id === "scarf" || id === "infinity" || id === "wrap") return scarfRecipe(r);
-  if (id.startsWith("poncho-")) return ponchoRecipe(r);
+  if (isHat(id)) return hatRecipe(r);
+  if (SCARVES.has(id)) return scarfRecipe(r);
+  if (isPoncho(id)) return ponchoRecipe(r);
   if (id.startsWith("skirt-")) return skirtRecipe(r, withIds);
   if (id.startsWith("overalls-")) return overallsRecipe(r, withIds);
-  if (id.startsWith("lounge-pants-")) return loungePantsRecipe(r);
+  if (isLoungePants(id)) return loungePantsRecipe(r);
   if (KIDS.has(id) || CARDIGANS.has(id) || JACKETS.has(id) || id === "pullover-sweater-mens") return upperBodyRecipe(r);
   throw new Error(`No assembly recipe for ${id}`);
 }

@@ -2,7 +2,7 @@
 // were drafted: every written row finds the piece row it works, and every
 // piece row's written stitches add up to its drafted count. What does not
 // add up is returned, never thrown.
-import { asWornDirection, pieceCellFor, type Pattern } from "../../document";
+import { asWornDirection, pieceCellFor, type ConstructionDirection, type Pattern } from "../../document";
 import { generateInstructions, type InstructionResult, type InstructionRow } from "../../instructions";
 import type { DraftPiece } from "../framework";
 
@@ -15,8 +15,11 @@ export interface PieceVerification {
 }
 
 /** The piece row a written row works, counted from 0, or nothing when it has no place on the chart. */
-function pieceRowOf(row: InstructionRow, pattern: Pattern): number | undefined {
-  const direction = asWornDirection(pattern);
+function pieceRowOf(
+  row: InstructionRow,
+  pattern: Pattern,
+  direction: ConstructionDirection | undefined,
+): number | undefined {
   const { cols, rows } = pattern.grid;
   if (direction?.kind === "sidewaysBand") return pieceCellFor(direction, cols, rows, row.first.row, row.first.col).row;
   const chartRow = row.chartRow ?? row.first?.row;
@@ -28,8 +31,9 @@ function checkRows(piece: DraftPiece, pattern: Pattern): { result: InstructionRe
   const result = generateInstructions(pattern);
   const written = new Array<number>(piece.rows).fill(0);
   const mismatches: string[] = [];
+  const direction = asWornDirection(pattern);
   for (const row of result.rows) {
-    const r = pieceRowOf(row, pattern);
+    const r = pieceRowOf(row, pattern, direction);
     if (r === undefined || r < 0 || r >= piece.rows) mismatches.push(`row ${row.number} has no chart coordinate`);
     else written[r] += row.total;
   }

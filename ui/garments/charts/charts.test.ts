@@ -12,10 +12,10 @@ import { bandJoin, type Interval } from "../maths";
 import { buildDraftPiece, DraftError, type DraftPiece, type GarmentDraft, type GarmentSection } from "../framework";
 import { handMadeDraft, rectanglePiece } from "../testing/drafts";
 import { testEngine } from "../testing/test-engine";
+import { letterLabel } from "../../instructions";
 import { englishGarmentWording as wording } from "../wording";
 import {
   garmentPieceToPattern,
-  letterLabel,
   paletteFromColors,
   pieceNameKey,
   pieceNotes,

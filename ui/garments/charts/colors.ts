@@ -2,7 +2,8 @@
 // section's fallback, or its default. Resolved once per garment, so that one
 // colour has the same palette key in every piece.
 import type { Rgb } from "../../base/vocabulary";
-import { parseHex, type PaletteEntry, type PaletteKey, type YarnInfo } from "../../document";
+import { parseHex, rgbToHex, type PaletteEntry, type PaletteKey, type YarnInfo } from "../../document";
+import { letterLabel } from "../../instructions";
 import { DraftError, type GarmentSection } from "../framework";
 
 /** The maker's colour for a section. The hex has six or three digits, "#" and surrounding blanks allowed. */
@@ -63,8 +64,6 @@ const identityOf = (color: GarmentColorChoice, hex: string) =>
     .map((part) => part ?? "")
     .join("|");
 
-const hexOf = ({ r, g, b }: Rgb) => `#${[r, g, b].map((v) => v.toString(16).padStart(2, "0")).join("")}`;
-
 /**
  * Every section's colour, one key per distinct colour: the same hex, name and yarn line share a key, the
  * first section to use a colour giving it the next key. A hex that is not one is a range error.
@@ -76,13 +75,13 @@ export function resolveSectionColors(sections: readonly GarmentSection[], choice
   for (const section of sections) {
     const choice = sectionColor(section.id, sections, choices);
     const rgb = parseHex(choice.hex);
-    const identity = identityOf(choice, hexOf(rgb));
+    const identity = identityOf(choice, rgbToHex(rgb));
     let color = byIdentity.get(identity);
     if (!color) {
       color = {
         key: colors.length + 1,
         name: choice.name,
-        hex: hexOf(rgb),
+        hex: rgbToHex(rgb),
         rgb,
         sections: [],
         ...(choice.yarn && { yarn: { ...choice.yarn } }),
@@ -94,15 +93,6 @@ export function resolveSectionColors(sections: readonly GarmentSection[], choice
     keyOfSection[section.id] = color.key;
   }
   return { colors, keyOfSection };
-}
-
-/** "A" … "Z", "AA", "AB" …: the letters of a position, in bijective base 26. */
-export function letterLabel(position: number): string {
-  let label = "";
-  for (let n = position + 1; n > 0; n = Math.floor((n - 1) / 26)) {
-    label = String.fromCharCode(65 + ((n - 1) % 26)) + label;
-  }
-  return label;
 }
 
 /** One palette entry per colour, in the order given, lettered from "A". */

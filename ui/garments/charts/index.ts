@@ -1,4 +1,4 @@
-export { letterLabel, paletteFromColors, resolveSectionColors, sectionColor } from "./colors";
+export { paletteFromColors, resolveSectionColors, sectionColor } from "./colors";
 export type { GarmentColor, GarmentColorChoice, GarmentColorChoices, GarmentColors } from "./colors";
 export { pieceDisplayName, pieceNameKey, pieceNotes } from "./notes";
 export { garmentPieceToPattern, pieceChartTitle } from "./pattern";

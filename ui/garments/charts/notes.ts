@@ -1,9 +1,7 @@
 // A piece's display name and the notes its chart carries.
 import { displayNumber, roundToHalfInch } from "../maths";
-import type { DraftPiece, GarmentDraft, MatchPoint } from "../framework";
+import { CARDIGANS, type DraftPiece, type GarmentDraft, type MatchPoint } from "../framework";
 import type { GarmentWording, GarmentWordingParams } from "../wording";
-
-const CARDIGANS = new Set(["cardigan-mens", "cardigan-womens", "cardigan-mens-hood"]);
 
 /** The wording key of a piece's display name. */
 export function pieceNameKey(garmentId: string, pieceId: string, sleeveSide?: "left" | "right"): string {

@@ -7,6 +7,7 @@ import {
   cleanPieceName,
   createPattern,
   GARMENT_PIECE_KEY,
+  isPlainRecord,
   NoStitchMask,
   writeNoStitch,
   type ConstructionDirection,
@@ -14,7 +15,7 @@ import {
   type InstructionSettings,
   type Pattern,
 } from "../../document";
-import { DraftError, draftIssue, type DraftPiece, type GarmentDraft } from "../framework";
+import { DraftError, draftIssue, SCARVES, type DraftPiece, type GarmentDraft } from "../framework";
 import { englishGarmentWording, type GarmentWording } from "../wording";
 import { paletteFromColors, type GarmentColors } from "./colors";
 import { pieceDisplayName, pieceNotes } from "./notes";
@@ -30,7 +31,6 @@ export interface PieceChartOptions {
   readonly now?: Date;
 }
 
-const SCARVES = new Set(["scarf", "infinity", "wrap"]);
 const LETTERING_FIELDS = ["letterChest", "letterHood", "letterSleeve"];
 
 function keyOf(colors: GarmentColors, section: string): number {
@@ -97,9 +97,6 @@ function instructionSettings(
   return settings;
 }
 
-const isRecord = (value: unknown): value is Readonly<Record<string, unknown>> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-
 /** The piece's record, in the order its fields are written. The garment's stored input joins it when the garment is drafted. */
 function pieceRecord(
   draft: GarmentDraft,
@@ -109,7 +106,7 @@ function pieceRecord(
   pieceName: string,
   exportMetadata: boolean,
 ): GarmentPieceRecord {
-  const zones = Object.fromEntries(Object.entries(piece.matchPoints).filter(([, value]) => isRecord(value)));
+  const zones = Object.fromEntries(Object.entries(piece.matchPoints).filter(([, value]) => isPlainRecord(value)));
   const advances = piece.matchPoints.join_advances;
   return {
     version: 1,

@@ -18,3 +18,4 @@ export { assertGarmentInput, checkBackNeckBand, isInputIssue, measurementsUsed, 
 export { buildDraftPiece, withUnexportedDirection } from "./piece";
 export type { DraftPieceOptions } from "./piece";
 export { applyGarmentOptions, splitRightSleeve } from "./options";
+export { CARDIGANS, isHat, isLoungePants, isPoncho, SCARVES } from "./families";

@@ -1,6 +1,7 @@
 // What each garment family assumes about its yarn: inches of yarn per
 // stitch at a reference gauge, waste, the skein, and when a spare skein is
 // bought. The families' size tables refer to these and never copy them.
+import { isHat, isPoncho } from "../framework";
 import type { GarmentGauge } from "../sizes";
 
 export interface Skein {
@@ -87,12 +88,6 @@ const PONCHOS: PonchoYarnAssumptions = Object.freeze({
 
 /** The garments whose yarn is reckoned from areas rather than stitches. */
 export const CHILDREN_GARMENTS: ReadonlySet<string> = new Set(["varsity-jacket-kids", "pullover-sweater-kids"]);
-export const SCARVES: ReadonlySet<string> = new Set(["scarf", "infinity", "wrap"]);
-export const CARDIGANS: ReadonlySet<string> = new Set(["cardigan-mens", "cardigan-mens-hood", "cardigan-womens"]);
-
-export const isHat = (garmentId: string) => garmentId.endsWith("-hat");
-export const isPoncho = (garmentId: string) => garmentId.startsWith("poncho-");
-export const isLoungePants = (garmentId: string) => garmentId.startsWith("lounge-pants-");
 
 /** A garment's yarn assumptions; the men's varsity jacket's stand for every garment not listed. */
 export function yarnAssumptionsFor(garmentId: string): YarnAssumptions {

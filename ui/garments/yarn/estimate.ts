@@ -3,18 +3,9 @@
 // and the skeins to buy. Nothing is weighed; every figure follows from the
 // draft's stitches (or areas) and the family's assumptions.
 import { polygonArea } from "../maths";
-import type { DraftPiece, GarmentDraft } from "../framework";
+import { CARDIGANS, isHat, isLoungePants, isPoncho, SCARVES, type DraftPiece, type GarmentDraft } from "../framework";
 import { resolveSectionColors, type GarmentColor, type GarmentColorChoices, type GarmentColors } from "../charts";
-import {
-  CARDIGANS,
-  CHILDREN_GARMENTS,
-  isHat,
-  isLoungePants,
-  isPoncho,
-  SCARVES,
-  yarnAssumptionsFor,
-  type Skein,
-} from "./assumptions";
+import { CHILDREN_GARMENTS, yarnAssumptionsFor, type Skein } from "./assumptions";
 
 export interface YarnOverrides {
   readonly inchesPerStitchLow?: number;
@@ -203,6 +194,11 @@ export function estimateGarmentYarn(
     return Math.round(((scarfArea * perStitch * scarfDensity) / 36) * gaugeShare * v * (1 + scarfWaste / 100));
   };
   const fringe = scarf ? (draft.measurements.fringeYards ?? 0) : 0;
+  /** A colour's skein: its yarn's own when it gives one, else the assumed skein. */
+  const skeinOf = (color: GarmentColor): Skein => ({
+    yards: positive(color.yarn?.yardsPerSkein) ? color.yarn.yardsPerSkein : skein.yards,
+    grams: positive(color.yarn?.gramsPerSkein) ? color.yarn.gramsPerSkein : skein.grams,
+  });
   const bodyKey = resolved.keyOfSection.body;
 
   const perColor = resolved.colors.map((color): ColorYarn => {
@@ -215,8 +211,7 @@ export function estimateGarmentYarn(
     else if (hat) [yardsLow, yardsHigh] = [yardsLow, yardsHigh].map((y) => Math.ceil(y / 5) * 5);
     if (color.key === bodyKey) [yardsLow, yardsHigh] = [yardsLow + fringe, yardsHigh + fringe];
 
-    const skeinYards = positive(color.yarn?.yardsPerSkein) ? color.yarn.yardsPerSkein : skein.yards;
-    const skeinGrams = positive(color.yarn?.gramsPerSkein) ? color.yarn.gramsPerSkein : skein.grams;
+    const { yards: skeinYards, grams: skeinGrams } = skeinOf(color);
     const skeinsAtLeast = ceilWithin(yardsLow / skeinYards);
     const coverHigh = ceilWithin(yardsHigh / skeinYards);
     let skeinsToBuy: number;
@@ -251,8 +246,10 @@ export function estimateGarmentYarn(
     shoppingYards = Math.max(totalHigh, published && Object.hasOwn(published, draft.size) ? published[draft.size] : 0);
     if (perColor.length === 1) {
       const only = perColor[0];
-      const skeinYards = positive(only.color.yarn?.yardsPerSkein) ? only.color.yarn.yardsPerSkein : skein.yards;
-      perColor[0] = { ...only, skeinsToBuy: Math.max(only.skeinsToBuy, Math.ceil(shoppingYards / skeinYards)) };
+      perColor[0] = {
+        ...only,
+        skeinsToBuy: Math.max(only.skeinsToBuy, Math.ceil(shoppingYards / skeinOf(only.color).yards)),
+      };
     }
   }
 
