@@ -7,7 +7,7 @@
 
 namespace marrowlace::config {
 
-inline constexpr std::array<std::string_view, 57> kProgramCommands = {
+inline constexpr std::array<std::string_view, 59> kProgramCommands = {
     "account_token_clear",
     "account_token_get",
     "account_token_set",
@@ -39,6 +39,8 @@ inline constexpr std::array<std::string_view, 57> kProgramCommands = {
     "pick_export_folder",
     "pick_export_path",
     "platform_info",
+    "process_identity",
+    "process_running",
     "quit_ack",
     "quit_reply",
     "release_export_folder",

@@ -17,95 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "yardstick-maths.h"
+
 namespace {
-
-constexpr int kSegments = 200;
-constexpr double kPi = 3.14159265358979323846;
-
-double round_half_even(double x) {
-  if (!std::isfinite(x)) return x;
-  const double floor = std::floor(x);
-  const double rest = x - floor;
-  if (rest < 0.5) return floor;
-  if (rest > 0.5) return floor + 1;
-  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
-}
-
-double series_sin(double x) {
-  const double x2 = x * x;
-  double s = 1;
-  for (int k = 25; k >= 3; k -= 2) s = 1 - (x2 / (k * (k - 1))) * s;
-  return x * s;
-}
-
-double series_cos(double x) {
-  const double x2 = x * x;
-  double c = 1;
-  for (int k = 26; k >= 2; k -= 2) c = 1 - (x2 / (k * (k - 1))) * c;
-  return c;
-}
-
-// x³ as split products and their rounding errors (Dekker).
-void exact_product(double a, double b, double& product, double& error) {
-  constexpr double kSplit = 134217729;
-  product = a * b;
-  const double ca = kSplit * a;
-  const double a_high = ca - (ca - a);
-  const double a_low = a - a_high;
-  const double cb = kSplit * b;
-  const double b_high = cb - (cb - b);
-  const double b_low = b - b_high;
-  error = a_high * b_high - product + a_high * b_low + a_low * b_high + a_low * b_low;
-}
-
-double split_cube(double x) {
-  double square, square_error, cube, cube_error;
-  exact_product(x, x, square, square_error);
-  exact_product(square, x, cube, cube_error);
-  return cube + (cube_error + square_error * x);
-}
-
-double smoothstep_inverse(double y) {
-  double lo = 0, hi = 1;
-  for (int i = 0; i < 60; i++) {
-    const double mid = (lo + hi) / 2;
-    if (3 * mid * mid - 2 * split_cube(mid) < y)
-      lo = mid;
-    else
-      hi = mid;
-  }
-  return (lo + hi) / 2;
-}
-
-struct Point {
-  double x, y;
-};
-
-double segment(const Point& a, const Point& b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  return std::sqrt(dx * dx + dy * dy);
-}
-
-double polyline_length(const std::vector<Point>& points) {
-  double length = 0;
-  for (size_t i = 1; i < points.size(); i++) length += segment(points[i - 1], points[i]);
-  return length;
-}
-
-std::vector<Point> quarter_ellipse(double a, double b, int n = 60) {
-  std::vector<Point> points;
-  for (int i = 0; i <= n; i++) {
-    const double theta = ((kPi / 2) * i) / n;
-    points.push_back({a * series_sin(theta), -b * series_cos(theta)});
-  }
-  return points;
-}
 
 struct Case {
   double spi, rpi, D, E, C, A, J, G, H, L, ahdv, sleeve_bottom, slope_rows, front_neck_rows;
 };
-
-using Row = std::vector<std::pair<long, long>>;
 
 struct Draft {
   double Wb2;
@@ -129,33 +47,10 @@ Draft draft(const Case& in, const std::vector<double>& table) {
   const double step_sts = o >= 1.5 ? 2 : 1;
   const double step = std::min(step_sts / spi, o);
 
-  std::vector<Point> arm{{D2, y_ua}};
-  if (step > 0) arm.push_back({D2 - step, y_ua});
-  for (int k = 1; k <= kSegments; k++) {
-    const double c = static_cast<double>(k) / kSegments;
-    arm.push_back({D2 - step - (D2 - C2 - step) * (1 - (1 - c) * (1 - c)), y_ua + c * ahd});
-  }
-  const double arm_len = polyline_length(arm);
+  const double arm_len = polyline_length(armhole_curve(D2, y_ua, step, C2, ahd));
 
   const double cap_h = cap_rows / rpi;
-  double lo = 2, hi = 30;
-  for (int i = 0; i < 80; i++) {
-    const double a = (lo + hi) / 2;
-    const double inward = (1 - 0.25) * a;
-    double length = 0, x = a, y = 0;
-    for (int k = 1; k <= kSegments; k++) {
-      const double nx = a - table[k] * inward, ny = (static_cast<double>(k) / kSegments) * cap_h;
-      const double dx = nx - x, dy = ny - y;
-      length += std::sqrt(dx * dx + dy * dy);
-      x = nx;
-      y = ny;
-    }
-    if (length + 0.25 * a < arm_len)
-      lo = a;
-    else
-      hi = a;
-  }
-  const double Wb2 = (lo + hi) / 2;
+  const double Wb2 = solve_half_bicep(arm_len, cap_h, table);
   const double f = 0.25 * Wb2;
   const double y_top = sleeve_rows / rpi;
   const double y_u = y_top - cap_h;
@@ -229,18 +124,6 @@ Draft draft(const Case& in, const std::vector<double>& table) {
     out.sleeve.push_back({{inset, sleeve_base - inset}});
   }
   return out;
-}
-
-std::string rows_text(const std::vector<Row>& rows) {
-  std::string text;
-  for (size_t r = 0; r < rows.size(); r++) {
-    if (r > 0) text += ';';
-    for (size_t i = 0; i < rows[r].size(); i++) {
-      if (i > 0) text += ',';
-      text += std::to_string(rows[r][i].first) + '-' + std::to_string(rows[r][i].second);
-    }
-  }
-  return text;
 }
 
 }  // namespace

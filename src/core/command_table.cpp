@@ -48,7 +48,7 @@ Reply release_export_folder(const CommandCall& call) {
 constexpr auto M = Runs::main;
 constexpr auto T = Runs::task;
 
-constexpr std::array<CommandSpec, 57> kTable = {{
+constexpr std::array<CommandSpec, 59> kTable = {{
     {"account_token_clear", T, account_token_clear},
     {"account_token_get", T, account_token_get},
     {"account_token_set", T, account_token_set},
@@ -80,6 +80,8 @@ constexpr std::array<CommandSpec, 57> kTable = {{
     {"pick_export_folder", T, pick_export_folder},
     {"pick_export_path", T, pick_export_path},
     {"platform_info", M, platform_info},
+    {"process_identity", M, process_identity},
+    {"process_running", M, process_running},
     {"quit_ack", M, quit_ack},
     {"quit_reply", M, quit_reply},
     {"release_export_folder", M, release_export_folder},

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/process_identity.h"
 #include "core/command_args.h"
 #include "core/process_values.h"
 #include "quit_guard/quit_gate.h"
@@ -36,6 +37,30 @@ Reply quit_reply(const CommandCall& call) {
 
 Reply speech_stop(const CommandCall&) {
   speech_generation.fetch_add(1);
+  return Reply::json(nullptr);
+}
+
+Reply process_identity(const CommandCall&) {
+  const auto self = base::this_process();
+  if (!self) return Reply::json(nullptr);
+  return Reply::json({{"pid", self->pid}, {"start", self->start}, {"boot", self->boot}});
+}
+
+Reply process_running(const CommandCall& call) {
+  auto pid = take<std::uint32_t>(call.request, "pid");
+  if (!pid) return Reply::reject(pid.error().message);
+  auto start = take<std::uint64_t>(call.request, "start");
+  if (!start) return Reply::reject(start.error().message);
+  auto boot = take<std::string>(call.request, "boot");
+  if (!boot) return Reply::reject(boot.error().message);
+  switch (base::process_state({pid.value(), start.value(), boot.value()})) {
+    case base::ProcessState::running:
+      return Reply::json(true);
+    case base::ProcessState::ended:
+      return Reply::json(false);
+    case base::ProcessState::unknown:
+      break;
+  }
   return Reply::json(nullptr);
 }
 

@@ -18,6 +18,13 @@ Reply quit_ack(const CommandCall& call);
 // Takes `approved` and clears the waiting quit request.
 Reply quit_reply(const CommandCall& call);
 Reply speech_stop(const CommandCall& call);
+// This process as a document lease records its owner: {"pid", "start",
+// "boot"}; null when the system's process records cannot be read.
+Reply process_identity(const CommandCall& call);
+// Takes `pid`, `start` and `boot` of a recorded owner: true while that
+// process runs, false once it has ended, null when it cannot be told
+// (another boot, another computer sharing the folder).
+Reply process_running(const CommandCall& call);
 
 // Where the notices file lies below the resource folder.
 inline constexpr std::string_view kNoticesFile = "legal/open-source-notices.txt";

@@ -92,6 +92,22 @@ TEST(ExportFolder, ReleaseDropsTheGrant) {
   EXPECT_TRUE(run(t, "release_export_folder").value.is_null());
 }
 
+TEST(LeaseOwner, ThisProcessIsRunningAndAnotherBootCannotBeTold) {
+  TestEnv t;
+  const json self = run(t, "process_identity").value;
+  ASSERT_TRUE(self.is_object());
+  EXPECT_EQ(self["pid"], getpid());
+  EXPECT_EQ(run(t, "process_running", self).value, true);
+  json elsewhere = self;
+  elsewhere["boot"] = "another computer";
+  EXPECT_TRUE(run(t, "process_running", elsewhere).value.is_null());
+  for (const char* key : {"pid", "start", "boot"}) {
+    json partial = self;
+    partial.erase(key);
+    EXPECT_EQ(run(t, "process_running", partial).kind, Reply::Kind::rejection) << key;
+  }
+}
+
 class Notices : public ::testing::Test {
  protected:
   void SetUp() override {

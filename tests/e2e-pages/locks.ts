@@ -23,7 +23,7 @@ interface Step {
 const PLAN = "e2e-locks-plan.json";
 
 void runWhenAsked("locks", async () => {
-  const { storage } = await createDesktopServices(createIpcTransport());
+  const { storage, processes } = await createDesktopServices(createIpcTransport());
   const steps = JSON.parse((await storage.readText("local", PLAN)) ?? "[]") as Step[];
   const instanceId = crypto.randomUUID();
   let stopped: number | null = null;
@@ -32,7 +32,7 @@ void runWhenAsked("locks", async () => {
     setTimeout: (run: () => void, ms: number) => setTimeout(run, ms),
     clearTimeout: (handle: ReturnType<typeof setTimeout>) => clearTimeout(handle),
   };
-  const locks = new DocumentLocks({ storage, instanceId, ignoreCase: false, clock });
+  const locks = new DocumentLocks({ storage, instanceId, ignoreCase: false, clock, processes });
 
   const run = async (step: Step) => {
     if (step.op === "clock") {

@@ -140,6 +140,9 @@ export const boundaryTable: BoundaryTable = {
       mayImport: ["document", "render", "print", "video", "video/timelapse"],
       surface: ["index.ts", "worker-side.ts"],
     },
+    // Garment placements: piece charts laid into the regions of a garment's views, with the document's construction
+    // directions and the instructions' working direction. The scene builder, print and the garment video stand on it.
+    { folder: "video/garment", level: 2, mayImport: ["document", "render", "instructions"], surface: ["index.ts"] },
     // Chart reading: printed charts read back from pictures. The engine imports
     // only the photo index; its test fixtures print charts through document and print.
     // The chart-read worker loads the runner and its protocol directly (not the client, which starts that worker).
@@ -212,17 +215,30 @@ export const boundaryTable: BoundaryTable = {
           ["assembly", "yarn"],
           ["draft"],
           ["engines"],
+          ["registry"],
+          ["checks"],
           ["bench"],
         ],
       },
     },
-    // The yarn tools' models (amounts so far): no React, no DOM, no services; dye-lot advice takes the
+    // The yarn tools' models (amounts and the stash): no React, no DOM, no services; dye-lot advice takes the
     // instruction wording's sentences.
     { folder: "yarn", level: 2, mayImport: ["document", "instructions"], surface: ["index.ts"] },
+    // The photo measuring tools' picture analysis: the vision worker's protocol, its dispatcher with the readers'
+    // operations, and the client. The worker loads the protocol and the dispatcher directly (not the client, which
+    // starts it). The gauge reader's test sheets are printed through print.
+    {
+      folder: "vision",
+      level: 2,
+      mayImport: ["document", "yarn", "print"],
+      surface: ["index.ts", "protocol.ts", "dispatcher.ts"],
+    },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.
     { folder: "fonts/stores", level: 3, surface: ["index.ts"] },
+    // The yarn stores: the stash over the storage services, through the recovering person file.
+    { folder: "yarn/stores", level: 3, surface: ["index.ts"] },
     // 4: views. The shell's parts and the screens are reached through each
     // part's index, from outside and from their siblings alike.
     // The editor's subfolders from the bottom up (editor/README.md): the
@@ -232,8 +248,9 @@ export const boundaryTable: BoundaryTable = {
     {
       folder: "editor",
       level: 4,
-      // The texts apart, so that the shell's catalogue does not load the editor.
-      surface: ["index.ts", "strings.ts"],
+      // The texts apart, so that the shell's catalogue does not load the editor; the direction a
+      // chart is worked in apart, which the print dialog offers too.
+      surface: ["index.ts", "strings.ts", "panels/work-it.ts"],
       inside: {
         order: [
           ["helpers", "host", "display", "raster", "gestures", "read-aloud"],

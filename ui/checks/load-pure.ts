@@ -24,6 +24,7 @@ export const LOAD_PURE_FOLDERS = [
   "templates",
   "garments",
   "yarn",
+  "vision",
   "pdf",
   "shell",
 ] as const;

@@ -111,10 +111,15 @@ test("a brand chosen in Settings heads the printed pages and marks a saved pictu
         "the print dialog closed",
       );
     };
-    const watermarkSwitch = () => form.node(/switch|toggle button|check box/, /^Watermark on pictures I save$/);
+    // The brand's group follows the chart's options in More options: it is turned into view first.
+    const watermarkSwitch = () =>
+      form.reveal(id, /^More options$/, /switch|toggle button|check box/, /^Watermark on pictures I save$/);
     await openPrint();
-    assert.ok(await form.node(/radio button/, /^Cover and every page/), "the brand's placement is offered");
-    await form.press(id, /switch|toggle button|check box/, /^Watermark on pictures I save$/);
+    assert.ok(
+      await form.reveal(id, /^More options$/, /radio button/, /^Cover and every page/),
+      "the brand's placement is offered",
+    );
+    click(id, await watermarkSwitch());
     await form.node(/push button|toggle button/, /^Watermark settings$/, 10000);
     await painted(id);
     screenshot(id, "boot-brand-more-options");
@@ -174,7 +179,7 @@ test("a brand chosen in Settings heads the printed pages and marks a saved pictu
     screenshot(id, "boot-brand-saved-marked");
     await openPrint();
     const on = await watermarkSwitch();
-    await form.press(id, /switch|toggle button|check box/, /^Watermark on pictures I save$/);
+    click(id, on);
     await until(() => !form.nodes().some((n) => /^Watermark settings$/.test(n.name ?? "")), 10000);
     assert.ok(on, "the watermark switch is there to turn off");
     await form.press(id, /push button/, /^Done$/);

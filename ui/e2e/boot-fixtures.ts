@@ -13,12 +13,18 @@
 // all the first colour (its background) but for a patch of the fourth,
 // ten cells wide and eight tall, ten columns and eight rows in, and the
 // palette has a black "Ink" that no cell uses; with ":sideways" the chart is
-// worked side to side, its written rows running down its columns.
+// worked side to side, its written rows running down its columns; with
+// ":sampler" the chart is a cross-stitch chart with symbols and two
+// colourways, "Spring" (active) and "Winter", whose stored print settings
+// ask for landscape Letter with cells of 4.5 mm, no overlap, normal margins,
+// chart pages that do not fill the page, no page map, no black-and-white
+// sheets and the active colourway alone.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createPattern } from "../document/pattern/create";
 import type { PaletteEntry, PaletteKey } from "../document/pattern/types";
 import { serializeChart } from "../document/serializer";
+import { defaultPrintSettings } from "../print";
 
 const SYMBOLS = ["circle-filled", "square-hollow", "triangle-up-filled", "x-bold"];
 
@@ -53,9 +59,38 @@ function drawBrokenFrame(cells: Uint16Array, cols: number, rows: number): void {
   }
 }
 
+/** The sampler's two colourways and its stored print settings. */
+function samplerRecords(palette: readonly PaletteEntry[]): Record<string, unknown> {
+  const winter = Object.fromEntries(
+    palette.map((entry) => [
+      String(entry.key),
+      { name: `Frost ${entry.key}`, rgb: { r: 255 - entry.rgb.r, g: 255 - entry.rgb.g, b: 255 - entry.rgb.b } },
+    ]),
+  );
+  return {
+    "marrowlace.colorways": {
+      activeId: "spring",
+      colorways: [
+        { id: "spring", name: "Spring", colors: {} },
+        { id: "winter", name: "Winter", colors: winter },
+      ],
+    },
+    "marrowlace.print": {
+      ...defaultPrintSettings("en-US", "crossStitch"),
+      orientation: "landscape",
+      cellMm: 4.5,
+      overlap: 0,
+      sections: { cover: true, notes: true, materials: true, chart: true, instructions: false, terms: true },
+      pageMap: false,
+      fillChartPages: false,
+    },
+  };
+}
+
 async function chartBytes(name: string, cols: number, rows: number, extra: string | undefined): Promise<Uint8Array> {
-  const symbols = extra === "symbols";
-  const craft = extra === "c2c" || extra === "crossStitch" ? extra : "graphghan";
+  const sampler = extra === "sampler";
+  const symbols = extra === "symbols" || sampler;
+  const craft = extra === "c2c" || extra === "crossStitch" ? extra : sampler ? "crossStitch" : "graphghan";
   const colors = extra === "two" ? COLORS.slice(0, 2) : COLORS;
   const palette: PaletteEntry[] = colors.map((rgb, i) => ({
     key: (i + 1) as PaletteKey,
@@ -81,8 +116,9 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
     extra === "sideways"
       ? { ...pattern.instructions, workDirection: "sideToSide" as const, stitchesTurned: false }
       : pattern.instructions;
-  return (await serializeChart({ pattern: { ...pattern, instructions, meta: { ...pattern.meta, title: name } } }))
-    .bytes;
+  const extensions = sampler ? { ...pattern.extensions, ...samplerRecords(palette) } : pattern.extensions;
+  const meta = { ...pattern.meta, title: name };
+  return (await serializeChart({ pattern: { ...pattern, instructions, extensions, meta } })).bytes;
 }
 
 const [folder, ...specs] = process.argv.slice(2);

@@ -3,9 +3,10 @@
 // 40 rows that garment-piece-fixtures.ts writes, each with the instruction
 // settings of a band worked side to side. Once its question about how the
 // stitches of work side to side are shown is answered, the instruction
-// panel lists one written row per chart column, every one of them the
-// band's full width, Row 1 at the first column; the panel is read from the
-// accessibility tree and shot beside the band (build/screenshots).
+// panel lists one written row per chart column, in the garment wording,
+// every one of them the band's full width, Row 1 worked into the
+// foundation chain; the panel is read from the accessibility tree and shot
+// beside the band (build/screenshots).
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -92,12 +93,15 @@ for (const [name, piece, columns, stitches] of [
       const rows = await writtenRows(session, columns);
       rows.forEach((row, i) => {
         const side = i % 2 === 0 ? "RS" : "WS";
-        assert.match(row, new RegExp(`Row ${i + 1} \\(${side}, column \\d+, (top to bottom|bottom to top)\\)`), row);
-        assert.match(row, new RegExp(`\\(${stitches} sc\\)\\s*$`), `row ${i + 1} is ${stitches} stitches: ${row}`);
+        assert.match(row, new RegExp(`^Row ${i + 1} \\(${side}\\): `), row);
+        assert.match(row, new RegExp(`\\(${stitches} sts\\)\\s*$`), `row ${i + 1} is ${stitches} stitches: ${row}`);
       });
-      // The band's first row is its first chart column, read from the top (its first stitch is at the bottom).
-      assert.match(rows[0], /^Row 1 \(RS, column 1, top to bottom\)/);
-      assert.equal(new Set(rows.map((row) => /column (\d+)/.exec(row)[1])).size, columns, "every column is one row");
+      // The band's first row goes into the foundation chain; every later row turns on a chain.
+      assert.match(rows[0], /^Row 1 \(RS\): Sc in 2nd ch from hook and in each ch across/);
+      assert.ok(
+        rows.slice(1).every((row) => /^Row \d+ \([RW]S\): Ch 1, sc in each st across/.test(row)),
+        rows[1],
+      );
       // The chart moved over to make room for the panel: let it settle before the shot.
       await settledChartBox(id, `boot-garment-instructions-${name.toLowerCase()}-panel`, columns, stitches);
       screenshot(id, `boot-garment-instructions-${name.toLowerCase()}`);

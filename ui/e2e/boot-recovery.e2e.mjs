@@ -6,7 +6,9 @@
 // work then; closing the dialog leaves it waiting. Run 3 offers it again at
 // its start, and restoring it gives the painted cells. A lease is taken over
 // once 30 s old. A crash of the web engine alone loads the page again and
-// offers the work the same way.
+// offers the work the same way. A chart open in a killed program opens
+// editable in the program started again at once (the lease names the
+// killed process) and saves.
 import { processTree } from "./support/processes.mjs";
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -220,4 +222,41 @@ test("a crash of the web engine loads the program's page again, and the unsaved 
   const again = await drawnChart(run.id, "boot-recovery-web-crash-restored");
   assert.deepEqual(await cellsShow(run.id, "boot-recovery-web-crash-restored", again, stroke), []);
   assert.equal(run.program.child.exitCode, null, "the program itself kept running");
+});
+
+test("a chart open in a killed program opens editable when the program starts again at once, and saves", async () => {
+  for (const program of runs.splice(0)) await program.stop();
+  const locks = join(localData(session), "locks");
+  for (const folder of [recovery, locks]) rmSync(folder, { recursive: true, force: true });
+  mkdirSync(recovery, { recursive: true });
+  const lily = makeCharts(`Lily:${COLS}x${ROWS}`).Lily;
+  const leaseOwner = (what) =>
+    until(what, () => {
+      const [name] = existsSync(locks) ? readdirSync(locks).filter((n) => n.endsWith(".json")) : [];
+      return name ? readJson(join(locks, name)).owner : null;
+    });
+
+  const first = await start([lily], /^Lily — Marrowlace$/);
+  await first.program.waitFor(/\[shell\] chart painted/);
+  assert.equal((await leaseOwner("run 1's lease")).pid, first.program.child.pid);
+  first.program.child.kill("SIGKILL");
+  assert.deepEqual(await first.program.exited, { code: null, signal: "SIGKILL" });
+
+  // Its lease had a heartbeat seconds ago, yet names a process that has ended.
+  const second = await start([lily], /^Lily — Marrowlace$/);
+  await second.program.waitFor(/\[shell\] chart painted/);
+  const box = await drawnChart(second.id, "boot-recovery-after-kill");
+  const before = cellsOf(lily);
+  x("xdotool", ["windowfocus", "--sync", second.id]);
+  x("xdotool", ["key", "4"]);
+  const row = 3;
+  const stroke = Array.from({ length: 15 }, (_, i) => [3 + i, row, BANDS[3]]);
+  drawStroke(second.id, box, stroke);
+  assert.deepEqual(await cellsShow(second.id, "boot-recovery-after-kill", box, stroke), []);
+  const painted = before.map((key, at) =>
+    Math.floor(at / COLS) === row && stroke.some(([col]) => col === at % COLS) ? 4 : key,
+  );
+  x("xdotool", ["key", "ctrl+s"]);
+  await until("the stroke saved into the chart file", () => JSON.stringify(cellsOf(lily)) === JSON.stringify(painted));
+  assert.equal((await leaseOwner("run 2's lease")).pid, second.program.child.pid);
 });

@@ -128,7 +128,8 @@ export async function accessibleSession() {
 /**
  * The program's accessibility tree as assistive technology reads it over
  * AT-SPI, in document order: each node's role, name, depth, value, text,
- * focus and box ([x, y, width, height] in its window). A program is known
+ * focus, checked and selected states and box ([x, y, width, height] in its
+ * window). A program is known
  * by its file's name (`program` for a tests-only one); with `window`, only
  * the top-level window of that name is read.
  */

@@ -1,19 +1,32 @@
-// Writes the men's varsity jacket of size M, drafted as worn, as one garment
-// file for the drafted-garment end-to-end test:
+// Writes drafted garments, each of size M drafted as worn, as garment files
+// for the drafted-garment end-to-end tests:
 //   npx tsx e2e/garment-jacket-fixtures.ts <folder>
-// "Jacket.marrowlace" holds its ten piece charts in draft order (the back in
-// front), keyed by their names. Its sections take the boot fixtures' four
-// band colours (the body the first, the sleeves the second, the stripes the
-// third and fourth), so the tests find each chart on screen as they find the
-// boot fixtures'. "Jacket.json" tells the test what to expect of every piece:
-// its name, its chart's columns and rows, how much taller than wide its cells
-// are drawn, and, top row first, which cells hold a stitch ("#") and which
-// are marked no stitch (".").
+// "Jacket.marrowlace" holds the men's varsity jacket's ten piece charts,
+// "Pullover.marrowlace" the men's pullover's six and "Cardigan.marrowlace"
+// the men's cardigan's eight, in draft order (the back in front), keyed by
+// their names. Their sections take the boot fixtures' four band colours (the
+// body the first, the sleeves the second, the stripes the third and fourth),
+// so the tests find each chart on screen as they find the boot fixtures'.
+// "Jacket.json", "Pullover.json" and "Cardigan.json" tell the tests what to
+// expect of every piece: its name, its chart's columns and rows, how much
+// taller than wide its cells are drawn, and, top row first, which cells hold
+// a stitch ("#") and which are marked no stitch ("."). "Beanie" (its brim
+// folded), "Earflap hat" and "Scarf" (size adult-m) are written the same way.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { GARMENT_PIECE_KEY, noStitchOf, type GarmentPieceRecord } from "../document";
 import { makePieceKey, writeGarmentArchive, type GarmentSavePiece } from "../document/garment";
-import { draftGarmentAsWorn, mensJacketEngine } from "../garments";
+import {
+  beanieEngine,
+  draftGarmentAsWorn,
+  earflapEngine,
+  mensCardiganEngine,
+  mensJacketEngine,
+  mensPulloverEngine,
+  plainScarfEngine,
+  type GarmentEngine,
+  type GarmentInput,
+} from "../garments";
 
 const colors = {
   body: { name: "Band 1", hex: "#2060A0" },
@@ -22,38 +35,48 @@ const colors = {
   stripeB: { name: "Band 4", hex: "#C83C3C" },
 };
 
+/** One garment (of size M unless said), drafted as worn, as `title`.marrowlace and `title`.json. */
+async function writeGarment(engine: GarmentEngine, title: string, input: GarmentInput = { size: "M" }) {
+  const set = draftGarmentAsWorn(engine, input, colors, {
+    title,
+    idFor: (pieceId) => `e2e-${title.toLowerCase().replace(/ /g, "-")}-${pieceId}`,
+    now: new Date(0),
+  });
+
+  const keys: string[] = [];
+  const pieces: GarmentSavePiece[] = [];
+  const expected = set.patterns.pieces.map(({ pattern }) => {
+    const record = pattern.extensions[GARMENT_PIECE_KEY] as GarmentPieceRecord;
+    const key = makePieceKey(record.pieceName, keys);
+    keys.push(key);
+    pieces.push({ key, name: record.pieceName, pattern, assets: new Map(), extraEntries: new Map() });
+    const { cols, rows } = pattern.grid;
+    const none = noStitchOf(pattern)?.mask;
+    const cells = Array.from({ length: rows }, (_, row) =>
+      Array.from({ length: cols }, (_, col) => (none?.[row * cols + col] ? "." : "#")).join(""),
+    );
+    const gauge = pattern.gauge!;
+    // A chart cell is a stitch across and a row up; a band drawn sideways has them the other way round.
+    const turned = record.constructionDirection?.kind === "sidewaysBand";
+    const tall = turned ? gauge.rowsPer4in / gauge.stitchesPer4in : gauge.stitchesPer4in / gauge.rowsPer4in;
+    return { name: record.pieceName, cols, rows, tall, cells };
+  });
+
+  const bytes = await writeGarmentArchive({
+    id: `e2e-${title.toLowerCase().replace(/ /g, "-")}`,
+    title,
+    activePiece: keys[0],
+    extensions: {},
+    pieces,
+  });
+  writeFileSync(join(folder, `${title}.marrowlace`), bytes);
+  writeFileSync(join(folder, `${title}.json`), JSON.stringify(expected));
+}
+
 const [folder] = process.argv.slice(2);
-const set = draftGarmentAsWorn(mensJacketEngine, { size: "M" }, colors, {
-  title: "Jacket",
-  idFor: (pieceId) => `e2e-jacket-${pieceId}`,
-  now: new Date(0),
-});
-
-const keys: string[] = [];
-const pieces: GarmentSavePiece[] = [];
-const expected = set.patterns.pieces.map(({ pattern }) => {
-  const record = pattern.extensions[GARMENT_PIECE_KEY] as GarmentPieceRecord;
-  const key = makePieceKey(record.pieceName, keys);
-  keys.push(key);
-  pieces.push({ key, name: record.pieceName, pattern, assets: new Map(), extraEntries: new Map() });
-  const { cols, rows } = pattern.grid;
-  const none = noStitchOf(pattern)?.mask;
-  const cells = Array.from({ length: rows }, (_, row) =>
-    Array.from({ length: cols }, (_, col) => (none?.[row * cols + col] ? "." : "#")).join(""),
-  );
-  const gauge = pattern.gauge!;
-  // A chart cell is a stitch across and a row up; a band drawn sideways has them the other way round.
-  const turned = record.constructionDirection?.kind === "sidewaysBand";
-  const tall = turned ? gauge.rowsPer4in / gauge.stitchesPer4in : gauge.stitchesPer4in / gauge.rowsPer4in;
-  return { name: record.pieceName, cols, rows, tall, cells };
-});
-
-const bytes = await writeGarmentArchive({
-  id: "e2e-jacket",
-  title: "Jacket",
-  activePiece: keys[0],
-  extensions: {},
-  pieces,
-});
-writeFileSync(join(folder, "Jacket.marrowlace"), bytes);
-writeFileSync(join(folder, "Jacket.json"), JSON.stringify(expected));
+await writeGarment(mensJacketEngine, "Jacket");
+await writeGarment(mensPulloverEngine, "Pullover");
+await writeGarment(mensCardiganEngine, "Cardigan");
+await writeGarment(beanieEngine, "Beanie", { size: "M", brim: "folded" });
+await writeGarment(earflapEngine, "Earflap hat");
+await writeGarment(plainScarfEngine, "Scarf", { size: "adult-m" });

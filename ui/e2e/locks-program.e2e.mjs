@@ -62,13 +62,17 @@ async function launch() {
   };
 }
 
-test("a lease is held while its instance runs, held 29 s after it was killed and taken over at 31 s", async () => {
+test("a lease is held while its instance runs and free at once when it was killed", async () => {
   const first = await instance([{ op: "acquire", key: KEY }]);
   const [firstId, taken] = await first.answers();
   assert.equal(taken.answer, "acquired");
   const text = readFileSync(lockPath(KEY), "utf8");
-  assert.match(text, /^\{"instanceId":"[0-9a-f-]{36}","heartbeatAt":\d+\}$/);
+  assert.match(
+    text,
+    /^\{"instanceId":"[0-9a-f-]{36}","heartbeatAt":\d+,"owner":\{"pid":\d+,"start":\d+,"boot":"[0-9a-f-]{36}"\}\}$/,
+  );
   assert.equal(JSON.parse(text).instanceId, firstId);
+  assert.equal(JSON.parse(text).owner.pid, first.program.child.pid);
 
   const second = await instance([{ op: "acquire", key: KEY }]);
   assert.equal((await second.answers())[1].answer, "held");
@@ -77,18 +81,30 @@ test("a lease is held while its instance runs, held 29 s after it was killed and
   first.program.child.kill("SIGKILL");
   await first.program.exited;
   const third = await instance([
-    { op: "clock", key: KEY, lockAge: 29_000 },
-    { op: "acquire", key: KEY },
-    { op: "clock", key: KEY, lockAge: 31_000 },
     { op: "acquire", key: KEY },
     { op: "verify", key: KEY },
   ]);
-  const [thirdId, , early, , late, verified] = await third.answers();
-  assert.equal(early.answer, "held");
+  const [thirdId, late, verified] = await third.answers();
   assert.equal(late.answer, "acquired");
   assert.equal(verified, "ok");
   assert.equal(JSON.parse(readFileSync(lockPath(KEY), "utf8")).instanceId, thirdId);
   await third.program.stop();
+});
+
+test("a lease whose process cannot be checked (another computer) is held 29 s on and taken over at 31 s", async () => {
+  const owner = { pid: 1, start: 1, boot: "another-computer" };
+  writeFileSync(lockPath(KEY), JSON.stringify({ instanceId: "elsewhere", heartbeatAt: Date.now(), owner }));
+  const run = await instance([
+    { op: "clock", key: KEY, lockAge: 29_000 },
+    { op: "acquire", key: KEY },
+    { op: "clock", key: KEY, lockAge: 31_000 },
+    { op: "acquire", key: KEY },
+  ]);
+  const [runId, , early, , late] = await run.answers();
+  assert.equal(early.answer, "held");
+  assert.equal(late.answer, "acquired");
+  assert.equal(JSON.parse(readFileSync(lockPath(KEY), "utf8")).instanceId, runId);
+  await run.program.stop();
 });
 
 test("two instances taking over the same stale lease at the same moment: exactly one wins", async () => {

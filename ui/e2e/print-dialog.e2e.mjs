@@ -3,13 +3,16 @@
 // chart, Ctrl+P, the preview of its pages, the finished look offered
 // as the picture's look with what it draws, the Picture tab's preview of
 // the finished piece and of the chart, and Save PDF, whose file qpdf,
-// pdffonts, pdftotext and pdfinfo accept. Screenshots in build/screenshots.
+// pdffonts, pdftotext and pdfinfo accept; then a new crochet chart's More
+// options, with its document language, laid out cleanly (the layout check)
+// at 960 and 1600 pixels wide. Screenshots in build/screenshots.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { SCREENSHOTS } from "./support/program.mjs";
+import { layoutFaults } from "./support/layout-check.mjs";
 import { chromiumForTests, run } from "./boot-support.mjs";
 
 const chrome = chromiumForTests();
@@ -31,24 +34,13 @@ test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the
   await preview.waitFor();
   const total = Number(/^Page 1 of (\d+)/.exec(await preview.getAttribute("aria-label"))[1]);
   assert.ok(total >= 2, `cover and chart pages at least: ${total}`);
-  // Cross stitch always prints its chart.
-  assert.equal(await dialog.getByRole("switch", { name: "Chart pages" }).isDisabled(), true);
-  // The pages print in English; the other six languages are listed without their print texts, so they cannot be chosen.
-  const writtenIn = dialog.getByLabel("Written in", { exact: true });
-  assert.equal(await writtenIn.inputValue(), "en");
-  const languages = await writtenIn
-    .locator("option")
-    .evaluateAll((options) => options.map((o) => [o.value, o.disabled]));
-  assert.deepEqual(languages, [
-    ["en", false],
-    ["es", true],
-    ["de", true],
-    ["fr", true],
-    ["nl", true],
-    ["pt", true],
-    ["it", true],
-  ]);
-  await dialog.getByText(/^Pages print in English in this build/).waitFor();
+  // Cross stitch always prints its chart, and has no written rows (nor their language) to choose.
+  await dialog.getByRole("button", { name: "More options & styling" }).click();
+  const more = page.getByRole("dialog", { name: "More options" });
+  assert.equal(await more.getByRole("switch", { name: "Chart pages", exact: true }).isDisabled(), true);
+  assert.equal(await more.getByLabel("Written in", { exact: true }).count(), 0);
+  await page.getByRole("button", { name: "Done" }).click();
+  await more.waitFor({ state: "detached" });
   mkdirSync(SCREENSHOTS, { recursive: true });
   await page.screenshot({ path: join(SCREENSHOTS, "print-dialog.png") });
 
@@ -100,4 +92,54 @@ test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the
   assert.ok(fonts.length >= 2 && fonts.every((line) => / yes yes /.test(line)), fonts.join("\n"));
   assert.ok(run("pdftotext", [path, "-"]).includes("Materials"), "the key's heading reads back as text");
   assert.deepEqual(errors, []);
+});
+
+test("More options lays out its groups cleanly at 960 and 1600 pixels, with the document's language among them", async () => {
+  for (const [width, height] of [
+    [960, 640],
+    [1600, 900],
+  ]) {
+    const page = await chrome.browser.newPage({ viewport: { width, height } });
+    const errors = [];
+    page.on("pageerror", (error) => errors.push(error.message));
+    await page.goto(chrome.url + "/");
+    await page.getByRole("button", { name: /^Crochet/ }).click();
+    await page.getByRole("button", { name: "Create" }).click();
+    await page.getByRole("tab", { name: /^Chart 1/ }).waitFor();
+    await page.keyboard.press("Control+p");
+    const dialog = page.getByRole("dialog", { name: /^Print \/ Export/ });
+    await dialog.getByRole("img", { name: /^Page 1 of \d+/ }).waitFor();
+    const faults = await page.evaluate(layoutFaults);
+    await page.screenshot({ path: join(SCREENSHOTS, `print-dialog-${width}.png`) });
+
+    await dialog.getByRole("button", { name: "More options & styling" }).click();
+    const more = page.getByRole("dialog", { name: "More options" });
+    // The pages print in English; the other six languages are listed without their print texts, so they cannot be chosen.
+    const writtenIn = more.getByLabel("Written in", { exact: true });
+    assert.equal(await writtenIn.inputValue(), "en");
+    const languages = await writtenIn
+      .locator("option")
+      .evaluateAll((options) => options.map((o) => [o.value, o.disabled]));
+    assert.deepEqual(languages, [
+      ["en", false],
+      ["es", true],
+      ["de", true],
+      ["fr", true],
+      ["nl", true],
+      ["pt", true],
+      ["it", true],
+    ]);
+    await more.getByText(/^Pages print in English in this build/).waitFor();
+    for (const group of ["Chart", "Page layout & sizes", "Include"])
+      await more.getByRole("group", { name: group }).waitFor();
+    faults.push(...(await page.evaluate(layoutFaults)));
+    await page.screenshot({ path: join(SCREENSHOTS, `print-dialog-more-${width}.png`) });
+    await more.getByRole("button", { name: "More", exact: true }).click();
+    await more.getByRole("switch", { name: "Color key on every chart page" }).scrollIntoViewIfNeeded();
+    faults.push(...(await page.evaluate(layoutFaults)));
+    await page.screenshot({ path: join(SCREENSHOTS, `print-dialog-more-${width}-end.png`) });
+    await page.close();
+    assert.deepEqual(faults, [], `at ${width} × ${height}`);
+    assert.deepEqual(errors, []);
+  }
 });

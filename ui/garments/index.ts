@@ -10,3 +10,4 @@ export * from "./assembly";
 export * from "./yarn";
 export * from "./draft";
 export * from "./engines";
+export * from "./registry";

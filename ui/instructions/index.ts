@@ -56,6 +56,16 @@ export {
   type GarmentRowWording,
 } from "./garment/row-wording";
 export { assemblyText, type AssemblyTextRecipe } from "./garment/assembly";
+export type { GarmentContext } from "./garment/context";
+export { garmentRowWording, type RowWordingRecord } from "./garment/row-words";
+export {
+  garmentPieceHeading,
+  garmentRangePrefix,
+  garmentRowPrefix,
+  garmentRows,
+  garmentRowSentence,
+  type GarmentRowItem,
+} from "./garment/rows";
 export { generateInstructions, NO_WRITTEN_ROWS, type GenerationOptions } from "./generate/entry";
 export { instructionOutline } from "./generate/outline";
 export { colorLabels } from "./lines/labels";
@@ -65,7 +75,7 @@ export { instructionsMarkdown } from "./documents/markdown";
 export { instructionsText, instructionsTextWithSpans, type RowSpan, type TextWithSpans } from "./documents/text";
 export { headerLines, usedAbbreviations, yarnKeyLines, type DocumentOptions } from "./documents/content";
 export { plainSummary } from "./notes/summary";
-export { makingNotes, type MakingNotesOptions } from "./notes/making";
+export { colourworkNotes, makingNotes, type MakingNotesOptions } from "./notes/making";
 export { graphNotes } from "./notes/graph";
 export {
   speakRow,

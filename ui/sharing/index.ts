@@ -21,6 +21,7 @@ export {
 } from "./service/client";
 export { shareFailed, shareOk, shareProblemFor, type ShareProblem, type ShareResult } from "./service/problems";
 export {
+  isShareLinkUrl,
   LINK_TOKEN,
   SHARE_ID,
   shareIdFor,

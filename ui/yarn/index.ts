@@ -1,2 +1,5 @@
-// The yarn tools' models: yarn amounts so far.
+// The yarn tools' models: yarn amounts, the stash, prices and project cost.
 export * from "./amounts";
+export * from "./stash";
+export * from "./cost";
+export { NewerFileVersionError } from "./errors";

@@ -209,7 +209,8 @@ function stop() {
 }
 
 server.listen(0, "127.0.0.1", () => {
-  share.setOrigin(`https://127.0.0.1:${server.address().port}`);
+  // Links name the service's public host, as the real service's do (the program keeps no other).
+  share.setOrigin("https://marrowlace.orlendale.com");
   process.stdout.write(JSON.stringify({ port: server.address().port, ca: file("ca.pem"), code: accounts.code }) + "\n");
 });
 process.stdin.on("end", stop);

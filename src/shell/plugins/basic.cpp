@@ -65,8 +65,10 @@ ShellResult OsPlugin::initialize(App& app, const nlohmann::ordered_json&) {
 
 core::Reply OsPlugin::info(const core::PluginCall&) {
   struct utsname names {};
-  if (uname(&names) != 0) return core::Reply::json({{"version", nullptr}, {"arch", nullptr}});
-  return core::Reply::json({{"version", names.release}, {"arch", names.machine}});
+  if (uname(&names) != 0) return core::Reply::json({{"version", nullptr}, {"arch", nullptr}, {"host", nullptr}});
+  // The node name is the computer's name; support reports remove it from the paths they quote.
+  const nlohmann::ordered_json host = names.nodename[0] != '\0' ? nlohmann::ordered_json(names.nodename) : nullptr;
+  return core::Reply::json({{"version", names.release}, {"arch", names.machine}, {"host", host}});
 }
 
 }  // namespace marrowlace::shell

@@ -37,9 +37,10 @@ class PathPlugin final : public Plugin {
   std::string home_;
 };
 
-// os/info: {"version", "arch"}, the kernel's release and the machine's
-// architecture as uname names them ("6.12.9-amd64", "x86_64"), for support
-// reports; the web view tells neither. Either is null when uname fails.
+// os/info: {"version", "arch", "host"}, the kernel's release, the machine's
+// architecture and the computer's name as uname names them ("6.12.9-amd64",
+// "x86_64", "workshop"), for support reports, which quote the first two and
+// scrub the third; the web view tells none. Each is null when uname fails.
 class OsPlugin final : public Plugin {
  public:
   std::string_view name() const override { return "os"; }

@@ -16,7 +16,8 @@ TEST_F(OsOperations, InfoAnswersTheKernelsReleaseAndArchitecture) {
   ASSERT_EQ(uname(&names), 0);
   const core::Reply reply = call("os/info", nlohmann::json::object());
   ASSERT_EQ(reply.kind, core::Reply::Kind::json) << reply.value.dump();
-  EXPECT_EQ(reply.value, nlohmann::ordered_json({{"version", names.release}, {"arch", names.machine}}));
+  EXPECT_EQ(reply.value,
+            nlohmann::ordered_json({{"version", names.release}, {"arch", names.machine}, {"host", names.nodename}}));
   EXPECT_FALSE(reply.value["version"].get<std::string>().empty());
 }
 

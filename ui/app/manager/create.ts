@@ -12,6 +12,7 @@ import { attachRuntime } from "./attach";
 import { SAVED, type ManagerCore } from "./core";
 import { refuseWhileLeaving } from "./leaving-guard";
 import { queueSnapshot } from "./snapshots";
+import { readOnlyToastKey } from "./texts-en";
 import type { ChartTab, CreateOptions, ReadOnlyReason } from "./types";
 
 /** A blank chart: no feature records and every cell alike. */
@@ -190,7 +191,7 @@ export async function duplicate(core: ManagerCore, id: string): Promise<string |
   const runtime = core.runtimes.get(id);
   if (!tab?.doc || !runtime) return null;
   if (tab.readOnly === "newerVersion" || tab.readOnly === "incompleteFile" || runtime.rawRecoveryBytes) {
-    core.deps.ui.toast({ message: core.t("toast.readOnlyEdit"), kind: "info" });
+    core.deps.ui.toast({ message: core.t(readOnlyToastKey(tab.readOnly)), kind: "info" });
     return null;
   }
   const baseName = core.t("shell.duplicateName", { name: tab.name });

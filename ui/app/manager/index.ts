@@ -3,5 +3,5 @@
 export { DocumentsManager } from "./manager";
 export * from "./types";
 export type * from "./ports";
-export { DOCUMENTS_STRINGS_EN } from "./texts-en";
+export { DOCUMENTS_STRINGS_EN, readOnlyToastKey } from "./texts-en";
 export { saveChangesText, type SaveChangesText } from "./save-changes-text";

@@ -35,3 +35,29 @@ export async function retryLocks(core: ManagerCore): Promise<void> {
     }
   }
 }
+
+/** The tabs' files whose leases another instance holds: view-only tabs without unsaved work, to turn editable once free. */
+export function leasesWaitedFor(core: ManagerCore): string[] {
+  const keys: string[] = [];
+  for (const tab of core.charts()) {
+    const key = core.tabKeys.get(tab.id);
+    if (tab.readOnly === "openElsewhere" && tab.path && key && !hasUnsavedWork(core, tab.id)) keys.push(key);
+  }
+  return keys;
+}
+
+/** A lease waited for is this instance's now: its tab opens again, editable, and says so. */
+export async function onLeaseFreed(core: ManagerCore, key: string): Promise<void> {
+  const waited = leasesWaitedFor(core).includes(key);
+  const tab = waited ? core.charts().find((t) => core.tabKeys.get(t.id) === key) : undefined;
+  if (!tab) {
+    await core.deps.locks.release(key);
+    return;
+  }
+  core.log.info("chart.leaseFreed");
+  const id = await reopenInPlace(core, tab.id, "leaseFreed");
+  const reopened = id === null ? undefined : core.chart(id);
+  if (reopened && reopened.readOnly === null && !reopened.loading) {
+    core.deps.ui.toast({ message: core.t("toast.leaseFreed", { name: reopened.name }), kind: "success" });
+  }
+}

@@ -39,11 +39,17 @@ import type {
 export class DocumentsManager {
   private readonly core: ManagerCore;
   private readonly stopLeaseListener: () => void;
+  private readonly stopWaitingForLeases: () => void;
 
   constructor(deps: DocumentsManagerDeps) {
     this.core = new ManagerCore(deps);
     // Leases are taken only for chart tabs, which only the operations' code makes.
     this.stopLeaseListener = deps.locks.onLost((key) => loadedOperations()?.onLeaseLost(this.core, key));
+    // A tab view-only because another instance held its lease turns editable once the lease is free.
+    this.stopWaitingForLeases = deps.locks.waitForLeases(
+      () => loadedOperations()?.leasesWaitedFor(this.core) ?? [],
+      (key) => void withOperations((code) => code.onLeaseFreed(this.core, key)).catch(() => undefined),
+    );
   }
 
   // Tabs
@@ -158,6 +164,7 @@ export class DocumentsManager {
 
   dispose(): void {
     this.stopLeaseListener();
+    this.stopWaitingForLeases();
     // Runtimes are made only by the operations' code.
     for (const id of [...this.core.runtimes.keys()]) loadedOperations()?.disposeRuntime(this.core, id);
     this.core.deps.serializer.dispose();

@@ -1,4 +1,6 @@
 import { describe, expect, it } from "vitest";
+import { clampZipTime, layoutZip } from "../../document/archive";
+import { writePatternJson } from "../../document/format";
 import { createPattern, setMeta } from "../../document/index";
 import { DocumentLocks } from "../persistence/index";
 import { chartFile, CHARTS, managerHarness } from "./testing";
@@ -6,6 +8,25 @@ import type { ChartTab, StartTab } from "./types";
 
 const FOLDER = CHARTS;
 const garbage = new TextEncoder().encode("just some text, not a chart");
+
+/** A chart file whose chart text is changed as `change` says, packed again. */
+async function chartFileWith(change: (record: Record<string, unknown>) => void): Promise<Uint8Array> {
+  const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, id: "p1", now: new Date("2026-01-02T00:00:00Z") });
+  const record = JSON.parse(writePatternJson(pattern)) as Record<string, unknown>;
+  change(record);
+  const data = new TextEncoder().encode(JSON.stringify(record));
+  return layoutZip([{ name: "pattern.json", data, level: 1 }], clampZipTime("2026-01-02T00:00:00Z"));
+}
+
+/** A chart file whose end record says ZIP64, as one of 100,000 entries would. */
+async function zip64ChartFile(): Promise<Uint8Array> {
+  const bytes = (await chartFile()).slice();
+  const view = new DataView(bytes.buffer);
+  const end = bytes.length - 22;
+  for (const at of [end + 8, end + 10]) view.setUint16(at, 0xffff, true);
+  view.setUint32(end + 16, 0xffffffff, true);
+  return bytes;
+}
 
 /** A chart file whose directory says its chart text is 600 MB: refused as too big, not as damaged. */
 async function hugeChartFile(): Promise<Uint8Array> {
@@ -80,7 +101,26 @@ describe("opening charts", () => {
     ["x.marrowlace", garbage, "damaged", "marrowlace"],
     ["gone.marrowlace", null, "missing", "marrowlace"],
     ["huge.marrowlace", hugeChartFile(), "tooLarge", "marrowlace"],
-  ])("a failed open of %s shows the %s banner on the start tab", async (name, bytes, reason, ext) => {
+    [
+      "wide.marrowlace",
+      chartFileWith((record) => void (record.grid = { cols: 100_000, rows: 100_000, cellAspect: 1 })),
+      "gridTooLarge",
+      "marrowlace",
+    ],
+    [
+      "colours.marrowlace",
+      chartFileWith(
+        (record) =>
+          void (record.palette = Array.from({ length: 160_000 }, (_, i) => ({
+            key: i + 1,
+            rgb: { r: 0, g: 0, b: 0 },
+          }))),
+      ),
+      "paletteTooLarge",
+      "marrowlace",
+    ],
+    ["packed.marrowlace", zip64ChartFile(), "unsupportedArchive", "marrowlace"],
+  ])("a failed open of %s shows its banner on the start tab", async (name, bytes, reason, ext) => {
     const h = managerHarness();
     if (bytes) await h.files.write(`${FOLDER}/${name}`, await bytes);
     expect(await h.manager.openPath(`${FOLDER}/${name}`)).toBeNull();

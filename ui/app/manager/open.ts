@@ -112,13 +112,12 @@ async function openNew(core: ManagerCore, path: string, key: string, options: Op
   } catch (error) {
     core.log.warn("chart.open.parseFailed", { code: errorCode(error), source });
     const fileName = core.files.basename(path) || path;
+    const code = errorCode(error);
     const reason: OpenFailReason = isFormatError(error, "UNSUPPORTED_CRAFT")
       ? "newerCraft"
-      : errorCode(error) === "NOT_A_ZIP" && !hasChartExtension(fileName)
+      : code === "NOT_A_ZIP" && !hasChartExtension(fileName)
         ? "notChart"
-        : errorCode(error) === "TOO_LARGE"
-          ? "tooLarge"
-          : "damaged";
+        : (NAMED_REFUSALS[code] ?? "damaged");
     return failOpen(core, id, path, reason);
   }
   if (!stillLoading()) return forget(core, id);
@@ -225,6 +224,14 @@ function forget(core: ManagerCore, id: string): null {
 }
 
 /** The loading tab becomes a start tab that says why the file did not open. */
+/** The refusals the reader names, each told to the user by name rather than as a damaged file. */
+const NAMED_REFUSALS: Readonly<Record<string, OpenFailReason>> = {
+  TOO_LARGE: "tooLarge",
+  GRID_TOO_LARGE: "gridTooLarge",
+  PALETTE_TOO_LARGE: "paletteTooLarge",
+  UNSUPPORTED_ARCHIVE: "unsupportedArchive",
+};
+
 function failOpen(core: ManagerCore, id: string, path: string, reason: OpenFailReason): null {
   core.tabKeys.delete(id);
   if (!core.tab(id)) return null;

@@ -10,7 +10,7 @@ export { closeOthers, closeTab, reopenClosed } from "./close";
 export { resolveConflict } from "./conflict";
 export { createChart, duplicate } from "./create";
 export { chooseChartsFolder } from "./folder";
-export { onLeaseLost, retryLocks } from "./leases";
+export { leasesWaitedFor, onLeaseFreed, onLeaseLost, retryLocks } from "./leases";
 export { openPath } from "./open";
 export { openBackup, openStoreNative, openWithPicker } from "./pick";
 export { prepareToQuit, resumeAfterQuit } from "./quit";

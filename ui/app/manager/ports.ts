@@ -15,6 +15,7 @@ export interface LocksPort {
   release(pathKey: string): Promise<void>;
   releaseAll(): Promise<void>;
   onLost(listener: (pathKey: string) => void): () => void;
+  waitForLeases(wanted: () => readonly string[], freed: (pathKey: string) => void): () => void;
 }
 
 export interface RevertsPort {

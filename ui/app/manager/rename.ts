@@ -4,6 +4,7 @@ import type { ManagerCore } from "./core";
 import { updateRecoveryRecord } from "./recovery-record";
 import { moveProgress, progressKey } from "./progress";
 import { isFrozen } from "./runtime";
+import { readOnlyToastKey } from "./texts-en";
 
 /**
  * What a failed rename says. The services report a taken name (the native
@@ -32,7 +33,7 @@ export async function rename(core: ManagerCore, id: string, wanted: string): Pro
   const name = sanitizeChartName(wanted, tab.name);
   if (name === tab.name) return true;
   if (tab.readOnly) {
-    core.deps.ui.toast({ message: core.t("toast.readOnlyEdit"), kind: "info" });
+    core.deps.ui.toast({ message: core.t(readOnlyToastKey(tab.readOnly)), kind: "info" });
     return false;
   }
   let path = tab.path;

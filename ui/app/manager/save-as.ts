@@ -7,6 +7,7 @@ import { moveProgress } from "./progress";
 import { mayWriteReadOnly, saveChart, saveChartNow } from "./save";
 import { canPickSaveLocation } from "./queries";
 import { docsOf } from "./runtime";
+import { readOnlyToastKey } from "./texts-en";
 import type { ChartTab } from "./types";
 
 /** `file.save`: saves at once; a chart without a file asks for a place first. */
@@ -14,7 +15,7 @@ export async function saveNow(core: ManagerCore, id: string): Promise<boolean> {
   const tab = core.chart(id);
   if (!tab) return false;
   if (tab.readOnly && !mayWriteReadOnly(core, id, false)) {
-    core.deps.ui.toast({ message: core.t("toast.readOnlyEdit"), kind: "info" });
+    core.deps.ui.toast({ message: core.t(readOnlyToastKey(tab.readOnly)), kind: "info" });
     return false;
   }
   if (!tab.path) return saveAs(core, id, false, true);

@@ -59,7 +59,18 @@ export function managerHarness(options: HarnessOptions = {}) {
   const files: FilesGroup = { ...services.files, ...options.files?.(services.files) };
   const storage = options.storage ?? new MemoryStorage(now);
   const instanceId = options.instanceId ?? "run-1";
-  const locks = new DocumentLocks({ storage, instanceId, ignoreCase: false, clock });
+  // The locks' heartbeat waits for `heartbeat()` rather than the time.
+  const beats = new Map<number, () => void>();
+  let beatHandles = 0;
+  const locksClock: Clock = {
+    now,
+    setTimeout: (run) => {
+      beats.set(++beatHandles, run);
+      return beatHandles as unknown as ReturnType<typeof setTimeout>;
+    },
+    clearTimeout: (handle) => void beats.delete(handle as unknown as number),
+  };
+  const locks = new DocumentLocks({ storage, instanceId, ignoreCase: false, clock: locksClock });
   const recovery = new RecoveryStore({ storage, instanceId, clock });
   const reverts = new RevertStore(storage, { clock });
   const recents = new RecentsStore(storage, { clock });
@@ -114,6 +125,12 @@ export function managerHarness(options: HarnessOptions = {}) {
     /** Moves the clock on, so a later write gets a later modification time. */
     tick: (ms = 1_000) => void (time += ms),
     toasts: () => ui.toast.mock.calls.map(([toast]) => toast.message),
+    /** Runs the locks' heartbeat that is due; what it starts goes on by itself. */
+    heartbeat: () => {
+      const due = [...beats.values()];
+      beats.clear();
+      for (const run of due) run();
+    },
   };
 }
 

@@ -3,6 +3,13 @@
  * interface merges them into its catalogue at start-up, as it does the
  * editor's. `{appName}` and `{fileExt}` are the catalogue's built-in values.
  */
+import type { ReadOnlyReason } from "./types";
+
+/** The catalogue key of the toast that says why a chart cannot be changed: its read-only reason in its own words. */
+export function readOnlyToastKey(reason: ReadOnlyReason | null): string {
+  return reason === null || reason === "newerVersion" ? "toast.readOnlyEdit" : `toast.readOnly.${reason}`;
+}
+
 export const DOCUMENTS_STRINGS_EN: Readonly<Record<string, string>> = {
   "documents.appName": "{appName}",
   "newChart.blankName": "Chart",
@@ -11,6 +18,13 @@ export const DOCUMENTS_STRINGS_EN: Readonly<Record<string, string>> = {
     "{appName} is preparing to close. Cancel closing or finish the update before opening or creating another chart.",
   "toast.fileInformationSkipped": "Some information in this file couldn’t be read, so it was left out.",
   "toast.readOnlyEdit": "This chart is read-only. Update to edit it.",
+  "toast.readOnly.incompleteFile":
+    "Some information in this chart couldn’t be read, so it is view-only to keep the original file safe.",
+  "toast.readOnly.openElsewhere":
+    "This chart is open in another {appName} window. Make changes there, or close it there to edit it here.",
+  "toast.readOnly.lockUnavailable":
+    "{appName} can't tell whether this chart is open in another window, so it is view-only for now.",
+  "toast.leaseFreed": "“{name}” is no longer open in another {appName} window. You can edit it here now.",
   "toast.savedNow": "Saved",
   "toast.savedAs": "Saved as {name}",
   "toast.show": "Show",
@@ -47,6 +61,10 @@ export const DOCUMENTS_STRINGS_EN: Readonly<Record<string, string>> = {
   "error.openDamaged.title": "We couldn't open “{name}”.",
   "error.openDamaged.body": "The file may be damaged.",
   "error.openTooLarge.body": "It's bigger than {appName} can open safely: a chart may hold up to 256 MB of chart text.",
+  "error.openGridTooLarge.body": "Its grid is bigger than the 2000 × 2000 charts {appName} opens.",
+  "error.openPaletteTooLarge.body": "It has more colors than the 65,534 a {appName} chart can hold.",
+  "error.openUnsupportedArchive.body":
+    "It's packed as a kind of ZIP archive (ZIP64 or split) that {appName} doesn't read, so it isn't a {appName} chart file.",
   "error.diskFull": "Your computer is out of space, so we couldn't save. Your work is still here.",
   "error.locationGone":
     "We can't reach the folder where “{name}” is saved. Maybe a drive was unplugged? Your changes are kept safe in {appName}.",

@@ -14,7 +14,10 @@ export type OpenFailReason =
   | "newerCraft"
   | "notChart"
   | "damaged"
-  | "tooLarge";
+  | "tooLarge"
+  | "gridTooLarge"
+  | "paletteTooLarge"
+  | "unsupportedArchive";
 
 /** A newest revert copy of a file: what "Open the last good copy" opens. */
 export interface RevertEntry {

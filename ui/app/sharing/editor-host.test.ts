@@ -11,7 +11,7 @@ const PATTERN_ID = "00000000-0000-4000-8000-0000000000aa";
 const LINK = {
   id: "00000000-0000-4000-8000-0000000000bb",
   label: "Ann",
-  url: "https://share.test/t/x",
+  url: "https://marrowlace.orlendale.com/t/x",
   expiresAt: null,
   revokedAt: null,
   firstUsedAt: null,

@@ -254,7 +254,7 @@ describe("reading shares.json", () => {
   const link = {
     id: "l9",
     label: null,
-    url: "https://x.test/9",
+    url: "https://marrowlace.orlendale.com/9",
     expiresAt: null,
     revokedAt: null,
     firstUsedAt: "2026-12-17T10:00:00.000Z",
@@ -277,7 +277,14 @@ describe("reading shares.json", () => {
       a: {
         test: {
           patternId: "p",
-          links: [{ id: "l1", url: "https://x.test/1", label: 4 }, "junk", { id: "l2" }],
+          links: [
+            { id: "l1", url: "https://marrowlace.orlendale.com/1", label: 4 },
+            "junk",
+            { id: "l2" },
+            // A link planted in the file that goes elsewhere is never shown or copied.
+            { id: "l3", url: "javascript:alert(1)" },
+            { id: "l4", url: "https://marrowlace.orlendale.com/s/\u202egpj.exe" },
+          ],
           notes: [{ id: "not a note" }],
           seen: "all",
           rowHashes: [1, "abcd0123"],
@@ -293,7 +300,14 @@ describe("reading shares.json", () => {
         title: "",
         version: 0,
         links: [
-          { id: "l1", url: "https://x.test/1", label: null, expiresAt: null, revokedAt: null, firstUsedAt: null },
+          {
+            id: "l1",
+            url: "https://marrowlace.orlendale.com/1",
+            label: null,
+            expiresAt: null,
+            revokedAt: null,
+            firstUsedAt: null,
+          },
         ],
         notes: [],
         notesSince: null,

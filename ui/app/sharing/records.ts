@@ -2,7 +2,14 @@
 // stored file is read back: what does not fit is skipped or repaired, never
 // kept unchecked.
 import { asRecord, parseJson } from "../persistence/json-file";
-import { SHARE_ID, shareProgressSchema, testerNoteSchema, type ShareProgress, type TesterNote } from "../../sharing";
+import {
+  isShareLinkUrl,
+  SHARE_ID,
+  shareProgressSchema,
+  testerNoteSchema,
+  type ShareProgress,
+  type TesterNote,
+} from "../../sharing";
 
 export const SHARES_FILE = "shares.json";
 export const ENDED_TESTS_FILE = "ended-tests.json";
@@ -51,7 +58,8 @@ function readLink(value: unknown): StoredShareLink | null {
   const link = asRecord(value);
   const id = text(link?.id);
   const url = text(link?.url);
-  if (!link || id === null || url === null) return null;
+  // A link that is not the service's own (a hand-edited file) is dropped, never shown or copied.
+  if (!link || id === null || url === null || !isShareLinkUrl(url)) return null;
   return {
     id,
     label: text(link.label),

@@ -35,7 +35,7 @@ function tulip(cells: number[] = [1, 1, 2, 1, 2, 1]): Pattern {
 
 function setUp(token: string | null = "designer") {
   const desk = new ShareDesk();
-  desk.setOrigin("https://share.test");
+  desk.setOrigin("https://marrowlace.orlendale.com");
   const client = new ShareApiClient(deskChannel(desk, DESIGNER), () => token);
   const progress = new ProgressStore(new MemoryStorage());
   const manager = new ShareManager({

@@ -169,7 +169,7 @@ export class FakeShareClient implements Pick<ShareApiClient, Operation> {
     };
     this.links.set(link.id, link);
     const token = `vqs1_${String(n).padStart(43, "A")}`;
-    return shareOk({ link, token, url: `https://share.test/t/${token}` });
+    return shareOk({ link, token, url: `https://marrowlace.orlendale.com/t/${token}` });
   }
 
   async revoke(linkId: string) {

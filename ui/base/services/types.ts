@@ -422,10 +422,29 @@ export interface AccountKeyringGroup {
   clear(): Promise<void>;
 }
 
+/** A program process as a document lease records its owner. */
+export interface LeaseOwner {
+  readonly pid: number;
+  /** When the process started, in the system's clock ticks after boot (a reused id has another). */
+  readonly start: number;
+  /** The boot id of the system it runs on. */
+  readonly boot: string;
+}
+
+/** Whether the process that owns a document lease still runs. */
+export interface ProcessesGroup {
+  /** This program's process; null when the system does not tell. */
+  self(): Promise<LeaseOwner | null>;
+  /** True while it runs, false once it has ended; null when that cannot be told (another boot or computer). */
+  running(owner: LeaseOwner): Promise<boolean | null>;
+}
+
 /** The system's release and architecture for support reports; null where unknown. */
 export interface OsDetails {
   readonly version: string | null;
   readonly arch: string | null;
+  /** The computer's name, where the host tells it: scrubbed out of what reports quote, never sent. */
+  readonly host?: string | null;
 }
 
 export interface Services {
@@ -452,6 +471,8 @@ export interface Services {
   readonly shell: ShellGroup;
   readonly window: WindowGroup;
   readonly openRequests: OpenRequestsGroup;
+  /** Absent where processes cannot be checked (the browser preview): leases then go stale by time alone. */
+  readonly processes?: ProcessesGroup;
   readonly relaunch?: () => Promise<void>;
   readonly updater: UpdaterGroup | null;
   /** Loads the native store commands' bridge; absent where there are none (the browser preview). */

@@ -1,7 +1,8 @@
 // Every reader of outside bytes the fuzzer drives, each with its valid
 // seeds and the one kind of error that counts as an honest refusal. Any
 // other exception is a crash; the pool counts hangs and memory.
-import { readChartArchive, writeChartArchive } from "../../document/archive";
+import { readFileSync } from "node:fs";
+import { clampZipTime, layoutZip, readChartArchive, writeChartArchive } from "../../document/archive";
 import { PatReadError, ChartReadError, readPcStitchChart, readYarnChart } from "../../document/chart-files";
 import { fieldsPatBytes, fixedPatBytes, yarnChartBytes } from "../../document/chart-files/testing";
 import { EmbroideryReadError, readEmbroideryDesign } from "../../document/embroidery";
@@ -18,7 +19,7 @@ import { checkPicture, PhotoDecodeError } from "../../photo/intake";
 import { samplePicture, SAMPLE_NAMES } from "../../photo/intake/testing/pictures";
 import { parseProgressFile } from "../../app/progress/store";
 import { readShares } from "../../app/sharing";
-import { shareProblemFor, shareReplies, testerNoteSchema } from "../../sharing";
+import { isShareLinkUrl, shareProblemFor, shareReplies, testerNoteSchema } from "../../sharing";
 import { normalizeSettings } from "../../shell/settings/normalize";
 import { openPdf, PdfOpenError } from "../../screens/pdf-tab/pdf-document";
 import { pdfFixture } from "../../screens/pdf-tab/testing/pdf-fixture";
@@ -52,9 +53,29 @@ const PDF_FAULTS = new Set([
   "XRefEntryException",
   "XRefParseException",
 ]);
+/** A TrueType font of thousands of glyphs, from Debian's fonts-dejavu-core. */
+const TRUETYPE_SEED = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const formatRefusal = (error: unknown) => error instanceof FormatError;
 const archiveChart = () => chart({ cols: 6, rows: 4, colors: 3, cells: "123012301230123012301230" });
 const archiveSeed = () => writeChartArchive(archiveChart(), { thumbnail: samplePicture("png") });
+/** Chart files the reader refuses by name: a grid and a palette over the limits, a ZIP64 end record. */
+async function namedRefusalSeeds(): Promise<Uint8Array[]> {
+  const record = JSON.parse(writePatternJson(archiveChart())) as Record<string, unknown>;
+  const packed = (changed: Record<string, unknown>) =>
+    layoutZip([{ name: "pattern.json", data: encode(JSON.stringify(changed)), level: 1 }], clampZipTime(null));
+  const zip64 = (await archiveSeed()).slice();
+  const view = new DataView(zip64.buffer);
+  for (const at of [8, 10]) view.setUint16(zip64.length - 22 + at, 0xffff, true);
+  view.setUint32(zip64.length - 22 + 16, 0xffffffff, true);
+  return [
+    await packed({ ...record, grid: { cols: 100_000, rows: 100_000, cellAspect: 1 } }),
+    await packed({
+      ...record,
+      palette: Array.from({ length: 160_000 }, (_, i) => ({ key: i + 1, rgb: { r: 0, g: 0, b: 0 } })),
+    }),
+    zip64,
+  ];
+}
 /** A journal with every kind of step: a reveal, cells, a palette change and a snapshot. */
 const journalSeed = () => {
   const doc = new ChartDocument(archiveChart());
@@ -111,7 +132,15 @@ const sharesSeed = {
       title: "Tulips",
       version: 2,
       links: [
-        { id: "l", label: "Ann", url: "https://x.test/t/1", expiresAt: null, revokedAt: null, firstUsedAt: null },
+        {
+          id: "l",
+          label: "Ann",
+          url: "https://marrowlace.orlendale.com/s/1",
+          expiresAt: null,
+          revokedAt: null,
+          firstUsedAt: null,
+        },
+        { id: "m", label: "Bo", url: "javascript:alert(1)", expiresAt: null, revokedAt: null, firstUsedAt: null },
       ],
       notes: [SHARED_NOTE],
       notesSince: "2026-12-17T10:00:00.000Z",
@@ -136,7 +165,7 @@ function checkShares(text: string): void {
           Number.isInteger(test.version) &&
           isTextOrNull(test.notesSince) &&
           test.links.every(
-            (l) => isText(l.id) && isText(l.url) && isTextOrNull(l.label) && isTextOrNull(l.revokedAt),
+            (l) => isText(l.id) && isShareLinkUrl(l.url) && isTextOrNull(l.label) && isTextOrNull(l.revokedAt),
           ) &&
           test.notes.every((note) => testerNoteSchema.safeParse(note).success) &&
           test.seen.every(isText) &&
@@ -161,7 +190,7 @@ function readShareReply(text: string): void {
 export const READERS: readonly Reader[] = [
   {
     name: "chart archive",
-    seeds: async () => [await archiveSeed()],
+    seeds: async () => [await archiveSeed(), ...(await namedRefusalSeeds())],
     read: (input) => readChartArchive(input),
     isRefusal: formatRefusal,
   },
@@ -218,7 +247,12 @@ export const READERS: readonly Reader[] = [
   },
   {
     name: "font files",
-    seeds: () => [builtinFileBytes("google:tiny5", "regular")!, builtinFileBytes("google:silkscreen", "regular")!],
+    // Two built-in WOFF2 files and a full TrueType font of the system's.
+    seeds: () => [
+      builtinFileBytes("google:tiny5", "regular")!,
+      builtinFileBytes("google:silkscreen", "regular")!,
+      new Uint8Array(readFileSync(TRUETYPE_SEED)),
+    ],
     // Refusals are answers, not exceptions: anything thrown is a crash.
     read: (input) => probeFontFile(input, 1 << 24),
     isRefusal: () => false,
@@ -285,6 +319,7 @@ export const READERS: readonly Reader[] = [
     seeds: () => [
       encode(JSON.stringify({ notes: [SHARED_NOTE], serverTime: "2026-12-17T10:00:00.000Z" })),
       encode(JSON.stringify({ code: "cap", message: "Too many shared patterns." })),
+      encode(JSON.stringify({ link: {}, token: "vqs1_", url: "https://marrowlace.orlendale.com/s/\u202e1" })),
     ],
     read: (input) => readShareReply(utf8.decode(input)),
     isRefusal: () => false,

@@ -3,7 +3,8 @@
 // milliseconds (again when read first in a fresh thread) is a hang and one
 // that takes the thread past `--memory-mb`
 // is a crash; either way its thread is ended and a new one goes on with the
-// next input. Prints per reader: inputs, crashes, hangs, peak memory; exits
+// next input. Prints per reader: inputs, crashes, hangs, peak memory and the
+// slowest input with its reading time; exits
 // non-zero on any crash or hang. A crashing input is written to the
 // `--out` folder under its reader and number, so it can be read again.
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -52,9 +53,13 @@ interface Tally {
   hangs: number;
   peakBytes: number;
   ms: number;
+  slowest: { input: number; ms: number };
 }
 const tallies = new Map<number, Tally>(
-  chosen.map(({ index }) => [index, { done: 0, accepted: 0, crashes: 0, hangs: 0, peakBytes: 0, ms: 0 }]),
+  chosen.map(({ index }) => [
+    index,
+    { done: 0, accepted: 0, crashes: 0, hangs: 0, peakBytes: 0, ms: 0, slowest: { input: 0, ms: 0 } },
+  ]),
 );
 const queue: Chunk[] = [];
 for (let from = 0; from < INPUTS; from += CHUNK) {
@@ -128,6 +133,7 @@ function startThread(): Promise<void> {
       tally.accepted += report.accepted;
       tally.peakBytes = Math.max(tally.peakBytes, report.peakBytes);
       tally.ms += report.ms;
+      if (report.slowest.ms > tally.slowest.ms) tally.slowest = report.slowest;
       next();
     });
     worker.on("error", (error) => replace("crashes", `the thread died: ${String(error)}`));
@@ -163,7 +169,7 @@ for (const { reader, index } of chosen) {
   const mb = (t.peakBytes / 1048576).toFixed(0);
   const read = ((100 * t.accepted) / Math.max(1, t.done)).toFixed(1);
   console.log(
-    `${reader.name}: ${t.done} inputs, ${t.crashes} crashes, ${t.hangs} hangs, peak memory ${mb} MB (${read}% read, ${((1000 * t.done) / Math.max(1, t.ms)).toFixed(0)} inputs/s per thread, seeds: ${seeds[index]!.length})`,
+    `${reader.name}: ${t.done} inputs, ${t.crashes} crashes, ${t.hangs} hangs, peak memory ${mb} MB, slowest input ${t.slowest.input}: ${t.slowest.ms.toFixed(0)} ms (${read}% read, ${((1000 * t.done) / Math.max(1, t.ms)).toFixed(0)} inputs/s per thread, seeds: ${seeds[index]!.length})`,
   );
 }
 if (values.results) {
@@ -176,6 +182,7 @@ if (values.results) {
       crashes: t.crashes,
       hangs: t.hangs,
       peakBytes: t.peakBytes,
+      slowestMs: t.slowest.ms,
     };
   });
   writeFileSync(values.results, `${JSON.stringify({ readers }, null, 2)}\n`);

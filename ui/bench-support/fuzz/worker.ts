@@ -22,6 +22,8 @@ export type WorkerReport =
       readonly accepted: number;
       readonly peakBytes: number;
       readonly ms: number;
+      /** The chunk's slowest input and how long it took to read. */
+      readonly slowest: { readonly input: number; readonly ms: number };
     };
 
 const slot = new Float64Array(workerData.slot as SharedArrayBuffer);
@@ -58,10 +60,12 @@ parentPort!.on("message", async (chunk: Chunk) => {
   let accepted = 0;
   let peakBytes = heap();
   const began = performance.now();
+  let slowest = { input: chunk.from, ms: 0 };
   for (let input = chunk.from; input < chunk.to; input++) {
     const bytes = inputFor(seeds[chunk.reader]!, chunk.reader, input);
     slot[0] = input;
     slot[1] = Date.now();
+    const readFrom = performance.now();
     try {
       await reader.read(bytes);
       accepted++;
@@ -71,6 +75,8 @@ parentPort!.on("message", async (chunk: Chunk) => {
         parentPort!.postMessage({ kind: "crash", reader: chunk.reader, input, message } satisfies WorkerReport);
       }
     }
+    const took = performance.now() - readFrom;
+    if (took > slowest.ms) slowest = { input, ms: took };
     if ((input & 31) === 0) peakBytes = Math.max(peakBytes, heap(), reader.peakBytes?.() ?? 0);
   }
   peakBytes = Math.max(peakBytes, reader.peakBytes?.() ?? 0);
@@ -81,5 +87,6 @@ parentPort!.on("message", async (chunk: Chunk) => {
     accepted,
     peakBytes,
     ms: performance.now() - began,
+    slowest,
   } satisfies WorkerReport);
 });

@@ -18,6 +18,7 @@ import { loadTestPrintFonts } from "../../print/testing/print-font-files";
 import type { ChartRead, Point, Quad, RgbaPicture } from "../types";
 import { homographyFromRect, multiplyHomographies, translation } from "../../base/page-geometry/homography";
 import { readChartPicture } from "../read/read-chart";
+import { magickBarrel } from "../../bench-support/magick-barrel";
 
 /** Where generated fixtures are kept between runs, keyed by a hash of what made them. */
 export const FIXTURE_CACHE = join(dirname(fileURLToPath(import.meta.url)), "../../../build/chart-read-fixtures");
@@ -285,24 +286,13 @@ export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promis
     y: p.y + signs[i][1] * recipe.corners[i][1] * h0,
   }));
   const hom = multiplyHomographies(homographyFromRect(w0, h0, moved as unknown as Quad)!, translation(-ox, -oy))!;
-  const R = Math.min(W, H) / 2;
   const c = recipe.barrel;
-  // ImageMagick's barrel takes each output radius r to the source radius r (c r + 1 - c), radii in units of R.
-  const unbarrel = (p: Point): Point => {
-    if (c === 0) return p;
-    const dx = (p.x - W / 2) / R;
-    const dy = (p.y - H / 2) / R;
-    const rs = Math.hypot(dx, dy);
-    let r = rs;
-    for (let i = 0; i < 30; i++) r -= (r * (c * r + 1 - c) - rs) / (2 * c * r + 1 - c);
-    const k = rs > 0 ? r / rs : 1;
-    return { x: W / 2 + dx * k * R, y: H / 2 + dy * k * R };
-  };
+  const barrel = magickBarrel(W, H, c);
   const map = (p: Point): Point => {
     const x = p.x + ox;
     const y = p.y + oy;
     const w = hom[6] * x + hom[7] * y + hom[8];
-    return unbarrel({ x: (hom[0] * x + hom[1] * y + hom[2]) / w, y: (hom[3] * x + hom[4] * y + hom[5]) / w });
+    return barrel.forward({ x: (hom[0] * x + hom[1] * y + hom[2]) / w, y: (hom[3] * x + hom[4] * y + hom[5]) / w });
   };
   const key = digest(readFileSync(renderPath), JSON.stringify(recipe));
   const path = renderPath.replace(/\.png$/, `-photo-${key}.jpg`);

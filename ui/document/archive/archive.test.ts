@@ -184,30 +184,47 @@ describe("reading", () => {
     expect({ code: error.code, message: error.message }).toEqual({ code, message });
   });
 
-  it.each<[string, (bytes: Uint8Array, view: DataView, end: number) => void, string]>([
-    ["a split archive", (_b, view, end) => view.setUint16(end + 4, 1, true), "Split archives are not supported."],
+  it.each<[string, (bytes: Uint8Array, view: DataView, end: number) => void, string, string]>([
+    [
+      "a split archive",
+      (_b, view, end) => view.setUint16(end + 4, 1, true),
+      "UNSUPPORTED_ARCHIVE",
+      "Split archives are not supported.",
+    ],
     [
       "a ZIP64 archive",
       (_b, view, end) => view.setUint32(end + 16, 0xffffffff, true),
+      "UNSUPPORTED_ARCHIVE",
+      "ZIP64 archives are not supported.",
+    ],
+    [
+      "a ZIP64 archive of more entries than its count holds",
+      (_b, view, end) => {
+        view.setUint16(end + 8, 0xffff, true);
+        view.setUint16(end + 10, 0xffff, true);
+      },
+      "UNSUPPORTED_ARCHIVE",
       "ZIP64 archives are not supported.",
     ],
     [
       "an AES entry",
       (_b, view) => view.setUint16(centralOf(view) + 10, 99, true),
+      "CORRUPT_ARCHIVE",
       "This file is encrypted (AES). Encrypted files cannot be imported.",
     ],
     [
       "a directory that points past its end",
       (_b, view, end) => view.setUint32(end + 12, 9999, true),
+      "CORRUPT_ARCHIVE",
       "The file is incomplete: archive directory at offset {directory} needs 9999 bytes.",
     ],
-  ])("refuses %s as damaged", async (_name, patch, text) => {
+  ])("refuses %s", async (_name, patch, code, text) => {
     const bytes = await writeChartArchive(sample());
     const view = new DataView(bytes.buffer);
     patch(bytes, view, bytes.length - 22);
     const error = formatError(() => readChartArchive(bytes));
     expect({ code: error.code, message: error.message }).toEqual({
-      code: "CORRUPT_ARCHIVE",
+      code,
       message: `The file is damaged or unsupported: archive: ${text.replace("{directory}", String(centralOf(view)))}`,
     });
   });

@@ -3,7 +3,7 @@
 // directory and entry readers without the format's reader.
 import { FormatError } from "../format/errors";
 import type { SkippedSection } from "../format/import-safety";
-import { readZipDirectory, u16, type ZipEntry } from "./zip-directory";
+import { readZipDirectory, u16, UnsupportedZipError, type ZipEntry } from "./zip-directory";
 import { readZipEntry } from "./zip-entry";
 
 export const ArchiveLimits = Object.freeze({
@@ -37,7 +37,8 @@ export function openArchive(bytes: Uint8Array): {
     if (text.includes("unsafe archive entry count") || text.includes("safe import size limit")) {
       throw new FormatError("TOO_LARGE", "Archive rejected: archive exceeds the safe import limits.", { cause: error });
     }
-    throw new FormatError("CORRUPT_ARCHIVE", `${DAMAGED}archive: ${text}`, { cause: error });
+    const code = error instanceof UnsupportedZipError ? "UNSUPPORTED_ARCHIVE" : "CORRUPT_ARCHIVE";
+    throw new FormatError(code, `${DAMAGED}archive: ${text}`, { cause: error });
   }
 }
 

@@ -69,6 +69,11 @@ export function findEndRecord(bytes: Uint8Array): number {
   return -1;
 }
 
+/** A ZIP archive in a form this reader does not take (split over disks, or ZIP64): not damaged, not ours. */
+export class UnsupportedZipError extends Error {
+  override readonly name = "UnsupportedZipError";
+}
+
 /**
  * Parses the ZIP directory without trusting it: every length is checked
  * against the file, and encrypted, split and ZIP64 archives are refused.
@@ -84,9 +89,10 @@ export function readZipDirectory(bytes: Uint8Array, maxEntries: number, maxTotal
   const count = u16(bytes, end + 10);
   const directorySize = u32(bytes, end + 12);
   const directoryOffset = u32(bytes, end + 16);
-  if (disk !== 0 || directoryDisk !== 0 || onDisk !== count) throw new Error("Split archives are not supported.");
+  if (disk !== 0 || directoryDisk !== 0 || onDisk !== count)
+    throw new UnsupportedZipError("Split archives are not supported.");
   if (count === 0xffff || directorySize === 0xffffffff || directoryOffset === 0xffffffff) {
-    throw new Error("ZIP64 archives are not supported.");
+    throw new UnsupportedZipError("ZIP64 archives are not supported.");
   }
   checkCount(count, maxEntries, "archive entry count");
   ensureRange(bytes, directoryOffset, directorySize, "archive directory");

@@ -11,7 +11,11 @@ export type FormatErrorCode =
   | "NEWER_VERSION_READ_ONLY"
   | "UNSUPPORTED_CRAFT"
   | "MIGRATION_MISSING"
-  | "MIGRATION_FAILED";
+  | "MIGRATION_FAILED"
+  // Refusals the reader can name: a grid or palette over the chart limits, a ZIP form we do not read.
+  | "GRID_TOO_LARGE"
+  | "PALETTE_TOO_LARGE"
+  | "UNSUPPORTED_ARCHIVE";
 
 /**
  * The error of reading or writing a chart file. Readers throw it instead of

@@ -39,6 +39,9 @@ export function checkGrid(grid: unknown, fail: Fail): { cols: number; rows: numb
   try {
     checkGridSize(cols as number, rows as number);
   } catch (error) {
+    if (error instanceof CoreError && error.code === "LIMIT_EXCEEDED") {
+      throw new FormatError("GRID_TOO_LARGE", `grid: ${error.message}`);
+    }
     if (error instanceof CoreError) fail(`grid: ${error.message}`);
     throw error;
   }
@@ -57,8 +60,9 @@ export function isColorRecord(value: unknown): boolean {
 /** Checks the palette list and returns its keys. */
 export function checkPalette(palette: unknown, fail: Fail): Set<number> {
   if (!Array.isArray(palette)) fail("palette: must be an array");
-  if (palette.length > ChartLimits.maxPaletteEntries)
-    fail(`palette: more than ${ChartLimits.maxPaletteEntries} entries`);
+  if (palette.length > ChartLimits.maxPaletteEntries) {
+    throw new FormatError("PALETTE_TOO_LARGE", `palette: more than ${ChartLimits.maxPaletteEntries} entries`);
+  }
   const keys = new Set<number>();
   palette.forEach((entry: unknown, i) => {
     if (!isObject(entry)) fail(`palette[${i}]: must be an object`);

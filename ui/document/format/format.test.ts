@@ -430,8 +430,16 @@ describe("reading", () => {
       (f) => {
         f.grid = { cols: 2001, rows: 1, cellAspect: 1 };
       },
-      "INVALID_PATTERN",
+      "GRID_TOO_LARGE",
       "grid: Grid 2001×1 exceeds the 2000×2000 limit.",
+    ],
+    [
+      "a palette over the limit",
+      (f) => {
+        f.palette = Array.from({ length: 65_535 }, (_, i) => ({ key: i + 1, rgb: { r: 0, g: 0, b: 0 } }));
+      },
+      "PALETTE_TOO_LARGE",
+      "palette: more than 65534 entries",
     ],
     [
       "a missing colour",

@@ -2,7 +2,7 @@
 // nodes found by role and name, clicked, typed into, and menus opened by
 // their access keys.
 import assert from "node:assert/strict";
-import { accessibleNodes, clickNode, until } from "../boot-support.mjs";
+import { accessibleNodes, clickNode, pause, until } from "../boot-support.mjs";
 import { x } from "./program.mjs";
 
 /** The helpers over the window of the program named `name` in `session`. */
@@ -27,6 +27,27 @@ export function accessibleForm(session, name) {
     clickNode(id, await node(role, pattern));
   }
 
+  /**
+   * The node of a role and name like the patterns, turned into view inside
+   * the region named like `region` (a scrolling part of the window) by the
+   * mouse wheel over that region.
+   */
+  async function reveal(id, region, role, pattern) {
+    const find = (r, p) => nodes().find((n) => r.test(n.role) && p.test(n.name ?? "") && n.box?.[2] > 0);
+    for (let turn = 0; turn < 40; turn++) {
+      const area = find(/.*/, region);
+      assert.ok(area, `the region named like ${region} is shown`);
+      const [left, top, width, height] = area.box;
+      const node = find(role, pattern);
+      if (node && node.box[1] >= top && node.box[1] + node.box[3] <= top + height) return node;
+      const below = !node || node.box[1] + node.box[3] > top + height;
+      x("xdotool", ["mousemove", "--window", id, String(left + width / 2), String(top + height / 2)]);
+      x("xdotool", ["click", below ? "5" : "4"]);
+      await pause(250);
+    }
+    assert.fail(`a ${role} named like ${pattern} is shown in ${region}; the window shows: ${texts()}`);
+  }
+
   /** Clicks a field and types into it. */
   async function fill(id, label, text) {
     await press(id, /^(entry|password text|text)$/, label);
@@ -48,5 +69,5 @@ export function accessibleForm(session, name) {
     return node(/menu item/, item);
   }
 
-  return { nodes, texts, node, press, fill, menu };
+  return { nodes, texts, node, press, reveal, fill, menu };
 }

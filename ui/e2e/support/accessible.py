@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """accessible.py APP_NAME [WINDOW]: prints, as JSON, the accessibility tree of
 the running application APP_NAME as its AT-SPI bridge exposes it: each node's
-role, name, depth, description, value, text, focus and box in its window.
+role, name, depth, description, value, text, focus, checked and selected states and box
+in its window.
 With WINDOW, only the top-level window of that exact name is read (a dialog
 of the toolkit's own while the page under it waits, which would answer each
 question only after the bus's time-out)."""
@@ -41,8 +42,13 @@ def read(node, depth):
     text = node.get_text_iface()
     if text and text.get_text(0, -1).strip():
         entry["text"] = text.get_text(0, -1)
-    if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+    states = node.get_state_set()
+    if states.contains(Atspi.StateType.FOCUSED):
         entry["focused"] = True
+    if states.contains(Atspi.StateType.CHECKED):
+        entry["checked"] = True
+    if states.contains(Atspi.StateType.SELECTED):
+        entry["selected"] = True
     component = node.get_component_iface()
     if component:
         box = component.get_extents(Atspi.CoordType.WINDOW)

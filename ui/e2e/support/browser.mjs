@@ -88,9 +88,10 @@ export const yarnFixtureTable = {
  * Builds a scratch page around one module script (with Vite, so workers and
  * TypeScript imports are bundled as the interface bundles them) and serves
  * it; `close` stops the server and removes the folder. `plugins` are added
- * to that build (to put a test module in place of one of the interface's).
+ * to that build (to put a test module in place of one of the interface's),
+ * `workerPlugins` to the build of its workers.
  */
-export async function serveScratchPage(pageScript, { plugins = [] } = {}) {
+export async function serveScratchPage(pageScript, { plugins = [], workerPlugins = [] } = {}) {
   const folder = mkdtempSync(join(tmpdir(), "marrowlace-page-e2e-"));
   writeFileSync(join(folder, "index.html"), '<!doctype html><script type="module" src="./page.js"></script>\n');
   writeFileSync(join(folder, "page.js"), pageScript);
@@ -99,7 +100,7 @@ export async function serveScratchPage(pageScript, { plugins = [] } = {}) {
     logLevel: "error",
     root: folder,
     base: "/",
-    worker: { format: "es" },
+    worker: { format: "es", plugins: () => workerPlugins },
     plugins,
     build: { outDir: join(folder, "dist"), target: "es2022", modulePreload: { polyfill: false } },
   });
@@ -136,15 +137,16 @@ export async function runScratchChecks(chrome, server, { viewport, screenshot } 
 }
 
 /**
- * For a test file of page checks: builds and serves the scratch page and
- * starts chromium before its tests, closes both after them. `runChecks`
- * runs the page's checks in a new tab (see `runScratchChecks`).
+ * For a test file of page checks: builds and serves the scratch page (with
+ * `serveScratchPage`'s options) and starts chromium before its tests, closes
+ * both after them. `runChecks` runs the page's checks in a new tab (see
+ * `runScratchChecks`).
  */
-export function scratchPageChecks(pageScript) {
+export function scratchPageChecks(pageScript, options = {}) {
   let server;
   let chrome;
   before(async () => {
-    server = await serveScratchPage(pageScript);
+    server = await serveScratchPage(pageScript, options);
     chrome = await startBrowser();
   });
   after(async () => {

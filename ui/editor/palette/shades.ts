@@ -5,13 +5,13 @@
 import type { Rgb } from "../../base/vocabulary";
 import {
   closenessLabel,
-  deltaE2000,
+  nearestItems,
   normalizeCloseness,
-  rgbToLab,
   type ClosenessLabel,
   type YarnCloseness,
 } from "../../document";
-import { shadeMatchesQuery, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
+import type { YarnLibrary, YarnLine, YarnShade } from "../../document/yarn-library";
+import { searchPickerShades, yarnLinesByWeight } from "../../yarn";
 import type { EditorCore } from "../core/core";
 
 export interface ShadeRow {
@@ -19,21 +19,14 @@ export interface ShadeRow {
   readonly shade: YarnShade;
 }
 
-/** Search shows at most this many shades. */
-export const SEARCH_LIMIT = 60;
+/** Shades of one line (or of every line) whose name holds the text or whose code is the text, "#13" finding code 13. */
+export function searchShades(library: YarnLibrary, lineId: string | null, query: string): ShadeRow[] {
+  return searchPickerShades(query, lineId === null ? library.lines : library.lines.filter((l) => l.id === lineId));
+}
 
 /** Current shades before discontinued ones, then by name. */
 function byCurrentThenName(a: ShadeRow, b: ShadeRow): number {
   return Number(a.shade.discontinued) - Number(b.shade.discontinued) || a.shade.name.localeCompare(b.shade.name);
-}
-
-/** Shades of one line (or of every line) whose name holds the text or whose code is the text, "#13" finding code 13. */
-export function searchShades(library: YarnLibrary, lineId: string | null, query: string): ShadeRow[] {
-  const lines = lineId === null ? library.lines : library.lines.filter((l) => l.id === lineId);
-  const rows: ShadeRow[] = [];
-  for (const line of lines)
-    for (const shade of line.shades) if (shadeMatchesQuery(shade, query)) rows.push({ line, shade });
-  return rows.sort(byCurrentThenName).slice(0, SEARCH_LIMIT);
 }
 
 /** Every shade of a line, current ones first, then by name. */
@@ -59,21 +52,18 @@ export function closestShades(
   closeness: YarnCloseness,
   count = 3,
 ): NearShade[] {
-  const lab = rgbToLab(target);
-  const rows: NearShade[] = [];
-  for (const line of lines) {
-    for (const shade of line.matchable) {
-      const distance = deltaE2000(lab, shade.lab!);
-      rows.push({ line, shade, distance, closeness: closenessLabel(distance, closeness) });
-    }
-  }
-  return rows.sort((a, b) => a.distance - b.distance).slice(0, count);
+  const candidates = lines.flatMap((line) => line.matchable.map((shade) => ({ line, shade })));
+  return nearestItems(target, candidates, ({ shade }) => shade.lab!, count).map(({ item, deltaE }) => ({
+    ...item,
+    distance: deltaE,
+    closeness: closenessLabel(deltaE, closeness),
+  }));
 }
 
 /** Lines of `weight` by full name, then the other lines by weight (heaviest first) and full name. */
 export function linesByWeight(lines: readonly YarnLine[], weight: number): YarnLine[] {
-  const rank = (line: YarnLine) => (line.weight === weight ? Infinity : line.weight);
-  return [...lines].sort((a, b) => rank(b) - rank(a) || a.fullName.localeCompare(b.fullName));
+  const { mine, other } = yarnLinesByWeight(weight, { lines });
+  return [...mine, ...other];
 }
 
 /** The library's lines that palette colours link to, ranked by the cells of their colours (each colour counting one more), most first. */

@@ -2,7 +2,8 @@
 // settings. Graphghan and tapestry may be worked side to side; the panels
 // ask once before showing their rows.
 import type { Craft } from "../../base/vocabulary";
-import type { InstructionSettings, Pattern } from "../../document";
+import { withLabel, type ChartDocument, type InstructionSettings, type Pattern } from "../../document";
+import { setInstructionSettingsCommand } from "../../instructions";
 import { NO_WRITTEN_ROWS } from "./rows";
 
 export type WorkIt = "bottomUp" | "topDown" | "sideToSide";
@@ -32,6 +33,12 @@ export function workItPatch(choice: WorkIt, craft: Craft): Partial<InstructionSe
   if (choice === "sideToSide") return { workDirection: "sideToSide" };
   if (!isSideCapable(craft)) return { rowNumbering: choice };
   return { workDirection: "rows", rowNumbering: choice };
+}
+
+/** Stores a choice as one undo step with `label`; a read-only chart is left as it is. Answers whether it ran. */
+export function setWorkIt(doc: ChartDocument, choice: WorkIt, label: string): boolean {
+  if (doc.readOnly) return false;
+  return doc.execute(withLabel(setInstructionSettingsCommand(workItPatch(choice, doc.pattern.craft)), label));
 }
 
 /** Asked only of an editable side-capable chart with no direction yet, or side to side with the turned look unanswered. */

@@ -67,9 +67,11 @@ function isRecord(value: unknown): value is Fields {
   return prototype === Object.prototype || prototype === null;
 }
 
-/** An own value of the record; an inherited one, or undefined, counts as absent. */
-function own(record: Fields, key: string): unknown {
-  return Object.hasOwn(record, key) ? record[key] : undefined;
+/** An own value of a record (anything else has none); an inherited one, or undefined, counts as absent. */
+export function ownValue(record: unknown, key: string): unknown {
+  return typeof record === "object" && record !== null && Object.hasOwn(record, key)
+    ? (record as Readonly<Record<string, unknown>>)[key]
+    : undefined;
 }
 
 const isFiniteNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
@@ -80,20 +82,22 @@ const isWholeIn = (value: unknown, low: number, high: number) =>
 
 function invalidPocket(pocket: unknown): boolean {
   if (!isRecord(pocket)) return true;
-  const angle = own(pocket, "angleDegrees");
+  const angle = ownValue(pocket, "angleDegrees");
   return (
-    POCKET_LENGTHS.some((key) => !inRange(own(pocket, key), 0, 100)) || !isFiniteNumber(angle) || Math.abs(angle) >= 90
+    POCKET_LENGTHS.some((key) => !inRange(ownValue(pocket, key), 0, 100)) ||
+    !isFiniteNumber(angle) ||
+    Math.abs(angle) >= 90
   );
 }
 
 function invalidClosure(closure: unknown): boolean {
   if (!isRecord(closure)) return true;
-  const count = own(closure, "count");
-  const clearance = own(closure, "clearance");
-  const positions = own(closure, "positionsFromBottom");
+  const count = ownValue(closure, "count");
+  const clearance = ownValue(closure, "clearance");
+  const positions = ownValue(closure, "positionsFromBottom");
   return (
     (count !== undefined && !isWholeIn(count, 2, 1000)) ||
-    CLOSURE_LENGTHS.some((key) => own(closure, key) !== undefined && !inRange(own(closure, key), 0, 100)) ||
+    CLOSURE_LENGTHS.some((key) => ownValue(closure, key) !== undefined && !inRange(ownValue(closure, key), 0, 100)) ||
     (clearance !== undefined && !(isFiniteNumber(clearance) && clearance >= 0 && clearance <= 100)) ||
     (positions !== undefined &&
       !(
@@ -112,18 +116,18 @@ function firstFailure(
 ): [code: string, field: string, params?: GarmentWordingParams, messageCode?: string] | undefined {
   if (!isRecord(input)) return ["inputOutOfRange", "size"];
   for (const key of ["lengthAdjust", "sleeveAdjust"]) {
-    const value = own(input, key);
+    const value = ownValue(input, key);
     if (value !== undefined && !(isFiniteNumber(value) && Math.abs(value) <= ADJUST_LIMIT)) {
       return ["adjustOutOfRange", key, { min: -ADJUST_LIMIT, max: ADJUST_LIMIT }];
     }
   }
   for (const key of ["measurements", "gauge"]) {
-    const value = own(input, key);
+    const value = ownValue(input, key);
     if (value !== undefined && !(isRecord(value) && Object.keys(value).length <= MAX_KEYS)) {
       return ["inputOutOfRange", key];
     }
   }
-  const measurements = own(input, "measurements");
+  const measurements = ownValue(input, "measurements");
   if (isRecord(measurements)) {
     for (const name of Object.keys(measurements)) {
       const value = measurements[name];
@@ -141,38 +145,38 @@ function firstFailure(
       }
     }
   }
-  const stripeOrder = own(input, "stripeOrder");
+  const stripeOrder = ownValue(input, "stripeOrder");
   if (stripeOrder !== undefined && !(Array.isArray(stripeOrder) && stripeOrder.length <= MAX_LIST)) {
     return ["stripeOrderInvalid", "stripes"];
   }
   for (const key of LETTERING) {
-    const value = own(input, key);
+    const value = ownValue(input, key);
     if (value !== undefined && !(typeof value === "string" && [...value].length <= MAX_LIST)) {
       return ["hoodieLetters", key];
     }
   }
   for (const key of TEXT_OPTIONS) {
-    const value = own(input, key);
+    const value = ownValue(input, key);
     if (value !== undefined && typeof value !== "string") return ["inputOutOfRange", key];
   }
   for (const key of REVISION_OPTIONS) {
-    const value = own(input, key);
+    const value = ownValue(input, key);
     if (value !== undefined && value !== 2) return ["inputOutOfRange", key];
   }
   for (const key of SWITCHES) {
-    const value = own(input, key);
+    const value = ownValue(input, key);
     if (value !== undefined && typeof value !== "boolean") return ["inputOutOfRange", key];
   }
-  const band = own(input, "backNeckBand");
+  const band = ownValue(input, "backNeckBand");
   if (band !== undefined) {
-    const height = isRecord(band) ? own(band, "height") : undefined;
+    const height = isRecord(band) ? ownValue(band, "height") : undefined;
     if (!(isFiniteNumber(height) && height > 0)) return ["backNeckBandInvalid", "backNeckBand"];
     if (height > 100) return ["backNeckBandInvalid", "backNeckBand", {}, "backNeckBandLimits"];
   }
-  if (own(input, "childPocket") !== undefined && invalidPocket(own(input, "childPocket"))) {
+  if (ownValue(input, "childPocket") !== undefined && invalidPocket(ownValue(input, "childPocket"))) {
     return ["kidsPocketInvalid", "childPocket"];
   }
-  if (own(input, "childClosure") !== undefined && invalidClosure(own(input, "childClosure"))) {
+  if (ownValue(input, "childClosure") !== undefined && invalidClosure(ownValue(input, "childClosure"))) {
     return ["kidsClosureInvalid", "childClosure"];
   }
   return undefined;

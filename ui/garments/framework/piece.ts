@@ -6,7 +6,9 @@ import {
   shapingEvents,
   type BandJoin,
   type Point,
+  type ProfileRow,
   type RowProfile,
+  type ShapingEvent,
 } from "../maths";
 import type { GarmentGauge } from "../sizes";
 import type { DraftPiece, MatchPoint } from "./types";
@@ -34,13 +36,22 @@ export interface DraftPieceOptions {
   readonly join?: BandJoin;
 }
 
+/** How a family's builder differs from the usual one. */
+export interface PieceRules {
+  /** Refuses rows that cannot be drafted (by default a row interval with no stitches is `RowCollapseError`). */
+  readonly checkRows?: (pieceId: string, rows: readonly ProfileRow[]) => void;
+  /** The piece's shaping (by default every row that differs from the row below it). */
+  readonly shaping?: (rows: readonly ProfileRow[]) => ShapingEvent[];
+}
+
 /**
  * The piece of a row profile: its grid normalised to column 0, its counts and shaping, and the shape data
- * given (empty where none is). A row interval with no stitches throws `RowCollapseError` for the piece.
+ * given (empty where none is). A row interval with no stitches throws `RowCollapseError` for the piece,
+ * unless the family's rules check the rows their own way.
  */
-export function buildDraftPiece(options: DraftPieceOptions): DraftPiece {
+export function buildDraftPiece(options: DraftPieceOptions, rules: PieceRules = {}): DraftPiece {
   const { raw } = options;
-  checkRowStitches(options.id, raw.rows);
+  (rules.checkRows ?? checkRowStitches)(options.id, raw.rows);
   const slit = options.slit ?? raw.slit;
   const { intervals, cols, dividers } = normaliseIntervals(raw.rows, slit);
   const rowCounts = raw.rows.map((row) => row.reduce((sum, [start, end]) => sum + end - start, 0));
@@ -63,7 +74,7 @@ export function buildDraftPiece(options: DraftPieceOptions): DraftPiece {
     landmarks: options.landmarks ?? [],
     rowCounts,
     totalStitches: rowCounts.reduce((sum, count) => sum + count, 0),
-    shaping: shapingEvents(raw.rows),
+    shaping: (rules.shaping ?? shapingEvents)(raw.rows),
     sectionByColumn: options.sectionByColumn ?? Array.from({ length: cols }, () => options.section),
     outline: options.outline ?? [],
     finished: options.finished ?? {},

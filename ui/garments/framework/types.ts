@@ -64,6 +64,8 @@ export interface GarmentInput {
   readonly stripeOrder?: readonly string[];
   readonly crown?: string;
   readonly brim?: string;
+  /** A scarf's fringe length in inches. */
+  readonly fringe?: number;
   readonly skirtStyle?: string;
   readonly skirtLength?: string;
   readonly finishedPreview?: 2;

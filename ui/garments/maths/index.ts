@@ -5,7 +5,9 @@ export {
   roundDecimalExact,
   roundHalfEven,
   roundHalfEvenTo,
+  roundHalfUp,
   roundToHalfInch,
+  roundToQuarter,
 } from "./rounding";
 export { cosOfAngle, seriesCos, seriesSin, sinOfAngle, smoothstep, smoothstepInverse, splitCube } from "./trig";
 export { distance, pointAlong, polygonArea, polylineLength, quarterEllipse } from "./curves";

@@ -25,7 +25,9 @@ import {
   roundDecimalExact,
   roundHalfEven,
   roundHalfEvenTo,
+  roundHalfUp,
   roundToHalfInch,
+  roundToQuarter,
   seriesCos,
   seriesSin,
   shapingEvents,
@@ -46,6 +48,23 @@ function ulp(x: number): number {
 }
 
 describe("rounding", () => {
+  it.each([
+    // x, tolerance, half up; a quarter-inch rounding of x by halves to even and up
+    [2.5, 0, 3, 2.5, 2.5],
+    [-2.5, 0, -2, -2.5, -2.5],
+    [2.4999999999, 0, 2, 2.5, 2.5],
+    [2.4999999999, 1e-9, 3, 2.5, 2.5],
+    [1.125, 0, 1, 1, 1.25],
+    [1.375, 0, 1, 1.5, 1.5],
+  ])(
+    "half up of %s with tolerance %s is %s; to the quarter by halves to even %s, by halves up %s",
+    (x, tolerance, up, even, quarterUp) => {
+      expect(roundHalfUp(x, tolerance)).toBe(up);
+      expect(roundToQuarter(x)).toBe(even);
+      expect(roundToQuarter(x, roundHalfUp)).toBe(quarterUp);
+    },
+  );
+
   it.each([
     [0.5, 0],
     [1.5, 2],

@@ -25,7 +25,20 @@ export function roundHalfEvenTo(x: number, d: number): number {
   return roundHalfEven(x * scale) / scale;
 }
 
-/** Three decimals, halves up: outline coordinates, notch positions and ratios. */
+/**
+ * The nearest integer, an exact half going up: floor(x + 0.5). Families that round this way on values
+ * computed a step or two before give a tolerance (1e-9) so that a half a rounding error short still goes up.
+ */
+export function roundHalfUp(x: number, tolerance = 0): number {
+  return Math.floor(x + 0.5 + tolerance);
+}
+
+/** A length to the nearest quarter inch, by the family's rounding of the quarters. */
+export function roundToQuarter(x: number, round: (quarters: number) => number = roundHalfEven): number {
+  return round(x / 0.25) * 0.25;
+}
+
+/** Three decimals, halves up: outline coordinates, notch positions, ratios and printed lengths. */
 export function round3(x: number): number {
   return Math.round(x * 1000) / 1000;
 }

@@ -75,6 +75,8 @@ export type MeasurementLetter =
       readonly label?: string;
       readonly labelKey?: string;
       readonly bodyFields?: readonly string[];
+      /** A letter only drafting uses, whatever its meaning. */
+      readonly visibility?: MeasurementVisibility;
     };
 
 /** The letters of the upper-body garments; an engine may add K and L. */
@@ -125,7 +127,7 @@ export function measurementFieldsFor(
       field,
       meaning,
       label: given?.label ?? known?.label ?? labelFromKey(meaning),
-      visibility: DRAFTING_ONLY.has(meaning) ? "drafting" : "finished",
+      visibility: given?.visibility ?? (DRAFTING_ONLY.has(meaning) ? "drafting" : "finished"),
       ...(labelKey !== undefined && { labelKey }),
       ...(bodyFields !== undefined && { bodyFields: [...bodyFields] }),
     };

@@ -1,9 +1,13 @@
 // What a written pattern holds besides its rows: header lines, colour and
 // yarn keys, the abbreviations it uses and the finishing sentence.
 import { resolveInstructionFormat, type InstructionFormat } from "../format/format";
+import { garmentContext, type GarmentContext } from "../garment/context";
+import { garmentGlossary, garmentHeader, garmentNotes } from "../garment/header";
+import { garmentRows } from "../garment/rows";
+import { renderContext } from "../lines/context";
 import { rowLineHelpers, type RowLineHelpers } from "../lines/row-line";
 import type { ColorKeyEntry, InstructionResult } from "../model/types";
-import { makingNotes } from "../notes/making";
+import { colourworkNotes, makingNotes } from "../notes/making";
 import { plainSummary, termsOf } from "../notes/summary";
 import { buildAbbreviationGlossary, type AbbreviationEntry } from "../terms/glossary";
 import type { InstructionWording } from "../wording/build";
@@ -13,14 +17,22 @@ export interface DocumentOptions {
   readonly wording?: InstructionWording;
   /** Carry the making notes (stitch recipes, colour changing, finishing). */
   readonly includeMakingEssentials?: boolean;
+  /** Every row of a garment piece on a line of its own, none folded into a range or a repeat. */
+  readonly unfoldRows?: boolean;
 }
 
-/** The header paragraphs under the format's `header` choice. */
+/**
+ * The header paragraphs under the format's `header` choice. A garment
+ * piece's default and detailed headers are its garment header (in
+ * `garment`'s words when given, say with its labels masked), with the
+ * colour changing when the making essentials are in.
+ */
 export function headerLines(
   result: InstructionResult,
   format: InstructionFormat,
   wording: InstructionWording,
   essentials: boolean,
+  garment = result.header.garment && garmentContext(renderContext(result, format, { wording })),
 ): string[] {
   switch (format.header) {
     case "none":
@@ -30,6 +42,9 @@ export function headerLines(
       while (lines.length > 0 && lines[lines.length - 1].trim() === "") lines.pop();
       return lines;
     }
+  }
+  if (garment) return [...garmentHeader(garment), ...(essentials ? colourworkNotes(result, wording) : [])];
+  switch (format.header) {
     case "default":
       return essentials
         ? makingNotes(result, wording, { includeMakingEssentials: true })
@@ -61,6 +76,10 @@ function keyCount(result: InstructionResult, entry: ColorKeyEntry, wording: Inst
       return wording.countWorkedStitches(worked);
   }
 }
+
+/** The heading of the colour key: a garment piece's own, else the wording's. */
+export const colorsHeading = (helpers: RowLineHelpers) =>
+  helpers.garment ? helpers.garment.say("colors.heading") : helpers.wording.colorsHeading;
 
 /** One key line per colour key entry; filet has none. */
 export function colorKeyLines(
@@ -126,8 +145,14 @@ export function usedAbbreviations(
     maskNames: true,
   });
   const lines: string[] = [];
+  const garment = helpers.garment;
   if (format.header === "default" || format.header === "detailed")
-    lines.push(...headerLines(result, format, wording, options.includeMakingEssentials === true));
+    lines.push(...headerLines(result, format, wording, options.includeMakingEssentials === true, garment));
+  const terms = wording.abbreviationGlossary(termsOf(result, wording));
+  if (garment) {
+    lines.push(...garmentNotes(garment), ...garmentRowLines(garment, options.unfoldRows === true));
+    return buildAbbreviationGlossary(lines.join("\n"), [...terms, ...garmentGlossary(garment)], wording.locale);
+  }
   const start = helpers.peyoteStartLine();
   if (start) lines.push(start);
   result.rows.forEach((row, index) => {
@@ -135,20 +160,20 @@ export function usedAbbreviations(
     if (piece) lines.push(helpers.pieceHeading(piece), helpers.pieceLead(piece) ?? "");
     lines.push(helpers.line(row), helpers.returnPass(row) ?? "", helpers.note(row) ?? "");
   });
-  return buildAbbreviationGlossary(
-    lines.join("\n"),
-    wording.abbreviationGlossary(termsOf(result, wording)),
-    wording.locale,
-  );
+  return buildAbbreviationGlossary(lines.join("\n"), terms, wording.locale);
 }
 
-/** The closing sentence of a document with making essentials and rows. */
+/** A garment piece's rows as printed lines: headings, leads, and each row after its prefix. */
+export const garmentRowLines = (garment: GarmentContext, unfold = false) =>
+  garmentRows(garment, unfold).map((item) => (item.prefix ?? "") + item.text);
+
+/** The closing sentence of a document with making essentials and rows; none for a garment piece. */
 export function finishingSentence(
   result: InstructionResult,
   wording: InstructionWording,
   essentials: boolean,
 ): string | null {
-  if (!essentials || result.rows.length === 0) return null;
+  if (!essentials || result.rows.length === 0 || result.header.garment) return null;
   if (result.header.kind === "knit") return wording.knitFinish;
   return result.header.kind === "rows" || result.header.kind === "c2c" ? wording.crochetFinish : null;
 }

@@ -1,8 +1,12 @@
+import type { GarmentContext } from "../garment/context";
+import { garmentColorLines, garmentNotes } from "../garment/header";
+import { garmentRows, type GarmentRowItem } from "../garment/rows";
 import { rowLineHelpers } from "../lines/row-line";
 import type { InstructionResult } from "../model/types";
 import { enWording } from "../wording/en-wording";
 import {
   colorKeyLines,
+  colorsHeading,
   finishingSentence,
   headerLines,
   usedAbbreviations,
@@ -27,8 +31,9 @@ export interface TextWithSpans {
 
 /**
  * The plain-text pattern: title, header, yarn key, colour key,
- * abbreviations, the rows with their piece headings, the finishing
- * sentence and the notes, with the lines each row is printed on. Line
+ * abbreviations, the rows with their piece headings (a garment piece: its
+ * notes, then its garment rows), the finishing sentence and the notes,
+ * with the lines each row is printed on. Line
  * numbers count physical lines, so a header line holding a line feed
  * counts as two.
  */
@@ -57,7 +62,7 @@ export function instructionsTextWithSpans(
     push(result.header.title);
     push("");
   }
-  const header = headerLines(result, format, wording, essentials);
+  const header = headerLines(result, format, wording, essentials, helpers.garment);
   if (header.length > 0) {
     header.forEach(push);
     push("");
@@ -68,10 +73,15 @@ export function instructionsTextWithSpans(
     yarn.forEach((line) => push(`  ${line}`));
     push("");
   }
-  const key = format.showColorKey ? colorKeyLines(result, helpers) : [];
+  const garment = helpers.garment;
+  const key = !format.showColorKey
+    ? []
+    : garment
+      ? garmentColorLines(garment, false)
+      : colorKeyLines(result, helpers).map((entry) => entry.line);
   if (key.length > 0) {
-    push(wording.colorsHeading + suffix);
-    key.forEach((entry) => push(`  ${entry.line}`));
+    push(colorsHeading(helpers) + suffix);
+    key.forEach((line) => push(`  ${line}`));
     push("");
   }
   const abbreviations = usedAbbreviations(result, formatValue, options);
@@ -80,25 +90,49 @@ export function instructionsTextWithSpans(
     abbreviations.forEach((entry) => push(`  ${wording.abbreviationLine(entry.abbr, entry.meaning)}`));
     push("");
   }
-  const start = helpers.peyoteStartLine();
-  if (start) push(start);
-  result.rows.forEach((row, index) => {
-    const piece = helpers.pieceStartingAt(index);
-    if (piece) {
-      if (index > 0) push("");
-      headingLines.push(push(helpers.pieceHeading(piece)));
-      const lead = helpers.pieceLead(piece);
-      if (lead) rowSpans.push({ line: push(lead), start: index, end: index + 1, prefix: "" });
-    } else if (format.blankLineBetweenRows && (index > 0 || start)) {
+  const garmentPart = (context: GarmentContext) => {
+    const notes = format.showNotes ? garmentNotes(context) : [];
+    if (notes.length > 0) {
+      push(wording.notesHeading + suffix);
+      notes.forEach((note) => push(`  - ${note}`));
       push("");
     }
-    const prefix = helpers.prefix(row);
-    rowSpans.push({ line: push(prefix + helpers.body(row)), start: index, end: index + 1, prefix });
-    const back = helpers.returnPass(row);
-    if (back) push(back);
-    const note = helpers.note(row);
-    if (note) push(`    ${note}`);
-  });
+    let previous: GarmentRowItem["kind"] | undefined;
+    for (const item of garmentRows(context, options.unfoldRows === true)) {
+      if (item.kind === "heading") {
+        if (lines.length > 0 && lines[lines.length - 1] !== "") push("");
+        headingLines.push(push(item.text));
+      } else {
+        if (item.kind === "row" && previous === "row" && format.blankLineBetweenRows) push("");
+        const prefix = item.prefix ?? "";
+        rowSpans.push({ line: push(prefix + item.text), start: item.rowSpan[0], end: item.rowSpan[1], prefix });
+      }
+      previous = item.kind;
+    }
+  };
+  const rowsPart = () => {
+    const start = helpers.peyoteStartLine();
+    if (start) push(start);
+    result.rows.forEach((row, index) => {
+      const piece = helpers.pieceStartingAt(index);
+      if (piece) {
+        if (index > 0) push("");
+        headingLines.push(push(helpers.pieceHeading(piece)));
+        const lead = helpers.pieceLead(piece);
+        if (lead) rowSpans.push({ line: push(lead), start: index, end: index + 1, prefix: "" });
+      } else if (format.blankLineBetweenRows && (index > 0 || start)) {
+        push("");
+      }
+      const prefix = helpers.prefix(row);
+      rowSpans.push({ line: push(prefix + helpers.body(row)), start: index, end: index + 1, prefix });
+      const back = helpers.returnPass(row);
+      if (back) push(back);
+      const note = helpers.note(row);
+      if (note) push(`    ${note}`);
+    });
+  };
+  if (garment) garmentPart(garment);
+  else rowsPart();
   const finish = finishingSentence(result, wording, essentials);
   if (finish) {
     push("");

@@ -3,7 +3,7 @@
 // table of the chart's terms, the stitch words and the printed labels.
 import type { InstructionFormat } from "../format/format";
 import type { RenderContext } from "../lines/context";
-import { rowBody } from "../lines/row-line";
+import { rowBody } from "../lines/row-body";
 import { colorLabel } from "../lines/run-text";
 import type { InstructionResult, InstructionRow } from "../model/types";
 import type { StitchTerms } from "../terms/stitch-terms";
@@ -34,6 +34,8 @@ export interface GarmentContext {
   readonly labels: ReadonlyMap<number, string>;
   /** Text from the chart as printed: escaped for Markdown when rendering Markdown. */
   readonly escape: (value: string) => string;
+  /** A piece name as printed: escaped, or masked when the rendering masks names. */
+  readonly name: (value: string) => string;
   /** A sentence of the table, its stitch placeholders filled in. */
   readonly say: (key: GarmentRowKey, params?: GarmentParams) => string;
   /** A row's standard body, for rows the garment sentences cannot word. */
@@ -63,7 +65,8 @@ export function garmentContext(render: RenderContext): GarmentContext | undefine
     format: render.format,
     labels: render.labels,
     escape: render.text,
-    say: (key, params = {}) => text(table, key, { ...stitches, ...params }),
+    name: render.name,
+    say: (key, params) => text(table, key, params, stitches),
     standardBody: (row) => rowBody(render, row),
     ...(render.essentials
       ? {

@@ -9,7 +9,7 @@ import type { GarmentContext } from "./context";
 import type { GarmentRowKey } from "./row-wording";
 
 /** Inches to the nearest half, printed without trailing zeros. */
-const half = (inches: number) => String(Math.round(inches * 2) / 2);
+export const half = (inches: number) => String(Math.round(inches * 2) / 2);
 
 const US_GROUPING = new Intl.NumberFormat("en-US");
 

@@ -86,6 +86,24 @@ export function garmentInfoOf(chart: Pattern, record: GarmentPieceView): Garment
   return info;
 }
 
+/** What a piece's construction is told by, in its record and in its garment block alike. */
+type Construction = Pick<
+  GarmentInfo,
+  "worked" | "instructionConstruction" | "cardiganBand" | "ribJoinAdvances" | "ribAttachment" | "bust"
+>;
+const ROUNDS: readonly unknown[] = ["rounds", "edging", "inRound", "round"];
+
+/**
+ * A piece made in a way of its own: worked in rounds or around an edge, a
+ * poncho, a band picked up around the fronts, a rib joined or attached as
+ * it is worked, bust short rows worked in passes. Its rows are not worded
+ * one by one as a piece worked in rows is.
+ */
+export const ownConstruction = (piece: Construction) =>
+  ROUNDS.includes(piece.worked) ||
+  !!(piece.instructionConstruction || piece.cardiganBand || piece.ribJoinAdvances || piece.ribAttachment) ||
+  piece.bust?.passes === true;
+
 /** What the garment rules ask of a wording: the locale it writes in. */
 type Locale = { readonly locale?: string };
 

@@ -75,7 +75,8 @@ describe("bands drawn as worn", () => {
 
   it("says which way a band folded across its rows runs on each face, and lists the cells it passes", () => {
     const folded = { ...sidewaysBandDirection("top"), fold: { axis: "rows", at: 0.5, visible: "last", turn: true } };
-    const result = generateInstructions(garmentBand(6, 2, () => 1, folded as ConstructionDirection));
+    const band = garmentBand(6, 2, () => 1, folded as ConstructionDirection);
+    const result = generateInstructions(band, { mode: "standard" });
     expect(result.rows.map((row) => [row.foldDirection, row.cells?.map((cell) => cell.row)])).toEqual([
       ["awayFromFold", [3, 4, 5, 2, 1, 0]],
       ["towardsFold", [0, 1, 2, 5, 4, 3]],

@@ -18,20 +18,49 @@ export type GarmentParams = Readonly<Record<string, string | number>>;
 
 const own = (record: object, key: string) => Object.prototype.hasOwnProperty.call(record, key);
 
+/** A sentence split at its placeholders: literal text, and the names of the placeholders between. */
+type Part = string | { readonly name: string };
+
+const compiled = new WeakMap<GarmentRowWording, Map<string, readonly Part[]>>();
+
+/** The parts of the sentence under `key`, split once per table; undefined for a key the table lacks. */
+function partsOf(table: GarmentRowWording, key: string): readonly Part[] | undefined {
+  if (!own(table, key)) return undefined;
+  let sentences = compiled.get(table);
+  if (!sentences) compiled.set(table, (sentences = new Map()));
+  let parts = sentences.get(key);
+  if (!parts) {
+    parts = table[key].split(/\{([A-Za-z0-9]+)\}/).map((piece, i) => (i % 2 ? { name: piece } : piece));
+    sentences.set(key, parts);
+  }
+  return parts;
+}
+
 /**
  * The text of `key` with every placeholder that names a parameter filled
- * in; other placeholders stay as they are. A key the table lacks (its own
- * keys only) gives the key itself.
+ * in, from `params` or else from `more`; other placeholders stay as they
+ * are. A key the table lacks (its own keys only) gives the key itself.
  */
-export function text(table: GarmentRowWording, key: string, params: GarmentParams = {}): string {
-  if (!own(table, key)) return key;
-  return table[key].replace(/\{([A-Za-z0-9]+)\}/g, (placeholder, name: string) =>
-    own(params, name) ? String(params[name]) : placeholder,
-  );
+export function text(
+  table: GarmentRowWording,
+  key: string,
+  params: GarmentParams = {},
+  more: GarmentParams = {},
+): string {
+  const parts = partsOf(table, key);
+  if (!parts) return key;
+  let out = "";
+  for (const part of parts) {
+    if (typeof part === "string") out += part;
+    else if (own(params, part.name)) out += String(params[part.name]);
+    else if (own(more, part.name)) out += String(more[part.name]);
+    else out += `{${part.name}}`;
+  }
+  return out;
 }
 
 /** The stitch words garment sentences name: the row stitch, chain and slip stitch as the terms write them. */
-export interface StitchPlaceholders {
+export type StitchPlaceholders = {
   readonly sc: string;
   readonly Sc: string;
   readonly scName: string;
@@ -41,7 +70,7 @@ export interface StitchPlaceholders {
   readonly Ch: string;
   readonly slst: string;
   readonly Slst: string;
-}
+};
 
 const capital = (word: string) => word.charAt(0).toUpperCase() + word.slice(1);
 

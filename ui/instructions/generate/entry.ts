@@ -15,7 +15,7 @@ import type { DividerMark } from "../shaped/segments";
 import type { NoStitchInput } from "../shaped/write";
 import type { InstructionWording } from "../wording/build";
 import { enWording } from "../wording/en-wording";
-import { garmentInfoOf, isEnglishWording, useGarmentWording } from "../garment/info";
+import { garmentInfoOf, isEnglishWording, ownConstruction, useGarmentWording } from "../garment/info";
 import { toChartOrientation, toWorkedOrientation } from "../garment/orientation";
 import { readGarmentPieceRecord, type GarmentPieceView } from "../garment/record";
 
@@ -75,7 +75,6 @@ const NO_HAT_ROWS = "Hat construction wording is not written yet.";
 const NO_SIDEWAYS_GARMENT = "Garment wording is written for rows worked across the piece, not side to side.";
 const NO_GARMENT_ROWS = "Garment wording is not available yet.";
 const HAT_WORK: readonly unknown[] = ["rounds", "attachedRows", "edging"];
-
 /**
  * What a crochet piece's record refuses before its rows are written: a
  * joined hat rib outside the one way it is worked, a hat outside English
@@ -211,11 +210,15 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
       // A decision, not a React hook: whether to use the garment wording.
       // eslint-disable-next-line react-hooks/rules-of-hooks
       const garment = useGarmentWording(options, record, settings, common.cellStitches, common.cellRows, stitch);
-      if (options.mode === "garment") throw new InstructionError("invalidOption", NO_GARMENT_ROWS, "comingSoon");
+      // Pieces made in a way of their own, and fronts joined to the neckline as they go, have no garment words yet.
+      const own = record !== undefined && (ownConstruction(record) || record.frontNeckAttachment !== undefined);
+      if (own && options.mode === "garment") throw new InstructionError("invalidOption", NO_GARMENT_ROWS, "comingSoon");
+      // Garment mode words any chart as a garment piece; one without a record is a piece with nothing more to say.
+      const view = record ?? { chartOrientation: "legacy" };
       return generateRows(grid, palette, settings, {
         ...rowOptions,
         noStitch: shaping,
-        ...(garment && record ? { garment: garmentInfoOf(chart, record) } : {}),
+        ...(garment && !own ? { garment: garmentInfoOf(chart, view) } : {}),
       });
     }
     case "filet":

@@ -95,11 +95,11 @@ describe("generateInstructions", () => {
     expect([rows.header.stitch, rows.header.title, rows.header.foundation?.chains]).toEqual(["hdc", "Sampler", 4]);
   });
 
-  it("refuses garment wording outside crochet rows, and says it is not available yet in crochet", () => {
+  it("refuses garment wording outside crochet rows, and gives crochet rows their garment block", () => {
     expect(() => generateInstructions(chartOf("knitStranded", "12"), { mode: "garment" })).toThrow(
       new InstructionError("invalidOption", 'Garment wording is written for crochet rows, not "knitStranded".'),
     );
-    expect(() => generateInstructions(chartOf("graphghan", "12"), { mode: "garment" })).toThrow(InstructionError);
+    expect(generateInstructions(chartOf("graphghan", "12"), { mode: "garment" }).header.garment?.pieceName).toBe("");
   });
 });
 

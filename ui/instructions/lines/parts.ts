@@ -22,8 +22,15 @@ export interface RowParts {
  * The parts of a shaped row: how its piece starts, the shaping before the
  * runs, the runs with their gaps, the shaping and division after them, and
  * how the piece ends. Knitting words them with casting on and binding off.
+ * Without `shaping`, the increases and decreases at the row's ends are left
+ * for the caller to word.
  */
-export function shapedParts(ctx: RenderContext, row: InstructionRow, run: (run: ColorRun) => string): RowParts {
+export function shapedParts(
+  ctx: RenderContext,
+  row: InstructionRow,
+  run: (run: ColorRun) => string,
+  { shaping: withShaping = true }: { readonly shaping?: boolean } = {},
+): RowParts {
   const { wording, terms, result } = ctx;
   const knit = result.header.kind === "knit";
   const pieces = result.header.pieces ?? [];
@@ -64,7 +71,7 @@ export function shapedParts(ctx: RenderContext, row: InstructionRow, run: (run: 
     before.push({ text: `${start} ${capitalise(across.join(wording.thenSeparator))}.`, tag: "noStitch" });
   }
 
-  const shaping = row.shaping;
+  const shaping = withShaping ? row.shaping : undefined;
   if (shaping?.startDec) {
     before.push({
       text: knit

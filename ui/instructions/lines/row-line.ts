@@ -3,80 +3,38 @@ import { singleRowFormat } from "../format/format";
 import type { InstructionResult, InstructionRow, PieceRecord } from "../model/types";
 import type { InstructionWording } from "../wording/build";
 import { enWording } from "../wording/en-wording";
-import { renderContext, type RenderContext, type RenderOptions } from "./context";
-import { shapedParts, type RowParts } from "./parts";
+import { garmentContext } from "../garment/context";
+import { garmentLines } from "../garment/lines";
+import { renderContext, type RenderOptions } from "./context";
+import type { RowParts } from "./parts";
+import { rowBody, rowParts, rowPrefix } from "./row-body";
 import { runsBody, runText } from "./run-text";
 
-/** The words after a row number: phase, side, column, direction, edge bead. */
-function qualifiers(ctx: RenderContext, row: InstructionRow): string[] {
-  const { format, wording, result } = ctx;
-  const arrows = format.directionStyle === "arrows";
-  const out: string[] = [];
-  if (result.header.kind === "c2c") {
-    const phase = row.phase ? wording.phase[row.phase] : "";
-    if (format.phaseLabels && phase) out.push(phase);
-    if (format.showDirection && row.number > 1)
-      out.push(arrows ? wording.arrow[row.direction] : wording.fromEdge(row.startEdge));
-    return out;
-  }
-  if (format.showSide && row.side && result.header.settings.rowOrder === "alternating")
-    out.push(wording.side[row.side]);
-  if (result.header.sideToSide && row.chartCol !== undefined) out.push(wording.columnOf(row.chartCol + 1));
-  const direction = row.foldDirection ?? row.direction;
-  if (format.showDirection) out.push(arrows ? wording.arrow[direction] : wording.direction[direction]);
-  if (row.edgeBead) out.push(wording.brickEdgeBeadAt(row.edgeBead));
-  return out;
-}
-
-/** The row prefix: the line word, the number and the qualifiers (right after the number when the prefix has no place for them). */
-export function rowPrefix(ctx: RenderContext, row: InstructionRow): string {
-  let prefix = ctx.format.rowPrefix;
-  if (!prefix.includes("{q}")) prefix = prefix.replace("{n}", "{n}{q}");
-  const word = ctx.wording.lineWord(ctx.result.header.kind, row.round === true);
-  return prefix
-    .replaceAll("{R}", word)
-    .replaceAll("{n}", String(row.number))
-    .replaceAll("{q}", ctx.wording.qualifierList(qualifiers(ctx, row)));
-}
-
-const isShaped = (row: InstructionRow) =>
-  !!(row.lead || row.shaping || row.divide || row.gaps || row.overGaps || row.end);
-
-const rowParts = (ctx: RenderContext, row: InstructionRow): RowParts =>
-  shapedParts(ctx, row, (run) => runText(ctx, run, row));
-
-/** A row's standard body: its runs with total and end marker, a shaped row with its piece and shaping sentences. */
-export function rowBody(ctx: RenderContext, row: InstructionRow): string {
-  if (!isShaped(row))
-    return runsBody(
-      ctx,
-      row,
-      row.runs.map((run) => runText(ctx, run, row)),
-    );
-  const p = rowParts(ctx, row);
-  return [p.summary, ...p.before.map((b) => b.text), p.runs, ...p.after.map((a) => a.text), p.end]
-    .filter(Boolean)
-    .join(" ");
-}
-
-/** The helpers documents, print and the instruction panel render rows with. */
+/**
+ * The helpers documents, print and the instruction panel render rows with.
+ * A garment piece's rows, headings and foundations are its garment
+ * sentences (`garment` is their context); every other result's its runs.
+ */
 export function rowLineHelpers(result: InstructionResult, formatValue: unknown, options: RenderOptions = {}) {
   const ctx = renderContext(result, formatValue, options);
   const { wording, terms } = ctx;
   const header = result.header;
-  const parts = (row: InstructionRow): RowParts => rowParts(ctx, row);
-  const body = (row: InstructionRow): string => rowBody(ctx, row);
+  const garment = garmentContext(ctx);
+  const said = garment && garmentLines(garment, result.rows);
+  const prefix = (row: InstructionRow): string => said?.prefix(row) ?? rowPrefix(ctx, row);
+  const body = (row: InstructionRow): string => said?.body(row) ?? rowBody(ctx, row);
   const pieces = header.pieces ?? [];
   return {
     format: ctx.format,
     wording,
     context: ctx,
-    line: (row: InstructionRow) => rowPrefix(ctx, row) + body(row),
-    prefix: (row: InstructionRow) => rowPrefix(ctx, row),
+    garment,
+    line: (row: InstructionRow) => prefix(row) + body(row),
+    prefix,
     body,
     runs: (row: InstructionRow) =>
-      row.runs.map((run) => runText(ctx, run, row)).join(ctx.text(ctx.format.runSeparator)),
-    parts,
+      said?.runs(row) ?? row.runs.map((run) => runText(ctx, run, row)).join(ctx.text(ctx.format.runSeparator)),
+    parts: (row: InstructionRow): RowParts => said?.parts(row) ?? rowParts(ctx, row),
     returnPass: (row: InstructionRow): string | null =>
       row.returnRuns && row.returnDirection
         ? wording.tunisianReturn(
@@ -104,6 +62,7 @@ export function rowLineHelpers(result: InstructionResult, formatValue: unknown, 
     pieceStartingAt: (index: number): PieceRecord | undefined =>
       pieces.length >= 2 ? pieces.find((piece) => piece.rowStart === index) : undefined,
     pieceHeading: (piece: PieceRecord) =>
+      said?.pieceHeading(piece) ??
       wording.pieceHeading({
         tag: ctx.name(piece.tag),
         name: ctx.name(piece.name),
@@ -115,6 +74,7 @@ export function rowLineHelpers(result: InstructionResult, formatValue: unknown, 
     pieceLead: (piece: PieceRecord): string | null => {
       const lead = result.rows[piece.rowStart]?.lead;
       if (lead?.kind !== "foundation") return null;
+      if (said) return said.pieceLead(lead.chains);
       if (header.kind === "knit") return wording.knitPieceFoundation(lead.stitches);
       const stitch = header.stitch as RowStitch;
       const turningChain = TURNING_CHAIN[stitch] ?? 0;

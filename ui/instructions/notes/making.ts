@@ -213,3 +213,15 @@ function crochetNotes(
   }
   return out;
 }
+
+/**
+ * How to change colours, for a garment piece worked in two colours or more
+ * (its garment header says nothing of it): the colour change of crochet
+ * rows, carried along the row in tapestry.
+ */
+export function colourworkNotes(result: InstructionResult, wording: InstructionWording): string[] {
+  const { header } = result;
+  const colours = header.colorKey.filter((entry) => entry.key !== 0).length;
+  if (!header.garment || colours < 2 || header.kind !== "rows") return [];
+  return [wording.crochetColorwork(header.craft === "tapestry")];
+}

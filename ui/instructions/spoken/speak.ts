@@ -1,8 +1,12 @@
 import { FILET_BLOCK } from "../crochet/filet";
 import { InstructionVerificationError } from "../errors";
+import { garmentContext, type GarmentContext } from "../garment/context";
+import { garmentRowSentence } from "../garment/rows";
+import { renderContext } from "../lines/context";
 import type { ColorKeyEntry, ColorRun, InstructionResult, InstructionRow } from "../model/types";
-import type { TermsLabel } from "../terms/stitch-terms";
+import { selectTerms, type StitchKind, type TermsLabel } from "../terms/stitch-terms";
 import {
+  capitalise,
   SPOKEN_SHAPING,
   SPOKEN_WORDING,
   type SpokenKind,
@@ -43,30 +47,65 @@ export function spokenUtterances(spoken: SpokenRow): string[] {
   return [spoken.head, ...spoken.steps, ...spoken.tail];
 }
 
-const GARMENT_WORDS: readonly [RegExp, (name: (code: "sc" | "dc") => string) => string][] = [
-  [/\bsc2tog\b/g, (name) => `${name("sc")} two together`],
-  [/\bdc2tog\b/g, (name) => `${name("dc")} two together`],
-  [/\bfsc\b/g, (name) => `foundation ${name("sc")}`],
-  [/\bfdc\b/g, (name) => `foundation ${name("dc")}`],
-  [/\bBLO\b/g, () => "back loop only"],
-  [/\bsl st\b/g, () => "slip stitch"],
-  [/\bsc\b/g, (name) => name("sc")],
-  [/\bdc\b/g, (name) => name("dc")],
-  [/\bch\b/g, () => "chain"],
-  [/\bsts\b/g, () => "stitches"],
-  [/\bst\b/g, () => "stitch"],
-];
+/**
+ * The abbreviations of garment sentences and what they are said as, in the
+ * order they are replaced, so "sl st" goes before "st": the row stitches
+ * by their abbreviations in the chart's terms (with UK terms "dc" is the
+ * double crochet of a UK pattern).
+ */
+function garmentWords(terms: TermsLabel, name: (kind: StitchKind) => string): readonly [string, string][] {
+  const { abbr } = selectTerms(terms);
+  return [
+    [`${abbr.sc}2tog`, `${name("sc")} two together`],
+    [`${abbr.dc}2tog`, `${name("dc")} two together`],
+    [`f${abbr.sc}`, `foundation ${name("sc")}`],
+    [`f${abbr.dc}`, `foundation ${name("dc")}`],
+    ["BLO", "back loop only"],
+    [abbr.slSt, "slip stitch"],
+    [abbr.sc, name("sc")],
+    [abbr.dc, name("dc")],
+    [abbr.ch, "chain"],
+    ["sts", "stitches"],
+    ["st", "stitch"],
+    ["RS", "right side"],
+    ["WS", "wrong side"],
+  ];
+}
+
+const escapePattern = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+
+/** Whole-word occurrences of an abbreviation; one in lower case also with a capital first letter. */
+function occurrences(abbr: string): RegExp {
+  const first = abbr.charAt(0);
+  const head = first === first.toLowerCase() ? `[${first}${first.toUpperCase()}]` : first;
+  return new RegExp(`\\b${head}${escapePattern(abbr.slice(1))}\\b`, "g");
+}
 
 /**
  * A garment row's written sentence as it is spoken: speech-safe, with every
- * abbreviation (whole words only, in a fixed order so "sl st" goes before
- * "st") said in full in the chart's terms.
+ * abbreviation (whole words only) said in full in the chart's terms, with a
+ * capital where the sentence starts with it.
  */
 export function spokenGarmentText(text: string, terms: TermsLabel, wording: SpokenWording = SPOKEN_WORDING): string {
-  const name = (code: "sc" | "dc") => wording.stitchName(code, terms);
   let spoken = speechSafe(text);
-  for (const [pattern, words] of GARMENT_WORDS) spoken = spoken.replace(pattern, words(name));
+  for (const [abbr, words] of garmentWords(terms, (kind) => wording.stitchName(kind, terms))) {
+    spoken = spoken.replace(occurrences(abbr), (match) =>
+      match.charAt(0) === abbr.charAt(0) ? words : capitalise(words),
+    );
+  }
   return spoken;
+}
+
+/** The garment wording of a result read aloud, made once per result; null when its rows are not garment rows. */
+const garments = new WeakMap<InstructionResult, GarmentContext | null>();
+
+function garmentOf(result: InstructionResult): GarmentContext | null {
+  let garment = garments.get(result);
+  if (garment === undefined) {
+    garment = result.header.garment ? (garmentContext(renderContext(result, undefined)) ?? null) : null;
+    garments.set(result, garment);
+  }
+  return garment;
 }
 
 function kindOf(result: InstructionResult, row: InstructionRow): SpokenKind {
@@ -128,6 +167,15 @@ export function speakRow(result: InstructionResult, row: InstructionRow, options
 
   const kind = kindOf(result, row);
   const line = wording.line(kind, row.number);
+  const head = (parts: readonly string[]) => [wording.head(line, qualifiers(result, row, wording)), ...parts].join(" ");
+
+  // A garment row is its one sentence, which says how it starts, shapes and ends.
+  const garment = garmentOf(result);
+  const index = garment ? result.rows.indexOf(row) : -1;
+  if (garment && index >= 0) {
+    const said = spokenGarmentText(garmentRowSentence(garment, index), terms, wording);
+    return { line, kind, number: row.number, head: head([]), steps: [said], tail: [] };
+  }
 
   const lead: string[] = [];
   const startRuns = header.peyote?.startRuns ?? [];
@@ -150,7 +198,6 @@ export function speakRow(result: InstructionResult, row: InstructionRow, options
   if (shape?.startInc) lead.push(shaping.startInc(shape.startInc));
   if (shape?.endInc) lead.push(shaping.endInc(shape.endInc));
   for (const gap of row.overGaps ?? []) lead.push(shaping.overGap(gap.count));
-  const head = [wording.head(line, qualifiers(result, row, wording)), ...lead].join(" ");
 
   const knitStitch = wording.stitchName(row.knitStitch ?? "knit", terms);
   const stepOf = (run: ColorRun): string => {
@@ -182,5 +229,5 @@ export function speakRow(result: InstructionResult, row: InstructionRow, options
   if (row.end === "fastenOff") tail.push(knit ? shaping.knitBindOff : shaping.fastenOff);
   if (row.end === "hold") tail.push(knit ? shaping.knitHold : shaping.hold);
 
-  return { line, kind, number: row.number, head, steps, tail };
+  return { line, kind, number: row.number, head: head(lead), steps, tail };
 }

@@ -163,7 +163,13 @@ describe("spoken garment sentences", () => {
     ["fsc 10, fdc 2", "US", "foundation single crochet 10, foundation double crochet 2"],
     ["sc in BLO of next 4 sts", "US", "single crochet in back loop only of next 4 stitches"],
     ["sl st in first st, ch 1", "US", "slip stitch in first stitch, chain 1"],
-    ["dc in each st", "UK", "treble crochet in each stitch"],
+    [
+      "dc in each st, dc2tog, tr2tog",
+      "UK",
+      "double crochet in each stitch, double crochet two together, treble crochet two together",
+    ],
+    ["Sc in 2nd ch from hook. (82 sts)", "US", "Single crochet in 2nd chain from hook. (82 stitches)"],
+    ["With WS facing, join A with a sl st, Ch 1", "US", "With wrong side facing, join A with a slip stitch, Chain 1"],
     ["scarf stitches, chains", "US", "scarf stitches, chains"],
     ["*sc 2* [sts]", "US", "single crochet 2 stitches"],
   ] as const)("%j in %s terms", (text, terms, words) => {

@@ -15,7 +15,15 @@ import {
   sniffPicture,
   type PhotoDecodeErrorKind,
 } from "./index";
-import { ByteWriter, heifHeader, pngHeader, samplePicture, SAMPLE_NAMES, type SampleName } from "./testing/pictures";
+import {
+  ByteWriter,
+  heifHeader,
+  PNG_HEADER_BYTES,
+  pngHeader,
+  samplePicture,
+  SAMPLE_NAMES,
+  type SampleName,
+} from "./testing/pictures";
 
 const FORMAT_OF: Record<SampleName, string> = {
   png: "png",
@@ -166,14 +174,16 @@ describe("checkPicture", () => {
     ["photo.HEIC with a header that says nothing", new Uint8Array(40), "photo.HEIC", { kind: "heic" }],
     ["an HEIC by its brand, whatever its name", heifHeader("heix", []), "upload.bin", { kind: "heic" }],
     ["an AVIF the header reader cannot size", heifHeader("avif", []), "photo.avif", { kind: "unreadable" }],
-    ["a JPEG cut inside its scan", samplePicture("jpeg").slice(0, -40), "cut.jpg", { kind: "unreadable" }],
+    ["a JPEG cut inside its scan", samplePicture("jpeg").slice(0, -40), "cut.jpg", { kind: "jpegCutShort" }],
     [
       "a progressive JPEG cut inside a scan",
       samplePicture("jpegProgressive").slice(0, -3),
       "p.jpg",
-      { kind: "unreadable" },
+      { kind: "jpegCutShort" },
     ],
-    ["a JPEG with no scan at all", samplePicture("jpeg").slice(0, 200), "head.jpg", { kind: "unreadable" }],
+    ["a JPEG with no scan at all", samplePicture("jpeg").slice(0, 200), "head.jpg", { kind: "jpegCutShort" }],
+    ["a PNG cut after its header", pngHeader(64, 64).slice(0, PNG_HEADER_BYTES), "cut.png", { kind: "pngCutShort" }],
+    ["a PNG cut inside its picture data", samplePicture("png").slice(0, -20), "cut.png", { kind: "pngCutShort" }],
   ])("refuses %s", (_, bytes, name, answer) => {
     expect(refusal(() => checkPicture(bytes, name))).toEqual(answer);
   });

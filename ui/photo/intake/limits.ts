@@ -22,6 +22,8 @@ export type PhotoDecodeErrorKind =
   | "tooBigFile"
   | "heic"
   | "unreadable"
+  | "jpegCutShort"
+  | "pngCutShort"
   | "tooManyPixels"
   | "tooManyPictures"
   | "setTooBig";
@@ -38,6 +40,31 @@ export class PhotoDecodeError extends Error {
       megapixels === undefined ? `picture refused: ${kind}` : `picture refused: ${kind} (${megapixels} megapixels)`,
     );
   }
+}
+
+const PNG_SIGNATURE_BYTES = 8;
+
+/**
+ * Whether a PNG holds its image data to the end: a walk of its chunks from
+ * the signature finds picture data (IDAT) and the end chunk (IEND), each
+ * chunk wholly inside the file. A file cut after its header has neither,
+ * and a decoder would show it as a blank picture of the header's size.
+ */
+export function hasPngData(bytes: Uint8Array): boolean {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  let at = PNG_SIGNATURE_BYTES;
+  let data = false;
+  while (at + 12 <= bytes.length) {
+    const length = view.getUint32(at);
+    const type = String.fromCharCode(bytes[at + 4]!, bytes[at + 5]!, bytes[at + 6]!, bytes[at + 7]!);
+    // Length, type, data and checksum; a chunk that runs past the end is a file cut short.
+    const next = at + 12 + length;
+    if (next > bytes.length) return false;
+    if (type === "IDAT") data = true;
+    if (type === "IEND") return data;
+    at = next;
+  }
+  return false;
 }
 
 /**
@@ -107,9 +134,10 @@ export function checkPicture(bytes: Uint8Array, name: string, set?: readonly Pic
   if (bytes.length > MAX_PICTURE_FILE_BYTES) throw new PhotoDecodeError("tooBigFile");
   const header = sniffPicture(bytes);
   if (!header) throw new PhotoDecodeError(isHeicPicture(bytes, name) ? "heic" : "unreadable");
-  if (header.format === "jpeg" && !hasJpegEnd(bytes)) throw new PhotoDecodeError("unreadable");
   const pixels = header.width * header.height;
   if (pixels > MAX_PICTURE_PIXELS) throw new PhotoDecodeError("tooManyPixels", Math.round(pixels / 1_000_000));
+  if (header.format === "jpeg" && !hasJpegEnd(bytes)) throw new PhotoDecodeError("jpegCutShort");
+  if (header.format === "png" && !hasPngData(bytes)) throw new PhotoDecodeError("pngCutShort");
   if (set) {
     const problem = checkPictureSet(set, header.width, header.height);
     if (problem === "tooMany") throw new PhotoDecodeError("tooManyPictures");

@@ -26,6 +26,10 @@ export function pictureErrorText(translate: Translate, error: unknown, platform:
       return translate("photo.set.tooMany", { max: MAX_SET_PICTURES });
     case "setTooBig":
       return translate("photo.set.tooBig", { max: MAX_SET_MEGAPIXELS });
+    case "jpegCutShort":
+      return translate("error.photoCutShort.jpeg");
+    case "pngCutShort":
+      return translate("error.photoCutShort.png");
     case "heic":
       // Only Windows has an add-on to offer; elsewhere HEIC is one more unreadable picture.
       if (platform === "windows") return translate("error.heic");

@@ -244,6 +244,7 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
         pageHeight: height,
         legend,
         withRefs: bwSheetsWanted(settings) || included,
+        pieceCount: pieces.length,
       })
     : null;
   const body: PrintPage[] = [];
@@ -338,7 +339,7 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
     picture,
     instructions: written.state,
     instructionSections: included ? instructionSections(written.rows, wording) : [],
-    ...(included && written.pieces ? { pieces: written.pieces } : {}),
+    ...(included && written.pieces ? { pieces: written.pieces } : pieces.length >= 2 ? { pieces } : {}),
     ...(layout ? { pagination: layout.pagination, chart: layout.chart } : {}),
   };
 }

@@ -4,6 +4,7 @@
 // request is copied into the worker whole (the chart record, settings and
 // the four font files as bytes); the answer comes back as plain data.
 import type { Pattern } from "../../document";
+import type { RgbaPicture } from "../../base/services/types";
 import { buildPrintDocument } from "../builder/build-document";
 import type { PrintInfo } from "../info/info";
 import type { PrintLanguageChoice } from "../languages/languages";
@@ -18,6 +19,7 @@ import { instructionsForPrint } from "../pages/written/for-print";
 import type { WrittenInstructions } from "../pages/written/types";
 import type { BuyerMark } from "../buyer-mark/mark";
 import type { PrintBrand } from "../settings/brand";
+import type { YarnLookup } from "../legend/types";
 import { prepareBuyerCopyPdfs, type BuyerCopyPdfs } from "../export/buyer-copies";
 
 export type PrintFontBytes = Readonly<Record<FontKey, Uint8Array>>;
@@ -44,6 +46,10 @@ export interface PrintPrepareRequest {
   readonly buyerMark?: BuyerMark;
   /** The seller's brand header, with the logo already decoded. */
   readonly brand?: PrintBrand | null;
+  /** The cover's picture in place of the chart's own (the finished piece). */
+  readonly coverPicture?: RgbaPicture;
+  /** The dye lot to print in the key, by palette key. */
+  readonly lots?: Readonly<Record<number, string>>;
 }
 
 /** The chart whose instruction rows the dialog needs, written with the instructions section on. */
@@ -127,6 +133,11 @@ export async function preparePrintPdf(
   return { bytes, pageCount: doc.pages.length };
 }
 
+/** The key's dye lots from the request's table. */
+export const lotLookup = (lots: Readonly<Record<number, string>>): YarnLookup => ({
+  lotOf: (entry) => lots[entry.key],
+});
+
 /** The request's fonts and document; a document without pages is refused in the user's words. */
 function requestDocument(request: PrintPrepareRequest) {
   const fonts = printFontSetFromBytes(request.fontBytes);
@@ -141,6 +152,8 @@ function requestDocument(request: PrintPrepareRequest) {
     ...(request.written ? { written: request.written } : {}),
     ...(request.buyerMark ? { buyerMark: request.buyerMark } : {}),
     ...(request.brand ? { brand: request.brand } : {}),
+    ...(request.coverPicture ? { coverPicture: request.coverPicture } : {}),
+    ...(request.lots ? { yarnLookup: lotLookup(request.lots) } : {}),
   });
   if (doc.pages.length === 0) throw new PrintPrepareError("Nothing to print: every section is switched off.");
   return { fonts, doc };

@@ -1,6 +1,7 @@
 // The yarn-line picker's list: the lines grouped by weight without a query,
 // the lines and shades that match one with it.
-import { shadeMatchesQuery, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
+import type { YarnLibrary, YarnLine, YarnShade } from "../../document/yarn-library";
+import { searchYarn, yarnLinesByWeight } from "../../yarn";
 
 /** The most shade rows a query shows. */
 export const MAX_SHADE_ROWS = 40;
@@ -14,7 +15,6 @@ export interface PickerGroup {
   readonly rows: readonly PickerRow[];
 }
 
-const byName = (a: YarnLine, b: YarnLine) => a.fullName.localeCompare(b.fullName, "en");
 const lineRow = (line: YarnLine): PickerRow => ({ kind: "line", id: `l:${line.id}`, line });
 
 /**
@@ -25,31 +25,20 @@ const lineRow = (line: YarnLine): PickerRow => ({ kind: "line", id: `l:${line.id
  * Empty groups are left out.
  */
 export function pickerGroups(library: YarnLibrary, projectWeight: number, query: string): PickerGroup[] {
-  const wanted = query.trim().toLowerCase();
-  if (wanted === "") {
-    const own = library.lines.filter((l) => l.weight === projectWeight).sort(byName);
-    const other = library.lines
-      .filter((l) => l.weight !== projectWeight)
-      .sort((a, b) => b.weight - a.weight || byName(a, b));
+  if (query.trim() === "") {
+    const { mine, other } = yarnLinesByWeight(projectWeight, library);
     return nonEmpty([
-      { key: "project", rows: own.map(lineRow) },
+      { key: "project", rows: mine.map(lineRow) },
       { key: "other", rows: other.map(lineRow) },
     ]);
   }
-  const lines = library.lines.filter((l) => l.fullName.toLowerCase().includes(wanted));
-  const current: PickerRow[] = [];
-  const retired: PickerRow[] = [];
-  search: for (const line of library.lines) {
-    for (const shade of line.shades) {
-      if (!shadeMatchesQuery(shade, wanted)) continue;
-      const into = shade.discontinued ? retired : current;
-      if (into.length < MAX_SHADE_ROWS) into.push({ kind: "shade", id: `s:${line.id}:${shade.code}`, line, shade });
-      if (current.length === MAX_SHADE_ROWS) break search;
-    }
-  }
+  const found = searchYarn(query, library.lines, MAX_SHADE_ROWS);
   return nonEmpty([
-    { key: "lines", rows: lines.map(lineRow) },
-    { key: "shades", rows: [...current, ...retired].slice(0, MAX_SHADE_ROWS) },
+    { key: "lines", rows: found.lines.map(lineRow) },
+    {
+      key: "shades",
+      rows: found.shades.map(({ line, shade }) => ({ kind: "shade", id: `s:${line.id}:${shade.code}`, line, shade })),
+    },
   ]);
 }
 

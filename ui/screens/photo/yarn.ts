@@ -36,25 +36,12 @@ export function chosenLines(library: YarnLibrary, lineIds: readonly string[]): Y
 /** Matching to lines is in effect: on, with at least one chosen line. */
 export const linesMatching = (lines: readonly YarnLine[], state: YarnState): boolean => state.on && lines.length > 0;
 
-/** The catalogue id of a set of lines: "yarn:" and the line ids joined by "+". */
-export const yarnCatalogId = (lines: readonly YarnLine[]): string => `yarn:${lines.map((l) => l.id).join("+")}`;
-
 /**
  * The catalogue the conversion snaps to: every matchable shade of the lines,
  * each naming its line; null when none of them has one. Build it once per
  * set of lines: it is thousands of shades.
  */
-export function yarnCatalog(lines: readonly YarnLine[]): ColorCatalog | null {
-  const colors = lines.flatMap((line) =>
-    line.matchable.map((shade) => ({
-      code: shade.code,
-      name: shade.name,
-      rgb: shade.rgb!,
-      source: { catalogId: line.id, brand: line.brand, line: line.line },
-    })),
-  );
-  return colors.length === 0 ? null : { id: yarnCatalogId(lines), brand: "", kind: "yarn", colors };
-}
+export { yarnLinesCatalog as yarnCatalog } from "../../yarn";
 
 /** "Match to real yarn" turned on or off: on opens the picker while no line is chosen; off closes it. */
 export function yarnToggled(state: YarnState, on: boolean, chosen: number): YarnState {

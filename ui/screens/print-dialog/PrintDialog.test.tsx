@@ -1,75 +1,20 @@
 // @vitest-environment jsdom
-import { readFileSync } from "node:fs";
 import type { Craft } from "../../base/vocabulary";
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { ChartDocument } from "../../document";
+import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { chart } from "../../document/testing/fixtures";
-import { instructionsForPrint, printFontSetFromBytes, type WrittenInstructions } from "../../print";
-import { normalizeBrand } from "../../shell/settings";
-import { PrintDialog } from "./PrintDialog";
+import { instructionsForPrint, type WrittenInstructions } from "../../print";
+import { inMoreOptions, openDialog } from "./testing/dialog";
 import type { SystemPrint } from "./print-job";
 import type { WritePrintRows } from "./rows";
 
-// The makers' files among the installed packages (jsdom cannot resolve them beside the test helpers).
-const read = (file: string) => new Uint8Array(readFileSync(`${process.cwd()}/node_modules/@expo-google-fonts/${file}`));
-const fontBytes = {
-  sans: read("schibsted-grotesk/400Regular/SchibstedGrotesk_400Regular.ttf"),
-  sansBold: read("schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf"),
-  mono: read("ibm-plex-mono/400Regular/IBMPlexMono_400Regular.ttf"),
-  monoBold: read("ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf"),
-};
-const loadFonts = async () => ({ bytes: fontBytes, fonts: printFontSetFromBytes(fontBytes) });
-
-beforeAll(() => {
-  // The preview's stage is measured; jsdom lays nothing out, so it stays unmeasured and draws nothing.
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-});
 afterEach(cleanup);
 
-const t = (key: string, values?: Readonly<Record<string, string | number>>) =>
-  values ? `${key} ${JSON.stringify(values)}` : key;
-
 function open(craft: Craft, cells?: string, writeRows?: WritePrintRows, systemPrint: SystemPrint | null = null) {
-  const doc = new ChartDocument(chart({ cols: 30, rows: 30, colors: 3, craft, ...(cells ? { cells } : {}) }));
-  const onClose = vi.fn();
-  const showToast = vi.fn();
-  const onBuyerCopies = vi.fn();
-  const onBrandKit = vi.fn();
-  const onOpenSettings = vi.fn();
-  const log = { info: vi.fn(), warn: vi.fn() };
-  const files = {
-    inMemory: true,
-    pickExportLocation: vi.fn(async () => null),
-    writeExport: vi.fn(),
-    basename: (p: string) => p,
-    dirname: (p: string) => p,
-  };
-  render(
-    <PrintDialog
-      doc={doc}
-      tabName="Owl"
-      tabPath={null}
-      locale="en-US"
-      files={files}
-      reveal={null}
-      log={log}
-      t={t}
-      showToast={showToast}
-      onBuyerCopies={onBuyerCopies}
-      systemPrint={systemPrint}
-      onClose={onClose}
-      brandKit={normalizeBrand({ businessName: "Moss" })}
-      onBrandKit={onBrandKit}
-      onOpenSettings={onOpenSettings}
-      loadFonts={loadFonts}
-      {...(writeRows ? { writeRows } : {})}
-    />,
-  );
-  return { doc, onClose, log, showToast, onBuyerCopies, onBrandKit, onOpenSettings };
+  return openDialog(chart({ cols: 30, rows: 30, colors: 3, craft, ...(cells ? { cells } : {}) }), {
+    systemPrint,
+    ...(writeRows ? { writeRows } : {}),
+  });
 }
 
 /** A rows writer the test answers for, recording the signal it was given. */
@@ -88,15 +33,31 @@ function heldRows() {
   return { write, held };
 }
 
-const packageState = () => {
-  const written = screen.getByRole("radio", { name: /^print\.exportChoice\.pattern/ });
-  const instructions = screen.getByRole("switch", { name: "print.include.instructions" }) as HTMLButtonElement;
-  return {
-    locked: written.getAttribute("aria-disabled") === "true",
-    switchLocked: instructions.disabled,
-    on: instructions.getAttribute("aria-checked") === "true",
-  };
-};
+/** The Written tile, and the Written instructions switch of More options (null where the craft has none). */
+const packageState = () =>
+  inMoreOptions(() => {
+    // The essentials are inert while More options is open: the tile is read where it is hidden.
+    const written = screen.getByRole("radio", { name: /^print\.exportChoice\.pattern/, hidden: true });
+    const instructions = screen.queryByRole("switch", {
+      name: "print.include.instructions",
+    }) as HTMLButtonElement | null;
+    return {
+      locked: written.getAttribute("aria-disabled") === "true",
+      switchLocked: instructions ? instructions.disabled : null,
+      on: instructions ? instructions.getAttribute("aria-checked") === "true" : null,
+    };
+  });
+
+/** The sections' switches as More options shows them. */
+const sectionsOn = () =>
+  inMoreOptions(() =>
+    Object.fromEntries(
+      ["cover", "materials", "chart", "instructions", "terms"].map((name) => [
+        name,
+        screen.queryByRole("switch", { name: `print.include.${name}` })?.getAttribute("aria-checked") ?? null,
+      ]),
+    ),
+  );
 
 const close = () => fireEvent.click(screen.getByRole("button", { name: "action.close" }));
 
@@ -132,8 +93,10 @@ describe("the print dialog", () => {
   it("with every part off says so and offers no export", async () => {
     open("graphghan");
     await screen.findByRole("img", { name: /^print\.preview\.alt/ });
-    for (const name of ["cover", "notes", "materials", "chart", "terms"])
-      fireEvent.click(screen.getByRole("switch", { name: `print.include.${name}` }));
+    await inMoreOptions(() => {
+      for (const name of ["cover", "materials", "chart", "instructions", "terms"])
+        fireEvent.click(screen.getByRole("switch", { name: `print.include.${name}` }));
+    });
     await screen.findByText("print.empty");
     expect((screen.getByRole("button", { name: "print.action.pdf" }) as HTMLButtonElement).disabled).toBe(true);
   });
@@ -164,13 +127,12 @@ describe("the print dialog", () => {
 
   it("keeps a cross-stitch chart's pages", async () => {
     open("crossStitch");
-    const chartPages = await screen.findByRole("switch", { name: "print.include.chart" });
-    await waitFor(() =>
-      expect((chartPages as HTMLInputElement).disabled || chartPages.getAttribute("aria-disabled") === "true").toBe(
-        true,
-      ),
-    );
-    expect(chartPages.getAttribute("aria-checked") ?? String((chartPages as HTMLInputElement).checked)).toBe("true");
+    await screen.findByRole("img", { name: /^print\.preview\.alt/ });
+    await inMoreOptions(() => {
+      const chartPages = screen.getByRole("switch", { name: "print.include.chart" }) as HTMLButtonElement;
+      expect(chartPages.disabled).toBe(true);
+      expect(chartPages.getAttribute("aria-checked")).toBe("true");
+    });
   });
 
   it.each([
@@ -191,17 +153,20 @@ describe("the print dialog", () => {
     open(craft, cells);
     await screen.findByRole("img", { name: /^print\.preview\.alt/ });
     const written = screen.getByRole("radio", { name: /^print\.exportChoice\.pattern/ });
-    const on = (name: string) =>
-      screen.getByRole("switch", { name: `print.include.${name}` }).getAttribute("aria-checked");
-    expect(packageState()).toMatchObject({ locked: reason !== null, switchLocked: reason !== null });
+    // A craft worked from the chart has no written rows to switch on.
+    const rowsOfItsOwn = craft !== "crossStitch";
+    expect(await packageState()).toEqual({
+      locked: reason !== null,
+      switchLocked: rowsOfItsOwn ? reason !== null : null,
+      on: rowsOfItsOwn ? reason === null : null,
+    });
     if (reason !== null) {
       expect(screen.getAllByText(reason).length).toBeGreaterThan(0);
-      expect(on("instructions")).toBe("false");
       return;
     }
     fireEvent.click(written);
     await waitFor(() => expect(written.getAttribute("aria-checked")).toBe("true"));
-    expect([on("instructions"), on("chart")]).toEqual(["true", "false"]);
+    expect(await sectionsOn()).toMatchObject({ instructions: "true", chart: "false" });
     await screen.findByText(/^print\.summary/);
   });
 });
@@ -216,7 +181,7 @@ describe("the print dialog's written rows", () => {
     expect((screen.getByRole("button", { name: "print.action.pdf" }) as HTMLButtonElement).disabled).toBe(true);
     held.answer!(instructionsForPrint(doc.pattern, { section: true }));
     await screen.findByRole("img", { name: /^print\.preview\.alt/ });
-    expect(packageState()).toEqual({ locked: false, switchLocked: false, on: true });
+    expect(await packageState()).toEqual({ locked: false, switchLocked: false, on: true });
   });
 
   it.each([
@@ -236,7 +201,7 @@ describe("the print dialog's written rows", () => {
     const { log } = open("graphghan", "123".repeat(300), write);
     answer(held);
     await screen.findByRole("img", { name: /^print\.preview\.alt/ });
-    expect(packageState()).toEqual({ locked: true, switchLocked: true, on: false });
+    expect(await packageState()).toEqual({ locked: true, switchLocked: true, on: false });
     expect(screen.getAllByText("print.exportChoice.instructionsUnavailable").length).toBeGreaterThan(0);
     expect(log.warn.mock.calls.some(([event]) => event === "print.rows.failed")).toBe(logged);
   });

@@ -1,23 +1,22 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import {
   brandTermsInfo,
-  deepEqual,
   exportChoiceProblem,
+  FINISHED_REDESIGN_DEFAULT,
+  lotLookup,
   pagesToPrint,
   printLanguagePack,
   printPageRange,
-  printSettingsFor,
-  savePrintSettings,
   translatePrintEnglish,
   writtenPackageReason,
   type PrintPrepareRequest,
   type PrintLanguageChoice,
   type PrintSettings,
   type RunPrepareOptions,
-  type WrittenPackageReason,
 } from "../../print";
 import { loadPrintFonts, type LoadedPrintFonts } from "../../print/fonts/load";
-import type { ChartDocument } from "../../document";
+import type { ChartDocument, PaletteEntry } from "../../document";
+import type { ColorCheckSettings } from "../../chart-tools";
 import { Button, PrimaryButton, Spinner } from "../../shell/components";
 import { DialogFrame, type ToastInput } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
@@ -30,8 +29,14 @@ import { inertWhile, MoreOptions } from "./MoreOptions";
 import { PagePreview } from "./PagePreview";
 import { PicturePreview } from "./PicturePreview";
 import { usePreviewDocument } from "./preview-document";
-import { PrintControls, type PageRangeState } from "./PrintControls";
+import { PrintControls } from "./PrintControls";
 import { usePrintRows, writeRowsInWorker, type WritePrintRows } from "./rows";
+import { useDialogSettings } from "./dialog-settings";
+import { useCoverPicture } from "./cover-picture";
+import type { CoverPicture } from "./options/IncludeGroup";
+import type { PageRangeState } from "./options/LayoutGroup";
+import { OptionGroups } from "./options/OptionGroups";
+import { stashLots } from "./options/rules";
 import { printPages, type PrintOutcome, type SystemPrint } from "./print-job";
 import { usePrintShortcut } from "./shortcut";
 import { openingLanguage } from "./WrittenInChoice";
@@ -69,6 +74,17 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   readonly onBuyerCopies: (input: PrintPrepareRequest) => void;
   /** Writes the chart's instruction rows; the preparation worker unless a test says otherwise. */
   readonly writeRows?: WritePrintRows;
+  /** The remote switch that shows the finished look's edges and drape; with it the cover may show the finished piece. */
+  readonly finishedRedesign?: boolean;
+  /** The remote colour-check settings the colour note counts hard pairs with. */
+  readonly colorCheckSettings?: ColorCheckSettings;
+  /** Closes the dialog and opens the colour check; the dialog has stored its settings by then. */
+  readonly onCheckColors?: () => void;
+  /**
+   * The dye lots the stash records for a palette colour (joined by ", ", ""
+   * for none); given only while some yarn of the stash has dye lots.
+   */
+  readonly lotOf?: (entry: PaletteEntry) => string;
 }
 
 const PREVIEW_TABS = ["pages", "picture"] as const;
@@ -79,21 +95,6 @@ interface Job {
   readonly done: number;
   readonly total: number;
   readonly controller: AbortController;
-}
-
-/**
- * The stored settings as the dialog opens them: cross stitch prints its
- * chart pages, and a chart whose rows cannot be written opens without them.
- */
-function openingSettings(
-  doc: ChartDocument,
-  locale: string,
-  writtenReason: WrittenPackageReason | null,
-): PrintSettings {
-  const stored = printSettingsFor(doc, locale);
-  const chart = doc.pattern.craft === "crossStitch" ? true : stored.sections.chart;
-  const instructions = writtenReason === null && stored.sections.instructions;
-  return { ...stored, sections: { ...stored.sections, chart, instructions } };
 }
 
 /** The stored logo, loaded again whenever the brand kit names another one. */
@@ -128,22 +129,39 @@ export function PrintDialog(props: PrintDialogProps) {
   const logoPicture = logo.state === "done" ? logo.picture : null;
   const brand = useMemo(() => printBrandOf(brandKit, logoPicture), [brandKit, logoPicture]);
   const info = useMemo(() => ({ ...brandTermsInfo(brandKit), title: tabName }), [brandKit, tabName]);
-  // The chart's rows are written once for the dialog, in the preparation worker (the chart cannot change under it),
-  // and shared by every preview build and export. Until they come the dialog says it is preparing.
-  const written = usePrintRows(doc.pattern, props.writeRows ?? writeRowsInWorker, log);
-  const writtenReason = useMemo(() => (written ? writtenPackageReason(doc.pattern, written) : null), [doc, written]);
-  // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
-  const missingMethod = exportChoiceProblem(doc.pattern);
-  const includeGraphGeometry = doc.pattern.craft === "c2c" && missingMethod !== null;
-  const opening = useMemo(
-    () => (written ? openingSettings(doc, locale, writtenReason) : null),
-    [doc, locale, written, writtenReason],
+  // The dialog follows its chart: its direction is chosen here, and its print settings are stored from here.
+  const revision = useSyncExternalStore(
+    (onChange) => doc.subscribe(onChange),
+    () => doc.revision,
   );
-  const [chosen, setSettings] = useState<PrintSettings | null>(null);
-  const settings = chosen ?? opening;
+  const chart = doc.pattern;
+  // The chart's rows are written for the dialog in the preparation worker, and again when its direction changes;
+  // every preview build and export shares them. Until the first come the dialog says it is preparing.
+  const rows = usePrintRows(chart, props.writeRows ?? writeRowsInWorker, log);
+  const written = rows.written;
+  const writtenReason = useMemo(
+    () => (written ? writtenPackageReason(chart, written) : null),
+    [chart, revision, written], // eslint-disable-line react-hooks/exhaustive-deps
+  );
+  // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
+  const missingMethod = exportChoiceProblem(chart);
+  const includeGraphGeometry = chart.craft === "c2c" && missingMethod !== null;
+  const {
+    settings,
+    change: setSettings,
+    store: storeSettings,
+  } = useDialogSettings(doc, revision, locale, written ? writtenReason !== null : null, t("print.history"));
   const includeMakingEssentials = settings !== null && makingEssentialsOn(settings, missingMethod);
-  const baseline = useRef<PrintSettings | null>(null);
-  baseline.current ??= opening;
+  const finishedRedesign = props.finishedRedesign ?? FINISHED_REDESIGN_DEFAULT;
+  const [coverChoice, setCoverChoice] = useState<CoverPicture>("finished");
+  const cover = useCoverPicture(
+    chart,
+    finishedRedesign && coverChoice === "finished" && settings?.sections.cover === true,
+  );
+  // The stash's dye lots by palette key, when the stash has any for this chart's colours.
+  const { lotOf } = props;
+  const lots = useMemo(() => stashLots(chart, lotOf), [chart, revision, lotOf]); // eslint-disable-line react-hooks/exhaustive-deps
+  const printedLots = lots && settings?.dyeLots && settings.sections.materials ? lots : null;
   const [fonts, setFonts] = useState<LoadedPrintFonts | "failed" | null>(null);
   const [pageIndex, setPageIndex] = useState(0);
   const [range, setRange] = useState<PageRangeState>({ mode: "all", from: 1, to: 1 });
@@ -154,13 +172,13 @@ export function PrintDialog(props: PrintDialogProps) {
   const [more, setMore] = useState(false);
   // The document's language opens as the chart's instruction language when this build can print in it; it is the
   // dialog's own choice and is never written to the chart.
-  const [opensIn] = useState(() => openingLanguage(doc.pattern));
+  const [opensIn] = useState(() => openingLanguage(chart));
   const [language, setLanguage] = useState<PrintLanguageChoice>(opensIn.value);
   const writtenIn = { value: language, unavailable: opensIn.unavailable, onChange: setLanguage };
   // The words of the chosen language for this chart; the worker makes the same from the request's choice and locale.
   const words = useMemo(
-    () => printLanguagePack(translatePrintEnglish, locale, doc.pattern, language),
-    [doc, locale, language],
+    () => printLanguagePack(translatePrintEnglish, locale, chart, language),
+    [chart, revision, locale, language], // eslint-disable-line react-hooks/exhaustive-deps
   );
   const jobRef = useRef<Job | null>(null);
   jobRef.current = job;
@@ -181,9 +199,9 @@ export function PrintDialog(props: PrintDialogProps) {
 
   const previewRequest = useMemo(
     () =>
-      fonts && fonts !== "failed" && settings && written && logo.state === "done"
+      fonts && fonts !== "failed" && settings && written && logo.state === "done" && cover !== undefined
         ? {
-            pattern: doc.pattern,
+            pattern: chart,
             settings,
             fonts: fonts.fonts,
             info,
@@ -192,9 +210,26 @@ export function PrintDialog(props: PrintDialogProps) {
             includeGraphGeometry,
             includeMakingEssentials,
             brand,
+            coverPicture: cover,
+            ...(printedLots ? { yarnLookup: lotLookup(printedLots) } : {}),
           }
         : null,
-    [doc, settings, fonts, info, words, written, includeGraphGeometry, includeMakingEssentials, brand, logo.state],
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [
+      chart,
+      revision,
+      settings,
+      fonts,
+      info,
+      words,
+      written,
+      includeGraphGeometry,
+      includeMakingEssentials,
+      brand,
+      logo.state,
+      cover,
+      printedLots,
+    ],
   );
   const preview = usePreviewDocument(previewRequest, log);
   const printDoc = preview.doc;
@@ -204,6 +239,7 @@ export function PrintDialog(props: PrintDialogProps) {
   const printed = printPageRange(pageCount, range.mode === "range" ? range : null);
   const ready =
     preview.current &&
+    rows.current &&
     printDoc !== null &&
     printDoc !== "failed" &&
     pageCount > 0 &&
@@ -211,13 +247,6 @@ export function PrintDialog(props: PrintDialogProps) {
     fonts !== "failed" &&
     settings !== null &&
     written !== null;
-
-  const storeSettings = () => {
-    if (!settings) return;
-    if (baseline.current && !deepEqual(settings, baseline.current))
-      savePrintSettings(doc, settings, locale, t("print.history"));
-    baseline.current = settings;
-  };
 
   const close = () => {
     jobRef.current?.controller.abort();
@@ -250,9 +279,9 @@ export function PrintDialog(props: PrintDialogProps) {
   const prepareRequest = (
     chosenSettings: PrintSettings,
     loaded: LoadedPrintFonts,
-    rows: NonNullable<typeof written>,
+    writtenRows: NonNullable<typeof written>,
   ): PrintPrepareRequest => ({
-    pattern: doc.pattern,
+    pattern: chart,
     settings: chosenSettings,
     fontBytes: loaded.bytes,
     info,
@@ -261,8 +290,10 @@ export function PrintDialog(props: PrintDialogProps) {
     creationDate: Date.now(),
     includeGraphGeometry,
     includeMakingEssentials,
-    written: rows,
+    written: writtenRows,
     ...(brand ? { brand } : {}),
+    ...(cover ? { coverPicture: cover } : {}),
+    ...(printedLots ? { lots: printedLots } : {}),
   });
 
   const buyerCopies = () => {
@@ -297,12 +328,10 @@ export function PrintDialog(props: PrintDialogProps) {
       if (kind === "pdf") finish(await exportPdf(props, request, options), kind);
       else if (kind === "picture")
         finish(
-          await exportPicture(
-            props,
-            { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words },
-            picture,
-            { watermark: await brandWatermark(brandKit), signal: controller.signal },
-          ),
+          await exportPicture(props, { pattern: chart, settings, fonts: fonts.fonts, info, language: words }, picture, {
+            watermark: await brandWatermark(brandKit),
+            signal: controller.signal,
+          }),
           kind,
         );
       else if (systemPrint) {
@@ -353,6 +382,11 @@ export function PrintDialog(props: PrintDialogProps) {
   const openSettings = () => {
     close();
     props.onOpenSettings();
+  };
+  const checkColors = () => {
+    jobRef.current?.controller.abort();
+    storeSettings();
+    props.onCheckColors?.();
   };
   const moreFooter = (
     <>
@@ -406,7 +440,7 @@ export function PrintDialog(props: PrintDialogProps) {
 
   return (
     <DialogFrame
-      title={`${t("print.title")} · ${doc.pattern.meta.title || props.tabName}`}
+      title={`${t("print.title")} · ${chart.meta.title || props.tabName}`}
       size="xl"
       fill
       body="fit"
@@ -417,6 +451,27 @@ export function PrintDialog(props: PrintDialogProps) {
     >
       {more ? (
         <MoreOptions title={t("print.more.title")} notice={errorNotice} status={jobStatus}>
+          {settings ? (
+            <OptionGroups
+              doc={doc}
+              revision={revision}
+              settings={settings}
+              onSettings={setSettings}
+              shownDoc={printDoc && printDoc !== "failed" ? printDoc : null}
+              pageCount={pageCount}
+              range={range}
+              onRange={setRange}
+              lots={lots !== null}
+              finishedRedesign={finishedRedesign}
+              coverPicture={coverChoice}
+              onCoverPicture={setCoverChoice}
+              writtenReason={writtenReason ? t(writtenReason) : null}
+              writtenIn={writtenIn}
+              colorCheckSettings={props.colorCheckSettings}
+              onCheckColors={props.onCheckColors ? checkColors : undefined}
+              t={t}
+            />
+          ) : null}
           <BrandGroup
             kit={brandKit}
             logo={logo}
@@ -472,16 +527,13 @@ export function PrintDialog(props: PrintDialogProps) {
         {settings ? (
           <PrintControls
             settings={settings}
-            craft={doc.pattern.craft}
             writtenReason={writtenReason ? t(writtenReason) : null}
-            cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"}
             pageCount={pageCount}
             range={range}
             onSettings={setSettings}
             onRange={setRange}
             picture={picture}
             onPicture={setPicture}
-            writtenIn={writtenIn}
             onMore={() => setMore(true)}
             t={t}
           />

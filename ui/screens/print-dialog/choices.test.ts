@@ -16,13 +16,14 @@ const cell = (cellMm: number): PrintSettings => ({ ...base, sizing: "cell", cell
 
 describe("chart size choice", () => {
   it.each([
-    ["small", 2.5, 10],
-    ["medium", 3.6, 7],
-    ["large", 6.35, 4.5],
-    ["extra large", 8.47, 3],
-  ])("custom from %s (%s mm) gives %s per inch and never lands on a preset", (_name, mm, perInch) => {
+    ["small", 2.5, 10, "2.540"],
+    ["medium", 3.6, 7, "3.629"],
+    ["large", 6.35, 4.5, "5.644"],
+    // Three per inch is 8.4667 mm: near extra large's 8.47, but not within a millionth of it.
+    ["extra large", 8.47, 3, "8.467"],
+  ])("custom from %s (%s mm) gives %s per inch (%s mm) and never lands on a preset", (_name, mm, perInch, cellMm) => {
     const custom = applyPrintSizeChoice(cell(mm), "custom");
-    expect(perInchOf(custom.cellMm)).toBe(perInch);
+    expect([perInchOf(custom.cellMm), custom.cellMm.toFixed(3)]).toEqual([perInch, cellMm]);
     expect(printSizeChoice(custom)).toBe("custom");
   });
 

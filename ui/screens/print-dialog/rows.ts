@@ -12,17 +12,27 @@ export const writeRowsInWorker: WritePrintRows = (pattern, signal) => runPrintRo
 /** Rows that could not be had at all (the worker stopped): the dialog offers the chart without them. */
 const LOST: WrittenInstructions = { state: "unavailable", text: "", rows: [] };
 
+export interface PrintRows {
+  /** The rows last written, null until the first are. */
+  readonly written: WrittenInstructions | null;
+  /** `written` follows the chart's instruction settings as they are now. */
+  readonly current: boolean;
+}
+
 /**
- * The rows of the dialog's chart, null until they are written. The chart
- * does not change while the dialog is open, so they are written once; a
+ * The rows of the dialog's chart. They are written as the dialog opens and
+ * again when the chart's instruction settings change (its direction, chosen
+ * in the dialog); nothing else of the chart changes while the dialog is
+ * open. Until new rows come the last ones stay, marked not current. A
  * worker that fails is logged and leaves the chart without written rows.
  */
 export function usePrintRows(
   pattern: Pattern,
   write: WritePrintRows,
   log: { warn(event: string, fields?: Readonly<Record<string, unknown>>): void },
-): WrittenInstructions | null {
-  const [rows, setRows] = useState<{ readonly of: Pattern; readonly written: WrittenInstructions } | null>(null);
+): PrintRows {
+  const { instructions } = pattern;
+  const [rows, setRows] = useState<{ readonly of: object; readonly written: WrittenInstructions } | null>(null);
   useEffect(() => {
     const controller = new AbortController();
     const began = performance.now();
@@ -32,15 +42,15 @@ export function usePrintRows(
         console.info(
           `[print] written rows ${written.state} ${Math.round(performance.now() - began)} ms after the dialog opened`,
         );
-        setRows({ of: pattern, written });
+        setRows({ of: instructions, written });
       },
       (reason: unknown) => {
         if (controller.signal.aborted) return;
         log.warn("print.rows.failed", { error: String(reason).slice(0, 120) });
-        setRows({ of: pattern, written: LOST });
+        setRows({ of: instructions, written: LOST });
       },
     );
     return () => controller.abort();
-  }, [pattern, write, log]);
-  return rows?.of === pattern ? rows.written : null;
+  }, [pattern, instructions, write, log]);
+  return { written: rows?.written ?? null, current: rows?.of === instructions };
 }

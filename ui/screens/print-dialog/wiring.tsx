@@ -4,6 +4,7 @@ import type { DialogTable, OverlayStore } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
 import { interfacePrintPage, printWithSystem } from "../../print";
 import type { BrandKit } from "../../seller";
+import type { ColorCheckSettings } from "../../chart-tools";
 import { PrintDialog } from "./PrintDialog";
 import type { SystemPrint } from "./print-job";
 import "./system-print.css";
@@ -22,6 +23,12 @@ export interface PrintDialogWiring {
   readonly brandKit: () => BrandKit;
   /** Writes the brand kit to the settings. */
   readonly saveBrandKit: (kit: BrandKit) => void;
+  /** The remote switch of the finished look's redesign, as it stands when the dialog is drawn. */
+  readonly finishedRedesign: () => boolean;
+  /** The remote colour-check settings. */
+  readonly colorCheckSettings: () => ColorCheckSettings;
+  /** Runs a command of the application's command table. */
+  readonly runCommand: (id: string) => void;
 }
 
 /** The print dialog of the active chart tab; nothing while no chart is open. */
@@ -56,6 +63,12 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
           brandKit={w.brandKit()}
           onBrandKit={w.saveBrandKit}
           onOpenSettings={() => w.overlays.openDialog({ kind: "settings" })}
+          finishedRedesign={w.finishedRedesign()}
+          colorCheckSettings={w.colorCheckSettings()}
+          onCheckColors={() => {
+            close();
+            w.runCommand("color.check");
+          }}
         />
       );
     },

@@ -38,7 +38,7 @@ export const REPORT_TEXT_EN: TextTable = {
 
   "report.includeLog": "Include the recent log",
   "report.includeLog.desc":
-    "{count, plural, one {# line} other {# lines}} of what the app did lately. Folder names and personal details are removed.",
+    "{count, plural, one {# line} other {# lines}} of what the app did lately. Your user and computer names, your folders and network shares, chart file names, email addresses, share-link keys and other secrets are taken out of it and of what you write.",
   "report.includeLog.notOnline": "The log isn’t accepted online right now. Save the report to include it.",
   "feedback.screenshot": "Include a picture of the window",
   "feedback.screenshot.desc":

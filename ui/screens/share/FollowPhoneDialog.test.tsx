@@ -19,7 +19,7 @@ const CHART = "tulip-1";
 
 function makeCore({ offline = false } = {}) {
   const desk = new ShareDesk();
-  desk.setOrigin("https://share.test");
+  desk.setOrigin("https://marrowlace.orlendale.com");
   const api = deskChannel(desk, { offline });
   const storage = new MemoryStorage();
   const t = createTranslator(SHELL_TABLE_EN);

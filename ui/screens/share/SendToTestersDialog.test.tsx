@@ -20,7 +20,7 @@ beforeAll(async () => {
 
 function setup({ signedIn = true, offline = false } = {}) {
   const desk = new ShareDesk();
-  desk.setOrigin("https://share.test");
+  desk.setOrigin("https://marrowlace.orlendale.com");
   const api = deskChannel(desk, { offline });
   const pattern = twoColourChart("tulip-1", 2, 2, [1, 2, 2, 1]);
   const toasts: string[] = [];

@@ -96,11 +96,11 @@ describe("ShareApiClient", () => {
 
   it("gives a new link with members the record does not name dropped", async () => {
     const { client } = channel(
-      json(201, { link: { ...link, extra: 1 }, token: TOKEN, url: "https://x.test/s/1", more: 2 }),
+      json(201, { link: { ...link, extra: 1 }, token: TOKEN, url: "https://marrowlace.orlendale.com/s/1", more: 2 }),
     );
     expect(await client.createLink(ID, {})).toEqual({
       ok: true,
-      value: { link, token: TOKEN, url: "https://x.test/s/1" },
+      value: { link, token: TOKEN, url: "https://marrowlace.orlendale.com/s/1" },
     });
   });
 
@@ -142,32 +142,51 @@ describe("ShareApiClient", () => {
     [
       "a link without label or dates",
       (c) => c.createLink(ID, {}),
-      linkReply("https://x.test/s/1", { label: null, expiresAt: null }),
+      linkReply("https://marrowlace.orlendale.com/s/1", { label: null, expiresAt: null }),
       true,
     ],
     [
       "a link URL of 2048 characters",
       (c) => c.createLink(ID, {}),
-      linkReply(`https://x.test/${"a".repeat(2033)}`),
+      linkReply(`https://marrowlace.orlendale.com/${"a".repeat(2015)}`),
       true,
     ],
     [
       "a link URL of 2049 characters",
       (c) => c.createLink(ID, {}),
-      linkReply(`https://x.test/${"a".repeat(2034)}`),
+      linkReply(`https://marrowlace.orlendale.com/${"a".repeat(2016)}`),
       false,
     ],
     ["a link URL without a scheme", (c) => c.createLink(ID, {}), linkReply("x.test/s/1"), false],
+    ...[
+      "javascript:alert(1)",
+      "file:///etc/passwd",
+      "data:text/html,<b>x</b>",
+      "app://marrowlace.orlendale.com/s/1",
+      "marrowlace://open?chart=1",
+      "http://marrowlace.orlendale.com/s/1",
+      "https://elsewhere.test/s/1",
+      "https://marrowlace.orlendale.com.elsewhere.test/s/1",
+      "https://marrowlace.orlendale.com:8443/s/1",
+      "https://someone@marrowlace.orlendale.com/s/1",
+      "https://marrowlace.orlendale.com/s/\u202egpj.exe",
+      "https://marrowlace.orlendale.com/s/1\u0007",
+    ].map((url): [string, (client: ShareApiClient) => Promise<unknown>, unknown, boolean] => [
+      `a link URL that is not the service's own, ${JSON.stringify(url)}`,
+      (c) => c.createLink(ID, {}),
+      linkReply(url),
+      false,
+    ]),
     [
       "a link id that is not a UUID",
       (c) => c.createLink(ID, {}),
-      linkReply("https://x.test/s/1", { id: "0b8c5a3e" }),
+      linkReply("https://marrowlace.orlendale.com/s/1", { id: "0b8c5a3e" }),
       false,
     ],
     [
       "a link date of 41 characters",
       (c) => c.createLink(ID, {}),
-      linkReply("https://x.test/s/1", { createdAt: `${AT}${"0".repeat(17)}` }),
+      linkReply("https://marrowlace.orlendale.com/s/1", { createdAt: `${AT}${"0".repeat(17)}` }),
       false,
     ],
     ["a pattern at version 0", (c) => c.detail(ID), detailReply({ version: 0 }), true],
@@ -199,8 +218,12 @@ describe("ShareApiClient", () => {
   });
 
   it.each<[string, Partial<ServiceResponse> | Error, string]>([
-    ["a 2xx reply missing a field", json(200, { link, url: "https://x.test/s/1" }), "server"],
-    ["a token not of the link form", json(200, { link, token: "vqs1_short", url: "https://x.test/s/1" }), "server"],
+    ["a 2xx reply missing a field", json(200, { link, url: "https://marrowlace.orlendale.com/s/1" }), "server"],
+    [
+      "a token not of the link form",
+      json(200, { link, token: "vqs1_short", url: "https://marrowlace.orlendale.com/s/1" }),
+      "server",
+    ],
     ["a body that is not JSON", { status: 200, body: "<html>" }, "server"],
     ["a 403 without a code", json(403, { message: "no" }), "bad"],
     ["a 503", { status: 503, body: "" }, "server"],

@@ -1,7 +1,36 @@
 import * as z from "zod/mini";
+import { SERVICE_ORIGIN } from "../../base/service-origin";
 
 /** A tester's link token: the only secret part of a link URL. */
 export const LINK_TOKEN = /^vqs1_[A-Za-z0-9_-]{43}$/;
+
+/** Control, invisible format and direction characters: a link shown, copied or drawn as a code must read as it goes. */
+const HIDDEN_CHARACTERS = /[\u0000-\u001f\u007f-\u009f\u00ad\u061c\u200b-\u200f\u2028-\u202e\u2060-\u2069\ufeff]/;
+const SERVICE_HOST = SERVICE_ORIGIN.replace(/^https?:\/\//, "")
+  .replace(/[/:].*$/, "")
+  .toLowerCase();
+
+/**
+ * Whether a link the service handed back may be kept, shown and copied: an https address on the service's
+ * own host, with no port, user name or password, and nothing hidden in it. Anything else (another scheme,
+ * another host, a direction override) is refused, so a reply cannot plant a link that goes elsewhere.
+ */
+export function isShareLinkUrl(url: string): boolean {
+  if (url.length > 2048 || HIDDEN_CHARACTERS.test(url)) return false;
+  let parsed: URL;
+  try {
+    parsed = new URL(url);
+  } catch {
+    return false;
+  }
+  return (
+    parsed.protocol === "https:" &&
+    parsed.hostname.toLowerCase() === SERVICE_HOST &&
+    !parsed.port &&
+    !parsed.username &&
+    !parsed.password
+  );
+}
 
 /** The chart ids that may be shared: the key of their record and the id the service is told. */
 export const SHARE_ID = /^[A-Za-z0-9_-]{1,64}$/;
@@ -81,7 +110,7 @@ export const shareReplies = {
   createLink: z.object({
     link: shareLinkSchema,
     token: z.string().check(z.regex(LINK_TOKEN)),
-    url: z.url().check(z.maxLength(2048)),
+    url: z.string().check(z.refine(isShareLinkUrl)),
   }),
   revoke: done,
   notes: z.object({ notes: z.array(testerNoteSchema), serverTime: time }),

@@ -166,6 +166,14 @@ function saveFailedTitle(error: string, folder: string | null, c: NoticeContext)
   }
 }
 
+/** What a chart the reader refused by name was refused for. */
+const REFUSAL_BODIES = {
+  tooLarge: "error.openTooLarge.body",
+  gridTooLarge: "error.openGridTooLarge.body",
+  paletteTooLarge: "error.openPaletteTooLarge.body",
+  unsupportedArchive: "error.openUnsupportedArchive.body",
+} as const;
+
 function openFailedBanner(
   notice: Extract<TabNotice, { kind: "openFailed" }>,
   c: NoticeContext,
@@ -203,9 +211,12 @@ function openFailedBanner(
     case "noPermission":
       return warningAlert({ title: t("shell.error.openNoPermission", { name }), buttons: [other] });
     case "tooLarge":
+    case "gridTooLarge":
+    case "paletteTooLarge":
+    case "unsupportedArchive":
       return warningAlert({
         title: t("error.openDamaged.title", { name }),
-        body: t("error.openTooLarge.body"),
+        body: t(REFUSAL_BODIES[notice.reason]),
         buttons: [other],
       });
     case "unexpected":

@@ -15,6 +15,7 @@ import { openPdfForChart, openPickedPicture, type IntakeCore } from "../intake";
 import { chartImportFlow } from "../../screens/chart-import";
 import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore, type RecoveryCandidate } from "../../app/persistence";
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
+import { materialsServicesFor } from "../../yarn/stores";
 import { loadingChartSerializer } from "../../document/garment";
 import { setBrandLogoSource } from "../../seller/brand/index";
 import { editorStrings, type AppCore, type MenuApi } from "../core";
@@ -76,7 +77,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const launch = takeLaunchRequests(services);
   // None of these needs another's answer, and each is a round trip to the
   // host, so they run together; a failure still fails the boot as before.
-  const [graphicPacks, settings, strings, homeDir, appVersion, keys] = await Promise.all([
+  const [graphicPacks, settings, strings, homeDir, appVersion, keys, , , , hostName] = await Promise.all([
     offeredPackLibrary(services),
     SettingsStore.load(services.storage, locale),
     stringsLoad,
@@ -86,6 +87,10 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     recents.load(),
     progress.load(),
     launch.answered,
+    services.osDetails?.().then(
+      (details) => details.host ?? null,
+      () => null,
+    ) ?? null,
   ]);
   const t = createTranslator(buildCatalogue(SHELL_TABLE_EN, strings), { platformKeys: platformKeyLabels(platform) });
   // The settings keep the version that ran last; set before the first render,
@@ -94,7 +99,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     settings.update((current) => ({ ...current, lastSeenVersion: appVersion }));
   }
 
-  const scrub = { homeDir };
+  const scrub = { homeDir, hostName };
   const log = new AppLog();
   // The log's lines reach its files from here on; the clean-up of old day
   // files runs beside the remote settings' cache read.
@@ -117,7 +122,12 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   copyProgressToRecents(progress, recents);
   const reverts = new RevertStore(services.storage);
   void reverts.load();
-  const locks = new DocumentLocks({ storage: services.storage, instanceId, ignoreCase: platform === "windows" });
+  const locks = new DocumentLocks({
+    storage: services.storage,
+    instanceId,
+    ignoreCase: platform === "windows",
+    processes: services.processes,
+  });
 
   // Only the editor letters a chart: its fonts are made when its host first
   // loads, with the remote settings as they were at start.
@@ -264,6 +274,10 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     lettering,
     library,
     clipArtPrefs,
+    materials: materialsServicesFor(services, {
+      log: (event, fields) => log.warn(event, fields),
+      flags: () => remoteConfig.config.flags,
+    }),
     ...(graphicPacks ? { graphicPacks } : {}),
     importChart: (file) => importChart(file),
   };

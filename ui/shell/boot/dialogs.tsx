@@ -98,6 +98,9 @@ const PrintDialogOfTab = lazyTableDialog("print", () =>
           systemPrint: systemPrintThrough(core.services.shell),
           brandKit: () => core.settings.get().brand,
           saveBrandKit: (brand) => core.settings.update((settings) => ({ ...settings, brand })),
+          finishedRedesign: () => core.remoteConfig.config.flags.finishedLook.redesign,
+          colorCheckSettings: () => core.remoteConfig.config.flags.colorCheck,
+          runCommand: (id) => void core.registry.execute(id),
         }),
   ),
 );

@@ -30,6 +30,7 @@ import { MENU_CUSTOMIZE_TEXT_EN } from "../../screens/menu-customize/text.en";
 import { PRINT_DIALOG_TEXT_EN } from "../../screens/print-dialog/text.en";
 import { BUYER_COPIES_TEXT_EN } from "../../screens/buyer-copies/text.en";
 import { LEAK_CHECK_TEXT_EN } from "../../screens/leak-check/text.en";
+import { PHOTO_TOOLS_TEXT_EN } from "../../screens/photo-tools/text.en";
 import { PDF_TAB_TEXT_EN } from "../../screens/pdf-tab/text.en";
 import { TIMELAPSE_DIALOG_TEXT_EN } from "../../screens/timelapse-dialog/text.en";
 import { SHOP_PICTURES_TEXT_EN } from "../../screens/shop-pictures/text.en";
@@ -68,6 +69,7 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   PRINT_DIALOG_TEXT_EN,
   BUYER_COPIES_TEXT_EN,
   LEAK_CHECK_TEXT_EN,
+  PHOTO_TOOLS_TEXT_EN,
   PDF_TAB_TEXT_EN,
   TIMELAPSE_DIALOG_TEXT_EN,
   SHOP_PICTURES_TEXT_EN,

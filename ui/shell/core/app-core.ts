@@ -27,6 +27,7 @@ import type { AccountStore } from "../account";
 import type { RemoteConfigStore } from "../remote-config";
 import type { StoreDownloads } from "../store-downloads";
 import type { SupportOutbox } from "../support";
+import type { MaterialsServices } from "../../yarn/stores";
 
 export interface AppCore {
   readonly services: Services;
@@ -68,6 +69,12 @@ export interface AppCore {
   readonly library: LibraryStore;
   /** The favourite and recent clip art (`clipart-prefs.json`), read when the clip-art dialog is first shown. */
   readonly clipArtPrefs: ClipArtPrefs;
+  /**
+   * The yarn stores and settings the materials panel and print read: the
+   * stash, the prices, the stash settings and the typical yardage. The
+   * stores are made, and their files read, on first use.
+   */
+  readonly materials: MaterialsServices;
   /** The graphics packs the program offers; absent when it offers none. */
   readonly graphicPacks?: PackLibrary;
   /** Brings another program's chart file in as a new chart; asks for the file when none is given. */

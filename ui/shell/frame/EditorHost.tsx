@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
-import type { ChartTab } from "../../app/manager";
+import { readOnlyToastKey, type ChartTab } from "../../app/manager";
 import { chartSubject } from "../../app/progress";
 import { Editor, type DisplayMemory, type EditorStatus as EditorReport } from "../../editor";
 import { aiSwitches } from "../../base/services/ai-switches";
@@ -121,6 +121,7 @@ export function EditorHost({
       doc={doc}
       docId={tab.id}
       readOnly={tab.readOnly !== null}
+      readOnlyMessage={tab.readOnly === null ? undefined : t(readOnlyToastKey(tab.readOnly))}
       uiMode={currentUiMode({
         settings: core.settings,
         registry,

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { MAX_PICTURE_FILE_BYTES } from "../../photo/intake";
-import { pngHeader, samplePicture } from "../../photo/intake/testing/pictures";
+import { PNG_HEADER_BYTES, pngHeader, samplePicture } from "../../photo/intake/testing/pictures";
 import "./testing/blobs";
 import { SHELL_TABLE_EN } from "../boot/shell-table";
 import { createTranslator } from "../text";
@@ -368,6 +368,12 @@ describe("opening a dropped or pasted file", () => {
       fileOf(pngHeader(20000, 6000), "wide.png", "image/png"),
       "This picture is too big to use (120 megapixels). Try a copy under 100 megapixels.",
       "tooManyPixels",
+    ],
+    [
+      "cut off after its header",
+      fileOf(pngHeader(64, 64).slice(0, PNG_HEADER_BYTES), "cut.png", "image/png"),
+      "We can't read this picture: the PNG file stops before the picture ends. Copy or save it again, or save it as a JPG.",
+      "pngCutShort",
     ],
     [
       "that is not a picture inside",

@@ -13,6 +13,10 @@ export const INTAKE_TEXT_EN: Readonly<Record<string, string>> = {
     "That's more picture than we can hold at once. Together your pictures can be about {max} megapixels; remove one, or use a smaller copy of this one.",
   "error.heic": "This iPhone photo format needs a free Windows add-on. You can also save it as a JPG.",
   "error.photoUnreadable": "We can't read this picture. Try saving it as a JPG or PNG first.",
+  "error.photoCutShort.jpeg":
+    "We can't read this picture: the JPG file stops before the picture ends. Copy or save it again, or save it as a PNG.",
+  "error.photoCutShort.png":
+    "We can't read this picture: the PNG file stops before the picture ends. Copy or save it again, or save it as a JPG.",
   "chartPhoto.choose.title": "Choose a chart",
   "chartPhoto.choose.filter": "Chart photos and PDFs",
   "chartPhoto.error.tooBigFile":

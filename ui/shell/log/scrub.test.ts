@@ -30,6 +30,31 @@ describe("scrubText", () => {
     expect(scrubText(text, { homeDir })).toBe(expected);
   });
 
+  it.each([
+    ["a folder that only starts like the home", "/home/alice", "at /home/alice2/x", "at ~/x"],
+    ["the user's name in a path outside home", "/home/alice", "on /media/alice/USB/a", "on /media/<user>/USB/a"],
+    ["the user's name inside a folder's name", "/home/alice", "in /tmp/alice-notes/b", "in /tmp/<user>-notes/b"],
+    ["the user's name in a Windows path", "C:\\Users\\alice", "in E:\\alice\\c", "in E:\\<user>\\c"],
+    ["the user's name in plain words is left", "/home/alice", "alice opened it", "alice opened it"],
+    ["a longer name is not the user's", "/home/alice", "on /media/alicia/x", "on /media/alicia/x"],
+    [
+      "the computer's name in a path",
+      "/home/alice",
+      "//mybox/share and /run/mybox.local/x",
+      "//<user>/share and /run/<user>.local/x",
+    ],
+    [
+      "a share link's key",
+      null,
+      "open https://marrowlace.orlendale.com/s/abc123?x=1 now",
+      "open https://marrowlace.orlendale.com/s/<token>?x=1 now",
+    ],
+    ["a tester link's key", null, "at …/t/Zq9-x", "at …/t/<token>"],
+    ["a link key on its own", null, "key vqs1_abc-DEF_123", "key <token>"],
+  ])("%s", (_name, homeDir, text, expected) => {
+    expect(scrubText(text, { homeDir, hostName: "mybox" })).toBe(expected);
+  });
+
   it("leaves colours to the log", () => {
     expect(scrubText("fill #FF0000", NONE)).toBe("fill #FF0000");
   });

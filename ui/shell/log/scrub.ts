@@ -4,9 +4,14 @@ import { CHART_FILE_EXT } from "../text";
 export interface ScrubContext {
   /** The user's home folder as the services gave it, or null. */
   readonly homeDir: string | null;
+  /** The computer's name, where the services give it. */
+  readonly hostName?: string | null;
 }
 
 const escapeRegExp = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+
+/** The end of a path part: a slash of either kind, the end of the text, or a character no name holds. */
+const PART_END = `(?=[\\\\/]|$|[\\s"'()<>|,;])`;
 
 /**
  * The home folder with any run of slashes or backslashes between its parts:
@@ -18,13 +23,35 @@ function homePattern(homeDir: string | null): RegExp | null {
   const parts = homeDir.split(/[\\/]+/);
   while (parts.length > 1 && parts[parts.length - 1] === "") parts.pop();
   if (parts.every((part) => part === "")) return null;
-  return new RegExp(parts.map(escapeRegExp).join("[\\\\/]+"), "gi");
+  // Only the whole folder: "/home/jo" is not the start of "/home/joan".
+  return new RegExp(`${parts.map(escapeRegExp).join("[\\\\/]+")}${PART_END}`, "gi");
+}
+
+/** A path: a run of text that holds a slash of either kind. */
+const PATH = /[^\s"'<>|]*[\\/][^\s"'<>|]*/g;
+
+/** The user's name: the home folder's last part (too short a name would rub out common words). */
+function userNameOf(homeDir: string | null): string | null {
+  const last = homeDir
+    ?.split(/[\\/]+/)
+    .filter((part) => part !== "")
+    .pop();
+  return last !== undefined && last.length >= 3 && !/^[A-Za-z]:$/.test(last) ? last : null;
+}
+
+/** A name wherever it stands in a path, between characters a name does not run on through. */
+function namePattern(name: string | null | undefined): RegExp | null {
+  if (!name || name.length < 3) return null;
+  return new RegExp(`(?<![A-Za-z0-9])${escapeRegExp(name)}(?![A-Za-z0-9])`, "gi");
 }
 
 const B64 = "[A-Za-z0-9_-]";
 
 // Each step is [pattern, replacement]; they run in this order.
 const FIXED_STEPS: readonly (readonly [RegExp, string])[] = [
+  // Share links' keys: the part of a link after /s/ or /t/, and the keys themselves wherever they stand.
+  [/(\/[st]\/)[^\s/?#"'<>]+/g, "$1<token>"],
+  [/\bvqs1_[A-Za-z0-9_-]+/g, "<token>"],
   // Windows user folders.
   [/\b[A-Za-z]:[\\/]+Users[\\/]+[^\\/:*?"<>|\r\n]+/gi, "~"],
   // Unix home folders, after a start, space, quote, bracket, "=" or ":".
@@ -52,24 +79,39 @@ const COLOR_STEPS: readonly (readonly [RegExp, string])[] = [
   [/\b(?:rgba?|hsla?)\(\s*[^()]{1,60}\)/gi, "<color>"],
 ];
 
-let lastHome: { readonly homeDir: string | null; readonly pattern: RegExp | null } = { homeDir: null, pattern: null };
+interface MachinePatterns {
+  readonly context: ScrubContext;
+  readonly home: RegExp | null;
+  /** The user's and the computer's names, as they stand in paths. */
+  readonly names: readonly RegExp[];
+}
 
-/** Every line of a page has the same home folder: its pattern is built once. */
-function homePatternOf(homeDir: string | null): RegExp | null {
-  if (lastHome.homeDir !== homeDir) lastHome = { homeDir, pattern: homePattern(homeDir) };
-  return lastHome.pattern;
+let last: MachinePatterns | null = null;
+
+/** Every line of a page has the same machine: its patterns are built once. */
+function patternsOf(context: ScrubContext): MachinePatterns {
+  if (last?.context.homeDir !== context.homeDir || last.context.hostName !== context.hostName) {
+    const names = [namePattern(userNameOf(context.homeDir)), namePattern(context.hostName)];
+    last = { context, home: homePattern(context.homeDir), names: names.filter((name) => name !== null) };
+  }
+  return last;
 }
 
 /**
- * Removes personal details from a text: home and user folders, cloud
- * folders, network shares, chart file names, e-mail addresses and token-like
- * strings. Problem reports use this; the log adds colours (`scrubLogLine`).
+ * Removes personal details from a text: home and user folders, the user's
+ * and the computer's names in any other path, cloud folders, network
+ * shares, chart file names, e-mail addresses, share links' keys and
+ * token-like strings. Problem reports use this; the log adds colours
+ * (`scrubLogLine`).
  */
 export function scrubText(text: string, context: ScrubContext): string {
   let out = text;
-  const home = homePatternOf(context.homeDir);
+  const { home, names } = patternsOf(context);
   if (home) out = out.replace(home, "~");
   for (const [pattern, replacement] of FIXED_STEPS) out = out.replace(pattern, replacement);
+  if (names.length > 0) {
+    out = out.replace(PATH, (path) => names.reduce((kept, name) => kept.replace(name, "<user>"), path));
+  }
   return out;
 }
 

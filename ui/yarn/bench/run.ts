@@ -8,8 +8,8 @@
 // anything is timed; then the runs alternate, ours and the yardstick's.
 // Ours is timed from the chart record, reading its fractional and backstitch
 // records, and again from the records already decoded; the yardstick from
-// the raw arrays. YARN_AMOUNTS_BENCH_RUNS
-// changes the runs (default 15).
+// the raw arrays. Then stash matching against scikit-image (match-stash.ts).
+// YARN_AMOUNTS_BENCH_RUNS changes the runs (default 15).
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -30,6 +30,7 @@ import {
   type YarnInfo,
 } from "../../document";
 import { chartYardage, crossStitchYardage, type YardageRow } from "..";
+import { benchMatchStash } from "./match-stash";
 
 const SIDE = 2000;
 const COLORS = 60;
@@ -230,3 +231,4 @@ try {
   numpy.stdin.end();
   rmSync(folder, { recursive: true, force: true });
 }
+await benchMatchStash(RUNS);

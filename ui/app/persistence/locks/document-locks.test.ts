@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { LeaseOwner, ProcessesGroup } from "../../../base/services/types";
 import { MemoryStorage } from "../testing/memory-storage";
 import { DocumentLocks } from "./document-locks";
 import { claimStoreName, fnv1a32, lockFileName, lockStoreName } from "./lock-file";
@@ -185,5 +186,71 @@ describe("releasing", () => {
     await a.acquire(KEY);
     await vi.advanceTimersByTimeAsync(10_000);
     expect(storage.text(LOCK)).toBe(lockOf("A", NOW + 30_000));
+  });
+});
+
+describe("owners this computer can check", () => {
+  const ME: LeaseOwner = { pid: 100, start: 5, boot: "boot-1" };
+  const OTHER: LeaseOwner = { pid: 200, start: 7, boot: "boot-1" };
+  const checked = (instanceId: string, running: ProcessesGroup["running"], self = async () => ME) =>
+    new DocumentLocks({ storage, instanceId, ignoreCase: false, processes: { self, running } });
+  const lockWith = (instanceId: string, heartbeatAt: number, owner?: LeaseOwner) =>
+    JSON.stringify({ instanceId, heartbeatAt, owner });
+
+  it("writes this instance's process into its lock, and the compact record when the process cannot be told", async () => {
+    await checked("A", async () => true).acquire(KEY);
+    expect(storage.text(LOCK)).toBe(
+      `{"instanceId":"A","heartbeatAt":${NOW},"owner":{"pid":100,"start":5,"boot":"boot-1"}}`,
+    );
+    storage.files.delete(LOCK);
+    await checked(
+      "A",
+      async () => true,
+      () => Promise.reject(new Error("no answer")),
+    ).acquire(KEY);
+    expect(storage.text(LOCK)).toBe(lockOf("A", NOW));
+  });
+
+  it.each<[string, LeaseOwner | undefined, ProcessesGroup["running"], string]>([
+    ["has ended on this computer", OTHER, async () => false, "acquired"],
+    ["still runs", OTHER, async () => true, "held"],
+    ["cannot be told (another computer)", OTHER, async () => null, "held"],
+    ["cannot be asked", OTHER, () => Promise.reject(new Error("gone")), "held"],
+    ["was never recorded", undefined, async () => false, "held"],
+  ])("a lock refreshed 5 seconds ago whose process %s", async (_, owner, running, answer) => {
+    storage.put(LOCK, lockWith("B", NOW - 5_000, owner));
+    expect(await checked("A", running).acquireLease(KEY)).toBe(answer);
+    expect(JSON.parse(storage.text(LOCK)!).instanceId).toBe(answer === "acquired" ? "A" : "B");
+    expect(storage.names().filter((n) => n.includes(".claim-"))).toEqual([]);
+  });
+
+  it("a lock whose process cannot be told still goes stale after 30 seconds", async () => {
+    storage.put(LOCK, lockWith("B", NOW - 31_000, OTHER));
+    expect(await checked("A", async () => null).acquireLease(KEY)).toBe("acquired");
+  });
+
+  it("takes a lease waited for at the first heartbeat after it is free, and hands it over", async () => {
+    const OTHER_KEY = "/elsewhere.marrowlace";
+    storage.put(LOCK, lockWith("B", NOW, OTHER));
+    storage.put(lockStoreName(OTHER_KEY), lockWith("C", NOW + 10_000, OTHER));
+    let running = true;
+    let wanted = [KEY, OTHER_KEY];
+    const a = checked("A", async () => running);
+    const freed: string[] = [];
+    a.waitForLeases(
+      () => wanted,
+      (key) => freed.push(key),
+    );
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(freed).toEqual([]);
+    running = false;
+    wanted = [KEY]; // the other tab was closed
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(freed).toEqual([KEY]);
+    expect(a.heldKeys()).toEqual([KEY]);
+    expect(JSON.parse(storage.text(LOCK)!).instanceId).toBe("A");
+    expect(JSON.parse(storage.text(lockStoreName(OTHER_KEY))!).instanceId).toBe("C");
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(freed).toEqual([KEY]);
   });
 });

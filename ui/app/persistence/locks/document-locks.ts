@@ -1,3 +1,4 @@
+import type { LeaseOwner, ProcessesGroup } from "../../../base/services/types";
 import { systemClock, type Clock, type PersistenceStorage, type TimerHandle } from "../storage";
 import {
   CLAIM_TRIES,
@@ -16,20 +17,31 @@ import {
 export type LeaseAnswer = "acquired" | "held" | "unavailable";
 export type VerifyAnswer = "ok" | "lost" | "unknown";
 
+interface LeaseWaiter {
+  readonly wanted: () => readonly string[];
+  readonly freed: (pathKey: string) => void;
+}
+
 export interface DocumentLocksOptions {
   readonly storage: PersistenceStorage;
   readonly instanceId: string;
   /** Path keys that differ only in letter case name one file (Windows). */
   readonly ignoreCase: boolean;
   readonly clock?: Clock;
+  /** Where given, each lock names this instance's process, and a lock whose process has ended is free at once. */
+  readonly processes?: ProcessesGroup;
 }
 
 /**
  * One lease per open chart file among all running instances, kept as lock
  * files under `locks/` in scope local and renewed every 10 seconds. The
  * instance holding a file's lease may edit and save it. A lease left behind
- * by an instance that stopped goes stale after 30 seconds and is taken over
- * under an exclusive claim file, so two instances never both take it.
+ * by an instance that stopped is free at once when its lock names a process
+ * of this computer that has ended, and otherwise (an instance on another
+ * computer sharing the folder, or one that could not tell its process) goes
+ * stale after 30 seconds; either way it is taken over under an exclusive
+ * claim file, so two instances never both take it. Leases this instance
+ * waits for (`waitForLeases`) are tried again at every heartbeat.
  *
  * Storage failures never reach callers: acquiring answers "unavailable",
  * verifying "unknown", heartbeats and releases ignore them.
@@ -39,9 +51,12 @@ export class DocumentLocks {
   private readonly instanceId: string;
   private readonly ignoreCase: boolean;
   private readonly clock: Clock;
+  private readonly processes: ProcessesGroup | null;
+  private owner: Promise<LeaseOwner | null> | null = null;
   /** Held leases: lock store name → path key as the caller gave it. */
   private readonly held = new Map<string, string>();
   private readonly listeners = new Set<(pathKey: string) => void>();
+  private readonly waiters = new Set<LeaseWaiter>();
   /** Lock files seen unreadable: store name → when first seen so. */
   private readonly unreadableSince = new Map<string, number>();
   private timer: TimerHandle | null = null;
@@ -52,6 +67,7 @@ export class DocumentLocks {
     this.instanceId = options.instanceId;
     this.ignoreCase = options.ignoreCase;
     this.clock = options.clock ?? systemClock;
+    this.processes = options.processes ?? null;
   }
 
   async acquireLease(pathKey: string): Promise<LeaseAnswer> {
@@ -65,6 +81,8 @@ export class DocumentLocks {
     if (answer === "acquired") {
       this.held.set(name, pathKey);
       this.startHeartbeat();
+    } else if (this.waiters.size > 0) {
+      this.startHeartbeat(); // a lease held elsewhere may be waited for
     }
     return answer;
   }
@@ -110,6 +128,18 @@ export class DocumentLocks {
     return () => void this.listeners.delete(listener);
   }
 
+  /**
+   * Waits for leases held elsewhere: at every heartbeat each path key that
+   * `wanted` gives then and this instance does not hold is tried again, and
+   * one that is taken is held and given to `freed`.
+   */
+  waitForLeases(wanted: () => readonly string[], freed: (pathKey: string) => void): () => void {
+    const waiter: LeaseWaiter = { wanted, freed };
+    this.waiters.add(waiter);
+    this.startHeartbeat();
+    return () => void this.waiters.delete(waiter);
+  }
+
   /** Held path keys, for diagnostics and tests. */
   heldKeys(): string[] {
     return [...this.held.values()];
@@ -119,13 +149,25 @@ export class DocumentLocks {
     return lockStoreName(this.ignoreCase ? pathKey.toLowerCase() : pathKey);
   }
 
-  private ownText(): string {
-    return lockText(this.instanceId, this.clock.now());
+  private async ownText(): Promise<string> {
+    this.owner ??= (this.processes?.self() ?? Promise.resolve(null)).catch(() => null);
+    return lockText(this.instanceId, this.clock.now(), await this.owner);
+  }
+
+  /** Whether nothing renews the lock any more: its heartbeat is old, or its process has ended here. */
+  private async isStale(found: LockRecord, now: number): Promise<boolean> {
+    if (now - found.heartbeatAt > STALE_MS) return true;
+    if (!found.owner || !this.processes) return false;
+    try {
+      return (await this.processes.running(found.owner)) === false;
+    } catch {
+      return false; // cannot be told: the heartbeat decides
+    }
   }
 
   private async tryAcquire(name: string): Promise<LeaseAnswer> {
     for (let attempt = 0; attempt < 3; attempt++) {
-      if (await this.storage.createExclusive("local", name, this.ownText())) return "acquired";
+      if (await this.storage.createExclusive("local", name, await this.ownText())) return "acquired";
       const text = await this.storage.readText("local", name);
       if (text === null) continue;
       const found = readLock(text);
@@ -137,10 +179,10 @@ export class DocumentLocks {
       }
       this.unreadableSince.delete(name);
       if (found.instanceId === this.instanceId) {
-        await this.storage.writeText("local", name, this.ownText());
+        await this.storage.writeText("local", name, await this.ownText());
         return "acquired";
       }
-      return now - found.heartbeatAt > STALE_MS ? this.takeOver(name, found) : "held";
+      return (await this.isStale(found, now)) ? this.takeOver(name, found) : "held";
     }
     return "held";
   }
@@ -160,7 +202,7 @@ export class DocumentLocks {
     try {
       const again = readLock(await this.storage.readText("local", name));
       if (!sameLock(again, found)) return "held";
-      await this.storage.writeText("local", name, this.ownText());
+      await this.storage.writeText("local", name, await this.ownText());
       return "acquired";
     } finally {
       await this.storage.remove("local", claim);
@@ -187,11 +229,11 @@ export class DocumentLocks {
   private async refresh(name: string): Promise<boolean> {
     const text = await this.storage.readText("local", name);
     if (text === null) {
-      if (await this.storage.createExclusive("local", name, this.ownText())) return true;
+      if (await this.storage.createExclusive("local", name, await this.ownText())) return true;
       return readLock(await this.storage.readText("local", name))?.instanceId === this.instanceId;
     }
     if (readLock(text)?.instanceId !== this.instanceId) return false;
-    await this.storage.writeText("local", name, this.ownText());
+    await this.storage.writeText("local", name, await this.ownText());
     return true;
   }
 
@@ -237,5 +279,24 @@ export class DocumentLocks {
         // kept; the next beat tries again
       }
     }
+    for (const waiter of [...this.waiters]) {
+      for (const pathKey of waiter.wanted()) await this.takeFreed(waiter, pathKey);
+    }
+  }
+
+  private async takeFreed(waiter: LeaseWaiter, pathKey: string): Promise<void> {
+    const name = this.lockName(pathKey);
+    // After `releaseAll` (the timer is gone) nothing is taken any more.
+    if (this.held.has(name) || this.timer === null) return;
+    try {
+      if ((await this.tryAcquire(name)) !== "acquired") return;
+    } catch {
+      return; // the next beat tries again
+    }
+    const stillWanted = this.timer !== null && this.waiters.has(waiter) && waiter.wanted().includes(pathKey);
+    if (this.held.has(name)) return;
+    if (!stillWanted) return this.removeIfOurs(name);
+    this.held.set(name, pathKey);
+    waiter.freed(pathKey);
   }
 }

@@ -1,3 +1,4 @@
+import type { LeaseOwner } from "../../../base/services/types";
 import { asRecord, parseJson } from "../json-file";
 
 /** A lease left alone for longer than this may be taken over. */
@@ -31,18 +32,31 @@ export function lockStoreName(pathKey: string): string {
 export interface LockRecord {
   readonly instanceId: string;
   readonly heartbeatAt: number;
+  /** The process of the instance, when it could tell: a lock of one that has ended is free at once. */
+  readonly owner?: LeaseOwner;
 }
 
-export function lockText(instanceId: string, heartbeatAt: number): string {
-  return JSON.stringify({ instanceId, heartbeatAt });
+export function lockText(instanceId: string, heartbeatAt: number, owner: LeaseOwner | null = null): string {
+  return JSON.stringify(owner ? { instanceId, heartbeatAt, owner } : { instanceId, heartbeatAt });
 }
 
-/** The record, or null when the text is not a readable lock. */
+function readOwner(value: unknown): LeaseOwner | undefined {
+  const record = asRecord(value);
+  const pid = record?.pid;
+  const start = record?.start;
+  const boot = record?.boot;
+  const whole = (n: unknown, least: number): n is number => Number.isSafeInteger(n) && (n as number) >= least;
+  return whole(pid, 1) && whole(start, 0) && typeof boot === "string" ? { pid, start, boot } : undefined;
+}
+
+/** The record, or null when the text is not a readable lock; an owner of another shape is left out. */
 export function readLock(text: string | null): LockRecord | null {
   const record = asRecord(parseJson(text));
   const instanceId = record?.instanceId;
   const heartbeatAt = record?.heartbeatAt;
-  return typeof instanceId === "string" && typeof heartbeatAt === "number" ? { instanceId, heartbeatAt } : null;
+  if (typeof instanceId !== "string" || typeof heartbeatAt !== "number") return null;
+  const owner = readOwner(record?.owner);
+  return owner ? { instanceId, heartbeatAt, owner } : { instanceId, heartbeatAt };
 }
 
 export function sameLock(a: LockRecord | null, b: LockRecord | null): boolean {

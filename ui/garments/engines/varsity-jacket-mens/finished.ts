@@ -1,18 +1,12 @@
 // The jacket's finished measurements: the lettered table print and the
 // screens show (A neck width to L pocket opening), the named values beside
 // it, and the values only drafting uses. All inches.
-import { assertGarmentInput, DraftError, type GarmentInput } from "../../framework";
+import { assertGarmentInput, DraftError, ownValue, type GarmentInput } from "../../framework";
 import { roundHalfEvenTo } from "../../maths";
 import { UPPER_BODY_LETTERS, type MeasurementLetter } from "../../sizes";
 import { englishGarmentWording } from "../../wording";
-import {
-  mensJacketInputs,
-  ownValue,
-  rangeMidpoint,
-  rangeTop,
-  unknownSizeMessage,
-  type MensJacketInputs,
-} from "./inputs";
+import { shoulderWithDrop } from "../shared";
+import { mensJacketInputs, rangeMidpoint, rangeTop, unknownSizeMessage, type MensJacketInputs } from "./inputs";
 import { MENS_JACKET_TABLE } from "./table";
 
 export type MensJacketFinished = {
@@ -59,12 +53,8 @@ export function mensJacketFinished(inputs: MensJacketInputs): MensJacketFinished
   const D = (m.chest + ease) / 2;
   // The hem is half an inch narrower than the chest.
   const E = D - 0.5;
-  // The shoulders drop past the cross back as far as the body is wider, never more than a share of the
-  // arm beyond the half back, in eighths of an inch.
-  const shoulderDropCap =
-    Math.floor((constants.shoulderDropMaxFraction * (m.neckToWrist - m.crossBack / 2)) / 0.125) * 0.125;
-  const shoulderDrop = Math.min((D - m.crossBack) / 2, shoulderDropCap);
-  const C = m.crossBack + 2 * shoulderDrop;
+  const shoulders = shoulderWithDrop(D, m.crossBack, m.neckToWrist, constants.shoulderDropMaxFraction);
+  const { dropCap: shoulderDropCap, drop: shoulderDrop, width: C } = shoulders;
   const G = m.neckToWrist + 1 - C / 2 + inputs.sleeveAdjust;
   const armholeDepthVertical = m.armholeDepth + 0.5;
   const armholeOffset = (D - C) / 2;

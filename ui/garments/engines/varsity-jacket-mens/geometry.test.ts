@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
 import { DraftError, type GarmentInput } from "../../framework";
-import { smoothstepInverse } from "../../maths";
 import {
   MENS_JACKET_TABLE,
   mensJacketEngine,
@@ -8,7 +7,6 @@ import {
   mensJacketGeometryProblems,
   mensJacketInputs,
   mensJacketSchematic,
-  SMOOTHSTEP_INVERSE_TABLE,
 } from ".";
 
 const inputsOf = (input: GarmentInput) => mensJacketInputs(input)!;
@@ -32,13 +30,6 @@ describe("the jacket's geometry", () => {
     expect([g.bodyRows, g.yHps, g.E2]).toEqual([96, 24, 11.75]);
     const back = mensJacketEngine.draft({ size: "M" }).pieces[0];
     expect([back.rows, back.rowCounts[0], back.baseStitches]).toEqual([96, 82, 82]);
-  });
-
-  it("shares one inverse smoothstep table of 201 entries", () => {
-    expect(SMOOTHSTEP_INVERSE_TABLE).toHaveLength(201);
-    expect(SMOOTHSTEP_INVERSE_TABLE.every((u, k) => u === smoothstepInverse(k / 200))).toBe(true);
-    expect(SMOOTHSTEP_INVERSE_TABLE[100]).toBe(0.5);
-    expect(Object.isFrozen(SMOOTHSTEP_INVERSE_TABLE)).toBe(true);
   });
 
   const gauges = [

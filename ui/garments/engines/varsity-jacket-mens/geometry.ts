@@ -5,7 +5,6 @@
 // all of it on every change of the measurement form, so each geometry is
 // kept for the inputs it came from.
 import {
-  pointAlong,
   polylineLength,
   quarterEllipse,
   roundHalfEven,
@@ -14,23 +13,15 @@ import {
   smoothstepInverse,
   type Point,
 } from "../../maths";
+import { armholeCurve, armholeNotches, capCurve, keptFrozen, solveHalfBicep } from "../shared";
 import { mensJacketFinished, type MensJacketFinished } from "./finished";
 import type { MensJacketInputs } from "./inputs";
 import { MENS_JACKET_TABLE } from "./table";
 
-/** The samples of a curve: 200 segments. */
-const SEGMENTS = 200;
-const BICEP_HALVINGS = 80;
-const BICEP_RANGE: readonly [number, number] = [2, 30];
 /** The side seam reaches the chest 1 in below the underarm, the sleeve its bicep 1.5 in below the cap. */
 const CHEST_BELOW_UNDERARM = 1;
 const BICEP_BELOW_CAP = 1.5;
 const TINY = 1e-6;
-
-/** `smoothstepInverse` of k / 200 for k = 0 … 200: the shape of every sleeve cap. */
-export const SMOOTHSTEP_INVERSE_TABLE: readonly number[] = Object.freeze(
-  Array.from({ length: SEGMENTS + 1 }, (_, k) => smoothstepInverse(k / SEGMENTS)),
-);
 
 /** The pocket's slant, by the series sine and cosine. */
 const POCKET_ANGLE = MENS_JACKET_TABLE.constants.pocketAngleDegrees * (Math.PI / 180);
@@ -135,37 +126,6 @@ export function mensJacketGeometryProblems(
   return problems;
 }
 
-/** The cap of half bicep a from (a, y0) up to (flat top, y0 + h), from the shared table. */
-function capCurve(a: number, flat: number, y0: number, h: number): Point[] {
-  return SMOOTHSTEP_INVERSE_TABLE.map((u, k): Point => [a - u * (a - flat), y0 + (k / SEGMENTS) * h]);
-}
-
-/** The length of the cap of half bicep a and height h, without building its points. */
-function capLength(a: number, h: number): number {
-  const inward = (1 - MENS_JACKET_TABLE.constants.capFlatFraction) * a;
-  let length = 0;
-  let [x, y] = [a, 0];
-  for (let k = 1; k <= SEGMENTS; k++) {
-    const [nx, ny] = [a - SMOOTHSTEP_INVERSE_TABLE[k] * inward, (k / SEGMENTS) * h];
-    const [dx, dy] = [nx - x, ny - y];
-    length += Math.sqrt(dx * dx + dy * dy);
-    [x, y] = [nx, ny];
-  }
-  return length;
-}
-
-/** The half bicep whose half cap seam (curve and half the flat top) is as long as the armhole curve. */
-function solveHalfBicep(armLen: number, capH: number): number {
-  const flat = MENS_JACKET_TABLE.constants.capFlatFraction;
-  let [lo, hi] = BICEP_RANGE;
-  for (let i = 0; i < BICEP_HALVINGS; i++) {
-    const a = (lo + hi) / 2;
-    if (capLength(a, capH) + flat * a < armLen) lo = a;
-    else hi = a;
-  }
-  return (lo + hi) / 2;
-}
-
 /** The geometry of inputs whose checks pass. */
 function computeGeometry(inputs: MensJacketInputs, fin: MensJacketFinished): MensJacketGeometry {
   const { constants, grade } = MENS_JACKET_TABLE;
@@ -183,16 +143,11 @@ function computeGeometry(inputs: MensJacketInputs, fin: MensJacketFinished): Men
   const stepSts = o >= 1.5 ? 2 : 1;
   const step = Math.min(stepSts / spi, o);
 
-  const arm: Point[] = [[D2, yUa]];
-  if (step > 0) arm.push([D2 - step, yUa]);
-  for (let k = 1; k <= SEGMENTS; k++) {
-    const c = k / SEGMENTS;
-    arm.push([D2 - step - (D2 - C2 - step) * (1 - (1 - c) * (1 - c)), yUa + c * ahd]);
-  }
+  const arm = armholeCurve(D2, yUa, step, C2, ahd);
   const armLen = polylineLength(arm);
 
   const capH = capRows / rpi;
-  const Wb2 = solveHalfBicep(armLen, capH);
+  const Wb2 = solveHalfBicep(armLen, capH, constants.capFlatFraction);
   const f = constants.capFlatFraction * Wb2;
   const yTop = sleeveRows / rpi;
   const yU = yTop - capH;
@@ -200,7 +155,7 @@ function computeGeometry(inputs: MensJacketInputs, fin: MensJacketFinished): Men
   const capHalf = polylineLength(cap) + f;
   const SB2 = fin.sleeveBottomCircumference / 2;
 
-  const halfSeam = armLen / 2;
+  const notches = armholeNotches(arm, armLen, cap);
   const backNeck = quarterEllipse(A2, bn);
   const frontNeck = quarterEllipse(A2 - HALF_BAND, fn);
   const neckSeam = 2 * polylineLength(backNeck) + 2 * polylineLength(frontNeck) + 2 * constants.snapBandWidth;
@@ -238,9 +193,9 @@ function computeGeometry(inputs: MensJacketInputs, fin: MensJacketFinished): Men
     SB2,
     backNeck,
     frontNeck,
-    halfSeam,
-    notchBody: pointAlong(arm, halfSeam),
-    notchSleeve: pointAlong(cap, halfSeam),
+    halfSeam: notches.halfSeam,
+    notchBody: notches.body,
+    notchSleeve: notches.sleeve,
     neckSeam,
     collarLen: constants.collarRatio * neckSeam,
     WfChest: D2 - HALF_BAND,
@@ -250,39 +205,16 @@ function computeGeometry(inputs: MensJacketInputs, fin: MensJacketFinished): Men
   };
 }
 
-function deepFreeze<T>(value: T): T {
-  if (typeof value === "object" && value !== null) {
-    Object.values(value).forEach(deepFreeze);
-    Object.freeze(value);
-  }
-  return value;
-}
-
-const CACHE_SIZE = 16;
-/** The geometries of the most recently used inputs, the least recently used first. */
-const cache = new Map<string, MensJacketGeometry>();
-
 /**
  * The geometry of inputs whose geometry checks pass, frozen: the same record for the same drafting
  * inputs while they are among the 16 most recently used.
  */
-export function mensJacketGeometry(
-  inputs: MensJacketInputs,
-  fin: MensJacketFinished = mensJacketFinished(inputs),
-): MensJacketGeometry {
-  const { size, measurements, gauge, ease, lengthAdjust, sleeveAdjust } = inputs;
-  const key = JSON.stringify([size, measurements, gauge, ease, lengthAdjust, sleeveAdjust]);
-  const kept = cache.get(key);
-  if (kept) {
-    cache.delete(key);
-    cache.set(key, kept);
-    return kept;
-  }
-  const geometry = deepFreeze(computeGeometry(inputs, fin));
-  if (cache.size >= CACHE_SIZE) cache.delete(cache.keys().next().value as string);
-  cache.set(key, geometry);
-  return geometry;
-}
+export const mensJacketGeometry: (inputs: MensJacketInputs, fin?: MensJacketFinished) => MensJacketGeometry =
+  keptFrozen(
+    ({ size, measurements, gauge, ease, lengthAdjust, sleeveAdjust }: MensJacketInputs) =>
+      JSON.stringify([size, measurements, gauge, ease, lengthAdjust, sleeveAdjust]),
+    (inputs: MensJacketInputs, fin: MensJacketFinished = mensJacketFinished(inputs)) => computeGeometry(inputs, fin),
+  );
 
 /** Half the body's width at height y: hem to chest, the armhole, then the shoulder slope. */
 export function bodyHalfWidth(g: MensJacketGeometry, y: number): number {

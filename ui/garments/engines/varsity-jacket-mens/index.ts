@@ -2,7 +2,7 @@
 // geometry, pieces and engine.
 export { MENS_JACKET_BODY_FIELDS, MENS_JACKET_ID, MENS_JACKET_TABLE } from "./table";
 export type { MensJacketBodyField, MensJacketTable } from "./table";
-export { mensJacketInputs, mensJacketPrefill } from "./inputs";
+export { mensJacketInputs, mensJacketPrefill, rangeMidpoint, rangeTop, unknownSizeMessage } from "./inputs";
 export type { MensJacketInputs, MensJacketMeasurements } from "./inputs";
 export { MENS_JACKET_LETTERS, mensJacketFinished, mensJacketFinishedMeasurements } from "./finished";
 export type { MensJacketFinished } from "./finished";
@@ -15,10 +15,11 @@ export {
   mensJacketGeometry,
   mensJacketGeometryProblems,
   sleeveHalfWidth,
-  SMOOTHSTEP_INVERSE_TABLE,
 } from "./geometry";
 export type { GeometryProblem, MensJacketGeometry } from "./geometry";
 export {
+  columnsOf,
+  leftmost,
   mensJacketBandSizes,
   mensJacketChartSizeIssue,
   mensJacketDraft,

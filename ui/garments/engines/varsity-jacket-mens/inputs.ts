@@ -2,7 +2,7 @@
 // the body measurements with the maker's own in place of the size's, the
 // body and rib gauges and the adjustments. The input comes from typing and
 // from stored files, so only its own keys are read.
-import type { GarmentInput } from "../../framework";
+import { ownValue, type GarmentInput } from "../../framework";
 import type { BodyValue, GarmentGauge } from "../../sizes";
 import { MENS_JACKET_BODY_FIELDS, MENS_JACKET_TABLE, type MensJacketBodyField } from "./table";
 
@@ -29,13 +29,6 @@ export interface MensJacketInputs {
   readonly ribRpi: number;
   readonly lengthAdjust: number;
   readonly sleeveAdjust: number;
-}
-
-/** An own value of a record read from the input; anything inherited, or a record that is none, gives undefined. */
-export function ownValue(record: unknown, key: string): unknown {
-  return typeof record === "object" && record !== null && Object.hasOwn(record, key)
-    ? (record as Readonly<Record<string, unknown>>)[key]
-    : undefined;
 }
 
 /** The middle and the top of a body value's range; a single value is both. */

@@ -21,11 +21,9 @@ import {
   type MatchPoint,
 } from "../../framework";
 import {
-  bandJoin,
   landmarkCell,
   mirrorIntervals,
   polylineLength,
-  rectangleProfile,
   round3,
   RowCollapseError,
   roundHalfEven,
@@ -37,6 +35,7 @@ import {
 } from "../../maths";
 import { measurementFieldsFor } from "../../sizes";
 import type { GarmentWording } from "../../wording";
+import { buildBandPiece, evenBandRows } from "../shared";
 import { MENS_JACKET_LETTERS, type MensJacketFinished } from "./finished";
 import {
   backNeckHalfWidth,
@@ -148,8 +147,7 @@ export function mensJacketBandSizes(
 ): Record<BandId, readonly [stitches: number, rows: number]> {
   const { spi, rpi, ribSpi, ribRpi } = inputs;
   const { waistbandHeight, snapBandWidth } = MENS_JACKET_TABLE.constants;
-  // A rib band has an even number of rows, so that it ends on the side it started.
-  const evenRows = (length: number) => 2 * roundHalfEven((length * ribRpi) / 2);
+  const evenRows = (length: number) => evenBandRows(length, ribRpi);
   return {
     collar: [roundHalfEven(fin.B * ribSpi), evenRows(g.collarLen)],
     cuff: [roundHalfEven(fin.H * ribSpi), evenRows(fin.cuffCircumference)],
@@ -161,14 +159,14 @@ export function mensJacketBandSizes(
 }
 
 /** The smallest stitch a profile starts at. */
-function leftmost(profile: RowProfile): number {
+export function leftmost(profile: RowProfile): number {
   let left = Infinity;
   for (const row of profile.rows) if (row.length > 0) left = Math.min(left, row[0][0]);
   return left;
 }
 
 /** The columns of a profile's chart, from its leftmost stitch to its rightmost, as the piece's grid has them. */
-function columnsOf(profile: RowProfile): number {
+export function columnsOf(profile: RowProfile): number {
   let right = -Infinity;
   for (const row of profile.rows) if (row.length > 0) right = Math.max(right, row[row.length - 1][1]);
   return right === -Infinity ? 0 : right - leftmost(profile);
@@ -693,26 +691,17 @@ function buildPieces(
       noteCodes: ["note.pouch"],
     },
   ];
-  const bands = bandSpecs.map((band) => {
+  const bands = bandSpecs.map(({ striped, ...band }) => {
     const [stitches, rows] = sizes[band.id];
-    return buildDraftPiece({
-      id: band.id,
-      qty: band.qty,
-      section: band.section,
-      construction: "band",
-      worked: band.worked,
-      constructionDirection: band.direction,
-      backLoopOnly: band.rib,
-      gauge: band.rib ? ribGauge : gauge,
-      raw: rectangleProfile(stitches, rows),
-      sectionByColumn: band.striped
+    return buildBandPiece({
+      ...band,
+      stitches,
+      rows,
+      gauge,
+      ribGauge,
+      sectionByColumn: striped
         ? stripeSections(stitches, band.section, stripeOrder, MENS_JACKET_TABLE.stripePad, plain)
         : undefined,
-      finished: band.finished,
-      counts: band.counts,
-      matchPoints: band.matchPoints,
-      noteCodes: band.noteCodes,
-      ...(band.joinEdge !== undefined && { join: bandJoin(band.joinEdge, rows) }),
     });
   });
   return [back, frontLeft, frontRight, sleeve, ...bands];

@@ -6,6 +6,7 @@
 import type { GarmentFit, GarmentSection, GarmentStitch } from "../../framework";
 import type { BodyValue, GarmentGauge, GarmentSizeTable } from "../../sizes";
 import { yarnAssumptionsFor, type YarnAssumptions } from "../../yarn";
+import { deepFreeze } from "../shared";
 
 export const MENS_JACKET_ID = "varsity-jacket-mens";
 
@@ -100,18 +101,6 @@ export interface MensJacketTable extends GarmentSizeTable {
   readonly ranges: MensJacketRanges;
   /** The family's yarn, shared with the yarn estimate, never copied. */
   readonly yarn: YarnAssumptions;
-}
-
-/**
- * Freezes a value and everything in it. A part frozen already, like the family's yarn, belongs to
- * someone else and is left as it is.
- */
-function deepFreeze<T>(value: T): T {
-  if (typeof value === "object" && value !== null && !Object.isFrozen(value)) {
-    Object.values(value).forEach(deepFreeze);
-    Object.freeze(value);
-  }
-  return value;
 }
 
 const body = (

@@ -6,56 +6,23 @@
 import {
   checkBackNeckBand,
   draftIssue,
-  validateGarmentInput,
   type DraftIssue,
   type DraftValidation,
   type GarmentInput,
 } from "../../framework";
 import { roundHalfEven, roundHalfEvenTo } from "../../maths";
 import { englishGarmentWording, type GarmentWording, type GarmentWordingParams } from "../../wording";
+import { validateInFrame, type ValidationFrame } from "../shared";
 import { mensJacketFinished } from "./finished";
 import { mensJacketGeometry, mensJacketGeometryProblems } from "./geometry";
-import { mensJacketInputs, ownValue, type MensJacketInputs } from "./inputs";
+import { mensJacketInputs, type MensJacketInputs } from "./inputs";
 import { mensJacketChartSizeIssue } from "./pieces";
-import { MENS_JACKET_BODY_FIELDS, MENS_JACKET_TABLE, type MensJacketBodyField } from "./table";
+import { MENS_JACKET_TABLE, type MensJacketBodyField } from "./table";
 
 /** The measurements that must come out smaller than the chest. */
 const WITHIN_CHEST = ["upperArm", "crossBack", "armholeDepth"] as const;
 
-const isPositiveNumber = (value: unknown): value is number =>
-  typeof value === "number" && Number.isFinite(value) && value > 0;
 const outside = (value: number, lo: number, hi: number) => value < lo || value > hi;
-
-/** The gauge the input gives, judged: an error when it cannot be drafted at, a warning when it is unusual. */
-function gaugeIssue(input: GarmentInput, wording: GarmentWording): DraftIssue | undefined {
-  const gauge = ownValue(input, "gauge");
-  if (gauge === undefined) return undefined;
-  const stitches = ownValue(gauge, "stitchesPer4in");
-  const rows = ownValue(gauge, "rowsPer4in");
-  if (!isPositiveNumber(stitches) || !isPositiveNumber(rows)) {
-    return draftIssue(wording, "error", "gaugeInvalid", ["gauge"]);
-  }
-  const { gaugeLimits: limits, usualGauge: usual } = MENS_JACKET_TABLE.ranges;
-  if (outside(stitches, limits.stitches.lo, limits.stitches.hi) || outside(rows, limits.rows.lo, limits.rows.hi)) {
-    return draftIssue(wording, "error", "gaugeRange", ["gauge"], {
-      sLo: limits.stitches.lo,
-      sHi: limits.stitches.hi,
-      rLo: limits.rows.lo,
-      rHi: limits.rows.hi,
-    });
-  }
-  if (outside(stitches, usual.stitches.lo, usual.stitches.hi) || outside(rows, usual.rows.lo, usual.rows.hi)) {
-    return draftIssue(wording, "warning", "gaugeUnlikely", ["gauge"], {
-      stitches,
-      rows,
-      sLo: usual.stitches.lo,
-      sHi: usual.stitches.hi,
-      rLo: usual.rows.lo,
-      rHi: usual.rows.hi,
-    });
-  }
-  return undefined;
-}
 
 /** The warnings for measurements unusual on their own or for the chest, with a value to suggest for the latter. */
 function unusualMeasurements(inputs: MensJacketInputs, wording: GarmentWording): DraftIssue[] {
@@ -118,54 +85,43 @@ function shapeErrors(input: GarmentInput, inputs: MensJacketInputs, wording: Gar
   return errors;
 }
 
+/** The jacket in the shared frame of validation, with its own codes and windows. */
+const FRAME: ValidationFrame<MensJacketInputs> = {
+  inputsOf: mensJacketInputs,
+  fits: MENS_JACKET_TABLE.fits,
+  stitches: MENS_JACKET_TABLE.stitches,
+  choicesOf: ({ fit, stitch }) => ({ fit, stitch }),
+  namesUnknownChoices: true,
+  measurementsOf: (inputs) => inputs.measurements,
+  maxMeasurement: MENS_JACKET_TABLE.ranges.maxMeasurement,
+  relations: (inputs, wording) => {
+    const m = inputs.measurements;
+    return WITHIN_CHEST.filter((field) => m[field] >= m.chest).map((field) =>
+      draftIssue(wording, "error", "biggerThanChest", [field, "chest"], { value: m[field], chest: m.chest }),
+    );
+  },
+  gaugeLimit: (stitches, rows, wording) => {
+    const limits = MENS_JACKET_TABLE.ranges.gaugeLimits;
+    if (!outside(stitches, limits.stitches.lo, limits.stitches.hi) && !outside(rows, limits.rows.lo, limits.rows.hi)) {
+      return undefined;
+    }
+    return draftIssue(wording, "error", "gaugeRange", ["gauge"], {
+      sLo: limits.stitches.lo,
+      sHi: limits.stitches.hi,
+      rLo: limits.rows.lo,
+      rHi: limits.rows.hi,
+    });
+  },
+  usualGauge: MENS_JACKET_TABLE.ranges.usualGauge,
+  warnsPastChoiceErrors: true,
+  plausibility: unusualMeasurements,
+  geometryChecks: (inputs, input, wording) => ({ errors: shapeErrors(input, inputs, wording), warnings: [] }),
+};
+
 /** The jacket's errors and warnings for an input. */
 export function validateMensJacket(
   input: GarmentInput,
   wording: GarmentWording = englishGarmentWording,
 ): DraftValidation {
-  const shared = validateGarmentInput(input, wording);
-  if (shared) return shared;
-  const inputs = mensJacketInputs(input);
-  if (inputs === undefined) {
-    const size = (ownValue(input, "size") as string | undefined) ?? "";
-    return { errors: [draftIssue(wording, "error", "unknownSize", ["size"], { size })], warnings: [] };
-  }
-  const { fits, stitches, ranges } = MENS_JACKET_TABLE;
-  const errors: DraftIssue[] = [];
-  const warnings: DraftIssue[] = [];
-
-  const fit = fits.find((known) => known.id === inputs.fit);
-  if (!fit?.available) {
-    errors.push(draftIssue(wording, "error", fit ? "fitUnavailable" : "fitUnknown", ["fit"], { fit: inputs.fit }));
-  }
-  const stitch = stitches.find((known) => known.id === inputs.stitch);
-  if (!stitch?.available) {
-    const code = stitch ? "stitchUnavailable" : "stitchUnknown";
-    errors.push(draftIssue(wording, "error", code, ["stitch"], { stitch: inputs.stitch }));
-  }
-
-  const m = inputs.measurements;
-  const max = ranges.maxMeasurement;
-  const absurd = MENS_JACKET_BODY_FIELDS.filter((field) => m[field] > max);
-  for (const field of absurd) {
-    errors.push(draftIssue(wording, "error", "absurd", [field], { value: m[field], max }));
-  }
-  const tooBig = absurd.length === 0 ? WITHIN_CHEST.filter((field) => m[field] >= m.chest) : [];
-  for (const field of tooBig) {
-    errors.push(draftIssue(wording, "error", "biggerThanChest", [field, "chest"], { value: m[field], chest: m.chest }));
-  }
-
-  const gauge = gaugeIssue(input, wording);
-  if (gauge) (gauge.severity === "error" ? errors : warnings).push(gauge);
-
-  // Measurements that failed say nothing about how usual the others are.
-  if (absurd.length > 0 || tooBig.length > 0) return { errors, warnings };
-  warnings.push(...unusualMeasurements(inputs, wording));
-  if (errors.length > 0) return { errors, warnings };
-  try {
-    errors.push(...shapeErrors(input, inputs, wording));
-  } catch {
-    // Validation answers on every keystroke and never throws; whatever failed here fails the draft too.
-  }
-  return { errors, warnings };
+  return validateInFrame(input, FRAME, wording);
 }

@@ -62,7 +62,14 @@ export class ByteWriter {
   }
 }
 
-/** A PNG header (signature and IHDR) stating a size; no picture data follows. */
+/** The signature and IHDR chunk of a PNG: where a file cut after its header ends. */
+export const PNG_HEADER_BYTES = 33;
+
+/**
+ * A PNG stating a size, its chunks whole but its picture data empty: the
+ * signature, IHDR, an empty IDAT and IEND (checksums left 0). It passes the
+ * intake's checks, and a decoder stand-in sizes it by its header.
+ */
 export const pngHeader = (width: number, height: number): Uint8Array =>
   new ByteWriter()
     .u8(137)
@@ -72,6 +79,12 @@ export const pngHeader = (width: number, height: number): Uint8Array =>
     .u32(width)
     .u32(height)
     .u8(8, 6, 0, 0, 0)
+    .u32(0)
+    .u32(0)
+    .text("IDAT")
+    .u32(0)
+    .u32(0)
+    .text("IEND")
     .u32(0)
     .done();
 

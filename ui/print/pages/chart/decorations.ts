@@ -6,7 +6,7 @@ import { drawKeySwatch } from "../cell-marker";
 import { chartStartCorner, type ChartTile } from "./pagination";
 import type { ChartMode } from "../../settings/print-settings";
 import type { PrintTarget } from "../../core/target";
-import { drawTextRun, fitText } from "../../text/print-text";
+import { drawTextRun, fitText, measureText } from "../../text/print-text";
 
 const WASH_ALPHA = 0.55;
 
@@ -195,5 +195,31 @@ export function drawCentreArrows(target: PrintTarget, doc: ChartPrintDocument, t
     const y = g.y0 + (cr - tile.row) * g.ch;
     if (tile.col === 0) triangle(g.x0 - rowGutter + 8, y, -1, 0);
     if (tile.col + tile.cols === cols) triangle(g.x0 + g.gridW + rowGutter - 8, y, 1, 0);
+  }
+}
+
+/**
+ * The garment pieces above the grid: each piece's part of the tile's first
+ * row, its tag and (where there is room) its name centred over that part
+ * and underlined along it.
+ */
+export function drawPieceBand(target: PrintTarget, doc: ChartPrintDocument, tile: ChartTile, g: TileGeometry): void {
+  if (doc.chart.pieceBand === 0 || !doc.pieces) return;
+  const { fonts } = doc;
+  const baseline = g.y0 - doc.chart.colGutter - 3;
+  const last = tile.col + tile.cols - 1;
+  for (const piece of doc.pieces) {
+    const span = piece.spans.find((s) => s.chartRow === tile.row && s.hi >= tile.col && s.lo <= last);
+    if (!span) continue;
+    const left = g.x0 + (Math.max(span.lo, tile.col) - tile.col) * g.cw;
+    const right = g.x0 + (Math.min(span.hi, last) + 1 - tile.col) * g.cw;
+    const width = right - left;
+    const tagWidth = measureText(fonts, "monoBold", 6.5, piece.tag);
+    const name = width > tagWidth + 8 ? fitText(fonts, "sans", 6.5, piece.name, width - tagWidth - 3) : "";
+    const pair = tagWidth + (name === "" ? 0 : 3 + measureText(fonts, "sans", 6.5, name));
+    const start = left + (width - pair) / 2;
+    drawTextRun(target, fonts, piece.tag, start, baseline, "monoBold", 6.5, INK_COLORS.ink);
+    if (name !== "") drawTextRun(target, fonts, name, start + tagWidth + 3, baseline, "sans", 6.5, INK_COLORS.ink);
+    target.line(left + 0.5, baseline + 2, right - 0.5, baseline + 2, INK_COLORS.secondary, 0.4);
   }
 }

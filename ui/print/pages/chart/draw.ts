@@ -7,7 +7,7 @@ import type { PrintTarget } from "../../core/target";
 import { paintMarkPart } from "../../buyer-mark/plan";
 import { drawTextRun, fitText, measureText } from "../../text/print-text";
 import { chartStyleLabel } from "../../wording/wording";
-import { drawCentreArrows, drawKeyStrip, drawPageMap, drawStartMark } from "./decorations";
+import { drawCentreArrows, drawKeyStrip, drawPageMap, drawPieceBand, drawStartMark } from "./decorations";
 import { tileRangeText } from "./ranges";
 import type { ChartPage, ChartSample } from "./types";
 
@@ -119,6 +119,7 @@ function drawOrdinaryChartPage(target: PrintTarget, doc: ChartPrintDocument, pag
   const geometry = drawChartTile(target, doc, tile, page.style);
   drawStartMark(target, doc, tile, geometry);
   drawCentreArrows(target, doc, tile, geometry);
+  drawPieceBand(target, doc, tile, geometry);
   drawKeyStrip(target, doc, tile, page.style);
   if (page.refs.length > 0) {
     drawTextRun(

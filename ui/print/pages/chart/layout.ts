@@ -42,6 +42,8 @@ export interface ChartLayoutContext {
   readonly legend: PrintLegend;
   /** The chart pages carry a reference line. */
   readonly withRefs: boolean;
+  /** Garment pieces the no-stitch marks split the chart into. */
+  readonly pieceCount?: number;
 }
 
 /** Frames and paginates the chart; the style drops to blocks when cells are too small for symbols. */
@@ -56,6 +58,7 @@ export function layoutChart(context: ChartLayoutContext): ChartLayout {
       pageWidth: context.pageWidth,
       pageHeight: context.pageHeight,
       keyEntries: legend.rows.length + (legend.noStitchCells > 0 ? 1 : 0),
+      ...(context.pieceCount ? { pieceCount: context.pieceCount } : {}),
     },
     context.withRefs,
   );

@@ -26,10 +26,10 @@ describe("createDesktopServices", () => {
     const png = new Uint8Array([137, 80, 78, 71]);
     const transport = new FakeTransport()
       .reply("platform_info", { os: "linux" })
-      .reply("os/info", { version: "6.12.9-amd64", arch: "x86_64" })
+      .reply("os/info", { version: "6.12.9-amd64", arch: "x86_64", host: "workshop" })
       .reply("webview/snapshot", png);
     const services = await createDesktopServices(transport);
-    expect(await services.osDetails?.()).toEqual({ version: "6.12.9-amd64", arch: "x86_64" });
+    expect(await services.osDetails?.()).toEqual({ version: "6.12.9-amd64", arch: "x86_64", host: "workshop" });
     expect(await services.shell.snapshotWindow?.(1600)).toEqual(png);
     expect(transport.calls.at(-1)).toEqual({ name: "webview/snapshot", args: { maxWidth: 1600 } });
   });

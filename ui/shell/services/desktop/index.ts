@@ -9,6 +9,7 @@ import { textSchema, type BaseFolder } from "./native";
 import { createDesktopAccountKeyring } from "./keyring";
 import { createDesktopApi, createDesktopFonts, createDesktopSignatures, createDesktopSystemFonts } from "./net";
 import { createDesktopOcr } from "./ocr";
+import { createDesktopProcesses } from "./processes";
 import { createDesktopStorage } from "./storage";
 import { createDesktopSubject } from "./subject";
 import { createDesktopUpdater } from "./updater";
@@ -20,7 +21,11 @@ export interface DesktopServicesOptions {
 }
 
 const platformInfoSchema = z.object({ os: z.string() });
-const osInfoSchema = z.object({ version: z.nullable(z.string()), arch: z.nullable(z.string()) });
+const osInfoSchema = z.object({
+  version: z.nullable(z.string()),
+  arch: z.nullable(z.string()),
+  host: z.optional(z.nullable(z.string())),
+});
 
 function osOf(reported: string): Os {
   return reported === "macos" ? "macos" : reported === "windows" ? "windows" : "linux";
@@ -70,6 +75,7 @@ export async function createDesktopServices(
     shell: createDesktopShell(transport),
     window: createDesktopWindow(transport),
     openRequests: createDesktopOpenRequests(transport),
+    processes: createDesktopProcesses(transport),
     relaunch,
     updater: createDesktopUpdater(transport, relaunch),
     // Its own chunk, loaded when boot makes the store download client.

@@ -10,7 +10,8 @@ export interface WriteRecord {
 
 /**
  * The browser preview's storage, in memory, with the faults a store must
- * survive: writes that fail, and writes held open until released.
+ * survive: reads, writes and exclusive creations that fail, and writes held
+ * open until released.
  */
 export function faultyStorage(now: () => number = () => 0) {
   const base = createBrowserPreviewServices({
@@ -22,12 +23,30 @@ export function faultyStorage(now: () => number = () => 0) {
   }).storage;
   const writes: WriteRecord[] = [];
   let failing = 0;
+  let failingReads = 0;
+  let failingCreates = 0;
   let held: Promise<void> | null = null;
   let overlapping = 0;
   let mostAtOnce = 0;
 
   const storage: StorageGroup = {
     ...base,
+    async readText(scope, name) {
+      if (failingReads > 0) {
+        failingReads--;
+        throw new Error(
+          `os error 5: access denied reading ${name}: ${"the file is locked by another program; ".repeat(4)}`,
+        );
+      }
+      return base.readText(scope, name);
+    },
+    async createExclusive(scope, name, text) {
+      if (failingCreates > 0) {
+        failingCreates--;
+        throw new Error("os error 112: disk full");
+      }
+      return base.createExclusive(scope, name, text);
+    },
     async writeText(scope, name, text) {
       writes.push({ scope, name, text });
       overlapping++;
@@ -53,6 +72,14 @@ export function faultyStorage(now: () => number = () => 0) {
     /** The next `count` writes fail. */
     failWrites(count = Infinity) {
       failing = count;
+    },
+    /** The next `count` text reads fail, with a message longer than a log field keeps. */
+    failReads(count = Infinity) {
+      failingReads = count;
+    },
+    /** The next `count` exclusive creations (backup copies) fail. */
+    failCreates(count = Infinity) {
+      failingCreates = count;
     },
     /** Holds every write until the answer is called. */
     hold(): () => void {

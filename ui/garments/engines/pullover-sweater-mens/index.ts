@@ -1,0 +1,15 @@
+// The men's pullover: its size table, drafting inputs, geometry, pieces, finished measurements,
+// validation and engine.
+export { classicFits, MENS_PULLOVER_BODY_FIELDS, MENS_PULLOVER_ID, MENS_PULLOVER_TABLE } from "./table";
+export type { MensPulloverBodyField, MensPulloverTable, MensUpperBodyTable } from "./table";
+export { bodyDefaults, gaugesOf, measurementsOver, mensPulloverInputs, mensPulloverPrefill } from "./inputs";
+export type { MensPulloverInputs, MensPulloverMeasurements } from "./inputs";
+export { mensPulloverGeometry, SLOPE_TAN } from "./geometry";
+export type { MensPulloverGeometry, SetInBlock } from "./geometry";
+export { mensPulloverBandRows, mensPulloverPieces, mensPulloverProfiles } from "./pieces";
+export type { MensPulloverProfiles } from "./pieces";
+export { MENS_PULLOVER_LETTERS, mensPulloverFinished, toThousandths } from "./finished";
+export type { MensPulloverFinished } from "./finished";
+export { absoluteWarnings, chestShareWarnings, mensPulloverGeometryErrors, validateMensPullover } from "./validate";
+export { mensPulloverDraft, mensPulloverEngine, upperBodyDraft } from "./engine";
+export type { UpperBodyDraftParts } from "./engine";

@@ -1,0 +1,27 @@
+// What the garment engines share beyond the framework: the block of set-in and dropped shoulders.
+export {
+  armholeCurve,
+  armholeNotches,
+  armholeWithCap,
+  capCurve,
+  deepenArmhole,
+  shoulderWithDrop,
+  SMOOTHSTEP_INVERSE_TABLE,
+  solveHalfBicep,
+} from "./block";
+export type { ArmholeNotches, CappedArmhole, DeepenedArmhole, ShoulderDrop } from "./block";
+export { deepFreeze, keptFrozen } from "./freeze";
+export { validateInFrame } from "./validation";
+export type { GaugeWindow, ValidationFrame } from "./validation";
+export { buildBandPiece, evenBandRows } from "./bands";
+export type { BandPieceOptions } from "./bands";
+export {
+  buildDressPiece,
+  buildHatPiece,
+  buildPantsPiece,
+  buildPonchoPiece,
+  buildPulloverPiece,
+  buildSkirtPiece,
+  pulloverBandJoin,
+} from "./builders";
+export type { CountedPieceOptions } from "./builders";
