@@ -56,3 +56,13 @@ test("every currency has a whole number of minor-unit digits, 0 for the yen and 
     { JPY: 0, KRW: 0, USD: 2, EUR: 2, GBP: 2, BHD: 3, KWD: 3, OMR: 3, TND: 3 },
   );
 });
+
+test("a language's default currency is its region's one in use, never a withdrawn one the formatter still lists", () => {
+  assert.deepEqual(value("defaults"), {
+    "en-US": "USD",
+    "de-DE": "EUR",
+    "fr-CH": "CHF",
+    "ja-JP": "JPY",
+    "es-PA": null,
+  });
+});

@@ -1,3 +1,5 @@
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { ChartDocument, CoreError, createPattern, type PaletteEntry } from "../../document";
 import {
@@ -14,6 +16,7 @@ import {
   setProjectHours,
   type CostColor,
 } from "..";
+import { REGION_CURRENCY } from "./region-currencies";
 
 const colour = (name: string, yarn?: PaletteEntry["yarn"]) => ({ name, ...(yarn ? { yarn } : {}) });
 const cost = (currency: string, colors: CostColor[], labour?: Parameters<typeof projectCost>[0]["labour"]) =>
@@ -124,14 +127,33 @@ describe("the chosen money", () => {
     expect(formatMinor(1200, "JPY", "en-US")).toBe("¥1,200");
   });
 
+  // The web view's own list: withdrawn currencies and funds beside the ones in use.
+  const webView = ["DEM", "EUR", "USD", "USN", "USS", "JPY", "CLF", "CLP", "PAB", "CHF", "CHE", "CHW"];
   it.each([
     ["en-US", undefined, "USD"],
+    ["en-US", webView, "USD"],
     ["ja-JP", undefined, "JPY"],
-    ["es-CL", ["CLF", "CLP", "EUR"], null],
-    ["de-DE", undefined, null],
+    ["de-DE", webView, "EUR"],
+    ["de-CH", webView, "CHF"],
+    ["es-CL", webView, "CLP"],
+    ["es-PA", webView, null],
+    ["de-DE", ["DEM", "USD"], null],
     ["not a locale!", undefined, null],
-  ])("gives %s the default currency %s", (locale, supported, code) => {
+  ])("gives %s (formatter list %j) the default currency %s", (locale, supported, code) => {
     expect(defaultCurrency(locale, supported)).toBe(code);
+  });
+
+  it("takes each region's one current legal tender from the CLDR data, and leaves out regions with none or two", () => {
+    type Spans = Record<string, { _to?: string; _tender?: string }>;
+    const data = JSON.parse(
+      readFileSync(join(import.meta.dirname, "../../node_modules/cldr-core/supplemental/currencyData.json"), "utf8"),
+    ) as { supplemental: { currencyData: { region: Record<string, Spans[]> } } };
+    for (const [region, spans] of Object.entries(data.supplemental.currencyData.region)) {
+      const inUse = spans.flatMap((span) =>
+        Object.keys(span).filter((code) => span[code]._to === undefined && span[code]._tender !== "false"),
+      );
+      expect(REGION_CURRENCY[region], region).toBe(inUse.length === 1 ? inUse[0] : undefined);
+    }
   });
 
   it("labels and checks codes", () => {

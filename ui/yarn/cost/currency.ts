@@ -1,6 +1,7 @@
 // The chosen money: ISO 4217 codes as the platform's number formatter knows
 // them, their minor-unit digits, names, formatting and the default for a
 // language.
+import { REGION_CURRENCY } from "./region-currencies";
 
 /** The codes the number formatter supports, upper case, sorted. */
 export function supportedCurrencies(): string[] {
@@ -36,9 +37,11 @@ function currentLocale(locale?: string): string {
 }
 
 /**
- * The currency of the locale's likely region: the one supported code that
- * begins with the region's two letters; null for none or several (the user
- * then chooses).
+ * The currency of the locale's likely region: the region's one current legal
+ * tender, when the formatter supports it; null for a region with none or two
+ * in use side by side (the user then chooses). The formatter's own list is no
+ * guide: it also names withdrawn currencies and funds (DEM beside no EUR code
+ * of Germany's own, USN beside USD).
  */
 export function defaultCurrency(locale?: string, supported: readonly string[] = supportedCurrencies()): string | null {
   let region: string | undefined;
@@ -47,9 +50,9 @@ export function defaultCurrency(locale?: string, supported: readonly string[] = 
   } catch {
     return null;
   }
-  if (region === undefined || !/^[A-Z]{2}$/.test(region)) return null;
-  const codes = supported.filter((code) => code.startsWith(region));
-  return codes.length === 1 ? codes[0] : null;
+  if (region === undefined || !Object.hasOwn(REGION_CURRENCY, region)) return null;
+  const code = REGION_CURRENCY[region];
+  return supported.includes(code) ? code : null;
 }
 
 /** "Euro (EUR)": the currency's name in the locale and its code; the code alone when the name is only the code. */
