@@ -129,30 +129,16 @@ Draft draft(const Case& in, const std::vector<double>& table) {
 }  // namespace
 
 int main() {
-  std::vector<double> table;
-  for (int k = 0; k <= kSegments; k++) table.push_back(smoothstep_inverse(static_cast<double>(k) / kSegments));
-  std::string line;
-  long checksum = 0;
-  while (std::getline(std::cin, line)) {
-    std::istringstream words(line);
-    std::string command;
-    Case in{};
-    words >> command >> in.spi >> in.rpi >> in.D >> in.E >> in.C >> in.A >> in.J >> in.G >> in.H >> in.L >> in.ahdv >>
-        in.sleeve_bottom >> in.slope_rows >> in.front_neck_rows;
-    if (command == "profile") {
-      const Draft d = draft(in, table);
-      char bicep[32];
-      std::snprintf(bicep, sizeof bicep, "%.17g", d.Wb2);
-      std::cout << bicep << ' ' << rows_text(d.back) << ' ' << rows_text(d.front_left) << ' '
-                << rows_text(d.front_right) << ' ' << rows_text(d.sleeve) << std::endl;
-    } else {
-      const auto start = std::chrono::steady_clock::now();
-      const Draft d = draft(in, table);
-      const auto ns =
-          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-      checksum += static_cast<long>(d.back.size() + d.sleeve.size());
-      std::cout << ns << std::endl;
-    }
-  }
-  return checksum < 0 ? 1 : 0;
+  return serve(
+      [](std::istringstream& words) {
+        Case in{};
+        words >> in.spi >> in.rpi >> in.D >> in.E >> in.C >> in.A >> in.J >> in.G >> in.H >> in.L >> in.ahdv >>
+            in.sleeve_bottom >> in.slope_rows >> in.front_neck_rows;
+        return in;
+      },
+      draft,
+      [](const Draft& d) {
+        return rows_text(d.back) + ' ' + rows_text(d.front_left) + ' ' + rows_text(d.front_right) + ' ' +
+               rows_text(d.sleeve);
+      });
 }

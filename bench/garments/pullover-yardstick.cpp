@@ -124,30 +124,16 @@ Draft draft(const Case& in, const std::vector<double>& table) {
 }  // namespace
 
 int main() {
-  std::vector<double> table;
-  for (int k = 0; k <= kSegments; k++) table.push_back(smoothstep_inverse(static_cast<double>(k) / kSegments));
-  std::string line;
-  long checksum = 0;
-  while (std::getline(std::cin, line)) {
-    std::istringstream words(line);
-    std::string command;
-    Case in{};
-    words >> command >> in.spi >> in.rpi >> in.rib_spi >> in.chest >> in.cross_back >> in.neck_to_wrist >>
-        in.armhole_depth >> in.upper_arm >> in.A >> in.J >> in.front_neck_rows >> in.cuff;
-    if (command == "profile") {
-      const Draft d = draft(in, table);
-      char bicep[32];
-      std::snprintf(bicep, sizeof bicep, "%.17g", d.Wb2);
-      std::cout << bicep << ' ' << d.armhole_rows << ' ' << rows_text(d.back) << ' ' << rows_text(d.front) << ' '
-                << rows_text(d.sleeve) << std::endl;
-    } else {
-      const auto start = std::chrono::steady_clock::now();
-      const Draft d = draft(in, table);
-      const auto ns =
-          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-      checksum += static_cast<long>(d.back.size() + d.sleeve.size());
-      std::cout << ns << std::endl;
-    }
-  }
-  return checksum < 0 ? 1 : 0;
+  return serve(
+      [](std::istringstream& words) {
+        Case in{};
+        words >> in.spi >> in.rpi >> in.rib_spi >> in.chest >> in.cross_back >> in.neck_to_wrist >> in.armhole_depth >>
+            in.upper_arm >> in.A >> in.J >> in.front_neck_rows >> in.cuff;
+        return in;
+      },
+      draft,
+      [](const Draft& d) {
+        return std::to_string(d.armhole_rows) + ' ' + rows_text(d.back) + ' ' + rows_text(d.front) + ' ' +
+               rows_text(d.sleeve);
+      });
 }

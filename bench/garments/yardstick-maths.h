@@ -1,11 +1,15 @@
 // What the garment drafting yardsticks share: the series sine and cosine,
 // the split cube and the inverse smoothstep, the rounding half to even, and
-// the polylines and quarter ellipses of the curves, the armhole curve and
+// the polylines of the curves, the armhole curve and
 // the half bicep solved for a cap, and the row intervals as text, each as
-// the interface computes it.
+// the interface computes it; and the loop that answers the bench.
 #pragma once
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,15 +89,6 @@ double polyline_length(const std::vector<Point>& points) {
   return length;
 }
 
-std::vector<Point> quarter_ellipse(double a, double b, int n = 60) {
-  std::vector<Point> points;
-  for (int i = 0; i <= n; i++) {
-    const double theta = ((kPi / 2) * i) / n;
-    points.push_back({a * series_sin(theta), -b * series_cos(theta)});
-  }
-  return points;
-}
-
 // The armhole from the underarm (half_width, y_ua), its step in, then 200
 // points up to (half_shoulder, y_ua + depth).
 std::vector<Point> armhole_curve(double half_width, double y_ua, double step, double half_shoulder, double depth) {
@@ -145,6 +140,41 @@ std::string rows_text(const std::vector<Row>& rows) {
     }
   }
   return text;
+}
+
+/**
+ * Answers the bench line by line on standard input: "profile <case>" with the
+ * draft's half bicep (17 digits) and `profile_text` of the draft, anything
+ * else with the nanoseconds one draft took. `read` takes a case's figures
+ * from the rest of the line. The exit status hangs on the drafts, so that the
+ * compiler keeps them.
+ */
+template <typename Read, typename Make, typename Text>
+int serve(Read read, Make make, Text profile_text) {
+  std::vector<double> table;
+  for (int k = 0; k <= kSegments; k++) table.push_back(smoothstep_inverse(static_cast<double>(k) / kSegments));
+  std::string line;
+  long checksum = 0;
+  while (std::getline(std::cin, line)) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    const auto in = read(words);
+    if (command == "profile") {
+      const auto d = make(in, table);
+      char bicep[32];
+      std::snprintf(bicep, sizeof bicep, "%.17g", d.Wb2);
+      std::cout << bicep << ' ' << profile_text(d) << std::endl;
+    } else {
+      const auto start = std::chrono::steady_clock::now();
+      const auto d = make(in, table);
+      const auto ns =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+      checksum += static_cast<long>(d.back.size() + d.sleeve.size());
+      std::cout << ns << std::endl;
+    }
+  }
+  return checksum < 0 ? 1 : 0;
 }
 
 }  // namespace

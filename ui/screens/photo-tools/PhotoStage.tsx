@@ -1,5 +1,6 @@
 import { createContext, useContext, useEffect, useMemo, useRef, type PointerEvent, type ReactNode } from "react";
-import { fitStage, useBoxSize, useScreenRatio } from "./stage-fit";
+import { useBoxSize } from "../../shell/components";
+import { fitStage, useScreenRatio } from "./stage-fit";
 import { StageOverlay, type StageShape } from "./StageOverlay";
 import "./photo-tools.css";
 

@@ -1,6 +1,6 @@
 // The photo stage's sizes: the display picture fitted into the space there
 // is, and the canvas's pixels behind it.
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useState } from "react";
 
 export interface Size {
   readonly width: number;
@@ -33,24 +33,4 @@ export function useScreenRatio(): number {
     return () => query.removeEventListener("change", changed);
   }, [ratio]);
   return Math.min(MAX_STAGE_RATIO, ratio);
-}
-
-/** An element's inner size, followed as it resizes. */
-export function useBoxSize<E extends HTMLElement>() {
-  const element = useRef<E>(null);
-  const [box, setBox] = useState<Size>({ width: 0, height: 0 });
-  useEffect(() => {
-    const target = element.current!;
-    const measure = () =>
-      setBox((was) =>
-        was.width === target.clientWidth && was.height === target.clientHeight
-          ? was
-          : { width: target.clientWidth, height: target.clientHeight },
-      );
-    measure();
-    const observer = new ResizeObserver(measure);
-    observer.observe(target);
-    return () => observer.disconnect();
-  }, []);
-  return { element, box };
 }

@@ -1,8 +1,7 @@
 import { useEffect, useRef, type KeyboardEvent } from "react";
 import { printPageTitle, renderPrintPage, type PrintDocument } from "../../print";
-import { IconButton } from "../../shell/components";
+import { IconButton, useBoxSize } from "../../shell/components";
 import type { Translate } from "../../shell/text";
-import { useStageBox } from "./stage";
 
 export interface PagePreviewProps {
   readonly doc: PrintDocument;
@@ -19,7 +18,7 @@ const STAGE_PAD = 24;
  * Down, the arrows, Home and End turn the pages.
  */
 export function PagePreview({ doc, pageIndex, onPage, t }: PagePreviewProps) {
-  const { stage, box } = useStageBox<HTMLDivElement>();
+  const { element: stage, box } = useBoxSize<HTMLDivElement>();
   const canvas = useRef<HTMLCanvasElement>(null);
   const total = doc.pages.length;
   const description = printPageTitle(doc, pageIndex);

@@ -13,10 +13,9 @@ import {
   type PrintDocumentRequest,
 } from "../../print";
 import type { AnyCanvas } from "../../render";
-import { Spinner } from "../../shell/components";
+import { Spinner, useBoxSize } from "../../shell/components";
 import type { Translate } from "../../shell/text";
 import type { PictureChoice } from "./picture-job";
-import { useStageBox } from "./stage";
 
 interface Picture {
   readonly canvas: AnyCanvas;
@@ -60,7 +59,7 @@ export interface PicturePreviewProps {
  * stage empty.
  */
 export function PicturePreview({ request, choice, t, log }: PicturePreviewProps) {
-  const { stage, box } = useStageBox<HTMLDivElement>();
+  const { element: stage, box } = useBoxSize<HTMLDivElement>();
   const canvas = useRef<HTMLCanvasElement>(null);
   const [picture, setPicture] = useState<Picture | "failed" | null>(null);
   const { look, format } = choice;

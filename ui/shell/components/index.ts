@@ -34,4 +34,5 @@ export {
 } from "./contexts";
 export { cx, SCROLL_COLUMN } from "./classes";
 export { useLinearFilter, type ChannelLine } from "./linear-filter";
+export { useBoxSize } from "./box-size";
 export { COMPONENT_TEXT_EN } from "./text.en";

@@ -1,5 +1,6 @@
 // The gauge reader's settings (the remote group "gaugePhoto", each value
 // taken on its own) and its fixed measures.
+import { rangedSettings, type SettingRanges } from "../settings";
 
 export interface GaugeSettings {
   readonly suggestCounts: boolean;
@@ -15,21 +16,13 @@ export interface GaugeSettings {
   readonly smallSwatchIn: number;
 }
 
-export const DEFAULT_GAUGE_SETTINGS: GaugeSettings = {
-  suggestCounts: true,
-  minCountStrength: 0.12,
-  lowConfidenceStrength: 0.45,
-  minRulerStrength: 0.25,
-  tiltPercent: 8,
-  smallSwatchIn: 2,
-};
-
-const RANGES: { readonly [K in Exclude<keyof GaugeSettings, "suggestCounts">]: readonly [number, number] } = {
-  minCountStrength: [0, 1],
-  lowConfidenceStrength: [0, 1],
-  minRulerStrength: [0, 1],
-  tiltPercent: [0, 50],
-  smallSwatchIn: [0, 12],
+/** Each number's default and range. */
+const NUMBERS: SettingRanges<Exclude<keyof GaugeSettings, "suggestCounts">> = {
+  minCountStrength: [0.12, 0, 1],
+  lowConfidenceStrength: [0.45, 0, 1],
+  minRulerStrength: [0.25, 0, 1],
+  tiltPercent: [8, 0, 50],
+  smallSwatchIn: [2, 0, 12],
 };
 
 /**
@@ -37,20 +30,14 @@ const RANGES: { readonly [K in Exclude<keyof GaugeSettings, "suggestCounts">]: r
  * its range (or not a boolean) is that value's default, the others kept.
  */
 export function gaugeSettings(raw: unknown): GaugeSettings {
-  const given = (raw && typeof raw === "object" ? raw : {}) as Record<string, unknown>;
-  const out: Record<string, number | boolean> = {
-    suggestCounts:
-      typeof given.suggestCounts === "boolean" ? given.suggestCounts : DEFAULT_GAUGE_SETTINGS.suggestCounts,
-  };
-  for (const [name, [lo, hi]] of Object.entries(RANGES)) {
-    const v = given[name];
-    out[name] =
-      typeof v === "number" && Number.isFinite(v) && v >= lo && v <= hi
-        ? v
-        : DEFAULT_GAUGE_SETTINGS[name as keyof typeof RANGES];
-  }
-  return out as unknown as GaugeSettings;
+  const suggestCounts =
+    raw !== null && typeof raw === "object" && Object.hasOwn(raw, "suggestCounts")
+      ? (raw as Record<string, unknown>).suggestCounts
+      : undefined;
+  return { suggestCounts: typeof suggestCounts === "boolean" ? suggestCounts : true, ...rangedSettings(raw, NUMBERS) };
 }
+
+export const DEFAULT_GAUGE_SETTINGS: GaugeSettings = gaugeSettings(undefined);
 
 /** An ID-1 card's sides in millimetres. */
 export const CARD_LONG_MM = 85.6;

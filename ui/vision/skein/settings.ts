@@ -3,6 +3,7 @@
 // non-finite or out-of-range value is replaced by its default and leaves
 // the others as they are.
 import type { VisionSettings } from "../protocol";
+import { rangedSettings, type SettingRanges } from "../settings";
 
 export interface SkeinSettings {
   /** L* the paper is corrected to in the full mode. */
@@ -24,7 +25,7 @@ export interface SkeinSettings {
 }
 
 /** Each setting's default and range. */
-const SETTINGS: { readonly [K in keyof SkeinSettings]: readonly [fallback: number, min: number, max: number] } = {
+const SETTINGS: SettingRanges<keyof SkeinSettings> = {
   paperTargetL: [92, 50, 100],
   brightenerB: [-3, -30, 0],
   brightenerAllowB: [0, -15, 0],
@@ -37,13 +38,7 @@ const SETTINGS: { readonly [K in keyof SkeinSettings]: readonly [fallback: numbe
 
 /** The settings a request carries, value by value. */
 export function skeinSettings(raw: VisionSettings | undefined): SkeinSettings {
-  const given: Readonly<Record<string, unknown>> = raw !== null && typeof raw === "object" ? raw : {};
-  const out: Record<string, number> = {};
-  for (const [name, [fallback, min, max]] of Object.entries(SETTINGS)) {
-    const value = Object.prototype.hasOwnProperty.call(given, name) ? given[name] : undefined;
-    out[name] = typeof value === "number" && Number.isFinite(value) && value >= min && value <= max ? value : fallback;
-  }
-  return out as unknown as SkeinSettings;
+  return rangedSettings(raw, SETTINGS);
 }
 
 /** The analysis picture's longer side at most. */
