@@ -181,6 +181,9 @@ export function swatchSheet(stitch: SwatchStitch, stitches: number, rows: number
   };
 }
 
+/** The sensor noise of a photo-like copy, seeded. */
+const NOISE = "-seed 1 -attenuate 0.3 +noise Gaussian";
+
 const digest = (...parts: (string | Uint8Array)[]): string => {
   const h = createHash("sha256");
   for (const p of parts) h.update(p);
@@ -262,7 +265,7 @@ export function photoCopy(render: string, recipe: PhotoRecipe): PhotoCopy {
     const q = barrel.back(p);
     return applyHomography(inverse, q.x, q.y);
   };
-  const path = render.replace(/\.png$/, `-photo-${digest(render, JSON.stringify(recipe))}.jpg`);
+  const path = render.replace(/\.png$/, `-photo-${digest(render, JSON.stringify(recipe), NOISE)}.jpg`);
   if (!existsSync(path)) {
     const pairs = page.flatMap((p, i) => [p.x, p.y, moved[i].x, moved[i].y]).join(",");
     const grey = Math.round(255 * (1 - recipe.shade))
@@ -270,6 +273,8 @@ export function photoCopy(render: string, recipe: PhotoRecipe): PhotoCopy {
       .padStart(2, "0")
       .repeat(3);
     execFileSync("convert", [
+      // One thread and a fixed seed: the same noise in every run, on every machine.
+      ...["-limit", "thread", "1"],
       ...["(", join(SKIMAGE_DATA, "coffee.png"), "-crop", TABLE_CROP, "+repage", "-resize", `${W}x${H}!`, ")"],
       ...["(", render, "-alpha", "set", "-bordercolor", "none", "-border", String(b), "-virtual-pixel", "transparent"],
       ...["-distort", "Perspective", pairs, ...(c !== 0 ? ["-distort", "Barrel", `0 0 ${c} ${1 - c}`] : []), ")"],
@@ -299,7 +304,7 @@ export function photoCopy(render: string, recipe: PhotoRecipe): PhotoCopy {
         "0.88",
         "+channel",
       ],
-      ...["-blur", "0x1.2", "-attenuate", "0.3", "+noise", "Gaussian", "-quality", "75", path],
+      ...["-blur", "0x1.2", ...NOISE.split(" "), "-quality", "75", path],
     ]);
   }
   return { path, map, unmap };

@@ -210,14 +210,21 @@ export function photoCopy(photo: SkeinPhoto): PhotoCopy {
   }));
   const hom = homographyFromRect(width, height, moved as unknown as Quad);
   if (!hom) throw new Error("The copy's corners make no perspective.");
-  const key = createHash("sha256").update(data).update(JSON.stringify(CORNERS)).digest("hex").slice(0, 16);
+  const key = createHash("sha256")
+    .update(data)
+    .update(JSON.stringify(CORNERS))
+    .update("seeded")
+    .digest("hex")
+    .slice(0, 16);
   const path = join(CACHE, `skein-${key}.jpg`);
   if (!existsSync(path)) {
     mkdirSync(CACHE, { recursive: true });
     const raw = join(CACHE, `skein-${key}.rgba`);
     writeFileSync(raw, data);
     const pairs = corners.flatMap((p, i) => [p.x, p.y, moved[i].x, moved[i].y]).join(",");
+    // One thread and a fixed seed: the same noise in every run, on every machine.
     execFileSync("convert", [
+      ...["-limit", "thread", "1", "-seed", "5"],
       "-size",
       `${width}x${height}`,
       "-depth",
