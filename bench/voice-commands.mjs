@@ -4,8 +4,8 @@
 // own path without listening. Each move waits for the reader's sentence to
 // end in the sink first, so the voice is never heard over the reader.
 import { spokenSamples, startSoundServer } from "../ui/e2e/support/sound-server.mjs";
-import { accessibleSession, chartWindow, clickNode, makeCharts, until } from "../ui/e2e/boot-support.mjs";
-import { button, find, fromViewMenu, keys, speechIn, titled } from "../ui/e2e/boot-read-aloud-flow.mjs";
+import { accessibleSession, chartWindow, clickNode, keys, makeCharts, until } from "../ui/e2e/boot-support.mjs";
+import { button, find, fromViewMenu, speechIn, titled } from "../ui/e2e/boot-read-aloud-flow.mjs";
 import { settledChartBox } from "../ui/e2e/boot-chart-cells.mjs";
 import { summary, vsYardstick } from "../ui/bench-support/summary.ts";
 

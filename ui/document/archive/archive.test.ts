@@ -99,10 +99,9 @@ describe("reading", () => {
     expect(read.thumbnail).toEqual(parts.thumbnail);
     expect(read.assets).toEqual(parts.assets);
     expect(read.extraEntries).toEqual(parts.extraEntries);
-    expect(read.warnings.at(-1)).toBe("Preserved 1 unknown archive entry.");
-    expect(read.skippedSections.map((s) => s.type)).toEqual([
-      "unknown archive section (preserved): timelapse/journal.json",
-    ]);
+    // the time-lapse journal is the program's own: carried, and not called unknown
+    expect(read.warnings.some((w) => w.includes("unknown"))).toBe(false);
+    expect(read.skippedSections).toEqual([]);
     expect(await writeChartArchive(read.pattern, read)).toEqual(written);
     expect(readArchiveThumbnail(written)).toEqual(parts.thumbnail);
   });

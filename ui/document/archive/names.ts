@@ -1,3 +1,11 @@
+/** The chart archive entry that carries a chart's time-lapse journal. */
+export const TIMELAPSE_JOURNAL_ENTRY = "timelapse/journal.json";
+
+/** Entries of the program's own that a chart file carries beside its chart, kept as they are but never called unknown. */
+const OWN_ENTRIES: ReadonlySet<string> = new Set([TIMELAPSE_JOURNAL_ENTRY]);
+
+export const isOwnEntry = (name: string): boolean => OWN_ENTRIES.has(name);
+
 const FORBIDDEN = /[\\<>:"|?*\u0000-\u001f]/;
 const DEVICE = /^(?:con|prn|aux|nul|com[0-9]|lpt[0-9])(?:\..*)?$/i;
 

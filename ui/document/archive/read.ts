@@ -2,7 +2,7 @@ import { FormatError } from "../format/errors";
 import { describeSkipped, type SkippedSection } from "../format/import-safety";
 import { readPatternBytes, type ReadPatternOptions } from "../format/read";
 import type { Pattern } from "../pattern/types";
-import { isSafeEntryName } from "./names";
+import { isOwnEntry, isSafeEntryName } from "./names";
 import { ArchiveLimits, DAMAGED, openArchive } from "./open";
 import type { ZipEntry } from "./zip-directory";
 import { rawSection, readZipEntry } from "./zip-entry";
@@ -67,6 +67,7 @@ export function readChartArchive(bytes: Uint8Array, options: ReadPatternOptions 
   let thumbnail: Uint8Array | undefined;
   // Any second thumbnail is a duplicate, even when the first could not be read.
   let thumbnailSeen = false;
+  let unknown = 0;
   let dropped = false;
   let total = chart.size;
   const drop = (entry: ZipEntry, reason: string) => {
@@ -116,11 +117,14 @@ export function readChartArchive(bytes: Uint8Array, options: ReadPatternOptions 
     else if (name.startsWith("assets/")) assets.set(name.slice("assets/".length), content);
     else {
       extraEntries.set(name, content);
-      skip(rawSection(bytes, entry, `unknown archive section (preserved): ${name}`));
+      if (!isOwnEntry(name)) {
+        unknown++;
+        skip(rawSection(bytes, entry, `unknown archive section (preserved): ${name}`));
+      }
     }
   }
-  if (extraEntries.size > 0) {
-    const n = extraEntries.size;
+  if (unknown > 0) {
+    const n = unknown;
     warnings.push(`Preserved ${n} unknown archive ${n === 1 ? "entry" : "entries"}.`);
   }
   const hasDroppedEntries = read.hasDroppedEntries || dropped;

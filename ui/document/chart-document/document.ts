@@ -215,6 +215,15 @@ export class ChartDocument {
     return true;
   }
 
+  /**
+   * Forgets the steps that could be redone, as any edit does: an edit made
+   * outside the history (an open text box's own steps) calls it so that
+   * Redo cannot bring back a step undone before it.
+   */
+  dropRedo(): void {
+    if (this.frames.length === 0 && this.undoHistory.dropRedo()) this.notify([{ kind: "history" }]);
+  }
+
   /** Walks the history to `position` (clamped), one step at a time. */
   goTo(position: number): boolean {
     this.assertNotFrozen();

@@ -83,6 +83,14 @@ export class UndoHistory {
     return true;
   }
 
+  /** Forgets the steps that could be redone; false when there were none. */
+  dropRedo(): boolean {
+    if (this.position === this.entries.length) return false;
+    this.entries.length = this.position;
+    this.cachedView = undefined;
+    return true;
+  }
+
   /** The entry to revert, moving the position back; the caller reverts it. */
   stepBack(): HistoryEntry {
     this.cachedView = undefined;

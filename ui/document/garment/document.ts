@@ -1,3 +1,4 @@
+import { TIMELAPSE_JOURNAL_ENTRY } from "../archive/names";
 import { ChartDocument } from "../chart-document/index";
 import { type Pattern } from "../pattern/index";
 import type { RawEntry } from "./raw-entries";
@@ -30,8 +31,6 @@ export interface PieceRuntime {
   damaged: Map<string, Uint8Array> | null;
   raw: ReadonlyMap<string, RawEntry> | null;
 }
-
-export const TIMELAPSE_JOURNAL = "timelapse/journal.json";
 
 export function toGarmentDocument(result: ChartOrGarmentReadResult): GarmentDocument | null {
   const garment = result.garment;
@@ -79,7 +78,7 @@ export function pieceRuntimesOf(garment: GarmentDocument): Map<string, PieceRunt
 }
 
 const withoutJournal = (entries: EntryMap, strip: boolean) =>
-  strip ? new Map([...entries].filter(([name]) => name !== TIMELAPSE_JOURNAL)) : new Map(entries);
+  strip ? new Map([...entries].filter(([name]) => name !== TIMELAPSE_JOURNAL_ENTRY)) : new Map(entries);
 
 /**
  * The save request of a garment tab, with the revision of each document at
@@ -100,7 +99,7 @@ export function garmentSaveRequest(
     const runtime = runtimes.get(piece.key);
     if (!piece.doc) {
       const keep = (name: string) =>
-        !(strip && name === TIMELAPSE_JOURNAL) && (withAssets || !name.toLowerCase().startsWith("assets/"));
+        !(strip && name === TIMELAPSE_JOURNAL_ENTRY) && (withAssets || !name.toLowerCase().startsWith("assets/"));
       const damaged = new Map([...(runtime?.damaged ?? [])].filter(([n]) => keep(n)));
       const raw = runtime?.raw ? new Map([...runtime.raw].filter(([n]) => keep(n))) : undefined;
       return { key: piece.key, name: piece.name, damaged, ...(raw ? { raw } : {}) };

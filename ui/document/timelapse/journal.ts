@@ -1,7 +1,7 @@
+import { TIMELAPSE_JOURNAL_ENTRY } from "../archive/names";
 import type { PaletteEntry, Pattern } from "../pattern/types";
 
-/** The chart archive entry that carries a chart's time-lapse journal. */
-export const TIMELAPSE_JOURNAL_ENTRY = "timelapse/journal.json";
+export { TIMELAPSE_JOURNAL_ENTRY };
 
 /** Geometry and palette the recording starts from; its cells are all empty (key 0). */
 export interface JournalStart {

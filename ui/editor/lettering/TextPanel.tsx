@@ -14,7 +14,7 @@ import { FontBrowser } from "./FontBrowser";
 import { FontList } from "./FontList";
 import { EffectsSection, OutlineTile } from "./EffectsSection";
 import { FillInOptions } from "./FillInOptions";
-import { NumberRow } from "./NumberRow";
+import { NumberInput, NumberRow } from "./NumberRow";
 import { EDGES_STEPS, nextQuarterTurn, sizeHint, textNotes, type TextNote } from "./notes";
 import { noteFacts } from "./panel-facts";
 import { answerDeleteText, commitDraft, finishTextBox, requestDeleteTextConfirm } from "./place";
@@ -171,16 +171,12 @@ function WordsTab() {
         >
           {t("text.size.smaller")}
         </button>
-        <input
-          type="number"
-          aria-label={t("text.size.label")}
+        <NumberInput
+          label={t("text.size.label")}
           value={spec.sizeRows}
           min={facts.alphabet?.height ?? 3}
           max={MAX_TEXT_ROWS}
-          onChange={(e) => {
-            const v = Number(e.target.value);
-            if (e.target.value !== "" && Number.isFinite(v)) updateTextSpec(core, { sizeRows: v });
-          }}
+          onChange={(sizeRows) => updateTextSpec(core, { sizeRows })}
         />
         <button
           type="button"

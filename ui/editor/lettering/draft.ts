@@ -262,6 +262,8 @@ export function recordTextStep(core: EditorCore): void {
   st.undo.push(state);
   if (st.undo.length > MAX_STEPS) st.undo.shift();
   st.redo = [];
+  // a step undone on the chart before this one stays undone
+  core.doc.dropRedo();
 }
 
 function stepTextBox(core: EditorCore, from: TextBoxState[], to: TextBoxState[]): void {
@@ -307,6 +309,7 @@ export function updateTextSpec(core: EditorCore, change: Partial<TextSpec>, opti
     next = { ...next, sizeRows: alphabetSize(next.sizeRows, alphabet.height) };
   else if (change.sizeRows !== undefined) next = { ...next, sizeRows: clampTextSize(next.sizeRows, alphabet) };
   if (options.record !== false && change.text === undefined) recordTextStep(core);
+  else if (st.draft) core.doc.dropRedo();
   core.store.set({ textSpec: next });
   if (change.text !== undefined) followWords(st.typing.sel, before.text, next.text);
   if (st.draft) refreshDraft(core, options.turning === true);

@@ -16,6 +16,7 @@ import { DEFAULT_LETTERING_SETTINGS } from "../../fonts";
 import { createCommandRegistry } from "../../shell/commands";
 import { registerEditorCommands } from "../commands/register";
 import { buildEditorCommands } from "../commands/table";
+import type { EditorCore } from "../core/core";
 import { editorHarness, type HarnessOptions } from "../testing/harness";
 import { pointerDriver } from "../pointer/testing/pointer-driver";
 import { centerDraft, moveDraft, setTextAngle, updateTextSpec } from "./draft";
@@ -198,6 +199,22 @@ describe("a text draft", () => {
     await registry.execute("edit.redo");
     expect(core.ui.textSpec.sizeRows).toBe(14);
     expect(doc.history.entries.length).toBe(entries);
+  });
+
+  it.each([
+    ["the words", (core: EditorCore) => updateTextSpec(core, { text: "Hello there" })],
+    ["the size", (core: EditorCore) => updateTextSpec(core, { sizeRows: 14 })],
+    ["the angle", (core: EditorCore) => setTextAngle(core, 90)],
+  ])("changed in %s, drops a chart step undone while it was open, so Redo cannot bring it back", async (_, change) => {
+    const { core, registry, type, doc } = textEditor();
+    doc.execute(setCells([0], 1 as PaletteKey));
+    type("Hello");
+    await registry.execute("edit.undo");
+    expect(doc.canRedo).toBe(true);
+    change(core);
+    expect(doc.canRedo).toBe(false);
+    await registry.execute("edit.redo");
+    expect(doc.pattern.cells[0]).toBe(0);
   });
 });
 

@@ -48,6 +48,22 @@ describe("the Text panel", () => {
     expect(selection(words()).slice(0, 2)).toEqual([11, 11]);
   });
 
+  it("lets a number be typed digit by digit, and brings it into range only when it is committed", async () => {
+    await textTool();
+    fireEvent.change(words(), { target: { value: "Hi" } });
+    const size = screen.getByRole("spinbutton", { name: "Size" }) as HTMLInputElement;
+    // the first digit of 14 is below the font's smallest size: it waits
+    fireEvent.change(size, { target: { value: "1" } });
+    expect(size.value).toBe("1");
+    fireEvent.change(size, { target: { value: "14" } });
+    expect(size.value).toBe("14");
+    fireEvent.blur(size);
+    expect(size.value).toBe("14");
+    fireEvent.change(size, { target: { value: "1" } });
+    fireEvent.keyDown(size, { key: "Enter" });
+    expect(size.value).toBe(size.min);
+  });
+
   it("keeps the words' markup as text", async () => {
     const { doc } = await textTool();
     fireEvent.change(words(), { target: { value: "<b>Hi</b>" } });

@@ -15,7 +15,7 @@ import { showDraft } from "./overlay";
 import { fontRefFor } from "./spec";
 import { awaitedNow, dropAwaited } from "./rasterizing";
 import { withPlaceholder } from "./placeholders";
-import { letteringOf } from "./state";
+import { CARET_BLINK_TIMER, letteringOf } from "./state";
 
 /** Whether any drawn cell of the draft lies on the chart. */
 export function draftTouchesChart(
@@ -55,13 +55,12 @@ export function closeDraft(core: EditorCore): void {
   st.redo = [];
   st.pivot = null;
   st.turnFrom = null;
-  if (st.typing.blink !== null) clearInterval(st.typing.blink);
+  core.timers.clear(CARET_BLINK_TIMER);
   st.typing = {
     ...st.typing,
     sel: { anchor: 0, focus: 0 },
     goal: null,
     clicks: null,
-    blink: null,
     grips: false,
     map: null,
   };

@@ -28,6 +28,9 @@ export interface TextInputPort {
   focus(): void;
 }
 
+/** The caret's blink is one of the core's named timers, so closing the editor stops it. */
+export const CARET_BLINK_TIMER = "caretBlink";
+
 /** Typing on an open text: the selection, where typing happens, the caret's blink and the clicks counted. */
 export interface TypingLive {
   sel: { anchor: number; focus: number };
@@ -35,7 +38,6 @@ export interface TypingLive {
   goal: number | null;
   clicks: { readonly at: number; readonly x: number; readonly y: number; readonly count: number } | null;
   caretOn: boolean;
-  blink: ReturnType<typeof setInterval> | null;
   grips: boolean;
   /** Where a touch on the words began, for a long press. */
   touch: { readonly x: number; readonly y: number } | null;
@@ -120,7 +122,6 @@ export function letteringOf(core: EditorCore): LetteringLive {
       goal: null,
       clicks: null,
       caretOn: true,
-      blink: null,
       grips: false,
       touch: null,
       where: { panel: false, chart: false },

@@ -21,8 +21,8 @@ import {
 } from "./typing";
 
 /** The text tool with words at (2, 2), typed on the chart, the caret at the end. */
-function typing(words: string) {
-  const h = editorHarness({ cols: 80, rows: 40, props: { commands: createCommandRegistry() } });
+function typing(words: string, motion = false) {
+  const h = editorHarness({ cols: 80, rows: 40, motion, props: { commands: createCommandRegistry() } });
   const core = h.ctl.core;
   core.store.set({ currentKey: 1 });
   chooseTextTool(core, { col: 2, row: 2 });
@@ -35,7 +35,7 @@ function typing(words: string) {
     const [top, bottom] = caretOnChart(core, index)!;
     pointer.stroke([[Math.floor(top.col), Math.floor((top.row + bottom.row) / 2)]], options);
   };
-  return { core, sel, pointer, clickAt };
+  return { h, core, sel, pointer, clickAt };
 }
 
 afterEach(() => {
@@ -49,8 +49,7 @@ describe("typing on the chart", () => {
     ["stays lit when the system asks for reduced motion", true, [true, true, true, true]],
   ])("%s while typing, and any move shows the caret at once", (_, reduce, phases) => {
     vi.useFakeTimers();
-    vi.stubGlobal("matchMedia", (query: string) => ({ matches: reduce && query.includes("reduce") }));
-    const { core } = typing("HI");
+    const { core, h } = typing("HI", !reduce);
     const shown = () => typingFrame(core, letteringOf(core).draft!).caretLine !== undefined;
     const seen = [shown()];
     for (let k = 0; k < 3; k++) {
@@ -63,6 +62,10 @@ describe("typing on the chart", () => {
     setTextTyping(core, false, "chart");
     vi.advanceTimersByTime(BLINK_MS * 4);
     expect(typingFrame(core, letteringOf(core).draft!)).toEqual({});
+    // closing the editor while typing leaves no blink behind
+    setTextTyping(core, true, "chart");
+    h.ctl.dispose();
+    expect(vi.getTimerCount()).toBe(0);
   });
 
   it("moves to the line's start and end with Home and End, and Shift extends", () => {

@@ -7,7 +7,7 @@ import { lineRange } from "../helpers";
 import { draftLayoutMap, textCaretBox } from "./caret";
 import { updateTextSpec } from "./draft";
 import { showDraftFrames } from "./overlay";
-import { letteringOf, type TextInputPort } from "./state";
+import { CARET_BLINK_TIMER, letteringOf, type TextInputPort } from "./state";
 
 /** The caret blinks at this pace while typing, unless the system asks for reduced motion. */
 export const BLINK_MS = 530;
@@ -29,13 +29,22 @@ export function textSelection(core: EditorCore): { start: number; end: number; d
     : { start: focus, end: anchor, direction: "backward" };
 }
 
-const reducedMotion = (): boolean =>
-  typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches;
-
 function stopBlink(core: EditorCore): void {
-  const t = letteringOf(core).typing;
-  if (t.blink !== null) clearInterval(t.blink);
-  t.blink = null;
+  core.timers.clear(CARET_BLINK_TIMER);
+}
+
+function blinkLater(core: EditorCore): void {
+  core.timers.restart(
+    CARET_BLINK_TIMER,
+    () => {
+      if (!letteringOf(core).draft) return;
+      const t = letteringOf(core).typing;
+      t.caretOn = !t.caretOn;
+      showDraftFrames(core);
+      blinkLater(core);
+    },
+    BLINK_MS,
+  );
 }
 
 /** Shows the caret at once and starts its blink again (only while typing, never with reduced motion). */
@@ -43,13 +52,7 @@ export function restartCaretBlink(core: EditorCore): void {
   const t = letteringOf(core).typing;
   stopBlink(core);
   t.caretOn = true;
-  if ((t.where.panel || t.where.chart) && letteringOf(core).draft && !reducedMotion()) {
-    t.blink = setInterval(() => {
-      if (!letteringOf(core).draft) return stopBlink(core);
-      t.caretOn = !t.caretOn;
-      showDraftFrames(core);
-    }, BLINK_MS);
-  }
+  if ((t.where.panel || t.where.chart) && letteringOf(core).draft && !core.prefersReducedMotion()) blinkLater(core);
   showDraftFrames(core);
 }
 

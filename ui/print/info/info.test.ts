@@ -8,17 +8,18 @@ import { renderChartPreview } from "./preview";
 const infoOf = (pattern: Pattern) => buildPrintInfo(pattern, englishPack(pattern));
 
 describe("document info", () => {
-  it("states a cross-stitch chart's finished size and fabric", () => {
-    const pattern = {
-      ...createPattern({ craft: "crossStitch", cols: 140, rows: 100 }),
-      fabric: { count: 14, color: { r: 255, g: 255, b: 255 } },
-    };
+  it("states a cross-stitch chart's finished size and fabric, and counts only the cells worked", () => {
+    const blank = createPattern({ craft: "crossStitch", cols: 140, rows: 100 });
+    const cells = new Uint16Array(blank.cells.length);
+    cells.fill(1, 0, 2697);
+    const pattern = { ...blank, cells, fabric: { count: 14, color: { r: 255, g: 255, b: 255 } } };
+    expect(infoOf(blank).totalText).toBe("");
     expect(infoOf(pattern)).toMatchObject({
       kicker: "Cross stitch pattern",
       finishedText: "About 10 × 7.1 in",
       gaugeText: "14-count",
       sizeText: "140 × 100 stitches",
-      totalText: "14,000 stitches",
+      totalText: "2,697 stitches",
       countHeader: "Stitches",
       material: "thread",
       tool: "needle",

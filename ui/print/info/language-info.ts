@@ -135,6 +135,13 @@ function yarnText(pattern: Pattern, t: PrintTranslate, locale: string): string {
   return upperFirst(t(`yarnWeight.${weight}`), locale);
 }
 
+/** Cells that are worked: an empty cell (key 0, as every no-stitch cell is) is no stitch. */
+function stitchedCells(cells: Uint16Array): number {
+  let n = 0;
+  for (let i = 0; i < cells.length; i++) if (cells[i] !== 0) n++;
+  return n;
+}
+
 /**
  * What the chart is, in words of the document's language: the chart's own
  * texts as stored, its size, finished size and gauge, the craft's nouns and
@@ -150,6 +157,7 @@ export function buildLanguageInfo(translate: PrintTranslate, pattern: Pattern, l
   const metric = pattern.units === "metric";
   const terms = pattern.instructions.terms;
   const craftName = t(`craft.${craft}.short`);
+  const stitched = stitchedCells(pattern.cells);
   return {
     title: meta.title,
     designer: meta.designer,
@@ -161,7 +169,7 @@ export function buildLanguageInfo(translate: PrintTranslate, pattern: Pattern, l
     sizeText: t("print.doc.size", { cols: num(grid.cols), rows: num(grid.rows), cellsPlural }),
     gridText: t("print.doc.gridSize", { cols: num(grid.cols), rows: num(grid.rows) }),
     ...sizeAndGauge(pattern, { t, num, unit: t(metric ? "unit.cm" : "unit.in"), metric, cellsPlural }),
-    totalText: t(`noun.cells.${craft}`, { count: grid.cols * grid.rows }),
+    totalText: stitched > 0 ? t(`noun.cells.${craft}`, { count: stitched }) : "",
     countHeader: upperFirst(cellsPlural, locale),
     cellNoun: t(`noun.cell.${craft}`),
     cellsPlural,

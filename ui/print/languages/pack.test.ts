@@ -83,7 +83,6 @@ describe("the English pack", () => {
         sizeText: "140 × 100 stitches",
         finishedText: "About 25.4 × 18.1 cm",
         gaugeText: "14-count",
-        totalText: "14,000 stitches",
         countHeader: "Stitches",
         instructionsTag: "",
       },

@@ -11,10 +11,9 @@ const infoOf = (pattern: Pattern) => buildPrintInfo(pattern, englishPack(pattern
 const content = { x: 36, y: 62, w: 540, h: 672 };
 
 describe("cover", () => {
-  const pattern: Pattern = {
-    ...createPattern({ craft: "crossStitch", cols: 140, rows: 100 }),
-    fabric: { count: 14, color: { r: 255, g: 255, b: 255 } },
-  };
+  const blank = createPattern({ craft: "crossStitch", cols: 140, rows: 100 });
+  const cells = new Uint16Array(blank.cells.length).fill(2, 0, 2697);
+  const pattern: Pattern = { ...blank, cells, fabric: { count: 14, color: { r: 255, g: 255, b: 255 } } };
   const context = (over: Partial<CoverContext> = {}, info: Partial<CoverContext["info"]> = {}): CoverContext => ({
     content,
     fonts,
@@ -46,7 +45,7 @@ describe("cover", () => {
       ["Stitches", "140 × 100"],
       [wording.specGauge, "14-count"],
       ["Colors", "12"],
-      ["Total", "14,000 stitches"],
+      ["Total", "2,697 stitches"],
     ]);
     const preview = cover.preview!;
     expect(preview.w).toBeCloseTo(540);

@@ -50,8 +50,12 @@ export function essentialsFootnotes(
       stranded.map((row) => `${keyOf(row)} · ${row.name}: ${wording.strands(row.strands as number)}`).join("; "),
     );
   const unknown = rows.filter((row) => row.estimate === "");
-  if (unknown.length > 0 && options.withAmounts) notes.push(`${unknown.map((r) => r.name).join(", ")}: ${unavailable}`);
+  const namedUnknown = unknown.length > 0 && options.withAmounts;
+  if (namedUnknown) notes.push(`${unknown.map((r) => r.name).join(", ")}: ${unavailable}`);
   const withheld = options.withAmounts ? undefined : options.amountsWithheldNote;
-  notes.push(legend.totalAmount !== undefined ? wording.totalAmount(legend.totalAmount) : (withheld ?? unavailable));
+  if (legend.totalAmount !== undefined) notes.push(wording.totalAmount(legend.totalAmount));
+  else if (withheld !== undefined) notes.push(withheld);
+  // the unavailable note once: after the colours it names, no second line for the missing total
+  else if (!namedUnknown) notes.push(unavailable);
   return notes;
 }

@@ -136,10 +136,15 @@ describe("the essentials footnotes", () => {
       { withAmounts: false, amountsWithheldNote: "Per size." },
       "Per size.",
     ],
-    ["the unavailable note without a total", { amountsUnavailableNote: "Measure a swatch." }, "Measure a swatch."],
+    [
+      "the unavailable note, once, after the colours it names when there is no total",
+      { amountsUnavailableNote: "Measure a swatch." },
+      "Shade 1, Shade 2: Measure a swatch.",
+    ],
   ])("end with %s", (_, changes, last) => {
     const all = notes(changes as Partial<MaterialsContext>);
     expect(all[all.length - 1]).toBe(last);
+    expect(all.filter((n) => n.endsWith(last.split(": ").at(-1)!))).toHaveLength(1);
   });
 });
 
