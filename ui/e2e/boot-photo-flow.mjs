@@ -92,7 +92,7 @@ export async function answerOpenDialog(path) {
 export async function saveAs(id, path) {
   x("xdotool", ["windowfocus", "--sync", id]);
   keys("ctrl+s");
-  const dialog = await dialogTitled("^Save a copy as$");
+  const dialog = await dialogTitled("^Save this chart$");
   x("xdotool", ["windowfocus", "--sync", dialog]);
   keys("ctrl+a");
   x("xdotool", ["type", "--delay", "30", path]);

@@ -52,7 +52,7 @@ test("a blank chart made from a size sheet has the size's stitch counts and keep
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("ctrl+s");
     const saved = join(realpathSync(mkdtempSync(join(tmpdir(), "vq-size-sheets-"))), "Crib blanket.marrowlace");
-    await answerFileDialog("Save a copy as", saved, "boot-size-sheets-save");
+    await answerFileDialog("Save this chart", saved, "boot-size-sheets-save");
     await windowTitled(/^Crib blanket — Marrowlace$/);
     const pattern = await until(() => {
       try {

@@ -160,14 +160,17 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
       untouched.map((c) => c.join(",")),
     );
 
-    // Ctrl+S asks where a chart without a file goes; the system's save dialog is answered with a path.
+    // Ctrl+S asks where a chart without a file goes; the system's save dialog is answered with a
+    // plain name, and the chart is saved under it with the chart ending.
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("ctrl+s");
-    const dialog = await dialogTitled("^Save a copy as$");
-    const saved = join(realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-start-"))), "Sampler.marrowlace");
+    const dialog = await dialogTitled("^Save this chart$");
+    const typed = join(realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-start-"))), "Sampler");
+    const saved = `${typed}.marrowlace`;
     x("xdotool", ["windowfocus", "--sync", dialog]);
     keys("ctrl+a");
-    x("xdotool", ["type", "--delay", "30", saved]);
+    x("xdotool", ["type", "--delay", "30", typed]);
+    screenshot(dialog, "boot-start-first-save");
     keys("Return");
     ({ id } = await windowTitled(/^Sampler — Marrowlace$/));
     const written = await until(() => {

@@ -95,6 +95,20 @@ Reply open_dialog(const DialogsAccess& access, const PluginCall& call) {
   return Reply::json(options.multiple ? paths : paths.front());
 }
 
+// A name typed without any of the filters' endings takes the first filter's,
+// so the path granted is the one the caller writes ("owl" saves as
+// "owl.marrowlace"); a filter of every file leaves the name as typed.
+fs::path with_filter_extension(fs::path picked, const std::vector<files::FileTypeFilter>& filters) {
+  if (filters.empty() || filters.front().extensions.empty()) return picked;
+  for (const auto& filter : filters) {
+    for (const auto& extension : filter.extensions) {
+      if (extension == "*" || files::has_extension(picked, extension)) return picked;
+    }
+  }
+  picked += "." + filters.front().extensions.front();
+  return picked;
+}
+
 Reply save_dialog(const DialogsAccess& access, const PluginCall& call) {
   auto common = common_of(call.request);
   if (!common) return Reply::reject(common.error().message);
@@ -102,8 +116,9 @@ Reply save_dialog(const DialogsAccess& access, const PluginCall& call) {
                                          common.value().start.folder};
   const files::DialogAnswer answer = access.save->save_file(options);
   if (answer.kind != files::DialogAnswer::Kind::path) return Reply::json(nullptr);
-  allow(*access.scope, answer.path, false);
-  return Reply::json(files::path_text(answer.path));
+  const fs::path path = with_filter_extension(answer.path, options.filters);
+  allow(*access.scope, path, false);
+  return Reply::json(files::path_text(path));
 }
 
 }  // namespace

@@ -87,6 +87,28 @@ TEST_F(DialogOperations, SaveStartsInTheDefaultPathsFolderWithItsNameAndAllowsTh
   EXPECT_EQ(call("dialog/save", nlohmann::json{{"title", "Save"}}).value, nullptr);
 }
 
+TEST_F(DialogOperations, SaveGivesANameWithoutTheFiltersEndingTheFirstOneAndAllowsThatPath) {
+  const nlohmann::json charts = {{{"name", "Charts"}, {"extensions", {"marrowlace"}}}};
+  const struct {
+    const char* typed;
+    const char* answered;
+  } cases[] = {
+      {"outside/catcross", "outside/catcross.marrowlace"},
+      {"outside/catcross.mlace", "outside/catcross.mlace.marrowlace"},
+      {"outside/Owl.MARROWLACE", "outside/Owl.MARROWLACE"},
+  };
+  for (const auto& c : cases) {
+    dialogs->picked = {root / c.typed};
+    EXPECT_EQ(call("dialog/save", nlohmann::json{{"filters", charts}}).value, at(c.answered)) << c.typed;
+    EXPECT_TRUE(scope->is_allowed(root / c.answered)) << c.typed;
+  }
+  // every file, or no filter: the name as typed
+  dialogs->picked = {root / "outside/notes"};
+  const nlohmann::json any = {{{"name", "All"}, {"extensions", {"*"}}}};
+  EXPECT_EQ(call("dialog/save", nlohmann::json{{"filters", any}}).value, at("outside/notes"));
+  EXPECT_EQ(call("dialog/save", nlohmann::json::object()).value, at("outside/notes"));
+}
+
 TEST(PathOperations, ResolveDirectoryAnswersEachKnownFolder) {
   const PathPlugin plugin({"/c", "/d", ""}, "/home/u");
   const auto resolve = [&](const char* directory) {

@@ -41,7 +41,8 @@ export async function saveAs(
   if (!tab || !runtime || !canPickSaveLocation(core, id, allowVerbatim)) return false;
   const folder = tab.path ? core.files.dirname(tab.path) : await core.files.chartsFolder().catch(() => undefined);
   const picked = await core.files.pickSaveLocation({
-    title: core.t("shell.saveAsDialog.title"),
+    // a chart without a file is not copied: its first save has a title of its own
+    title: core.t(tab.path ? "shell.saveAsDialog.title" : "shell.saveDialog.title"),
     suggestedName: tab.fileName,
     filters: [{ name: core.t("shell.chartsFilter"), extensions: ["marrowlace"] }],
     ...(folder ? { defaultFolder: folder } : {}),

@@ -82,7 +82,7 @@ describe("saving", () => {
     retitle(h, id, "first");
     expect(await h.manager.saveNow(id)).toBe(true);
     expect(pick).toHaveBeenCalledWith(
-      expect.objectContaining({ suggestedName: "Chart 1.marrowlace", title: "Save a copy as" }),
+      expect.objectContaining({ suggestedName: "Chart 1.marrowlace", title: "Save this chart" }),
     );
     expect(h.manager.chart(id)).toMatchObject({
       path: `${CHARTS}/Rose garden.marrowlace`,

@@ -40,6 +40,7 @@ export const DOCUMENTS_STRINGS_EN: Readonly<Record<string, string>> = {
   "shell.openDialog.allFiles": "All files",
   "shell.chartsFilter": "{appName} charts",
   "shell.saveAsDialog.title": "Save a copy as",
+  "shell.saveDialog.title": "Save this chart",
   "folder.pick.title": "Choose where to keep your patterns",
   "folder.chosen": "Saving to {folder} from now on.",
   "folder.stillBlocked":
