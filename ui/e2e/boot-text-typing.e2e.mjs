@@ -71,10 +71,12 @@ test("words typed, double- and triple-clicked and Shift+End selected on the char
   await withChartWindow(file, "Typing", async (session, id) => {
     const box = await settledChartBox(id, "text-typing-opened", COLS, ROWS);
     click(id, await shown(session, "the Text tool", (n) => isButton(n) && n.name?.startsWith("Text")));
+    // Typed straight after the click that opens the box: no letter runs an editor shortcut (Shift+B, C, D).
     clicks(id, box, 4, 4, 1);
-    click(id, await shown(session, "the words field", isWords));
+    await shown(session, "the words field", isWords);
     typeText("AB CD");
     await wordsRead(session, "AB CD");
+    screenshot(id, "text-typing-after-click");
 
     // The letters run A 4–8, B 10–14, C 20–24, D 26–30: a click on D's right side puts the caret after it.
     clicks(id, box, 30, 6, 1);

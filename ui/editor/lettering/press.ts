@@ -13,6 +13,7 @@ import { letteringOf } from "./state";
 import { draftLayoutMap } from "./caret";
 import { draftHandleAt, resizeSession } from "./handles";
 import { gripAt, textPressSession, type TextPress } from "./text-press";
+import { requestTextInput } from "./typing";
 
 /** The second press must come this soon after the first, and this close to it. */
 const DOUBLE_MS = 500;
@@ -130,6 +131,8 @@ export function textToolPress(
   }
   if (draft) moveDraft(core, cell.col, cell.row);
   else startDraft(core, cell);
-  core.store.set({ textTab: "words", wordsFocusRequest: core.ui.wordsFocusRequest + 1 });
+  core.store.set({ textTab: "words" });
+  // what is typed next goes into the box on the chart, never to the editor's shortcuts
+  requestTextInput(core);
   return null;
 }
