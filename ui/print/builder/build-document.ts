@@ -123,7 +123,10 @@ function writtenPart(
     asked.instructions &&
     !asked.chart &&
     (written.state !== "included" || refersToChart(asked.notes ? notes : "") || refersToChart(written.text));
-  const settings = chartRequired ? { ...request.settings, sections: { ...asked, chart: true } } : request.settings;
+  const sections = chartRequired ? { ...asked, chart: true } : asked;
+  // "The whole chart on a single page" is one page: filling pages, whose cell never shrinks below its smallest, gives way
+  const fill = request.settings.sizing === "fitPage" ? { fillChartPages: false } : {};
+  const settings = { ...request.settings, sections, ...fill };
   return { written, chartRequired, settings };
 }
 

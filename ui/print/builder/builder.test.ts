@@ -59,6 +59,24 @@ describe("the pattern document's pages", () => {
     expect(doc.keyMode).toBe("symbols");
   });
 
+  it.each(["portrait", "landscape"] as const)(
+    "prints the whole chart on a single page, %s, even where chart pages would fill the page",
+    (orientation) => {
+      const doc = buildPrintDocument({
+        pattern: ringChart(120, 80, 4),
+        settings: patternSettings(6.35, {
+          orientation,
+          sizing: "fitPage",
+          fillChartPages: true,
+          sections: { cover: false, notes: false, materials: false, chart: true, instructions: false, terms: false },
+        }),
+        fonts,
+      });
+      expect(doc.pagination?.tiles).toHaveLength(1);
+      expect(doc.pages.map(label)).toEqual(["chart 1"]);
+    },
+  );
+
   it("leaves instructions out when the section is off, and then chart pages carry no written-rows reference", () => {
     const doc = buildPrintDocument({
       pattern: ringChart(20, 20, 3),
