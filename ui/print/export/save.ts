@@ -8,6 +8,19 @@ export interface SaveExportOptions {
   readonly defaultFolder?: string;
 }
 
+/**
+ * Where an export's dialog starts: beside the chart's own file, else in the
+ * charts folder (never the program's working folder); nowhere in particular
+ * when neither is known.
+ */
+export async function exportStartFolder(
+  files: Pick<FilesGroup, "dirname" | "chartsFolder">,
+  chartPath: string | null,
+): Promise<string | undefined> {
+  if (chartPath) return files.dirname(chartPath);
+  return files.chartsFolder().catch(() => undefined);
+}
+
 /** A name with no extension of its own: nothing after its last "." but dots and separators. */
 const hasExtension = (path: string): boolean => /\.[^./\\]+$/.test(path);
 

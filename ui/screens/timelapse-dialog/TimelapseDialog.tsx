@@ -41,6 +41,8 @@ export interface TimelapseDialogProps {
   readonly settings: TimelapseSettings;
   readonly files: Pick<FilesGroup, "inMemory" | "pickExportLocation" | "writeExport">;
   readonly reveal: ((path: string) => Promise<void>) | null;
+  /** Where the save dialog starts. */
+  readonly startFolder?: () => Promise<string | undefined>;
   readonly showToast: (toast: ToastInput) => void;
   readonly log: {
     info(event: string, fields?: Readonly<Record<string, unknown>>): void;
@@ -175,6 +177,7 @@ export function TimelapseDialog(props: TimelapseDialogProps) {
         files: props.files,
         t,
         suggestedName: t("video.fileName", { pattern: props.name.trim() || t("sizes.untitled") }),
+        defaultFolder: await props.startFolder?.(),
       },
       () => {
         setPlaying(false);

@@ -11,6 +11,8 @@ export interface SaveVideoContext {
   readonly t: Translate;
   /** The name offered, without its extension. */
   readonly suggestedName: string;
+  /** Where the dialog starts. */
+  readonly defaultFolder?: string | undefined;
 }
 
 export type SaveVideoOutcome =
@@ -39,6 +41,7 @@ export async function saveVideo(
         title: t("video.save").replace(/…$/, ""),
         suggestedName: `${ctx.suggestedName}.mp4`,
         filterName: t("video.fileFilter"),
+        ...(ctx.defaultFolder ? { defaultFolder: ctx.defaultFolder } : {}),
       },
       "mp4",
       async () => {

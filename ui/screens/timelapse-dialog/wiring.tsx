@@ -1,3 +1,4 @@
+import { exportStartFolder } from "../../print";
 import { useCore, useDocuments, useSettings } from "../../shell/core";
 import type { DialogTable } from "../../shell/overlays";
 import { normaliseTimelapseSettings } from "./settings";
@@ -23,6 +24,7 @@ function TimelapseDialogOfActiveChart({ close }: { readonly close: () => void })
       settings={SETTINGS}
       files={core.services.files}
       reveal={core.services.files.reveal}
+      startFolder={() => exportStartFolder(core.services.files, tab?.path ?? null)}
       showToast={(toast) => void core.overlays.showToast(toast)}
       log={core.log}
       t={core.t}

@@ -64,6 +64,25 @@ describe("disabled reasons", () => {
     expect(state("chart.measureGauge").reason).toBe(reason);
   });
 
+  it.each([
+    ["a key", { key: 3 }, 3],
+    ["no key", undefined, null],
+    ["a key that is not a whole number", { key: 1.5 }, null],
+  ])("matching a skein with %s opens its dialog for that palette colour", async (_case, args, paletteKey) => {
+    const { registry, overlays, state } = registered({ tabs: [chart("a")] });
+    expect(state("color.matchSkein")).toEqual({ enabled: true, reason: null });
+    await registry.execute("color.matchSkein", args);
+    expect(overlays.getSnapshot().dialogs).toEqual([{ kind: "skein", paletteKey }]);
+  });
+
+  it.each([
+    ["no chart", [startTab()], "Open a chart first"],
+    ["a chart under tracking", [chart("a", { fields: { trackingLocked: true } })], "Leave Track progress to edit"],
+  ])("matching a skein with %s is disabled", (_case, tabs, reason) => {
+    const { state } = registered({ tabs });
+    expect(state("color.matchSkein")).toEqual({ enabled: false, reason });
+  });
+
   it("showing in the folder says so where the services cannot reveal files", () => {
     const { state } = registered({ tabs: [chart("a")], reveal: false });
     expect(state("file.showInFolder").reason).toBe("Showing a file in its folder is unavailable here.");
@@ -71,7 +90,7 @@ describe("disabled reasons", () => {
 
   it("commands of subsystems that are not built are listed, disabled, and say what is missing", () => {
     const { registry, state } = registered({ tabs: [chart("a")] });
-    for (const id of ["share.sendToTesters", "pm.combine", "color.myYarn", "app.settings"]) {
+    for (const id of ["share.sendToTesters", "pm.combine", "app.settings"]) {
       expect(registry.get(id), id).toBeDefined();
       expect(state(id).enabled, id).toBe(false);
       expect(state(id).reason, id).toMatch(/isn't in this build yet|aren't in this build yet/);
@@ -212,6 +231,15 @@ describe("save as picture", () => {
     expect(harness.logged.find((line) => line.event === "chart.picture.saved")?.fields).toMatchObject({
       finished: true,
     });
+  });
+
+  it("starts the dialog of a chart never saved in the charts folder, not the program's working folder", async () => {
+    const harness = commandsHarness({ tabs: [chart("Rose", { fields: { path: null } })] });
+    registerAppCommands(harness.core, harness.hooks, { drawPicture: draw, drawFinishedPicture });
+    expect(await harness.registry.execute("file.savePicture")).toBe(true);
+    expect(harness.files.pickExportLocation).toHaveBeenCalledWith(
+      expect.objectContaining({ defaultFolder: "/home/ann/Marrowlace" }),
+    );
   });
 
   it.each([

@@ -3,6 +3,7 @@ import { stripMnemonic } from "../commands";
 import { ExportExtensionError } from "../../base/services/errors";
 import type { Pattern } from "../../document";
 import {
+  exportStartFolder,
   FINISHED_REDESIGN_DEFAULT,
   finishedLookPng,
   finishedPictureOptions,
@@ -116,7 +117,7 @@ async function pickTarget(core: PictureCore, tabName: string, chartPath: string 
   const { files } = core.services;
   const title = stripMnemonic(core.t("cmd.savePicture"));
   const suggestedName = `${tabName}.png`;
-  const defaultFolder = chartPath ? files.dirname(chartPath) : undefined;
+  const defaultFolder = await exportStartFolder(files, chartPath);
   const filterName = core.t("shell.fileFilter.png");
   try {
     return await files.pickExportLocation({

@@ -92,6 +92,7 @@ export function commandsHarness({
     pickFile: vi.fn(async (_o: object): Promise<{ path: string; name: string } | null> => null),
     basename: (path: string) => path.slice(path.lastIndexOf("/") + 1),
     dirname: (path: string) => path.slice(0, path.lastIndexOf("/")),
+    chartsFolder: vi.fn(async () => "/home/ann/Marrowlace"),
     reveal: reveal ? vi.fn(async (_path: string) => undefined) : null,
   };
   const shell = { openUrl: vi.fn(async (_url: string) => undefined) };
