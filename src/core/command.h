@@ -19,6 +19,7 @@
 #include "files/file_error.h"
 #include "models/model_error.h"
 #include "service/service_error.h"
+#include "speech/speech_error.h"
 
 namespace marrowlace::core {
 
@@ -75,6 +76,8 @@ class CommandError {
       : CommandError(models::kind_text(kind), std::move(message)) {}
   CommandError(service::ServiceErrorKind kind, std::string message)
       : CommandError(service::kind_text(kind), std::move(message)) {}
+  CommandError(speech::SpeechErrorKind kind, std::string message)
+      : CommandError(speech::kind_text(kind), std::move(message)) {}
 
   const std::string& kind() const { return kind_; }
   const std::string& message() const { return message_; }

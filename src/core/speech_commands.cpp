@@ -37,7 +37,10 @@ Reply speech_speak(const CommandCall& call) {
   const speech::Utterance utterance{speech_generation, speech_generation.fetch_add(1) + 1};
   try {
     auto outcome = speech::speak(request.value(), utterance, speech::system_speech());
-    if (!outcome) return unavailable(speech::failure_message(outcome.error()));
+    if (!outcome) {
+      const auto& failure = outcome.error();
+      return Reply::reject(CommandError{speech::failure_kind(failure.code), speech::failure_message(failure)});
+    }
     return Reply::json(speech::outcome_text(outcome.value()));
   } catch (const std::exception& failure) {
     return unavailable(failure.what());

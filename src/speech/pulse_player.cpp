@@ -1,6 +1,7 @@
 #include "speech/pulse_player.h"
 
 #include "speech/pulse_simple_api.h"
+#include "speech/speech_error.h"
 
 namespace marrowlace::speech {
 
@@ -58,7 +59,7 @@ SpeechResult<std::unique_ptr<Player>> pulse_player(unsigned sample_rate) {
   int error = 0;
   pa_simple* stream = pulse().pa_simple_new(nullptr, "Marrowlace", PA_STREAM_PLAYBACK, nullptr, "read-aloud", &spec,
                                             nullptr, &buffer, &error);
-  if (!stream) return speech_failure("create player", pulse().pa_strerror(error));
+  if (!stream) return speech_failure(std::string(kPlayerStep), pulse().pa_strerror(error));
   return std::unique_ptr<Player>(std::make_unique<PulsePlayer>(stream));
 }
 

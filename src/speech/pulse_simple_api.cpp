@@ -1,6 +1,7 @@
 #include "speech/pulse_simple_api.h"
 
 #include "base/shared_library.h"
+#include "speech/speech_error.h"
 
 namespace marrowlace::speech {
 
@@ -18,7 +19,7 @@ SpeechResult<PulseSimpleApi> load() {
   simple.bind(api.pa_simple_free, "pa_simple_free");
   simple.bind(api.pa_strerror, "pa_strerror");
   if (simple.error().empty()) return api;
-  return speech_failure("create player", simple.error());
+  return speech_failure(std::string(kPlayerStep), simple.error());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "speech/espeak_synthesizer.h"
+#include "speech/speech_error.h"
 #include "speech/testing/noted_speech.h"
 #include "speech/testing/sound_server.h"
 #include "speech/utterance.h"
@@ -100,6 +101,8 @@ TEST(SpeechWithoutServer, PlayingIsUnavailableWhileVoicesAreListed) {
   }
   ASSERT_FALSE(outcome);
   EXPECT_TRUE(failure_message(outcome.error()).starts_with("unavailable: create player: ")) << outcome.error().message;
+  // the interface is told there is no sound output, not that the voice failed
+  EXPECT_EQ(failure_kind(outcome.error().code), SpeechErrorKind::noSoundOutput);
   ASSERT_TRUE(voices) << voices.error().message;
   EXPECT_GT(voices.value().size(), 100U);
   const auto& list = voices.value();

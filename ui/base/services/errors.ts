@@ -31,6 +31,11 @@ export class ExportExtensionError extends Error {
   }
 }
 
+/** Speech was made but nothing can play it: there is no sound output. */
+export class NoSoundOutputError extends Error {
+  override readonly name = "NoSoundOutputError";
+}
+
 export class ApiOfflineError extends Error {
   override readonly name = "ApiOfflineError";
   constructor(

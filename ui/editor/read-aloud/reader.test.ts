@@ -1,3 +1,4 @@
+import { NoSoundOutputError } from "../../base/services/errors";
 import { describe, expect, it } from "vitest";
 import { finishSpeaking, readerRig, settle, voiceOption } from "./testing";
 
@@ -215,6 +216,12 @@ describe("speaking", () => {
     rig.speech.current!.fail(new Error("no voices"));
     await settle();
     expect(rig.reader.getState()).toMatchObject({ phase: "idle", notice: "failed" });
+    // speech made with nowhere to play it is told apart from a voice that failed
+    rig.reader.repeat();
+    await settle();
+    rig.speech.current!.fail(new NoSoundOutputError("unavailable: create player: Connection refused"));
+    await settle();
+    expect(rig.reader.getState()).toMatchObject({ phase: "idle", notice: "noSound" });
   });
 
   it("resumes a pause from the start of the phrase in progress", async () => {

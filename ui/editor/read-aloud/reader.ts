@@ -1,3 +1,4 @@
+import { NoSoundOutputError } from "../../base/services/errors";
 import { speechSafe, spokenUtterances, type SpokenRow } from "../../instructions";
 import { ECHO_WINDOW_MS, heardInSpoken } from "./echo";
 import {
@@ -129,9 +130,9 @@ export function createReadAloudReader(options: ReadAloudReaderOptions): ReadAlou
       let answer: "done" | "stopped";
       try {
         answer = await speech.speak(text, { voice, rate });
-      } catch {
+      } catch (error) {
         ended();
-        if (token === mine) set({ phase: "idle", notice: "failed" });
+        if (token === mine) set({ phase: "idle", notice: error instanceof NoSoundOutputError ? "noSound" : "failed" });
         return;
       }
       ended();

@@ -4,7 +4,7 @@ import type { VoiceOption } from "../../app/voices";
 export type { VoiceOption };
 
 export type ReadAloudPhase = "off" | "loading" | "noVoices" | "idle" | "speaking" | "paused";
-export type ReadAloudNotice = "voiceGone" | "changed" | "blurred" | "failed";
+export type ReadAloudNotice = "voiceGone" | "changed" | "blurred" | "failed" | "noSound";
 
 /** What the reader asks of the voice manager. */
 export interface ReadAloudSpeech {

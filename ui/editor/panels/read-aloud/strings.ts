@@ -25,6 +25,8 @@ export const READ_ALOUD_BAR_STRINGS_EN: Readonly<Record<string, string>> = Objec
   "readAloud.notice.blurred":
     "{appName} isn't the active window, so your keys aren't reaching it. Click anywhere in it to carry on.",
   "readAloud.notice.failed": "The voice stopped working. Try Repeat, or choose another voice in Voice and speed.",
+  "readAloud.notice.noSound":
+    "No sound output was found, so the reading can't be heard. Connect speakers or headphones, then try Repeat.",
   "readAloud.notice.lastRow": "That was the last row.",
   "readAloud.back": "Back",
   "readAloud.nextRow": "Next row",

@@ -1,5 +1,6 @@
 import * as z from "zod/mini";
-import { asBytes, type CommandTransport } from "../../../base/services/transport";
+import { NoSoundOutputError } from "../../../base/services/errors";
+import { asBytes, isCommandRejection, rejectionText, type CommandTransport } from "../../../base/services/transport";
 import { createVoskListenService } from "../../../listen/index";
 import type { ListenGroup, SpeechGroup } from "../../../base/services/types";
 import { EVENTS } from "./native";
@@ -16,7 +17,13 @@ export function createDesktopSpeech(transport: CommandTransport): SpeechGroup {
       }
     },
     async speak(text, voice, rate) {
-      return z.enum(["done", "stopped"]).parse(await transport.invoke("speech_speak", { text, voice, rate }));
+      try {
+        return z.enum(["done", "stopped"]).parse(await transport.invoke("speech_speak", { text, voice, rate }));
+      } catch (rejection) {
+        if (isCommandRejection(rejection) && rejection.kind === "noSoundOutput")
+          throw new NoSoundOutputError(rejectionText(rejection));
+        throw rejection;
+      }
     },
     async stop() {
       try {
