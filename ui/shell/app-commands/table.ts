@@ -216,16 +216,16 @@ export function createAppCommands(
       shortcuts: [mod("p")],
       ...chartDialog("print"),
     },
-    unavailable(
-      {
-        id: "color.matchSkein",
-        labelKey: "cmd.matchSkein",
-        group: "palette",
-        icon: "camera",
-        keywords: KEYWORDS.matchSkein,
-      },
-      "shell.missing.skein",
-    ),
+    {
+      id: "color.matchSkein",
+      labelKey: "cmd.matchSkein",
+      group: "palette",
+      icon: "camera",
+      keywords: KEYWORDS.matchSkein,
+      ...guarded(rules.untracked),
+      run: (args) =>
+        overlays.openDialog({ kind: "skein", paletteKey: Number.isInteger(args?.key) ? (args!.key as number) : null }),
+    },
     {
       id: "chart.measureGauge",
       labelKey: "cmd.measureGauge",
@@ -406,6 +406,8 @@ export function createAppCommands(
       id: "app.quit",
       labelKey: core.platform === "macos" ? "cmd.quit" : "cmd.exit",
       group: "app",
+      // the system's own menu gives Cmd+Q on macOS; elsewhere Ctrl+Q is the desktop's key for it
+      ...(core.platform === "macos" ? {} : { shortcuts: [mod("q")] }),
       run: () => hooks.quit(),
     },
     {
