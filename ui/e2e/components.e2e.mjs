@@ -111,7 +111,7 @@ test("shortcuts run commands; an advanced one in simple mode explains itself in 
   assert.deepEqual(await page.evaluate(() => window.gallery.events), ["save"]);
   const toast = page.locator(".vq-toast");
   await toast.waitFor();
-  assert.equal(await toast.locator(".vq-toast__message").textContent(), "Grid lines live in Advanced mode.");
+  assert.equal(await toast.locator(".vq-toast__message").textContent(), "“Grid lines” is in Advanced mode.");
   await page.screenshot({ path: join(SHOTS, "components-toast.png") });
   const toastBottom = (await toast.boundingBox()).y + (await toast.boundingBox()).height;
   const statusTop = (await page.locator(".vq-status").boundingBox()).y;

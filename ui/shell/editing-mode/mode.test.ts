@@ -82,7 +82,7 @@ describe("mode changes", () => {
     const core = makeCore(null);
     advancedBlockedHandler(core)({ id: "view.grid", labelKey: "cmd.grid", advanced: true, run: () => {} });
     const [toast] = core.overlays.getSnapshot().toasts;
-    expect(toast.message).toBe("Grid lines live in Advanced mode.");
+    expect(toast.message).toBe("“Grid lines” is in Advanced mode.");
     expect(toast.action?.label).toBe("Turn on Advanced");
     toast.action?.run();
     expect(currentUiMode(core)).toBe("advanced");

@@ -8,6 +8,6 @@ export const MODE_TEXT_EN: TextTable = {
   "mode.menuHint": "Turn on Advanced mode for more tools…",
   "mode.toast.switched": "Advanced mode is on.",
   "mode.toast.switchBack": "Switch back",
-  "mode.toast.advancedOnly": "{thing} live in Advanced mode.",
+  "mode.toast.advancedOnly": "“{thing}” is in Advanced mode.",
   "mode.toast.turnOn": "Turn on Advanced",
 };
