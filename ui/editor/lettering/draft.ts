@@ -167,6 +167,8 @@ export function setTextDraft(core: EditorCore, draft: ObjectDraft): void {
     );
   }
   showDraft(core);
+  // the knob and handles over the canvas follow the draft wherever it goes
+  core.markViewDirty();
 }
 
 /** Starts a draft from the text tool's settings at the cell given (else the usual anchor); false when none could start. */

@@ -109,6 +109,16 @@ describe("a text draft", () => {
     expect(readStitchAlphabets(core.pattern).map((a) => a.id)).toEqual(["mine"]);
   });
 
+  it("tells the overlays over the canvas when it moves, so its turn knob goes with it", () => {
+    const { core, type, runFrames } = textEditor();
+    type("Hello");
+    runFrames();
+    const before = core.view.revision;
+    moveDraft(core, 20, 12);
+    runFrames();
+    expect(core.view.revision).toBeGreaterThan(before);
+  });
+
   it("keeps at least one cell on the chart however far it is moved", () => {
     const { core, draft } = textEditor();
     chooseTextTool(core, { col: 0, row: 0 });
