@@ -8,7 +8,6 @@ import {
   fontCoverage,
   isDrawn,
   layoutBitmapText,
-  sameWidthShown,
   shownGlyph,
   type FontLabPen,
   type FontLabState,
@@ -204,7 +203,7 @@ function NumberRow({
   );
 }
 
-function WholeFont({ font }: { readonly font: StitchAlphabet }) {
+function WholeFont({ font, sameWidth }: { readonly font: StitchAlphabet; readonly sameWidth: boolean }) {
   const { core } = useEditor();
   const t = core.t;
   const set = (settings: FontSettings) => changeFontLab(core, { op: "settings", settings });
@@ -249,7 +248,7 @@ function WholeFont({ font }: { readonly font: StitchAlphabet }) {
       <label className="vqe-opt-row">
         <input
           type="checkbox"
-          checked={sameWidthShown(font)}
+          checked={sameWidth}
           onChange={(e) => changeFontLab(core, { op: "sameWidth", on: e.target.checked })}
         />
         <span>{t("fontLab.sameWidth")}</span>
@@ -400,7 +399,7 @@ export function FontMakerDialog() {
         </section>
         <div className="vqe-fontlab-side">
           <Preview font={font} sample={lab.sample} />
-          <WholeFont font={font} />
+          <WholeFont font={font} sameWidth={lab.sameWidth} />
         </div>
       </div>
     </ModalCard>

@@ -8,7 +8,6 @@ import {
   markFontSaved,
   newFontId,
   openFontLab,
-  sameWidthShown,
   shownGlyph,
   startFontLab,
   updateFontLab,
@@ -218,10 +217,24 @@ describe("whole-font settings", () => {
     const on = run(mixed, { op: "sameWidth", on: true });
     expect(on.font.glyphs.I!.rows).toEqual([".###..", "..#...", ".###.."]);
     expect(on.font.glyphs.M).toEqual(mixed.font.glyphs.M);
-    expect([sameWidthShown(mixed.font), sameWidthShown(on.font)]).toEqual([false, true]);
+    expect([mixed.sameWidth, on.sameWidth]).toEqual([false, true]);
     const off = run(on, { op: "sameWidth", on: false });
     expect(off.font.glyphs).toEqual(mixed.font.glyphs);
-    expect(sameWidthShown(font({ I: "### ### ###" }))).toBe(false);
+    expect(off.sameWidth).toBe(false);
+    expect(openFontLab(font({ I: "### ### ###" }), null).sameWidth).toBe(false);
+  });
+
+  it("keeps the same-width switch as it was left: two letters drawn as wide stay unticked, and it can be turned off", () => {
+    const two = openFontLab(font({ I: "#.# #.# #.#", M: "### ### ###" }), null);
+    // opened with all letters one width, the switch reads the glyphs
+    expect(two.sameWidth).toBe(true);
+    const off = run(two, { op: "sameWidth", on: false });
+    expect(off.sameWidth).toBe(false);
+    const drawn = openFontLab(font({ I: "#.# #.# #.#", M: "## ## ##" }), null);
+    expect(drawn.sameWidth).toBe(false);
+    const widened = run(run(drawn, { op: "char", char: "M" }), { op: "width", width: 3 });
+    expect(widened.font.glyphs.I!.width).toBe(widened.font.glyphs.M!.width);
+    expect(widened.sameWidth).toBe(false);
   });
 });
 

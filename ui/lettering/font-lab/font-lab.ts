@@ -20,6 +20,12 @@ export interface FontLabState {
   readonly future: readonly StitchAlphabet[];
   readonly strokeOpen: boolean;
   readonly strokePushed: boolean;
+  /**
+   * The "Same width for every letter" switch as the user left it: read from
+   * the glyphs when the font opens and after undo or redo, never while
+   * drawing makes two letters as wide as each other.
+   */
+  readonly sameWidth: boolean;
 }
 
 const range = (from: string, to: string): string[] =>
@@ -130,8 +136,8 @@ export function fontCoverage(font: StitchAlphabet): FontCoverage {
   };
 }
 
-/** "Same width for every letter" shows on when at least two glyphs all have one width. */
-export function sameWidthShown(font: StitchAlphabet): boolean {
+/** Whether the glyphs say "Same width for every letter": at least two, all of one width. */
+function allOneWidth(font: StitchAlphabet): boolean {
   const widths = Object.values(font.glyphs).map((g) => g.width);
   return widths.length >= 2 && widths.every((w) => w === widths[0]);
 }
@@ -150,6 +156,7 @@ const initial = (font: StitchAlphabet, itemId: string | null, saved: StitchAlpha
   future: [],
   strokeOpen: false,
   strokePushed: false,
+  sameWidth: allOneWidth(font),
 });
 
 /** A new font: the template's size and copies of its glyphs (unsaved), or a blank 7-row font (saved). */
@@ -278,7 +285,7 @@ function sameWidth(state: FontLabState, on: boolean): FontLabState {
   const changed = Object.entries(glyphs).some(
     ([c, g]) => g.width !== font.glyphs[c]!.width || g.rows.some((r, i) => r !== font.glyphs[c]!.rows[i]),
   );
-  return changed ? step(state, { ...font, glyphs }) : state;
+  return { ...(changed ? step(state, { ...font, glyphs }) : state), sameWidth: on };
 }
 
 function undo(state: FontLabState): FontLabState {
@@ -291,6 +298,7 @@ function undo(state: FontLabState): FontLabState {
     future: [state.font, ...state.future],
     strokeOpen: false,
     strokePushed: false,
+    sameWidth: allOneWidth(previous),
   };
 }
 
@@ -304,6 +312,7 @@ function redo(state: FontLabState): FontLabState {
     future: state.future.slice(1),
     strokeOpen: false,
     strokePushed: false,
+    sameWidth: allOneWidth(next),
   };
 }
 
