@@ -84,7 +84,8 @@ test("a font started from Sampler Block, drawn with the keys, saved as Sprig and
       id,
       await shown(session, "Start from Sampler Block", (n) => isButton(n) && n.name === "Start from “Sampler Block”"),
     );
-    await shown(session, "the font maker", (n) => /dialog/.test(n.role) && n.name === "Font maker");
+    const maker = (n) => /dialog/.test(n.role) && n.name === "Font maker";
+    const { box: started } = await shown(session, "the font maker", maker);
     await shown(session, "the font's name", (n) => /text|entry/.test(n.role) && n.name === "Name this font");
     screenshot(id, "boot-font-maker-started");
 
@@ -105,6 +106,8 @@ test("a font started from Sampler Block, drawn with the keys, saved as Sprig and
     assert.ok(await squaresSaid(session, 5), "Ctrl+Shift+Z puts it back");
     await settled(id);
     screenshot(id, "boot-font-maker-drawn");
+    // drawing moves nothing: the dialog keeps its size and place
+    assert.deepEqual((await shown(session, "the font maker", maker)).box, started);
 
     await focusField(session, id, "the font's name", (n) => /text|entry/.test(n.role) && n.name === "Name this font");
     keys("ctrl+a");
