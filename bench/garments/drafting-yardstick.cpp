@@ -1,10 +1,15 @@
 // The drafting bench's yardstick: the men's varsity jacket's geometry and
 // row profiles (back, left and right front, sleeve) in plain C++, with the
 // same series sine and cosine, the same inverse smoothstep and the same
-// rounding, half to even. Built by bench/garments/drafting with g++ -O2.
+// rounding, half to even; and the women's, its armhole deepened a row at a
+// time until the bicep has room and its counts rounded halves up. Built by
+// bench/garments/drafting with g++ -O2.
 //
 // Reads one case a line from standard input:
 //   profile|time spi rpi D E C A J G H L armholeDepthVertical sleeveBottom slopeRows frontNeckRows
+//     womens pocketBottom armholeStartRows minimumBicep
+// (womens 0 for the men's jacket, whose last two figures are not read; 1 for
+// the women's, whose armhole depth vertical is not read)
 // "profile" answers the half bicep and every row interval on one line:
 //   Wb2 back front_left front_right sleeve, each profile's rows split by ';'
 //   and a row's intervals written a-b,c-d; "time" drafts the case once and
@@ -23,6 +28,7 @@ namespace {
 
 struct Case {
   double spi, rpi, D, E, C, A, J, G, H, L, ahdv, sleeve_bottom, slope_rows, front_neck_rows;
+  double womens, pocket_bottom, armhole_start_rows, minimum_bicep;
 };
 
 struct Draft {
@@ -30,16 +36,16 @@ struct Draft {
   std::vector<Row> back, front_left, front_right, sleeve;
 };
 
+double round_half_up(double x) { return std::floor(x + 0.5); }
+
 Draft draft(const Case& in, const std::vector<double>& table) {
+  const bool womens = in.womens != 0;
+  const auto round = [womens](double x) { return womens ? round_half_up(x) : round_half_even(x); };
   const double rpi = in.rpi, spi = in.spi;
-  const double body_rows = round_half_even((in.J - 2.5) * rpi);
-  const double ahd_rows = round_half_even(in.ahdv * rpi);
-  const double cap_rows = round_half_even(0.1 * in.ahdv * rpi);
-  const double sleeve_rows = round_half_even((in.G - in.H) * rpi);
+  const double body_rows = round((in.J - 2.5) * rpi);
+  const double sleeve_rows = round((in.G - in.H) * rpi);
   const double y_hps = body_rows / rpi;
   const double y_sp = (body_rows - in.slope_rows) / rpi;
-  const double y_ua = (body_rows - in.slope_rows - ahd_rows) / rpi;
-  const double ahd = ahd_rows / rpi;
   const double bn = 3 / rpi;
   const double fn = in.front_neck_rows / rpi;
   const double D2 = in.D / 2, E2 = in.E / 2, C2 = in.C / 2, A2 = in.A / 2;
@@ -47,10 +53,24 @@ Draft draft(const Case& in, const std::vector<double>& table) {
   const double step_sts = o >= 1.5 ? 2 : 1;
   const double step = std::min(step_sts / spi, o);
 
-  const double arm_len = polyline_length(armhole_curve(D2, y_ua, step, C2, ahd));
-
-  const double cap_h = cap_rows / rpi;
-  const double Wb2 = solve_half_bicep(arm_len, cap_h, table);
+  double y_ua, ahd, cap_h, Wb2;
+  if (womens) {
+    // One row deeper at a time, at most 3 in worth, until the bicep reaches its minimum.
+    const double most = round_half_up(3 * rpi);
+    for (double added = 0;; added++) {
+      ahd = (in.armhole_start_rows + added) / rpi;
+      y_ua = y_sp - ahd;
+      cap_h = std::max(1.0, round_half_up(0.1 * ahd * rpi)) / rpi;
+      Wb2 = solve_half_bicep(polyline_length(armhole_curve(D2, y_ua, step, C2, ahd)), cap_h, table);
+      if (2 * Wb2 >= in.minimum_bicep || added >= most) break;
+    }
+  } else {
+    const double ahd_rows = round_half_even(in.ahdv * rpi);
+    y_ua = (body_rows - in.slope_rows - ahd_rows) / rpi;
+    ahd = ahd_rows / rpi;
+    cap_h = round_half_even(0.1 * in.ahdv * rpi) / rpi;
+    Wb2 = solve_half_bicep(polyline_length(armhole_curve(D2, y_ua, step, C2, ahd)), cap_h, table);
+  }
   const double f = 0.25 * Wb2;
   const double y_top = sleeve_rows / rpi;
   const double y_u = y_top - cap_h;
@@ -59,8 +79,8 @@ Draft draft(const Case& in, const std::vector<double>& table) {
   const double Wf_hem = E2 - 0.625;
   const double angle = 18 * (kPi / 180);
   const double centre = 0.45 * Wf_hem;
-  const Point slit_bottom{centre + (in.L / 2) * series_sin(angle), 2.75};
-  const Point slit_top{centre - (in.L / 2) * series_sin(angle), 2.75 + in.L * series_cos(angle)};
+  const Point slit_bottom{centre + (in.L / 2) * series_sin(angle), in.pocket_bottom};
+  const Point slit_top{centre - (in.L / 2) * series_sin(angle), in.pocket_bottom + in.L * series_cos(angle)};
 
   const auto body_half = [&](double y) {
     if (y <= y_ua) return E2 + (D2 - E2) * std::min(1.0, y / std::max(y_ua - 1, 1e-6));
@@ -87,7 +107,7 @@ Draft draft(const Case& in, const std::vector<double>& table) {
   };
 
   Draft out{Wb2, {}, {}, {}, {}};
-  const auto whole = [](double x) { return static_cast<long>(round_half_even(x)); };
+  const auto whole = [&round](double x) { return static_cast<long>(round(x)); };
   const long back_base = whole(2 * E2 * spi);
   const long front_base = whole(Wf_hem * spi);
   const long first = whole(slit_bottom.y * rpi) + 1, last = whole(slit_top.y * rpi);
@@ -133,7 +153,8 @@ int main() {
       [](std::istringstream& words) {
         Case in{};
         words >> in.spi >> in.rpi >> in.D >> in.E >> in.C >> in.A >> in.J >> in.G >> in.H >> in.L >> in.ahdv >>
-            in.sleeve_bottom >> in.slope_rows >> in.front_neck_rows;
+            in.sleeve_bottom >> in.slope_rows >> in.front_neck_rows >> in.womens >> in.pocket_bottom >>
+            in.armhole_start_rows >> in.minimum_bicep;
         return in;
       },
       draft,

@@ -131,9 +131,5 @@ int main() {
             in.upper_arm >> in.A >> in.J >> in.front_neck_rows >> in.cuff;
         return in;
       },
-      draft,
-      [](const Draft& d) {
-        return std::to_string(d.armhole_rows) + ' ' + rows_text(d.back) + ' ' + rows_text(d.front) + ' ' +
-               rows_text(d.sleeve);
-      });
+      draft, armhole_and_profiles<Draft>);
 }

@@ -102,11 +102,25 @@ std::vector<Point> armhole_curve(double half_width, double y_ua, double step, do
   return arm;
 }
 
-// The half bicep (2 to 30 in, 80 halvings) whose half cap seam, the cap's
-// curve of height cap_h from the inverse smoothstep table and a quarter of
-// the bicep's flat top, is as long as half_seam.
-double solve_half_bicep(double half_seam, double cap_h, const std::vector<double>& table) {
-  double lo = 2, hi = 30;
+// The length of the quarter ellipse of half width a and depth b: 61 points
+// (a sin θ, −b cos θ) for θ = (π / 2) i / 60.
+double quarter_ellipse_length(double a, double b) {
+  double length = 0;
+  Point last{0, -b};
+  for (int i = 1; i <= 60; i++) {
+    const double theta = ((kPi / 2) * i) / 60;
+    const Point next{a * series_sin(theta), -b * series_cos(theta)};
+    length += segment(last, next);
+    last = next;
+  }
+  return length;
+}
+
+// The half bicep (lo to 30 in, 80 halvings; lo is 2 unless said) whose half
+// cap seam, the cap's curve of height cap_h from the inverse smoothstep
+// table and a quarter of the bicep's flat top, is as long as half_seam.
+double solve_half_bicep(double half_seam, double cap_h, const std::vector<double>& table, double lo = 2) {
+  double hi = 30;
   for (int i = 0; i < 80; i++) {
     const double a = (lo + hi) / 2;
     const double inward = (1 - 0.25) * a;
@@ -140,6 +154,13 @@ std::string rows_text(const std::vector<Row>& rows) {
     }
   }
   return text;
+}
+
+// The armhole's rows and the back's, front's and sleeve's row intervals, as a garment's "profile" answers them.
+template <typename Draft>
+std::string armhole_and_profiles(const Draft& d) {
+  return std::to_string(d.armhole_rows) + ' ' + rows_text(d.back) + ' ' + rows_text(d.front) + ' ' +
+         rows_text(d.sleeve);
 }
 
 /**

@@ -11,19 +11,38 @@
 // expect of every piece: its name, its chart's columns and rows, how much
 // taller than wide its cells are drawn, and, top row first, which cells hold
 // a stitch ("#") and which are marked no stitch ("."). "Beanie" (its brim
-// folded), "Earflap hat" and "Scarf" (size adult-m) are written the same way.
+// folded), "Earflap hat" and "Scarf" (size adult-m) are written the same way,
+// and so are "Circular poncho" (women's M), "Two-rectangle poncho" (kids 8)
+// and "Tiered skirt" (women's M), "Lounge pants" (adult M with the
+// drawstring) and "Overalls" (children's 4T). "Hoodie" is the zip hoodie of size M with
+// "AB 1" lettered on its chest. "Kids jacket" is the children's varsity
+// jacket of size 4T, "Baby pullover" the children's pullover of size 12M,
+// whose neck is the envelope at its defaults. "Womens jacket" is the women's
+// varsity jacket of size M with cup D, "Womens dress" the women's
+// fit-and-flare dress of size M with the bell skirt and cup C; each front
+// with bust short rows is followed by the chart of its passes.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { GARMENT_PIECE_KEY, noStitchOf, type GarmentPieceRecord } from "../document";
 import { makePieceKey, writeGarmentArchive, type GarmentSavePiece } from "../document/garment";
 import {
   beanieEngine,
+  circularPonchoWomensEngine,
   draftGarmentAsWorn,
   earflapEngine,
+  hoodieEngine,
+  kidsJacketEngine,
+  kidsPulloverEngine,
+  loungePantsAdultEngine,
   mensCardiganEngine,
   mensJacketEngine,
   mensPulloverEngine,
+  overallsKidsEngine,
   plainScarfEngine,
+  twoRectanglePonchoKidsEngine,
+  womensDressEngine,
+  womensJacketEngine,
+  womensSkirtEngine,
   type GarmentEngine,
   type GarmentInput,
 } from "../garments";
@@ -45,7 +64,9 @@ async function writeGarment(engine: GarmentEngine, title: string, input: Garment
 
   const keys: string[] = [];
   const pieces: GarmentSavePiece[] = [];
-  const expected = set.patterns.pieces.map(({ pattern }) => {
+  // A front with bust short rows is followed by its chart of the passes.
+  const charts = set.patterns.pieces.flatMap(({ pattern, bust }) => (bust ? [pattern, bust.pattern] : [pattern]));
+  const expected = charts.map((pattern) => {
     const record = pattern.extensions[GARMENT_PIECE_KEY] as GarmentPieceRecord;
     const key = makePieceKey(record.pieceName, keys);
     keys.push(key);
@@ -77,6 +98,16 @@ const [folder] = process.argv.slice(2);
 await writeGarment(mensJacketEngine, "Jacket");
 await writeGarment(mensPulloverEngine, "Pullover");
 await writeGarment(mensCardiganEngine, "Cardigan");
+await writeGarment(hoodieEngine, "Hoodie", { size: "M", letterChest: "AB 1" });
 await writeGarment(beanieEngine, "Beanie", { size: "M", brim: "folded" });
 await writeGarment(earflapEngine, "Earflap hat");
 await writeGarment(plainScarfEngine, "Scarf", { size: "adult-m" });
+await writeGarment(circularPonchoWomensEngine, "Circular poncho");
+await writeGarment(twoRectanglePonchoKidsEngine, "Two-rectangle poncho", { size: "8" });
+await writeGarment(womensSkirtEngine, "Tiered skirt", { size: "M", skirtStyle: "tiered" });
+await writeGarment(loungePantsAdultEngine, "Lounge pants", { size: "M", drawstring: true });
+await writeGarment(kidsJacketEngine, "Kids jacket", { size: "4T" });
+await writeGarment(kidsPulloverEngine, "Baby pullover", { size: "12M" });
+await writeGarment(womensJacketEngine, "Womens jacket", { size: "M", cup: "D" });
+await writeGarment(womensDressEngine, "Womens dress", { size: "M", cup: "C", dressRevision: 2 });
+await writeGarment(overallsKidsEngine, "Overalls", { size: "4T" });

@@ -18,16 +18,9 @@ import {
   GARMENT_PIECE_KEY,
   serializeChart,
   type Gauge,
-  type PaletteEntry,
-  type PaletteKey,
 } from "../document";
+import { bandKey, bandPalette } from "./support/band-palette";
 
-const COLORS = [
-  { r: 32, g: 96, b: 160 },
-  { r: 230, g: 180, b: 40 },
-  { r: 40, g: 140, b: 80 },
-  { r: 200, g: 60, b: 60 },
-];
 const GAUGE: Gauge = { stitchesPer4in: 14, rowsPer4in: 20, cellStitches: 1, cellRows: 1 };
 
 interface Piece {
@@ -48,14 +41,7 @@ const PIECES: readonly Piece[] = [
 async function pieceBytes(piece: Piece): Promise<Uint8Array> {
   const direction = piece.asWorn ? constructionForWorked(piece.worked) : undefined;
   const { cols, rows } = chartGridSize(direction, piece.stitches, piece.rows);
-  const palette: PaletteEntry[] = COLORS.map((rgb, i) => ({
-    key: (i + 1) as PaletteKey,
-    name: `Band ${i + 1}`,
-    abbrev: "",
-    rgb,
-    symbolId: "",
-    order: i,
-  }));
+  const palette = bandPalette();
   const pattern = createPattern({
     craft: "graphghan",
     cols,
@@ -67,7 +53,7 @@ async function pieceBytes(piece: Piece): Promise<Uint8Array> {
     now: new Date(0),
   });
   for (let row = 0; row < rows; row++) {
-    for (let col = 0; col < cols; col++) pattern.cells[row * cols + col] = 1 + (Math.floor((row + col) / 8) % 4);
+    for (let col = 0; col < cols; col++) pattern.cells[row * cols + col] = bandKey(row, col);
   }
   // A band's chart has the piece's rows as its columns: its cells are the gauge's turned round.
   const band = direction?.kind === "sidewaysBand";

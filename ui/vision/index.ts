@@ -34,3 +34,4 @@ export {
   type SwatchCells,
 } from "./gauge/scale";
 export { DEFAULT_GAUGE_SETTINGS, gaugeSettings, type GaugeSettings } from "./gauge/settings";
+export { skeinSettings, type SkeinSettings } from "./skein/settings";

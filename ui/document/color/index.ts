@@ -5,3 +5,4 @@ export * from "./merge-plan";
 export * from "./vision";
 export * from "./closeness";
 export * from "./neighbours";
+export * from "./hsv";

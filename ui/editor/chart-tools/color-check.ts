@@ -114,11 +114,11 @@ export class ColorCheckController {
     });
     this.store.set({ change: { key: pair.change, partner: pair.change === pair.a ? pair.b : pair.a } });
     openColor(core, pair.change);
-    if (this.linkedYarnShade(pair.change)) core.store.set({ shadePickFor: pair.change });
+    if (this.isLibraryShade(pair.change)) core.store.set({ shadePickFor: pair.change });
   }
 
   /** A yarn craft's colour that names a line of the yarn library, which has shades to match. */
-  private linkedYarnShade(key: number): boolean {
+  isLibraryShade(key: number): boolean {
     const craft = this.core.pattern.craft;
     if (craft === "crossStitch" || isBeadOrDrillCraft(craft)) return false;
     const lineId = this.core.entry(key)?.yarn?.lineId;

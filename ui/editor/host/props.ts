@@ -16,6 +16,7 @@ import type { ClipArtPrefs, FontMeasures, LibraryStore, UserFontLibrary, WebFont
 import type { VoiceManager } from "../../app/voices";
 import type { ListenAdapter } from "../read-aloud/listener";
 import type { ReadAloudSettings } from "../../shell/settings";
+import type { MaterialsServices } from "../../yarn/stores";
 
 export type UiMode = "simple" | "advanced";
 export type Platform = "windows" | "linux" | "macos";
@@ -215,7 +216,8 @@ export interface EditorServices {
   readonly clipArtFiles?: SubsystemService;
   /** The user's graphics packs; without them the clip-art dialog offers no "My packs". */
   readonly graphicPacks?: PackLibrary;
-  readonly materials?: SubsystemService;
+  /** The yarn stores and settings: the colour panel's stash line and the strip's "to buy" read the stash; without them neither shows. */
+  readonly materials?: MaterialsServices;
   readonly readAloud?: ReadAloudHost;
   /** The chart tab's sharing: tester notes and the phone follow; absent, the editor offers neither. */
   readonly share?: EditorShareHost;

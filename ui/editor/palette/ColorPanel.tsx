@@ -12,6 +12,8 @@ import { ColorPicker } from "./ColorPicker";
 import { metresToYards, yardsToMetres, yarnWithField } from "./entries";
 import { beginColorDrag, endColorDrag, previewColor, updateColor } from "./operations";
 import { ShadePicker } from "./ShadePicker";
+import { addColourToStash, isLibraryColour, stashEntryOfColour, useStashEntries } from "./stash";
+import { skeinOffer } from "./skein-offer";
 import { SymbolTab } from "./SymbolTab";
 
 type Tab = "yarn" | "color" | "edit" | "symbol";
@@ -41,6 +43,33 @@ function NumberField({
   );
 }
 
+/** "In your yarn: {count}" with "Change", which opens My yarn, or "I have this", which adds the shade. */
+function StashLine({ entry }: { readonly entry: PaletteEntry }) {
+  const { core } = useEditor();
+  const t = core.t;
+  const entries = useStashEntries(core);
+  if (entries === null) return null;
+  const held = stashEntryOfColour(core, entry, entries);
+  if (!held)
+    return (
+      <p className="vqe-stash-line">
+        <button type="button" onClick={() => addColourToStash(core, entry)}>
+          {t("colorPanel.stash.add")}
+        </button>
+      </p>
+    );
+  const count =
+    held.count === "bitLeft" ? t("colorPanel.stash.bitLeft") : t("colorPanel.stash.skeins", { count: held.count });
+  return (
+    <p className="vqe-stash-line">
+      <span>{t("colorPanel.stash.have", { count })}</span>
+      <button type="button" onClick={() => void core.props.commands?.execute("color.myYarn")}>
+        {t("colorPanel.stash.change")}
+      </button>
+    </p>
+  );
+}
+
 /** The yarn details, each committing at once; lengths show in metres on metric charts. */
 function YarnTab({ entry }: { readonly entry: PaletteEntry }) {
   const { core } = useEditor();
@@ -64,6 +93,7 @@ function YarnTab({ entry }: { readonly entry: PaletteEntry }) {
     <div className="vqe-color-yarn">
       <p className="vqe-hint">{t("colorPanel.yarnHint")}</p>
       {yarn?.lineId === undefined ? <p>{t("colorPanel.notMatched")}</p> : null}
+      {isLibraryColour(core, entry) ? <StashLine entry={entry} /> : null}
       <button type="button" disabled={disabled} onClick={() => core.store.set({ shadePickFor: entry.key })}>
         {t("colorPanel.matchYarn")}
       </button>
@@ -92,6 +122,7 @@ function ColorTab({ entry }: { readonly entry: PaletteEntry }) {
   const { core } = useEditor();
   const t = core.t;
   const [dragging, setDragging] = useState(false);
+  const matchSkein = skeinOffer(core, entry.key);
   return (
     <div className="vqe-color-exact">
       <p className="vqe-hint">{t("addColor.approximate")}</p>
@@ -115,6 +146,11 @@ function ColorTab({ entry }: { readonly entry: PaletteEntry }) {
       >
         {t("colorPanel.pickFromChart")}
       </button>
+      {matchSkein ? (
+        <button type="button" onClick={matchSkein}>
+          {t("colorPanel.matchSkein")}
+        </button>
+      ) : null}
     </div>
   );
 }

@@ -1,6 +1,7 @@
 import type { Rgb } from "../../base/vocabulary";
 import { useEffect, useState } from "react";
-import { hexOf, hsvToRgb, readHex, rgbToHsv, type Hsv } from "./picker-math";
+import { hsvToRgb, rgbToHsv, type Hsv } from "../../document";
+import { hexOf, readHex } from "./picker-math";
 
 export interface ColorPickerProps {
   readonly value: Rgb;

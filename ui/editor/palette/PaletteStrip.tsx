@@ -13,6 +13,7 @@ import { AddColorPopover } from "./AddColorPopover";
 import { dropPosition } from "./entries";
 import { HighlightColor } from "./HighlightColor";
 import { moveColorTo } from "./operations";
+import { useStashEntries } from "./stash";
 import { colorMenu, DRAG_THRESHOLD_PX, dropSlot, stripSummary, swatchLabel, swatchTooltip } from "./strip";
 import "./palette.css";
 
@@ -53,6 +54,7 @@ function SwatchBlock({ entry, symbols }: { readonly entry: PaletteEntry; readonl
 export function PaletteStrip() {
   const { core, run, commandState } = useEditor();
   const ui = useUiState(core);
+  const stash = useStashEntries(core);
   useDocumentRevision(core.doc);
   const t = core.t;
   const [expanded, setExpanded] = useState(false);
@@ -205,7 +207,7 @@ export function PaletteStrip() {
                 data-drop-after={dropAt === entries.length && index === entries.length - 1 ? true : undefined}
                 aria-pressed={entry.key === ui.currentKey && !noStitchOn}
                 aria-label={swatchLabel(core, entry)}
-                title={swatchTooltip(core, entry)}
+                title={swatchTooltip(core, entry, stash)}
                 onClick={() => onClick(entry)}
                 onDoubleClick={() => openColor(core, entry.key)}
                 onContextMenu={(e) => onContextMenu(e, entry.key)}

@@ -1,8 +1,10 @@
 import { useState } from "react";
+import { parseHex } from "../../document";
 import type { YarnLibrary, YarnLine, YarnShade } from "../../document/yarn-library";
 import { chartTools } from "../chart-tools";
 import type { Translate } from "../helpers/texts";
 import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { linkShade } from "./operations";
 import { openColor } from "../tools/colors";
@@ -18,6 +20,7 @@ import {
 } from "./shades";
 import { ShadeRowButton } from "./ShadeRowButton";
 import { ShadeSource } from "./ShadeSource";
+import { skeinOffer } from "./skein-offer";
 
 export interface ShadePickerProps {
   readonly colorKey: number;
@@ -41,6 +44,7 @@ function countHeading(line: YarnLine, t: Translate): string {
 /** Matches one colour to a shade of the built-in yarn library, by search or from a line's list. */
 export function ShadePicker({ colorKey, library: given, onChoose, onBack }: ShadePickerProps) {
   const { core } = useEditor();
+  const { shadePickTarget } = useUiState(core);
   const t = core.t;
   const library = given ?? chartTools(core).colorCheck.library;
   const entry = core.entry(colorKey);
@@ -65,7 +69,10 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
   const searching = query.trim() !== "";
   const rows = searching ? searchShades(library, line?.id ?? null, query) : line ? lineShades(line) : [];
   const closeness = closenessSetting(core.props.yarnMatch);
-  const nearest = searching ? [] : closestShades(line ? [line] : lines.ordered, entry.rgb, closeness);
+  // A colour read from a skein photo is matched in place of the palette's own.
+  const target = shadePickTarget !== null ? parseHex(shadePickTarget) : entry.rgb;
+  const nearest = searching ? [] : closestShades(line ? [line] : lines.ordered, target, closeness);
+  const fromPhoto = !onChoose && editable ? skeinOffer(core, colorKey) : null;
   const far = nearest.length === 0 || nearest[0].closeness === "notClose";
   const lineName = line?.fullName ?? t("shadePicker.anyLine");
   const list = (items: readonly ShadeRow[]) => (
@@ -123,7 +130,7 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
             </>
           ) : (
             <>
-              <h4>{t("shadePicker.closest", { name })}</h4>
+              <h4>{shadePickTarget !== null ? t("shadePicker.closestSkein") : t("shadePicker.closest", { name })}</h4>
               {line && line.matchable.length === 0 ? (
                 <p>{t("shadePicker.noSolid", { line: line.fullName })}</p>
               ) : far ? (
@@ -137,6 +144,11 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
         </>
       )}
       <ShadeSource line={line} correction={address !== null && open ? { address, open } : null} t={t} />
+      {fromPhoto ? (
+        <button type="button" className="vqe-link-row" onClick={fromPhoto}>
+          {t("shadePicker.fromPhoto")}
+        </button>
+      ) : null}
     </div>
   );
 }

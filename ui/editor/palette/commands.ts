@@ -5,12 +5,20 @@ import { guarded } from "../gateway/behaviour";
 import { editable, targetColor } from "../gateway/conditions";
 import type { EditorCore } from "../core/core";
 import type { CommandArgs } from "../../shell/commands";
+import type { Rgb } from "../../base/vocabulary";
+import { rgbToHex } from "../../document";
 import { orderedPalette } from "../core/palette";
 import { addColor, clearUnusedColors, deleteColor, makeBackground, moveColor, removeFromChart } from "./operations";
 import { openColor } from "../tools/colors";
 
 const channel = (value: unknown): number | null =>
   typeof value === "number" && Number.isInteger(value) && value >= 0 && value <= 255 ? value : null;
+
+/** The colour of a command's `r`, `g` and `b` arguments, each a whole number 0–255; null otherwise. */
+function rgbOf(args: CommandArgs | undefined): Rgb | null {
+  const [r, g, b] = [channel(args?.r), channel(args?.g), channel(args?.b)];
+  return r === null || g === null || b === null ? null : { r, g, b };
+}
 
 /** Opens the colour's panel with the replace or merge list showing. */
 function openFor(core: EditorCore, key: number, mode: "replaceFor" | "mergeFor" | "shadePickFor"): void {
@@ -33,14 +41,19 @@ export function paletteEditBehaviours(core: EditorCore): Behaviours {
   return {
     "color.add": guarded(can, () => core.store.set((s) => ({ addColorOpen: !s.addColorOpen, addColorSeed: null }))),
     "color.addRgb": guarded(can, (args) => {
-      const [r, g, b] = [channel(args?.r), channel(args?.g), channel(args?.b)];
-      if (r === null || g === null || b === null) return;
-      addColor(core, { r, g, b }, typeof args?.name === "string" ? args.name : undefined);
+      const rgb = rgbOf(args);
+      if (rgb) addColor(core, rgb, typeof args?.name === "string" ? args.name : undefined);
     }),
-    "color.shadeFor": guarded(
-      can,
-      withColor((key) => openFor(core, key, "shadePickFor")),
-    ),
+    "color.shadeFor": guarded(can, (args) => {
+      const rgb = rgbOf(args);
+      if (!rgb) return withColor((key) => openFor(core, key, "shadePickFor"))(args);
+      // A colour read from a skein: its own palette entry when it names one, else a new one.
+      const given = typeof args?.key === "number" && core.entry(args.key) ? args.key : null;
+      const key = given ?? addColor(core, rgb, typeof args?.name === "string" ? args.name : undefined);
+      if (key === null) return;
+      openFor(core, key, "shadePickFor");
+      core.store.set({ shadePickTarget: rgbToHex(rgb) });
+    }),
     "color.edit": { run: withColor((key) => openColor(core, key)) },
     "color.replace": guarded(
       can,

@@ -265,6 +265,21 @@ describe("the colour panel", () => {
     expect(screen.getByRole("alert").textContent).toBe("Looks like Black’s symbol in print. Pick a different one?");
   });
 
+  it("offers the application's Match to my skein on the Color tab, for the colour, only where it is registered", async () => {
+    const { commands } = mount();
+    await act(() => commands.execute("color.edit", { key: 3 }));
+    fireEvent.click(screen.getByRole("tab", { name: "Color" }));
+    expect(screen.queryByRole("button", { name: "Match to my skein…" })).toBeNull();
+    const asked: unknown[] = [];
+    act(() => {
+      commands.register([{ id: "color.matchSkein", labelKey: "cmd.matchSkein", run: (args) => void asked.push(args) }]);
+    });
+    fireEvent.click(screen.getByRole("tab", { name: "Yarn" }));
+    fireEvent.click(screen.getByRole("tab", { name: "Color" }));
+    fireEvent.click(screen.getByRole("button", { name: "Match to my skein…" }));
+    expect(asked).toEqual([{ key: 3 }]);
+  });
+
   it("says plainly in the shade picker that the yarn library has no shades", async () => {
     const { commands } = mount();
     await act(() => commands.execute("color.shadeFor", { key: 3 }));

@@ -138,4 +138,32 @@ describe("the shade picker", () => {
       expect(opened).toEqual(shown ? ["https://example.test/contact"] : []);
     },
   );
+
+  it("matches a colour read from a skein photo: a new colour for none, its nearest shades, and the photo offer", async () => {
+    const { doc, commands } = mountEditor({ cols: 10, rows: 10 });
+    const matched: unknown[] = [];
+    act(() => {
+      commands.register([
+        { id: "color.matchSkein", labelKey: "cmd.matchSkein", run: (args) => void matched.push(args) },
+      ]);
+    });
+    const before = doc.pattern.palette.length;
+    await act(() => commands.execute("color.shadeFor", { key: null, r: 200, g: 30, b: 35, name: "My skein" }));
+    const added = doc.pattern.palette.at(-1)!;
+    expect(doc.pattern.palette.length).toBe(before + 1);
+    expect(added).toMatchObject({ name: "My skein", rgb: { r: 200, g: 30, b: 35 } });
+    expect(screen.getByRole("heading", { name: "Closest to your skein" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Have the skein? Match it from a photo" }));
+    expect(matched).toEqual([{ key: added.key }]);
+  });
+
+  it.each([
+    ["a channel out of range", { r: 256, g: 0, b: 0 }],
+    ["a channel that is not whole", { r: 1.5, g: 0, b: 0 }],
+  ])("adds nothing for a skein colour with %s", async (_name, rgb) => {
+    const { doc, commands } = mountEditor({ cols: 10, rows: 10 });
+    const before = doc.pattern.palette.length;
+    await act(() => commands.execute("color.shadeFor", { key: null, ...rgb }));
+    expect(doc.pattern.palette.length).toBe(before);
+  });
 });

@@ -3,7 +3,10 @@
 import type { PaletteEntry } from "../../document";
 import type { EditorCore } from "../core/core";
 import type { ContextMenuItem } from "../core/ui-state";
+import type { StashEntry } from "../../yarn";
+import { chartTools } from "../chart-tools";
 import { cellsCount, cellsNoun, entryYarnCode } from "../helpers";
+import { isLibraryColour, isToBuy } from "./stash";
 
 /** "{name}, color {letter}, used in {cells}", then the code, background and current marks. */
 export function swatchLabel(core: EditorCore, entry: PaletteEntry): string {
@@ -23,11 +26,33 @@ export function swatchLabel(core: EditorCore, entry: PaletteEntry): string {
   return parts.join(", ");
 }
 
-/** Letter and name, the code, the brand and the background mark, joined by " · ". */
-export function swatchTooltip(core: EditorCore, entry: PaletteEntry): string {
-  const parts = [`${entry.abbrev} · ${entry.name}`, entryYarnCode(entry), entry.yarn?.brand?.trim() ?? ""];
-  if (core.pattern.craft !== "crossStitch" && core.backgroundKey() === entry.key)
-    parts.push(core.t("palette.background"));
+/** A library colour's code and line: "Item # {code}" for an item number. */
+function libraryFacts(core: EditorCore, entry: PaletteEntry): string[] {
+  const library = chartTools(core).colorCheck.library;
+  const lineId = entry.yarn?.lineId ?? "";
+  const shade = library.findShade(lineId, entry.yarn?.colorCode);
+  const code = shade?.codeKind === "item" ? core.t("palette.swatch.itemNumber", { code: shade.code }) : shade?.code;
+  return [code ?? "", library.findLine(lineId)?.fullName ?? ""];
+}
+
+/**
+ * The swatch's tooltip, joined by " · ". In a yarn chart with colours of the
+ * yarn library: letter, name, then the code and line of a library shade
+ * (with "to buy" when the user's stash lacks it) or "your own color".
+ * Otherwise letter and name, the code and the brand. Last the background mark.
+ */
+export function swatchTooltip(
+  core: EditorCore,
+  entry: PaletteEntry,
+  stash: readonly StashEntry[] | null = null,
+): string {
+  const t = core.t;
+  const parts = [`${entry.abbrev} · ${entry.name}`];
+  if (core.pattern.palette.some((colour) => isLibraryColour(core, colour))) {
+    if (!isLibraryColour(core, entry)) parts.push(t("palette.swatch.ownColor"));
+    else parts.push(...libraryFacts(core, entry), isToBuy(core, entry, stash) ? t("palette.swatch.toBuy") : "");
+  } else parts.push(entryYarnCode(entry), entry.yarn?.brand?.trim() ?? "");
+  if (core.pattern.craft !== "crossStitch" && core.backgroundKey() === entry.key) parts.push(t("palette.background"));
   return parts.filter(Boolean).join(" · ");
 }
 

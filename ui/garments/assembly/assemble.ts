@@ -4,6 +4,7 @@
 import { GARMENT_PIECE_KEY, type GarmentPieceRecord, type Pattern } from "../../document";
 import type { DraftPiece, GarmentDraft } from "../framework";
 import {
+  bustChartNameKey,
   garmentPieceToPattern,
   pieceChartTitle,
   resolveSectionColors,
@@ -60,9 +61,7 @@ function bustChart(
   const wording = options.wording ?? englishGarmentWording;
   const bust = bustPiece(piece);
   const chart = garmentPieceToPattern(draft, bust, colors, options);
-  const name = wording.text(
-    draft.garmentId.startsWith("fit-flare-dress-") ? "piece.dress_front_bust" : "piece.front_left_bust",
-  );
+  const name = wording.text(bustChartNameKey(draft, piece));
   const record = chart.extensions[GARMENT_PIECE_KEY] as GarmentPieceRecord;
   chart.extensions[GARMENT_PIECE_KEY] = { ...record, pieceName: name, plainRows: true } satisfies GarmentPieceRecord;
   const firstPass = piece.bustShaping?.detour[0];

@@ -54,10 +54,11 @@ describe("verifyPieceInstructions on hand-made pieces", () => {
     const bustShaping: BustShaping = {
       cup: "C",
       rowsAfter: 2,
-      shortRows: 1,
+      shortRows: 2,
       detour: [
         { interval: [1, 5], direction: "rightToLeft" },
-        { interval: [2, 4], direction: "leftToRight" },
+        { interval: [1, 5], direction: "leftToRight" },
+        { interval: [1, 5], direction: "rightToLeft" },
       ],
       leadStitches: 1,
       tailStitches: 1,
@@ -69,13 +70,17 @@ describe("verifyPieceInstructions on hand-made pieces", () => {
     const [withBust] = chartsOf([front], true);
     const verified = verifyPieceInstructions(withBust);
     expect(verified.bust?.mismatches).toEqual([]);
-    // The passes lie on front rows 3 and 4: right side, then wrong side.
-    expect(verified.bust?.result.rows.map((row) => row.side)).toEqual(["RS", "WS"]);
+    // The passes lie on front rows 3 to 5: right side, wrong side, right side.
+    expect(verified.bust?.result.rows.map((row) => row.side)).toEqual(["RS", "WS", "RS"]);
     expect(verified.bust?.result.header).not.toHaveProperty("foundation");
-    const reversed = { ...front, bustShaping: { ...bustShaping, detour: [...bustShaping.detour].reverse() } };
+    const swap = (direction: string) =>
+      direction === "leftToRight" ? ("rightToLeft" as const) : ("leftToRight" as const);
+    const detour = bustShaping.detour.map((pass) => ({ ...pass, direction: swap(pass.direction) }));
+    const reversed = { ...front, bustShaping: { ...bustShaping, detour } };
     expect(verifyPieceInstructions({ ...withBust, piece: reversed }).bust?.mismatches).toEqual([
       "bust pass 1: wrong direction",
       "bust pass 2: wrong direction",
+      "bust pass 3: wrong direction",
     ]);
   });
 });

@@ -10,37 +10,48 @@ import {
   mensJacketGeometry,
   mensJacketInputs,
   mensJacketProfiles,
+  type MensJacketFinished,
 } from "../engines";
 import {
   caseText,
+  checkSameProfiles,
   COMPARED_GAUGES,
   rowsText,
   startYardstickProcess,
   type DraftingYardstick,
 } from "./yardstick-process";
 
-/** The numbers the yardstick drafts a case from. */
+/** The finished values either jacket's case gives the yardstick, in its order. */
+type CaseFinished = Pick<
+  MensJacketFinished,
+  "D" | "E" | "C" | "A" | "J" | "G" | "H" | "L" | "armholeDepthVertical" | "sleeveBottomCircumference"
+>;
+
+/**
+ * A varsity jacket's case as the yardstick reads it: the gauge, the finished values, the shoulder slope's
+ * and front neck's rows, then the women's figures (`womens` 0 for the men's jacket).
+ */
+export function jacketCaseText(
+  { spi, rpi }: { readonly spi: number; readonly rpi: number },
+  fin: CaseFinished,
+  slopeRows: number,
+  frontNeckRows: number,
+  [womens, pocketBottom, armholeStartRows, minimumBicep]: readonly [number, number, number, number],
+): string {
+  const { D, E, C, A, J, G, H, L } = fin;
+  return caseText([
+    ...[spi, rpi, D, E, C, A, J, G, H, L, fin.armholeDepthVertical, fin.sleeveBottomCircumference],
+    ...[slopeRows, frontNeckRows, womens, pocketBottom, armholeStartRows, minimumBicep],
+  ]);
+}
+
+/** The numbers the yardstick drafts a case from: the men's pocket is 2.75 in up, its armhole not deepened. */
 function caseLine(input: GarmentInput): string {
   const inputs = mensJacketInputs(input)!;
-  const fin = mensJacketFinished(inputs);
   const { grade } = MENS_JACKET_TABLE;
   const i = inputs.sizeIndex;
-  return caseText([
-    inputs.spi,
-    inputs.rpi,
-    fin.D,
-    fin.E,
-    fin.C,
-    fin.A,
-    fin.J,
-    fin.G,
-    fin.H,
-    fin.L,
-    fin.armholeDepthVertical,
-    fin.sleeveBottomCircumference,
-    grade.shoulderSlopeRows[i],
-    grade.frontNeckRows[i],
-  ]);
+  const slopeRows = grade.shoulderSlopeRows[i];
+  return jacketCaseText(inputs, mensJacketFinished(inputs), slopeRows, grade.frontNeckRows[i], [0, 2.75, 0, 0]);
 }
 
 /** Builds the yardstick and starts it. */
@@ -61,9 +72,7 @@ export function startJacketYardstick(): DraftingYardstick {
           );
           const name = `${size} at ${gauge.stitchesPer4in} × ${gauge.rowsPer4in}`;
           if (Math.abs(Number(bicep) - g.Wb2) > 1e-12) throw new Error(`${name}: half bicep ${g.Wb2} against ${bicep}`);
-          ours.forEach((text, p) => {
-            if (text !== theirs[p]) throw new Error(`${name}: the row intervals of profile ${p + 1} differ`);
-          });
+          checkSameProfiles(name, ours, theirs);
         }
       }
     },

@@ -7,6 +7,7 @@ import type { GarmentInput } from "../framework";
 import { MENS_PULLOVER_TABLE, mensPulloverGeometry, mensPulloverInputs, mensPulloverProfiles } from "../engines";
 import {
   caseText,
+  checkSameProfiles,
   COMPARED_GAUGES,
   rowsText,
   startYardstickProcess,
@@ -56,9 +57,7 @@ export function startPulloverYardstick(): DraftingYardstick {
           throw new Error(`${name}: half bicep ${g.armhole.Wb2} against ${bicep}`);
         }
         if (Number(rows) !== g.armhole.rows) throw new Error(`${name}: armhole rows ${g.armhole.rows} against ${rows}`);
-        ours.forEach((text, p) => {
-          if (text !== theirs[p]) throw new Error(`${name}: the row intervals of profile ${p + 1} differ`);
-        });
+        checkSameProfiles(name, ours, theirs);
       }
     },
     time: async (input) => Number(await yardstick.ask(`time ${caseLine(input)}`)) / 1e6,

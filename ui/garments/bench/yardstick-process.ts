@@ -57,3 +57,11 @@ export const COMPARED_GAUGES = [
   { stitchesPer4in: 24, rowsPer4in: 30 },
   { stitchesPer4in: 8, rowsPer4in: 8 },
 ];
+
+/** Throws at the first of the yardstick's profiles that is not ours, or when it has not as many. */
+export function checkSameProfiles(name: string, ours: readonly string[], theirs: readonly string[]): void {
+  if (ours.length !== theirs.length) throw new Error(`${name}: ${ours.length} profiles against ${theirs.length}`);
+  ours.forEach((text, p) => {
+    if (text !== theirs[p]) throw new Error(`${name}: the row intervals of profile ${p + 1} differ`);
+  });
+}

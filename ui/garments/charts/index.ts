@@ -1,5 +1,5 @@
 export { paletteFromColors, resolveSectionColors, sectionColor } from "./colors";
 export type { GarmentColor, GarmentColorChoice, GarmentColorChoices, GarmentColors } from "./colors";
-export { pieceDisplayName, pieceNameKey, pieceNotes } from "./notes";
+export { bustChartNameKey, pieceDisplayName, pieceNameKey, pieceNotes } from "./notes";
 export { garmentPieceToPattern, pieceChartTitle } from "./pattern";
 export type { PieceChartOptions } from "./pattern";

@@ -18,6 +18,12 @@ export function pieceNameKey(garmentId: string, pieceId: string, sleeveSide?: "l
   return `piece.${pants ? "pants_" : ""}${pieceId}`;
 }
 
+/** The wording key of the name of a piece's bust short-row chart: each front's own, the dress's front bodice's. */
+export function bustChartNameKey(draft: GarmentDraft, piece: DraftPiece): string {
+  if (draft.garmentId.startsWith("fit-flare-dress-")) return "piece.dress_front_bust";
+  return piece.id === "front_right" ? "piece.front_right_bust" : "piece.front_left_bust";
+}
+
 /** The display name of a piece in the wording. */
 export function pieceDisplayName(draft: GarmentDraft, piece: DraftPiece, wording: GarmentWording): string {
   return wording.text(pieceNameKey(draft.garmentId, piece.id, piece.sleeveSide));
@@ -50,7 +56,6 @@ function noteParams(draft: GarmentDraft, piece: DraftPiece, wording: GarmentWord
   const bust = piece.bustShaping;
   if (bust) {
     const bustAfter = bust.rowsAfter ?? 0;
-    const dress = draft.garmentId.startsWith("fit-flare-dress-");
     Object.assign(params, {
       cup: bust.cup,
       bustAfter,
@@ -63,7 +68,7 @@ function noteParams(draft: GarmentDraft, piece: DraftPiece, wording: GarmentWord
       bustEnd: bust.frontWidthStitches - bust.tailStitches,
       rowTotal: bust.frontWidthStitches,
       bustLevels: bust.levels.map(([a, b]) => `[${a}, ${b})`).join("; "),
-      bustList: wording.text(dress ? "piece.dress_front_bust" : "piece.front_left_bust"),
+      bustList: wording.text(bustChartNameKey(draft, piece)),
     });
   }
   if (piece.join) {

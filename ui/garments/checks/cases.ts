@@ -19,14 +19,41 @@ export interface SameCountsCase {
 
 /**
  * Choices beyond the measurements that change what an engine drafts, drafted at the middle size: the
- * hats' crowns and brims, the scarves' fringes.
+ * hats' crowns and brims, the scarves' fringes, the children's jacket's pockets, ribs and snaps, the women's
+ * jacket's cups and plain bands, the circular ponchos without their neck band, the skirts in every style and
+ * length, the adult lounge pants with their drawstring.
  */
+const SKIRT_VARIANTS = ["aLine", "tiered", "pencil"].flatMap((skirtStyle) =>
+  ["mini", "knee", "midi", "maxi"].map((skirtLength) => ({ skirtStyle, skirtLength })),
+);
+const WITHOUT_BAND = [{ neckBand: false }];
+
 const OPTION_VARIANTS: Readonly<Record<string, readonly Omit<GarmentInput, "size">[]>> = {
   "beanie-hat": [{ crown: "domed" }, { brim: "folded" }, { crown: "domed", brim: "folded" }],
   "slouchy-hat": [{ crown: "domed" }],
   "earflap-hat": [{ crown: "domed" }],
+  "varsity-jacket-womens": [{ cup: "C" }, { cup: "D" }, { stripes: "plain" }],
+  "fit-flare-dress-womens": [
+    { dressRevision: 2 },
+    { cup: "C" },
+    { cup: "D" },
+    { cup: "C", dressRevision: 2 },
+    { cup: "D", dressRevision: 2 },
+  ],
+  "fit-flare-dress-girls": [{ dressRevision: 2 }],
+  "varsity-jacket-kids": [{ smallPockets: true }, { plainRibs: true }, { childClosure: { count: 6 } }],
   scarf: [{ fringe: 0 }, { fringe: 3 }, { fringe: 8 }],
   wrap: [{ fringe: 0 }, { fringe: 5 }, { fringe: 10 }],
+  "lounge-pants-adult": [{ drawstring: true }],
+  "poncho-circular-kids": WITHOUT_BAND,
+  "poncho-circular-womens": WITHOUT_BAND,
+  "poncho-circular-mens": WITHOUT_BAND,
+  "skirt-womens": SKIRT_VARIANTS,
+  "skirt-girls": SKIRT_VARIANTS,
+  "zip-hood-hoodie": [
+    { letterChest: "AB 1" },
+    { letterChest: "GO 4", letterHood: "XYZ", letterHoodBack: "Q 7", letterSleeve: "K" },
+  ],
 };
 
 /** Gauges around the default, tried in turn until one is outside the usual window. */
@@ -85,7 +112,7 @@ export function engineCases(engine: GarmentEngine): SameCountsCase[] {
   for (const options of OPTION_VARIANTS[engine.id] ?? []) {
     add(
       Object.entries(options)
-        .map(([key, value]) => `${key} ${String(value)}`)
+        .map(([key, value]) => `${key} ${typeof value === "object" ? JSON.stringify(value) : String(value)}`)
         .join(", "),
       options,
     );

@@ -25,23 +25,24 @@ const pieceCharts = (engine: GarmentEngine, input: GarmentInput) =>
   }));
 
 /**
- * The constructions whose garment wording is not written yet: hats' rounds
- * and edgings, rounds and casings, ribs joined as they are worked, picked-up
+ * The constructions worded in sentences of their own: hats' rounds and
+ * edgings, rounds and casings, ribs joined as they are worked, picked-up
  * bands, ponchos, bust short rows in passes and a front joined to the
- * neckline. Their pieces are written as runs, or (a hat) not at all yet.
+ * neckline. The clauses read here are those of the rows worked one move at
+ * a time, so these pieces are left out.
  */
-const NOT_WORDED_YET = ["rounds", "attachedRows", "edging", "inRound", "round"];
-const notWordedYet = (record: GarmentPieceRecord) =>
-  NOT_WORDED_YET.includes(record.worked) ||
+const OWN_WORK = ["rounds", "attachedRows", "edging", "inRound", "round"];
+const ownWording = (record: GarmentPieceRecord) =>
+  OWN_WORK.includes(record.worked) ||
   ["ribJoinAdvances", "cardiganBand", "instructionConstruction", "ribAttachment", "frontNeckAttachment"].some(
     (field) => field in record,
   ) ||
   (record.plainRows === true && "bustShaping" in record);
 
-/** The garment wording of a piece's rows; undefined for a piece of a construction not worded yet. */
+/** The garment wording of a piece's rows; undefined for a piece of a construction worded in its own sentences. */
 function garmentOf(pattern: Pattern): GarmentContext | undefined {
   const record = pattern.extensions[GARMENT_PIECE_KEY] as GarmentPieceRecord;
-  if (notWordedYet(record)) return undefined;
+  if (ownWording(record)) return undefined;
   const garment = rowLineHelpers(generateInstructions(pattern), undefined).garment;
   if (!garment) throw new Error("the piece has no garment wording");
   return garment;
@@ -210,8 +211,11 @@ const proofSizes = (engine: GarmentEngine) => {
   return sizes.length > 0 ? sizes : [engine.sizes[0], engine.sizes[engine.sizes.length - 1]];
 };
 
+/** The engines that draft: one held back (no fit it drafts) has no pieces to word. */
+const drafting = garmentEngines.filter((engine) => engine.fits.some((fit) => fit.available));
+
 describe("drafted pieces written as a garment pattern", () => {
-  it.each(garmentEngines.flatMap((engine) => proofSizes(engine).map((size) => [engine.id, size, engine] as const)))(
+  it.each(drafting.flatMap((engine) => proofSizes(engine).map((size) => [engine.id, size, engine] as const)))(
     "%s in size %s: every row of every piece in garment words",
     (_id, size, engine) => {
       const fallbacks: string[] = [];

@@ -21,6 +21,8 @@ export interface GarmentFit {
   readonly available: boolean;
   readonly ease: number;
   readonly easeUnit?: string;
+  /** A fit whose ease comes by size: its ease at each size, in inches. */
+  readonly easeBySize?: Readonly<Record<string, number>>;
 }
 
 export interface GarmentStitch {

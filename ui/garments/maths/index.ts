@@ -10,6 +10,7 @@ export {
   roundToQuarter,
 } from "./rounding";
 export { cosOfAngle, seriesCos, seriesSin, sinOfAngle, smoothstep, smoothstepInverse, splitCube } from "./trig";
+export { seriesExp, seriesLog, seriesPower } from "./powers";
 export { distance, pointAlong, polygonArea, polylineLength, quarterEllipse } from "./curves";
 export type { Point } from "./curves";
 export {

@@ -91,13 +91,19 @@ describe("the registry", () => {
     );
   });
 
-  it.each(garmentEngines.map((engine) => [engine.id, engine] as const))(
+  // An engine held back (no fit it drafts) answers its hold whatever the adjusts; its own test holds it to that.
+  const drafting = garmentEngines.filter((engine) => engine.fits.some((fit) => fit.available));
+  it.each(drafting.map((engine) => [engine.id, engine] as const))(
     "leaves %s's adjusts to the shared check: ±6 pass, beyond it or NaN is out of range",
     (_, engine) => {
       const size = engine.sizes[Math.floor(engine.sizes.length / 2)];
       for (const field of ["lengthAdjust", "sleeveAdjust"]) {
         for (const value of [6, -6]) {
-          expect(engine.validate({ size, [field]: value }).errors, `${field} ${value}`).toEqual([]);
+          // A garment too short to lose 6 in may say its shape has no room (naming the adjust among its
+          // fields), never that the adjust itself is out of range.
+          const { errors } = engine.validate({ size, [field]: value });
+          const refused = errors.filter((issue) => issue.fields[0] === field || !issue.fields.includes(field));
+          expect(refused, `${field} ${value}`).toEqual([]);
         }
         for (const value of [6.01, -6.01, Number.NaN]) {
           const { errors } = engine.validate({ size, [field]: value });

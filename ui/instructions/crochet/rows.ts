@@ -1,8 +1,9 @@
 import type { CellGrid, InstructionSettings, PaletteEntry } from "../../document";
 import { InstructionError } from "../errors";
-import type { GarmentInfo } from "../garment/info";
+import { workedInRounds, type GarmentInfo } from "../garment/info";
 import { rowDirection, rowSide } from "../model/runs";
-import type { FoundationRecord, InstructionResult, InstructionRow, InstructionWarning } from "../model/types";
+import { opposite } from "../model/lines";
+import type { FoundationRecord, InstructionResult, InstructionRow, InstructionWarning, SideId } from "../model/types";
 import { blankWarnings, filledSettings, headerBase, startWriter, type WriterOptions } from "../model/writer";
 import type { InstructionWording } from "../wording/build";
 import { rowsOrPieces } from "../shaped/rows-or-pieces";
@@ -72,18 +73,36 @@ export function generateRows(
   const { cellStitches, wording } = start;
   const rowOrder = settings.rowOrder ?? "alternating";
   const leftHanded = settings.leftHanded === true;
-  const direction = (n: number) => rowDirection(n, rowOrder, leftHanded);
+  const garment = options.garment;
+  // A bust chart's rows are the passes of one row, turned at each end: the first goes the detour's way.
+  const bust = garment?.bust?.passes ? garment.bust : undefined;
+  const first = bust?.firstDirection;
+  const direction = (n: number) =>
+    first ? (n % 2 === 1 ? first : opposite(first)) : rowDirection(n, rowOrder, leftHanded);
+  const side = (n: number): SideId => (bust ? ((bust.row + n - 1) % 2 === 1 ? "RS" : "WS") : rowSide(n, rowOrder));
 
-  const { rows, blanks, blankRows, pieces } = rowsOrPieces(grid, start, options.noStitch, {
-    shape: (n) => ({ direction: direction(n), side: rowSide(n, rowOrder) }),
+  const written = rowsOrPieces(grid, start, options.noStitch, {
+    shape: (n) => ({ direction: direction(n), side: side(n) }),
     turningChain: TURNING_CHAIN[stitch],
-    extras: (n) => ({ side: rowSide(n, rowOrder) }),
+    extras: (n) => ({ side: side(n) }),
   });
+  const { blanks, blankRows, pieces } = written;
+  const inRound = workedInRounds(garment?.worked);
+  const panel = garment?.instructionConstruction === "ponchoPanel";
+  const rows = bust || inRound || panel ? written.rows.map((row) => garmentForm(row, inRound, !!bust)) : written.rows;
   const warnings = [
     ...blankWarnings(start, blanks, blankRows, "rows"),
     ...carriedWarning(wording, rows, craft, options.maxCarriedColors),
   ];
-  const foundationStitches = pieces ? (pieces.length === 1 ? rows[0]?.total : undefined) : grid.cols * cellStitches;
+  const unchained = inRound || bust || garment?.ribJoinAdvances || garment?.ribAttachment;
+  const foundationStitches = unchained
+    ? undefined
+    : pieces
+      ? pieces.length === 1
+        ? rows[0]?.total
+        : undefined
+      : grid.cols * cellStitches;
+  const foundation = foundationStitches ? foundationChain(foundationStitches, stitch) : undefined;
   return {
     header: {
       kind: "rows",
@@ -92,13 +111,28 @@ export function generateRows(
       settings: filledSettings(settings),
       unit: "stitches",
       stitch,
-      ...(foundationStitches ? { foundation: foundationChain(foundationStitches, stitch) } : {}),
-      ...(pieces ? { pieces } : {}),
+      ...(foundation ? { foundation: panel ? { ...foundation, chains: foundation.stitches + 2 } : foundation } : {}),
+      // Work in the round is one piece: its rounds have no piece of their own to start or end.
+      ...(pieces && !(inRound && pieces.length === 1) ? { pieces } : {}),
       ...(options.garment ? { garment: options.garment } : {}),
     },
     rows,
     warnings,
   };
+}
+
+/**
+ * A garment row in its construction's form: a poncho panel's piece starts
+ * on 2 chains more than its stitches; a round of a piece worked in the
+ * round, and a bust pass, have no lead, shaping or end of their own.
+ */
+function garmentForm(row: InstructionRow, inRound: boolean, pass: boolean): InstructionRow {
+  if (!inRound && !pass) {
+    const lead = row.lead;
+    return lead?.kind === "foundation" ? { ...row, lead: { ...lead, chains: lead.stitches + 2 } } : row;
+  }
+  const { lead: _lead, shaping: _shaping, end: _end, ...rest } = row;
+  return inRound ? { ...rest, round: true } : rest;
 }
 
 /** The warning about rows carrying more distinct colours than the maximum (3 by default in tapestry). */

@@ -2,6 +2,7 @@
 // yarn keys, the abbreviations it uses and the finishing sentence.
 import { resolveInstructionFormat, type InstructionFormat } from "../format/format";
 import { garmentContext, type GarmentContext } from "../garment/context";
+import { bustSchedule } from "../garment/constructions/bust";
 import { garmentGlossary, garmentHeader, garmentNotes } from "../garment/header";
 import { garmentRows } from "../garment/rows";
 import { renderContext } from "../lines/context";
@@ -25,7 +26,7 @@ export interface DocumentOptions {
  * The header paragraphs under the format's `header` choice. A garment
  * piece's default and detailed headers are its garment header (in
  * `garment`'s words when given, say with its labels masked), with the
- * colour changing when the making essentials are in.
+ * colour changing and the bust schedule when the making essentials are in.
  */
 export function headerLines(
   result: InstructionResult,
@@ -43,7 +44,11 @@ export function headerLines(
       return lines;
     }
   }
-  if (garment) return [...garmentHeader(garment), ...(essentials ? colourworkNotes(result, wording) : [])];
+  if (garment)
+    return [
+      ...garmentHeader(garment),
+      ...(essentials ? [...colourworkNotes(result, wording), ...bustSchedule(garment)] : []),
+    ];
   switch (format.header) {
     case "default":
       return essentials

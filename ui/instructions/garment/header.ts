@@ -5,6 +5,7 @@ import { constructionForWorked } from "../../document";
 import { capitalise } from "../spoken/wording";
 import { translateTerms } from "../terms/translate-terms";
 import type { AbbreviationEntry } from "../terms/glossary";
+import { bustSchedule } from "./constructions/bust";
 import type { GarmentContext } from "./context";
 import type { GarmentRowKey } from "./row-wording";
 
@@ -185,13 +186,13 @@ function constructionParagraphs(ctx: GarmentContext): string[] {
 
 /**
  * The garment header printed beside a chart without its written rows: the
- * garment header and notes (the first paragraph naming the chart's rounds
+ * garment header, notes and bust schedule (the first paragraph naming the chart's rounds
  * for work in rounds), how the construction starts and is worked, the
  * neckline joins of a jacket front and the row the back-loop work starts.
  */
 export function garmentGraphHeader(ctx: GarmentContext): string[] {
   const { garment, say } = ctx;
-  const paragraphs = [...garmentHeader(ctx), ...garmentNotes(ctx)];
+  const paragraphs = [...garmentHeader(ctx), ...garmentNotes(ctx), ...bustSchedule(ctx)];
   if (garment.worked === "rounds" || garment.worked === "inRound")
     paragraphs[0] = say("graph.roundWorked", { terms: ctx.result.header.settings.terms });
   paragraphs.push(...constructionParagraphs(ctx));

@@ -111,10 +111,10 @@ describe("garment wording of crochet pieces", () => {
       refusal("Hat construction wording is available in English garment mode."),
     ],
     [
-      "a hat in English",
+      "an earflap numbered from the bottom, in English",
       piece({ worked: "attachedRows" }),
       {},
-      refusal("Hat construction wording is not written yet.", "comingSoon"),
+      refusal("Hat charts require single crochet, one stitch per cell, in their original work order."),
     ],
     [
       "a piece the garment wording can write",

@@ -93,6 +93,9 @@ type Construction = Pick<
 >;
 const ROUNDS: readonly unknown[] = ["rounds", "edging", "inRound", "round"];
 
+/** Work in the round of any kind: a crown or a poncho from the neck in rounds, casings and bands picked up, edgings. */
+export const workedInRounds = (worked: unknown): boolean => ROUNDS.includes(worked);
+
 /**
  * A piece made in a way of its own: worked in rounds or around an edge, a
  * poncho, a band picked up around the fronts, a rib joined or attached as
@@ -100,7 +103,7 @@ const ROUNDS: readonly unknown[] = ["rounds", "edging", "inRound", "round"];
  * one by one as a piece worked in rows is.
  */
 export const ownConstruction = (piece: Construction) =>
-  ROUNDS.includes(piece.worked) ||
+  workedInRounds(piece.worked) ||
   !!(piece.instructionConstruction || piece.cardiganBand || piece.ribJoinAdvances || piece.ribAttachment) ||
   piece.bust?.passes === true;
 
@@ -119,7 +122,6 @@ const WRITTEN_IN: Readonly<Record<string, readonly [string, string]>> = {
   ponchoCircle: ["dc", "double crochet"],
 };
 const SINGLE_CROCHET = ["sc", "single crochet"] as const;
-const ROUND_WORK: readonly unknown[] = ["inRound", "round"];
 
 /** Why the garment wording cannot write this piece, or undefined when it can. */
 function reasonAgainst(
@@ -135,7 +137,7 @@ function reasonAgainst(
   const [written, name] = (construction && WRITTEN_IN[construction]) || SINGLE_CROCHET;
   if (stitch !== written) return `it is written for ${name}`;
   const order = settings.rowOrder ?? "alternating";
-  if (order !== "alternating" && !(order === "rightToLeft" && ROUND_WORK.includes(record?.worked)))
+  if (order !== "alternating" && !(order === "rightToLeft" && workedInRounds(record?.worked)))
     return "it is written for flat work turned at the end of every row";
   if (settings.rowNumbering === "topDown" && record?.constructionDirection?.rowsFrom !== "top")
     return "it numbers rows from the bottom of the piece";

@@ -12,6 +12,15 @@ import type { GarmentContext } from "./context";
 import { edgeMoves, intoStitch, type EdgeMove, type EdgeMoves } from "./moves";
 import { divideTail, endText, landmarkTexts, pieceWord, piecesOf, rowMark, sideWord } from "./row-ends";
 import type { GarmentParams, GarmentRowKey } from "./row-wording";
+import { bustPassClauses } from "./constructions/bust";
+import { bandRowClauses } from "./constructions/cardigan-band";
+import { frontNeckClause } from "./constructions/front-neck";
+import { hatRowClauses } from "./constructions/hat";
+import { pantsRibClauses } from "./constructions/pants-rib";
+import { ponchoClauses, WORDED_PONCHOS } from "./constructions/poncho";
+import { roundWords } from "./constructions/rounds";
+import { ribRowClauses } from "./constructions/joined-rib";
+import { colourLabel as label, oneColourPiece, runsText } from "./constructions/words";
 
 /** A row as the garment wording says it. */
 export interface RowWordingRecord {
@@ -55,18 +64,11 @@ const shared = new WeakMap<GarmentContext, Shared>();
 function sharedOf(ctx: GarmentContext): Shared {
   let facts = shared.get(ctx);
   if (!facts) {
-    const colours = ctx.result.header.colorKey.filter((entry) => entry.key !== 0).length;
-    facts = { records: new Array(ctx.result.rows.length), oneColour: colours === 1 };
+    facts = { records: new Array(ctx.result.rows.length), oneColour: oneColourPiece(ctx) };
     shared.set(ctx, facts);
   }
   return facts;
 }
-
-const label = (ctx: GarmentContext, key: number) => ctx.labels.get(key) ?? ctx.name(`#${key}`);
-
-/** The row's colours as printed: each run's count and label. */
-export const runsText = (ctx: GarmentContext, row: InstructionRow) =>
-  row.runs.map((run) => `${run.count} ${label(ctx, run.key)}`).join(", ");
 
 const manyColours = (row: InstructionRow) => row.runs.some((run) => run.key !== row.runs[0].key);
 
@@ -320,10 +322,40 @@ function saidAsStandard(row: InstructionRow): boolean {
   return row.lead?.kind === "join" && (row.shaping?.startInc ?? 0) > 0;
 }
 
+/** A row of a construction worded as a whole: its sentence, count and what follows it, on a line of its own. */
+interface ConstructionWords {
+  readonly clauses: string;
+  readonly count: string;
+  readonly after: string;
+}
+
+/** The words of a row whose construction says it as a whole, or undefined for a row worded one move at a time. */
+function constructionWords(ctx: GarmentContext, index: number): ConstructionWords | undefined {
+  const { garment } = ctx;
+  const row = ctx.result.rows[index];
+  const count = countText(ctx, row);
+  const words = (clauses: string) => ({ clauses, count, after: "" });
+  // A band's sentences and a bust pass's carry their own counts.
+  if (garment.cardiganBand) return { clauses: bandRowClauses(ctx, index), count: "", after: "" };
+  if (garment.bust?.passes) return { clauses: bustPassClauses(ctx, index), count: "", after: "" };
+  if (garment.bust && row.number === garment.bust.row) return words(ctx.say("row.bust", { lead: garment.bust.lead }));
+  if (row.crochet) return words(hatRowClauses(ctx, index));
+  if (garment.ribJoinAdvances) return words(ribRowClauses(ctx, index));
+  if (garment.ribAttachment) return words(pantsRibClauses(ctx, index));
+  if (WORDED_PONCHOS.includes(garment.instructionConstruction)) return words(ponchoClauses(ctx, index));
+  if (garment.worked === "round") return roundWords(ctx, index, count);
+  return undefined;
+}
+
 function wordRow(ctx: GarmentContext, index: number): RowWordingRecord {
   const row = ctx.result.rows[index];
   const { say, garment } = ctx;
   const mark = rowMark(ctx, row);
+  const construction = constructionWords(ctx, index);
+  if (construction) {
+    const alone = { plain: false, repeatable: false, rangeClauses: "", fallback: false };
+    return { ...construction, ...alone, sig: signature(row), mark };
+  }
   if (saidAsStandard(row)) return fallback(ctx, row, mark);
   const listed = manyColours(row) || !sharedOf(ctx).oneColour;
   const end = endText(ctx, row);
@@ -345,6 +377,13 @@ function wordRow(ctx: GarmentContext, index: number): RowWordingRecord {
     clauses = shaped.clauses;
     plain = !shaped.moved && !row.lead && !row.divide && !row.end && !after && !mark;
     repeatable = plain;
+  }
+  // A front joined to the neckline is written a row at a time, each join at the end of the row at the neckline.
+  if (garment.frontNeckAttachment) {
+    const join = frontNeckClause(ctx, index);
+    if (join) clauses = row.first.col === 0 ? `${join} ${clauses}` : `${clauses} ${join}`;
+    plain = false;
+    repeatable = false;
   }
   const backLoop = garment.backLoopFromRow !== undefined && row.number >= garment.backLoopFromRow;
   if (backLoop) {

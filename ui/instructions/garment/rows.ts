@@ -2,6 +2,8 @@
 // foundations, each row after its prefix, plain rows folded into one line
 // for a run of them, and two rows worked in turn folded into a repeat.
 import type { InstructionRow, PieceRecord } from "../model/types";
+import { bustCheck, bustPassPrefix } from "./constructions/bust";
+import { ponchoLead } from "./constructions/poncho";
 import type { GarmentContext } from "./context";
 import { inchesAt, piecesOf } from "./row-ends";
 import { garmentRowWording, turningChain, type RowWordingRecord } from "./row-words";
@@ -24,17 +26,21 @@ const prefixPattern = (ctx: GarmentContext) => {
 
 /**
  * A row's prefix: the format's, with the line word, the number and only the
- * side, when the format shows it and rows are worked back and forth; a mark
- * goes before the closing colon.
+ * side, when the format shows it and rows are worked back and forth (a
+ * round's and a bust pass's are their own); a mark goes before the closing
+ * colon.
  */
 export function garmentRowPrefix(ctx: GarmentContext, row: InstructionRow, mark: string): string {
-  const { format, wording, result } = ctx;
+  const { format, wording, result, garment } = ctx;
+  if (garment.bust?.passes) return bustPassPrefix(ctx, garment.bust, row.number - 1);
   const side =
     format.showSide && row.side && result.header.settings.rowOrder === "alternating" ? [wording.side[row.side]] : [];
-  const prefix = prefixPattern(ctx)
-    .replaceAll("{R}", wording.lineWord(result.header.kind, false))
-    .replaceAll("{n}", String(row.number))
-    .replaceAll("{q}", wording.qualifierList(side));
+  const prefix = row.round
+    ? ctx.say("round.prefix", { n: row.number })
+    : prefixPattern(ctx)
+        .replaceAll("{R}", wording.lineWord(result.header.kind, false))
+        .replaceAll("{n}", String(row.number))
+        .replaceAll("{q}", wording.qualifierList(side));
   return mark ? prefix.replace(/:?\s*$/, (tail) => ` - ${mark}${tail}`) : prefix;
 }
 
@@ -144,8 +150,8 @@ export function garmentRows(ctx: GarmentContext, unfold = false): GarmentRowItem
   if (pieces.length === 0) {
     if (rows.length === 0) return items;
     const chains = header.foundation?.chains;
-    if (chains !== undefined && !ctx.garment.cardiganBand)
-      items.push({ kind: "lead", text: say("lead.foundation", { chains }), rowSpan: [0, 1] });
+    const start = ponchoLead(ctx) || (chains !== undefined ? say("lead.foundation", { chains }) : "");
+    if (start && !ctx.garment.cardiganBand) items.push({ kind: "lead", text: start, rowSpan: [0, 1] });
     fold(0, rows.length, true);
     const lastRow = rows[rows.length - 1];
     const inches = inchesAt(ctx, lastRow.number);
@@ -153,7 +159,11 @@ export function garmentRows(ctx: GarmentContext, unfold = false): GarmentRowItem
       inches === undefined
         ? ""
         : ` ${ctx.garment.worked === "folded" ? say("landmark.stripLast", { inches }) : say("landmark.last", { inches, ending: "" })}`;
-    items.push({ kind: "lead", text: say("end.fasten") + reached, rowSpan: [rows.length - 1, rows.length] });
+    // An attached rib's and a poncho panel's last rows say how they are fastened off; bust passes end on the row's check.
+    const { bust, ribAttachment, instructionConstruction } = ctx.garment;
+    const ownEnd = ribAttachment || instructionConstruction === "ponchoPanel";
+    const closing = bust?.passes ? bustCheck(ctx, bust) : ownEnd ? "" : say("end.fasten") + reached;
+    if (closing) items.push({ kind: "lead", text: closing, rowSpan: [rows.length - 1, rows.length] });
     return items;
   }
   for (const piece of pieces) {
@@ -164,7 +174,8 @@ export function garmentRows(ctx: GarmentContext, unfold = false): GarmentRowItem
         rowSpan: [piece.rowStart, piece.rowEnd + 1],
       });
     const lead = rows[piece.rowStart]?.lead;
-    if (lead?.kind === "foundation")
+    // A band is picked up around the fronts: it has no chain of its own.
+    if (lead?.kind === "foundation" && !ctx.garment.cardiganBand)
       items.push({
         kind: "lead",
         text: say("lead.foundation", { chains: lead.chains }),
@@ -172,5 +183,7 @@ export function garmentRows(ctx: GarmentContext, unfold = false): GarmentRowItem
       });
     fold(piece.rowStart, piece.rowEnd + 1, false);
   }
+  const bust = ctx.garment.bust;
+  if (bust?.passes) items.push({ kind: "lead", text: bustCheck(ctx, bust), rowSpan: [rows.length - 1, rows.length] });
   return items;
 }

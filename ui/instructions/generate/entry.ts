@@ -15,9 +15,17 @@ import type { DividerMark } from "../shaped/segments";
 import type { NoStitchInput } from "../shaped/write";
 import type { InstructionWording } from "../wording/build";
 import { enWording } from "../wording/en-wording";
-import { garmentInfoOf, isEnglishWording, ownConstruction, useGarmentWording } from "../garment/info";
+import { garmentInfoOf, isEnglishWording, ownConstruction, useGarmentWording, workedInRounds } from "../garment/info";
 import { toChartOrientation, toWorkedOrientation } from "../garment/orientation";
 import { readGarmentPieceRecord, type GarmentPieceView } from "../garment/record";
+import { isHatWork, writeHatRows, type HatWork } from "../garment/constructions/hat";
+import { checkBust } from "../garment/constructions/bust";
+import { checkCardiganBand } from "../garment/constructions/cardigan-band";
+import { checkFrontNeck } from "../garment/constructions/front-neck";
+import { checkJoinedRib } from "../garment/constructions/joined-rib";
+import { checkPantsRib } from "../garment/constructions/pants-rib";
+import { checkPoncho, WORDED_PONCHOS } from "../garment/constructions/poncho";
+import { checkRounds } from "../garment/constructions/rounds";
 
 /** Crafts worked from the chart itself: they get no written rows. */
 export const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>([
@@ -71,15 +79,12 @@ const quoted = (craft: Craft) => JSON.stringify(craft);
 const JOINED_RIB =
   "Joined hat rib requires single crochet, one stitch per cell, in its original alternating row order and English garment mode.";
 const HAT_MODE = "Hat construction wording is available in English garment mode.";
-const NO_HAT_ROWS = "Hat construction wording is not written yet.";
 const NO_SIDEWAYS_GARMENT = "Garment wording is written for rows worked across the piece, not side to side.";
 const NO_GARMENT_ROWS = "Garment wording is not available yet.";
-const HAT_WORK: readonly unknown[] = ["rounds", "attachedRows", "edging"];
 /**
  * What a crochet piece's record refuses before its rows are written: a
  * joined hat rib outside the one way it is worked, a hat outside English
- * garment wording (and, until the hat rounds are worded, inside it), and
- * garment wording of work side to side.
+ * garment wording, and garment wording of work side to side.
  */
 function garmentRefusals(
   options: GenerationOptions,
@@ -101,16 +106,34 @@ function garmentRefusals(
       sideways)
   )
     throw new InstructionError("invalidOption", JOINED_RIB);
-  if (HAT_WORK.includes(record?.worked)) {
-    if (!english) throw new InstructionError("invalidOption", HAT_MODE);
-    throw new InstructionError("invalidOption", NO_HAT_ROWS, "comingSoon");
-  }
+  if (record && isHat(record) && !english) throw new InstructionError("invalidOption", HAT_MODE);
   if (sideways && options.mode === "garment") throw new InstructionError("invalidOption", NO_SIDEWAYS_GARMENT);
 }
 
+/** A hat's body, earflap or edging: worked in rounds, onto the body or along an edge, and not a poncho's. */
+const isHat = (record: GarmentPieceView): record is GarmentPieceView & { worked: HatWork } =>
+  isHatWork(record.worked) && !record.instructionConstruction;
+
+/** The pieces made in a way of their own whose rows the garment wording says: every construction it knows. */
+const wordedConstruction = (record: GarmentPieceView) =>
+  !!(record.ribJoinAdvances || record.cardiganBand || record.ribAttachment || record.bust?.passes) ||
+  record.worked === "round" ||
+  WORDED_PONCHOS.includes(record.instructionConstruction);
+
+/** What each construction's plan must agree with in the verified rows; a piece without the plan passes. */
+const CONSTRUCTION_CHECKS = [
+  checkJoinedRib,
+  checkCardiganBand,
+  checkBust,
+  checkPoncho,
+  checkFrontNeck,
+  checkPantsRib,
+  checkRounds,
+] as const;
+
 /** The divider marks of a pattern-maker piece, unless it is worked in the round (the reader drops malformed marks). */
 const recordDividers = (record: GarmentPieceView | undefined): readonly DividerMark[] =>
-  record && record.worked !== "inRound" ? (record.dividers ?? []) : [];
+  record && !workedInRounds(record.worked) ? (record.dividers ?? []) : [];
 
 const DIVIDED_CRAFTS: readonly Craft[] = ["graphghan", "tapestry", "knitStranded", "knitIntarsia"];
 
@@ -206,20 +229,26 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
       const rowOptions = { ...common, craft, stitch: options.stitch, maxCarriedColors: options.maxCarriedColors };
       const stitch = options.stitch ?? settings.rowStitch ?? "sc";
       garmentRefusals(options, record, settings, common, stitch, sideways);
+      if (record && isHat(record)) {
+        const garment = { ...garmentInfoOf(chart, record), worked: record.worked };
+        return writeHatRows(grid, palette, settings, { ...common, craft, stitch, mask: shaping?.mask, garment });
+      }
       if (sideways) return generateSideToSide(grid, palette, settings, rowOptions);
       // A decision, not a React hook: whether to use the garment wording.
       // eslint-disable-next-line react-hooks/rules-of-hooks
       const garment = useGarmentWording(options, record, settings, common.cellStitches, common.cellRows, stitch);
-      // Pieces made in a way of their own, and fronts joined to the neckline as they go, have no garment words yet.
-      const own = record !== undefined && (ownConstruction(record) || record.frontNeckAttachment !== undefined);
+      // Work in the round that is no construction of ours (no poncho, no casing) has no garment words.
+      const own = record !== undefined && ownConstruction(record) && !wordedConstruction(record);
       if (own && options.mode === "garment") throw new InstructionError("invalidOption", NO_GARMENT_ROWS, "comingSoon");
       // Garment mode words any chart as a garment piece; one without a record is a piece with nothing more to say.
       const view = record ?? { chartOrientation: "legacy" };
-      return generateRows(grid, palette, settings, {
+      const result = generateRows(grid, palette, settings, {
         ...rowOptions,
         noStitch: shaping,
         ...(garment && !own ? { garment: garmentInfoOf(chart, view) } : {}),
       });
+      for (const check of CONSTRUCTION_CHECKS) check(result);
+      return result;
     }
     case "filet":
       return generateFilet(grid, palette, settings, { ...common, meshWidth: options.meshWidth });

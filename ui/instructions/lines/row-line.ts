@@ -5,6 +5,7 @@ import type { InstructionWording } from "../wording/build";
 import { enWording } from "../wording/en-wording";
 import { garmentContext } from "../garment/context";
 import { garmentLines } from "../garment/lines";
+import { garmentRowSentence } from "../garment/rows";
 import { renderContext, type RenderOptions } from "./context";
 import type { RowParts } from "./parts";
 import { rowBody, rowParts, rowPrefix } from "./row-body";
@@ -94,7 +95,10 @@ export function rowLineHelpers(result: InstructionResult, formatValue: unknown, 
 
 export type RowLineHelpers = ReturnType<typeof rowLineHelpers>;
 
-/** One row's runs, total and end marker on their own, under the single-row format (a preview, a spoken or copied row). */
+/**
+ * One row's runs, total and end marker on their own, under the single-row
+ * format (a preview, a spoken or copied row); a garment round its sentence.
+ */
 export function singleRowText(
   result: InstructionResult,
   row: InstructionRow,
@@ -106,6 +110,10 @@ export function singleRowText(
 ): string {
   const wording = options.wording ?? enWording();
   const ctx = renderContext(result, singleRowFormat(result.header.settings, wording, options), { wording });
+  // A garment round is said whole: its stitches are not colour runs across a row.
+  const garment = row.round ? garmentContext(ctx) : undefined;
+  const index = garment ? result.rows.indexOf(row) : -1;
+  if (garment && index >= 0) return garmentRowSentence(garment, index);
   return runsBody(
     ctx,
     row,

@@ -90,8 +90,10 @@ export interface InstructionRow {
   readonly cornerMarker?: CornerMarker;
   /** Knitting: the stitch the row is worked in. */
   readonly knitStitch?: KnitStitch;
-  /** Knitting in the round: every row is a round. */
+  /** Worked in the round: every row is a round. */
   readonly round?: boolean;
+  /** A hat's round or flap row: how it starts and the stitches it works, one operation at a time. */
+  readonly crochet?: CrochetRowPlan;
   /** Intarsia: the colour changes the row makes. */
   readonly colorChanges?: number;
   /** Peyote: the parity of the chart columns the row fills. */
@@ -115,6 +117,24 @@ export interface InstructionRow {
   readonly cells?: readonly ChartCell[];
   /** A band folded across its rows: whether the row's stitches head towards the fold or away from it. */
   readonly foldDirection?: "towardsFold" | "awayFromFold";
+}
+
+/** How a hat's round or flap row starts: in a magic ring, on the body, along an edge, or on the row below. */
+export type CrochetStart = "ring" | "attached" | "edge" | "continue";
+
+/**
+ * One stitch of a hat row: a single crochet makes one stitch, an increase
+ * two into one stitch below, a decrease one over two; `keys` are the
+ * colours of the stitches it makes, in working order.
+ */
+export interface CrochetOperation {
+  readonly kind: "sc" | "inc" | "dec";
+  readonly keys: readonly number[];
+}
+
+export interface CrochetRowPlan {
+  readonly start: CrochetStart;
+  readonly operations: readonly CrochetOperation[];
 }
 
 /** A row as it was written on the worked copy of a piece drawn as worn. */

@@ -1,6 +1,6 @@
 // The parts the photo measuring tools share: the photo intake, the photo
 // stage with its taps and shapes, the markers, and what a failed vision
-// call says.
+// call says; and the skein dialog.
 export { PhotoIntake, type PhotoIntakeProps } from "./PhotoIntake";
 export {
   PHOTO_DISPLAY_SIDE,
@@ -15,3 +15,5 @@ export type { StageShape, StageTone } from "./StageOverlay";
 export { fitStage, MAX_STAGE_RATIO } from "./stage-fit";
 export { visionFailureText } from "./failure";
 export { PHOTO_TOOLS_TEXT_EN } from "./text.en";
+export { SkeinDialog, type SkeinDialogProps } from "./skein/SkeinDialog";
+export { skeinDialogs, type SkeinDialogWiring } from "./skein/wiring";

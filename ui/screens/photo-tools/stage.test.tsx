@@ -4,6 +4,7 @@ import { useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Point } from "../../base/page-geometry";
 import { fitStage, PhotoMarker, PhotoStage, type StagePicture } from "./index";
+import { stubStageBox } from "./testing/stage-box";
 
 /** A working picture of 800 × 400 shown from a 400 × 200 copy in a 400 × 300 stage: 0.5 CSS pixels a picture pixel. */
 const PICTURE: StagePicture = {
@@ -17,18 +18,7 @@ const PICTURE: StagePicture = {
 let context: { drawImage: ReturnType<typeof vi.fn>; imageSmoothingEnabled?: boolean; imageSmoothingQuality?: string };
 
 beforeEach(() => {
-  vi.stubGlobal(
-    "ResizeObserver",
-    class {
-      constructor(private readonly changed: () => void) {}
-      observe() {
-        this.changed();
-      }
-      disconnect() {}
-    },
-  );
-  vi.spyOn(Element.prototype, "clientWidth", "get").mockReturnValue(400);
-  vi.spyOn(Element.prototype, "clientHeight", "get").mockReturnValue(300);
+  stubStageBox(400, 300);
   context = { drawImage: vi.fn() };
   vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(context as never);
 });

@@ -7,10 +7,7 @@ import type { AppCommandHooks, AppCommandsCore } from "./types";
 const MY_YARN_KEYWORDS = ["my yarn", "stash", "yarn I have", "yarn I own", "skeins", "leftovers"];
 
 /** The yarn set: `color.myYarn`, which opens the yarn stash. */
-export function createYarnCommands(
-  core: Pick<AppCommandsCore, "overlays">,
-  hooks: Pick<AppCommandHooks, "canShowDialog">,
-): CommandDefinition[] {
+export function createYarnCommands(core: Pick<AppCommandsCore, "overlays">): CommandDefinition[] {
   return [
     {
       id: "color.myYarn",
@@ -19,7 +16,6 @@ export function createYarnCommands(
       group: "palette",
       icon: "palette",
       keywords: MY_YARN_KEYWORDS,
-      ...guarded(() => (hooks.canShowDialog("myYarn") ? null : "shell.missing.myYarn")),
       run: () => core.overlays.openDialog({ kind: "myYarn" }),
     },
   ];
@@ -141,7 +137,7 @@ export function registerAppCommands(
   options?: AppCommandOptions,
 ): () => void {
   const removers = [
-    core.registry.register(createYarnCommands(core, hooks)),
+    core.registry.register(createYarnCommands(core)),
     core.registry.register(createPatternMakerCommands(core, hooks)),
     core.registry.register([...createAppCommands(core, hooks, options), ...createSharingCommands(core, hooks)]),
   ];

@@ -50,6 +50,7 @@ export function chartRules(documents: AppDocuments) {
     hasChart: withChart(() => null),
     saveAs: withChart((chart) => (chart.readOnly && NO_SAVE_AS.has(chart.readOnly) ? REASON.readOnly : null)),
     editable: withChart((chart) => (chart.readOnly ? REASON.readOnly : null)),
+    untracked: withChart((chart) => (chart.trackingLocked ? REASON.tracking : null)),
     gauge: withChart((chart) => {
       if (chart.trackingLocked) return REASON.tracking;
       return chart.doc && craftHasGauge(chart.doc.pattern.craft) ? null : REASON.fixedCell;

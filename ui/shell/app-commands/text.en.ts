@@ -89,7 +89,6 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "shell.disabled.saveFirst": "Save this pattern first.",
 
   "shell.missing.print": "Printing and PDF export aren't in this build yet.",
-  "shell.missing.skein": "Matching to a skein isn't in this build yet.",
   "shell.missing.gauge": "Measuring a swatch isn't in this build yet.",
   "shell.missing.shopPictures": "Shop pictures aren't in this build yet.",
   "shell.missing.buyerCopies": "Copies for buyers aren't in this build yet.",
@@ -102,7 +101,6 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "shell.missing.report": "Feedback and problem reports aren't in this build yet.",
   "shell.missing.update": "Checking for updates isn't in this build yet.",
   "shell.missing.about": "The About window isn't in this build yet.",
-  "shell.missing.myYarn": "My yarn isn't in this build yet.",
   "shell.missing.shortcuts": "The keyboard shortcut sheet isn't in this build yet.",
   "shell.missing.pastePicture": "Pasting a picture into a new chart isn't in this build yet.",
   "shell.missing.importChart": "Importing charts of other programs isn't in this build yet.",

@@ -104,6 +104,39 @@ const PrintDialogOfTab = lazyTableDialog("print", () =>
         }),
   ),
 );
+const SkeinDialogOfTab = lazyTableDialog("skein", () =>
+  import("../../screens/photo-tools").then(
+    ({ skeinDialogs }) =>
+      (core: AppCore) =>
+        skeinDialogs({
+          documents: core.documents,
+          files: core.services.files,
+          overlays: core.overlays,
+          registry: core.registry,
+          log: core.log,
+          t: core.t,
+          platform: core.platform,
+          settings: () => core.remoteConfig.config.flags.skeinMatch,
+        }),
+  ),
+);
+const MyYarnOfCore = lazyTableDialog("myYarn", () =>
+  Promise.all([import("../../screens/my-yarn"), import("../../document/yarn-library")]).then(
+    ([{ myYarnDialogs }, { hiddenLineIds, libraryWithout }]) =>
+      (core: AppCore) =>
+        myYarnDialogs({
+          stash: () => core.materials.stash,
+          settings: () => core.materials.stashSettings(),
+          library: () => libraryWithout(hiddenLineIds(core.remoteConfig.config.flags.yarnLibrary)),
+          activeChart: () => {
+            const tab = core.documents.activeChart;
+            return tab?.doc ? { name: tab.name, pattern: tab.doc.pattern } : null;
+          },
+          showToast: (toast) => void core.overlays.showToast(toast),
+          t: core.t,
+        }),
+  ),
+);
 const TimelapseDialogOfTab = lazyTableDialog("timelapse", () =>
   import("../../screens/timelapse-dialog").then(
     ({ timelapseDialogs }) =>
@@ -164,7 +197,9 @@ export function dialogTableFor(core: AppCore): DialogTable {
       buyerCopies: (request, close) => <BuyerCopiesOfTab core={core} request={request} close={close} />,
       checkLeak: (request, close) => <LeakCheck core={core} request={request} close={close} />,
       timelapse: (request, close) => <TimelapseDialogOfTab core={core} request={request} close={close} />,
+      skein: (request, close) => <SkeinDialogOfTab core={core} request={request} close={close} />,
       shopPictures: (_request, close) => <ShopPicturesDialog onClose={close} />,
+      myYarn: (request, close) => <MyYarnOfCore core={core} request={request} close={close} />,
     };
     tables.set(core, table);
   }

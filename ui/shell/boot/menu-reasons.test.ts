@@ -15,7 +15,6 @@ const LACKING = [
   "Making other sizes isn't in this build yet.",
   "Combining garment pieces isn't in this build yet.",
   "Sharing isn't in this build yet.",
-  "My yarn isn't in this build yet.",
   "Materials and cost aren't in this build yet.",
   "Accounts aren't in this build yet.",
 ];

@@ -172,6 +172,7 @@ export function EditorHost({
       lettering={lettering}
       library={core.library}
       clipArtPrefs={core.clipArtPrefs}
+      materials={core.materials}
       {...(core.graphicPacks ? { graphicPacks: core.graphicPacks } : {})}
       fonts={fontPackages}
       readAloud={readAloud}

@@ -50,7 +50,7 @@ describe("menus with no chart open", () => {
         "Show in folder (disabled: Open a chart first)",
       ],
     ],
-    ["colors", "advanced", ["My yarn… (disabled: My yarn isn't in this build yet.)"]],
+    ["colors", "advanced", ["My yarn…"]],
     ["tools", "advanced", []],
     ["tools", "simple", ["Turn on Advanced mode for more tools…"]],
   ] as const)("%s in %s mode", (id, mode, expected) => {

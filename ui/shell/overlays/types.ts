@@ -116,7 +116,8 @@ export interface DialogParams {
   confirm: ConfirmQuestion & { readonly resolve: (answer: ConfirmAnswer) => void };
   recovery: { readonly mode: "crash" | "list"; readonly candidates?: readonly unknown[] };
   myYarn: object;
-  skein: { readonly paletteKey: number };
+  /** The palette colour to set from the skein; null to add a new one. */
+  skein: { readonly paletteKey: number | null };
   gauge: object;
   sendToTesters: object;
   followPhone: object;

@@ -191,6 +191,14 @@ export interface PhotoCopy {
 
 /** A photo-like copy of a render, as a camera at an angle takes it (cached). */
 export function photoCopy(photo: SkeinPhoto): PhotoCopy {
+  const { path, hom } = takeCopy(photo);
+  return { picture: readPictureFile(path), map: (p) => applyHomography(hom, p.x, p.y) };
+}
+
+/** The JPEG file of a render's photo-like copy (cached). */
+export const photoCopyPath = (photo: SkeinPhoto): string => takeCopy(photo).path;
+
+function takeCopy(photo: SkeinPhoto) {
   const { width, height, data } = photo.picture;
   const signs = [
     [1, 1],
@@ -249,5 +257,5 @@ export function photoCopy(photo: SkeinPhoto): PhotoCopy {
     ]);
     rmSync(raw);
   }
-  return { picture: readPictureFile(path), map: (p) => applyHomography(hom, p.x, p.y) };
+  return { path, hom };
 }

@@ -4,7 +4,8 @@
 import { sameCountsCases, sameCountsMismatches, sameCountsRecord, type SameCountsRecord } from "..";
 import stored from "./golden.json";
 
-export const SAME_COUNTS_GOLDEN: SameCountsRecord = stored;
+// JSON reads a literal choice such as `dressRevision: 2` as any number.
+export const SAME_COUNTS_GOLDEN = stored as SameCountsRecord;
 
 export interface SameCountsCheck {
   /** By engine and case: the chart set's digest, or "refused" and the error's code. */

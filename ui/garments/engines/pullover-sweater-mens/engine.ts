@@ -8,6 +8,7 @@ import {
   type GarmentEngine,
   type GarmentInput,
   type GarmentSection,
+  type GarmentShape,
 } from "../../framework";
 import { measurementFieldsFor, type MeasurementLetter } from "../../sizes";
 import { englishGarmentWording, type GarmentWording } from "../../wording";
@@ -30,8 +31,10 @@ function validated(input: GarmentInput, wording: GarmentWording) {
 /** What a drafted garment of the set-in families is made of. */
 export interface UpperBodyDraftParts {
   readonly garmentId: string;
+  /** The men's unless said. */
+  readonly shape?: GarmentShape;
   readonly input: GarmentInput;
-  readonly inputs: MensPulloverInputs;
+  readonly inputs: Pick<MensPulloverInputs, "size" | "fit" | "stitch" | "gauge" | "ribGauge">;
   readonly drafted: readonly DraftPiece[];
   readonly finished: Readonly<Record<string, number>>;
   readonly letters: Readonly<Record<string, MeasurementLetter>>;
@@ -47,7 +50,7 @@ export function upperBodyDraft(parts: UpperBodyDraftParts): GarmentDraft {
   const pieces = input.chartOrientation === "asWorn" ? [...drafted] : drafted.map(withUnexportedDirection);
   return {
     garmentId: parts.garmentId,
-    shape: "mens",
+    shape: parts.shape ?? "mens",
     size: inputs.size,
     fit: inputs.fit,
     stitch: inputs.stitch,

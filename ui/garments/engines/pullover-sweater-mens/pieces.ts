@@ -4,9 +4,9 @@
 // cuffs, the neckband) with their outlines, notches, match points and notes.
 import { constructionForWorked, sidewaysBandDirection, type PieceNotch } from "../../../document";
 import { draftIssue, type DraftIssue, type DraftPiece, type MatchPoint } from "../../framework";
-import { round3, type Interval, type Point, type RowProfile } from "../../maths";
+import { round3, type Point, type RowProfile } from "../../maths";
 import type { GarmentWording } from "../../wording";
-import { buildBandPiece, buildPulloverPiece, evenBandRows, pulloverBandJoin } from "../shared";
+import { buildBandPiece, buildPulloverPiece, evenBandRows, panelProfile, pulloverBandJoin } from "../shared";
 import { columnsOf, leftmost } from "../varsity-jacket-mens";
 import {
   bodyHalfWidth,
@@ -33,33 +33,23 @@ export interface MensPulloverProfiles {
 function bodyProfile(inputs: MensPulloverInputs, g: MensPulloverGeometry, depth: number): RowProfile {
   const { spi, rpi } = inputs;
   const base = round(2 * g.E * spi);
-  const rows: Interval[][] = [];
-  for (let i = 1; i <= g.bodyRows; i++) {
-    const c = round((g.E - bodyHalfWidth(g, bodyRowHeight(g, i, rpi))) * spi);
-    const neck = neckHalfWidth(g, depth, i, rpi);
-    if (neck === undefined) {
-      rows.push([[c, base - c]]);
-    } else {
-      const k = round(base / 2 - neck * spi);
-      rows.push([
-        [c, k],
-        [base - k, base - c],
-      ]);
-    }
-  }
-  return { base, rows };
+  return panelProfile(
+    base,
+    g.bodyRows,
+    (i) => round((g.E - bodyHalfWidth(g, bodyRowHeight(g, i, rpi))) * spi),
+    (i) => {
+      const neck = neckHalfWidth(g, depth, i, rpi);
+      return neck === undefined ? undefined : round(base / 2 - neck * spi);
+    },
+  );
 }
 
 /** The sleeve: widening from the cuff to the bicep (starts below 0 while it does), then the cap. */
 function sleeveProfile(inputs: MensPulloverInputs, g: MensPulloverGeometry): RowProfile {
   const { spi, rpi } = inputs;
-  const base = round(2 * g.SB2 * spi);
-  const rows: Interval[][] = [];
-  for (let r = 1; r <= g.sleeveRows; r++) {
-    const c = round((g.SB2 - sleeveHalfWidth(g, (r - 0.5) / rpi)) * spi);
-    rows.push([[c, base - c]]);
-  }
-  return { base, rows };
+  return panelProfile(round(2 * g.SB2 * spi), g.sleeveRows, (r) =>
+    round((g.SB2 - sleeveHalfWidth(g, (r - 0.5) / rpi)) * spi),
+  );
 }
 
 const profilesOf = new WeakMap<MensPulloverGeometry, MensPulloverProfiles>();

@@ -3,7 +3,7 @@
 // against it, the armhole deepened until the sleeve has room, and the
 // notches where cap and armhole meet. x runs across from the centre line,
 // y up from the first row.
-import { pointAlong, polylineLength, smoothstepInverse, type Point } from "../../maths";
+import { pointAlong, polylineLength, smoothstepInverse, type Interval, type Point, type RowProfile } from "../../maths";
 
 /** The samples of an armhole or cap curve: 200 segments. */
 const SEGMENTS = 200;
@@ -90,11 +90,16 @@ function capLength(a: number, flatFraction: number, h: number): number {
 }
 
 /**
- * The half bicep (2 to 30 in, 80 halvings) whose half cap seam (the curve and half the flat top) is as
- * long as `halfSeam`, for a cap of height `capHeight` whose half flat top is `flatFraction` of it.
+ * The half bicep (2 to 30 in unless `range` says, 80 halvings) whose half cap seam (the curve and half the
+ * flat top) is as long as `halfSeam`, for a cap of height `capHeight` whose half flat top is `flatFraction` of it.
  */
-export function solveHalfBicep(halfSeam: number, capHeight: number, flatFraction: number): number {
-  let [lo, hi] = BICEP_RANGE;
+export function solveHalfBicep(
+  halfSeam: number,
+  capHeight: number,
+  flatFraction: number,
+  range: readonly [number, number] = BICEP_RANGE,
+): number {
+  let [lo, hi] = range;
   for (let i = 0; i < BICEP_HALVINGS; i++) {
     const a = (lo + hi) / 2;
     if (capLength(a, flatFraction, capHeight) + flatFraction * a < halfSeam) lo = a;
@@ -193,4 +198,31 @@ export function armholeWithCap(
   const flat = cap.flatFraction * Wb2;
   const capHalf = polylineLength(capCurve(Wb2, flat, 0, capH)) + flat;
   return { rows, depth, yUa, arm, armLen, capH, Wb2, capHalf };
+}
+
+/**
+ * A panel's rows of `base` stitches: row i (1 … `rowCount`) cut in `insetOf(i)` stitches on each side, and
+ * split in two where `neckOf(i)` gives the stitch the neck reaches from the left: [inset, k) and
+ * [base − k, base − inset). A sleeve has no neck.
+ */
+export function panelProfile(
+  base: number,
+  rowCount: number,
+  insetOf: (i: number) => number,
+  neckOf: (i: number) => number | undefined = () => undefined,
+): RowProfile {
+  const rows: Interval[][] = [];
+  for (let i = 1; i <= rowCount; i++) {
+    const c = insetOf(i);
+    const k = neckOf(i);
+    rows.push(
+      k === undefined
+        ? [[c, base - c]]
+        : [
+            [c, k],
+            [base - k, base - c],
+          ],
+    );
+  }
+  return { base, rows };
 }

@@ -5,13 +5,19 @@ export {
   armholeWithCap,
   capCurve,
   deepenArmhole,
+  panelProfile,
   shoulderWithDrop,
   SMOOTHSTEP_INVERSE_TABLE,
   solveHalfBicep,
 } from "./block";
 export type { ArmholeNotches, CappedArmhole, DeepenedArmhole, ShoulderDrop } from "./block";
 export { deepFreeze, keptFrozen } from "./freeze";
-export { validateInFrame } from "./validation";
+export { givenGauge } from "./gauge";
+export { rowsBetweenGiven } from "./derived";
+export { draftRecord } from "./draft";
+export type { DraftRecordFields } from "./draft";
+export type { BodyRow } from "./derived";
+export { checkedSize, validateInFrame } from "./validation";
 export type { GaugeWindow, ValidationFrame } from "./validation";
 export { buildBandPiece, evenBandRows } from "./bands";
 export type { BandPieceOptions } from "./bands";

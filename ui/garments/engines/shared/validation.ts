@@ -25,6 +25,8 @@ export interface GaugeWindow {
 export interface ValidationFrame<I> {
   /** The drafting inputs of a size the engine has, the maker's values over the size's; nothing for another size. */
   readonly inputsOf: (input: GarmentInput) => I | undefined;
+  /** The error of a size the engine knows but holds back: it alone is returned, nothing else checked. */
+  readonly held?: (inputs: I, wording: GarmentWording) => DraftIssue | undefined;
   readonly fits: readonly GarmentFit[];
   readonly stitches: readonly GarmentStitch[];
   /** The fit and stitch the inputs ask for (the engine's defaults where the input names none). */
@@ -34,6 +36,10 @@ export interface ValidationFrame<I> {
    * "stitchUnknown"); otherwise both are unavailable.
    */
   readonly namesUnknownChoices?: boolean;
+  /** The engine's own error for a fit other than the one it drafts, in place of "fitUnavailable". */
+  readonly fitIssue?: (fit: string, wording: GarmentWording) => DraftIssue | undefined;
+  /** Errors of the garment's own choices (a cup, a stripe order), checked after the fit and stitch. */
+  readonly choiceErrors?: (inputs: I, wording: GarmentWording) => DraftIssue[];
   /** The body measurements drafted from, by field, in the order they are checked. */
   readonly measurementsOf: (inputs: I) => Readonly<Record<string, number>>;
   /** The largest measurement believed, in inches. */
@@ -44,6 +50,8 @@ export interface ValidationFrame<I> {
   readonly gaugeLimit: (stitches: number, rows: number, wording: GarmentWording) => DraftIssue | undefined;
   /** The gauge a swatch usually has: outside it is a warning. */
   readonly usualGauge: GaugeWindow;
+  /** Errors of the garment's options (safety, pockets, fastenings), checked after the gauge. */
+  readonly optionErrors?: (inputs: I, wording: GarmentWording) => DraftIssue[];
   /**
    * Whether the warnings are still given when the fit, stitch or gauge failed (only a failed measurement
    * stops them); otherwise any error stops there.
@@ -111,32 +119,50 @@ function measurementIssue(field: string, value: number, max: number, wording: Ga
   return undefined;
 }
 
+/**
+ * The shared input check, then the size: the refusal of either (one error), or the drafting inputs of a size
+ * the engine has.
+ */
+export function checkedSize<I>(
+  input: GarmentInput,
+  inputsOf: (input: GarmentInput) => I | undefined,
+  wording: GarmentWording,
+): { readonly refusal: DraftValidation } | { readonly inputs: I } {
+  const shared = validateGarmentInput(input, wording);
+  if (shared) return { refusal: shared };
+  const inputs = inputsOf(input);
+  if (inputs !== undefined) return { inputs };
+  const size = ownValue(input, "size");
+  return {
+    refusal: {
+      errors: [draftIssue(wording, "error", "unknownSize", ["size"], { size: typeof size === "string" ? size : "" })],
+      warnings: [],
+    },
+  };
+}
+
 /** An engine's errors and warnings for an input, in the frame's order. Never throws for bad input. */
 export function validateInFrame<I>(
   input: GarmentInput,
   frame: ValidationFrame<I>,
   wording: GarmentWording,
 ): DraftValidation {
-  const shared = validateGarmentInput(input, wording);
-  if (shared) return shared;
-  const inputs = frame.inputsOf(input);
-  if (inputs === undefined) {
-    const size = ownValue(input, "size");
-    return {
-      errors: [draftIssue(wording, "error", "unknownSize", ["size"], { size: typeof size === "string" ? size : "" })],
-      warnings: [],
-    };
-  }
+  const sized = checkedSize(input, frame.inputsOf, wording);
+  if ("refusal" in sized) return sized.refusal;
+  const { inputs } = sized;
+  const held = frame.held?.(inputs, wording);
+  if (held) return { errors: [held], warnings: [] };
   const errors: DraftIssue[] = [];
   const warnings: DraftIssue[] = [];
   const { fit, stitch } = frame.choicesOf(inputs);
   const namesUnknown = frame.namesUnknownChoices ?? false;
   for (const issue of [
-    choiceIssue("fit", fit, frame.fits, namesUnknown, wording),
+    frame.fitIssue ? frame.fitIssue(fit, wording) : choiceIssue("fit", fit, frame.fits, namesUnknown, wording),
     choiceIssue("stitch", stitch, frame.stitches, namesUnknown, wording),
   ]) {
     if (issue) errors.push(issue);
   }
+  errors.push(...(frame.choiceErrors?.(inputs, wording) ?? []));
 
   const measurementErrors = Object.entries(frame.measurementsOf(inputs)).flatMap(([field, value]) => {
     const issue = measurementIssue(field, value, frame.maxMeasurement, wording);
@@ -147,6 +173,7 @@ export function validateInFrame<I>(
 
   const gauge = gaugeIssue(input, frame, wording);
   if (gauge) (gauge.severity === "error" ? errors : warnings).push(gauge);
+  errors.push(...(frame.optionErrors?.(inputs, wording) ?? []));
 
   const stop = frame.warnsPastChoiceErrors ? measurementErrors.length > 0 : errors.length > 0;
   if (stop) return { errors, warnings };

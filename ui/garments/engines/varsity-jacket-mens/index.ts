@@ -12,20 +12,32 @@ export {
   bodyHalfWidth,
   bodyRowHeight,
   frontNeckHalfWidth,
+  HALF_BAND,
   mensJacketGeometry,
   mensJacketGeometryProblems,
+  POCKET_COS,
+  POCKET_SIN,
   sleeveHalfWidth,
 } from "./geometry";
 export type { GeometryProblem, MensJacketGeometry } from "./geometry";
 export {
   columnsOf,
+  jacketDraftOf,
   leftmost,
+  MENS_JACKET_RULES,
   mensJacketBandSizes,
   mensJacketChartSizeIssue,
   mensJacketDraft,
   mensJacketPieces,
   mensJacketProfiles,
 } from "./pieces";
-export type { MensJacketProfiles } from "./pieces";
+export type {
+  CountRounding,
+  JacketDraftInputs,
+  JacketFinished,
+  JacketGauges,
+  JacketPieceRules,
+  MensJacketProfiles,
+} from "./pieces";
 export { mensJacketEngine, mensJacketSchematic } from "./engine";
 export type { MensJacketSchematic } from "./engine";

@@ -4,6 +4,7 @@
 // from stored files, so only its own keys are read.
 import { ownValue, type GarmentInput } from "../../framework";
 import type { BodyValue, GarmentGauge } from "../../sizes";
+import { givenGauge } from "../shared";
 import { MENS_JACKET_BODY_FIELDS, MENS_JACKET_TABLE, type MensJacketBodyField } from "./table";
 
 export type MensJacketMeasurements = Readonly<Record<MensJacketBodyField, number>>;
@@ -82,14 +83,7 @@ export function mensJacketInputs(input: GarmentInput): MensJacketInputs | undefi
     const value = ownValue(given, field);
     if (value !== undefined) measurements[field] = value as number;
   }
-  const inputGauge = ownValue(input, "gauge");
-  const gauge: GarmentGauge =
-    inputGauge === undefined
-      ? { ...MENS_JACKET_TABLE.gauge }
-      : {
-          stitchesPer4in: ownValue(inputGauge, "stitchesPer4in") as number,
-          rowsPer4in: ownValue(inputGauge, "rowsPer4in") as number,
-        };
+  const gauge = givenGauge(input, MENS_JACKET_TABLE.gauge);
   const ribGauge: GarmentGauge = {
     stitchesPer4in: gauge.stitchesPer4in,
     rowsPer4in: (gauge.rowsPer4in * MENS_JACKET_TABLE.ribGauge.rowsPer4in) / MENS_JACKET_TABLE.gauge.rowsPer4in,

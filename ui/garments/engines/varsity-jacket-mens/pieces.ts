@@ -13,11 +13,12 @@ import {
   buildDraftPiece,
   draftErrorOf,
   draftIssue,
-  withUnexportedDirection,
   type DraftIssue,
   type DraftPiece,
   type GarmentDraft,
   type GarmentInput,
+  type GarmentSection,
+  type GarmentShape,
   type MatchPoint,
 } from "../../framework";
 import {
@@ -27,15 +28,14 @@ import {
   round3,
   RowCollapseError,
   roundHalfEven,
-  roundHalfEvenTo,
   stripeSections,
   type Interval,
   type Point,
   type RowProfile,
 } from "../../maths";
-import { measurementFieldsFor } from "../../sizes";
+import type { MeasurementLetter } from "../../sizes";
 import type { GarmentWording } from "../../wording";
-import { buildBandPiece, evenBandRows } from "../shared";
+import { buildBandPiece, draftRecord, evenBandRows } from "../shared";
 import { MENS_JACKET_LETTERS, type MensJacketFinished } from "./finished";
 import {
   backNeckHalfWidth,
@@ -48,7 +48,7 @@ import {
   type MensJacketGeometry,
 } from "./geometry";
 import type { MensJacketInputs } from "./inputs";
-import { MENS_JACKET_ID, MENS_JACKET_TABLE } from "./table";
+import { MENS_JACKET_ID, MENS_JACKET_TABLE, type MensJacketConstants } from "./table";
 
 /** The most stitches across, and rows, a piece's chart may have. */
 const CHART_LIMIT = 1000;
@@ -60,6 +60,55 @@ const WAISTBAND_SNAPS = [1.75, 0.75];
 const SNAP_TOP_INSET = 0.75;
 const SNAP_SPAN_LESS = 1.75;
 
+/** The gauges the pieces are counted at. */
+export type JacketGauges = Pick<MensJacketInputs, "gauge" | "ribGauge" | "spi" | "rpi" | "ribSpi" | "ribRpi">;
+
+/** The finished values the pieces are cut to. */
+export type JacketFinished = Pick<
+  MensJacketFinished,
+  "B" | "C" | "H" | "K" | "L" | "cuffCircumference" | "waistbandCircumferenceClosed"
+>;
+
+/** A rounding of counts: the men's jacket rounds halves to even, the women's up. */
+export type CountRounding = (x: number) => number;
+
+/** What sets one varsity jacket's pieces apart from another's, beyond its geometry. */
+export interface JacketPieceRules {
+  readonly garmentId: string;
+  readonly shape: GarmentShape;
+  readonly round: CountRounding;
+  readonly constants: Pick<
+    MensJacketConstants,
+    "waistbandHeight" | "snapBandWidth" | "collarRatio" | "bodySnaps" | "waistbandSnaps"
+  >;
+  /** The stripes of a band `stitches` high from the order asked for; a shorter order is padded with `stripePad`. */
+  readonly stripesFor: (order: readonly string[], stitches: number) => readonly string[];
+  readonly stripeOrder: readonly string[];
+  readonly stripePad: string;
+  /** The back's name and number zone: its centre this far below the high shoulder point, at most this wide and high. */
+  readonly nameZone: { readonly below: number; readonly widest: number; readonly maxH: number };
+  /** The front's letter zone: its centre this far below the high shoulder point, at most this high. */
+  readonly letterZone: { readonly below: number; readonly maxH: number };
+  readonly letters: Readonly<Record<string, MeasurementLetter>>;
+  readonly noteCodes: readonly string[];
+  readonly sections: readonly GarmentSection[];
+}
+
+export const MENS_JACKET_RULES: JacketPieceRules = {
+  garmentId: MENS_JACKET_ID,
+  shape: "mens",
+  round: roundHalfEven,
+  constants: MENS_JACKET_TABLE.constants,
+  stripesFor: (order) => order,
+  stripeOrder: MENS_JACKET_TABLE.stripeOrder,
+  stripePad: MENS_JACKET_TABLE.stripePad,
+  nameZone: { below: 6.5, widest: 18, maxH: 10 },
+  letterZone: { below: 7, maxH: 8 },
+  letters: MENS_JACKET_LETTERS,
+  noteCodes: ["note.chTurn", "note.rowSides", "note.counts"],
+  sections: MENS_JACKET_TABLE.sections,
+};
+
 export interface MensJacketProfiles {
   readonly back: RowProfile;
   readonly frontLeft: RowProfile;
@@ -68,17 +117,17 @@ export interface MensJacketProfiles {
 }
 
 /** The back: straight rows, each side cut in by the body's half width, split into two shoulders at the neck. */
-function backProfile(inputs: MensJacketInputs, g: MensJacketGeometry): RowProfile {
+function backProfile(inputs: JacketGauges, g: MensJacketGeometry, round: CountRounding): RowProfile {
   const { spi, rpi } = inputs;
-  const base = roundHalfEven(2 * g.E2 * spi);
+  const base = round(2 * g.E2 * spi);
   const rows: Interval[][] = [];
   for (let n = 1; n <= g.bodyRows; n++) {
-    const inset = roundHalfEven((g.E2 - bodyHalfWidth(g, bodyRowHeight(g, n, rpi))) * spi);
+    const inset = round((g.E2 - bodyHalfWidth(g, bodyRowHeight(g, n, rpi))) * spi);
     const neck = backNeckHalfWidth(g, (n - 0.5) / rpi);
     if (neck === undefined) {
       rows.push([[inset, base - inset]]);
     } else {
-      const k = roundHalfEven(base / 2 - neck * spi);
+      const k = round(base / 2 - neck * spi);
       rows.push([
         [inset, k],
         [base - k, base - inset],
@@ -89,21 +138,21 @@ function backProfile(inputs: MensJacketInputs, g: MensJacketGeometry): RowProfil
 }
 
 /** The left front, stitch 0 at the centre-front band seam: the neck cut from that side, the slanted slit across. */
-function frontProfile(inputs: MensJacketInputs, g: MensJacketGeometry): RowProfile {
+function frontProfile(inputs: JacketGauges, g: MensJacketGeometry, round: CountRounding): RowProfile {
   const { spi, rpi } = inputs;
-  const base = roundHalfEven(g.WfHem * spi);
-  const first = roundHalfEven(g.slitBottom[1] * rpi) + 1;
-  const last = roundHalfEven(g.slitTop[1] * rpi);
+  const base = round(g.WfHem * spi);
+  const first = round(g.slitBottom[1] * rpi) + 1;
+  const last = round(g.slitTop[1] * rpi);
   const [bottomX, topX] = [g.slitBottom[0], g.slitTop[0]];
   const rows: Interval[][] = [];
   for (let n = 1; n <= g.bodyRows; n++) {
     const half = bodyHalfWidth(g, bodyRowHeight(g, n, rpi));
-    const sideEnd = base - roundHalfEven((g.WfHem - (half - HALF_BAND)) * spi);
+    const sideEnd = base - round((g.WfHem - (half - HALF_BAND)) * spi);
     const neck = frontNeckHalfWidth(g, (n - 0.5) / rpi);
-    const start = neck === undefined ? 0 : roundHalfEven(neck * spi);
+    const start = neck === undefined ? 0 : round(neck * spi);
     if (n >= first && n <= last) {
       const e = (n - first + 0.5) / (last - first + 1);
-      const split = roundHalfEven((bottomX + (topX - bottomX) * e) * spi);
+      const split = round((bottomX + (topX - bottomX) * e) * spi);
       rows.push([
         [start, split],
         [split, sideEnd],
@@ -115,25 +164,29 @@ function frontProfile(inputs: MensJacketInputs, g: MensJacketGeometry): RowProfi
   return { base, rows, slit: [first, last] };
 }
 
-function sleeveProfile(inputs: MensJacketInputs, g: MensJacketGeometry): RowProfile {
+function sleeveProfile(inputs: JacketGauges, g: MensJacketGeometry, round: CountRounding): RowProfile {
   const { spi, rpi } = inputs;
-  const base = roundHalfEven(2 * g.SB2 * spi);
+  const base = round(2 * g.SB2 * spi);
   const rows: Interval[][] = [];
   for (let n = 1; n <= g.sleeveRows; n++) {
-    const inset = roundHalfEven((g.SB2 - sleeveHalfWidth(g, (n - 0.5) / rpi)) * spi);
+    const inset = round((g.SB2 - sleeveHalfWidth(g, (n - 0.5) / rpi)) * spi);
     rows.push([[inset, base - inset]]);
   }
   return { base, rows };
 }
 
 /** The row profiles of the shaped pieces; the right front is the left seen from the other side. */
-export function mensJacketProfiles(inputs: MensJacketInputs, g: MensJacketGeometry): MensJacketProfiles {
-  const frontLeft = frontProfile(inputs, g);
+export function mensJacketProfiles(
+  inputs: JacketGauges,
+  g: MensJacketGeometry,
+  round: CountRounding = roundHalfEven,
+): MensJacketProfiles {
+  const frontLeft = frontProfile(inputs, g, round);
   return {
-    back: backProfile(inputs, g),
+    back: backProfile(inputs, g, round),
     frontLeft,
     frontRight: { ...frontLeft, rows: mirrorIntervals(frontLeft.rows, frontLeft.base) },
-    sleeve: sleeveProfile(inputs, g),
+    sleeve: sleeveProfile(inputs, g, round),
   };
 }
 
@@ -141,20 +194,21 @@ type BandId = "collar" | "cuff" | "waistband" | "snap_band" | "pocket_welt" | "p
 
 /** Each band's stitches across and rows, in the order they are checked. */
 export function mensJacketBandSizes(
-  inputs: MensJacketInputs,
-  fin: MensJacketFinished,
+  inputs: JacketGauges,
+  fin: JacketFinished,
   g: MensJacketGeometry,
+  round: CountRounding = roundHalfEven,
 ): Record<BandId, readonly [stitches: number, rows: number]> {
   const { spi, rpi, ribSpi, ribRpi } = inputs;
   const { waistbandHeight, snapBandWidth } = MENS_JACKET_TABLE.constants;
-  const evenRows = (length: number) => evenBandRows(length, ribRpi);
+  const evenRows = (length: number) => evenBandRows(length, ribRpi, round);
   return {
-    collar: [roundHalfEven(fin.B * ribSpi), evenRows(g.collarLen)],
-    cuff: [roundHalfEven(fin.H * ribSpi), evenRows(fin.cuffCircumference)],
-    waistband: [roundHalfEven(waistbandHeight * ribSpi), evenRows(fin.waistbandCircumferenceClosed - snapBandWidth)],
-    snap_band: [roundHalfEven((g.yHps - g.fn + waistbandHeight) * spi), roundHalfEven(2 * snapBandWidth * rpi)],
-    pocket_welt: [roundHalfEven(fin.K * ribSpi), roundHalfEven(fin.L * ribRpi)],
-    pocket_pouch: [roundHalfEven((fin.L + 1) * spi), roundHalfEven((fin.L * POCKET_COS + POUCH_ALLOWANCE) * rpi)],
+    collar: [round(fin.B * ribSpi), evenRows(g.collarLen)],
+    cuff: [round(fin.H * ribSpi), evenRows(fin.cuffCircumference)],
+    waistband: [round(waistbandHeight * ribSpi), evenRows(fin.waistbandCircumferenceClosed - snapBandWidth)],
+    snap_band: [round((g.yHps - g.fn + waistbandHeight) * spi), round(2 * snapBandWidth * rpi)],
+    pocket_welt: [round(fin.K * ribSpi), round(fin.L * ribRpi)],
+    pocket_pouch: [round((fin.L + 1) * spi), round((fin.L * POCKET_COS + POUCH_ALLOWANCE) * rpi)],
   };
 }
 
@@ -172,7 +226,8 @@ export function columnsOf(profile: RowProfile): number {
   return right === -Infinity ? 0 : right - leftmost(profile);
 }
 
-const pieceName = (pieceId: string, wording: GarmentWording) => wording.text(pieceNameKey(MENS_JACKET_ID, pieceId));
+const pieceName = (pieceId: string, wording: GarmentWording, garmentId = MENS_JACKET_ID) =>
+  wording.text(pieceNameKey(garmentId, pieceId));
 
 type ChartSizes = readonly (readonly [pieceId: string, counts: readonly number[]])[];
 
@@ -274,7 +329,7 @@ function sleeveOutline(g: MensJacketGeometry): Point[] {
 /** A notch at a point of the piece, its cell counted from the piece's centre column. */
 function notchOn(
   piece: DraftPiece,
-  inputs: MensJacketInputs,
+  inputs: JacketGauges,
   centreCol: number,
   halfSeam: number,
   [x, y]: Point,
@@ -307,18 +362,20 @@ interface BandSpec {
 /** The jacket's drafted pieces, in construction order. A row left with no stitches is "rowsCollapse" for its piece. */
 export function mensJacketPieces(
   input: GarmentInput,
-  inputs: MensJacketInputs,
-  fin: MensJacketFinished,
+  inputs: JacketGauges,
+  fin: JacketFinished,
   g: MensJacketGeometry,
   profiles: MensJacketProfiles,
   wording: GarmentWording,
+  rules: JacketPieceRules = MENS_JACKET_RULES,
+  collapseFields: readonly string[] = ["armholeDepth", "crossBack"],
 ): DraftPiece[] {
   try {
-    return buildPieces(input, inputs, fin, g, profiles);
+    return buildPieces(input, inputs, fin, g, profiles, rules);
   } catch (error) {
     if (!(error instanceof RowCollapseError)) throw error;
-    const issue = draftIssue(wording, "error", "rowsCollapse", ["armholeDepth", "crossBack"], {
-      piece: pieceName(error.pieceId, wording),
+    const issue = draftIssue(wording, "error", "rowsCollapse", collapseFields, {
+      piece: pieceName(error.pieceId, wording, rules.garmentId),
     });
     throw draftErrorOf(issue);
   }
@@ -326,12 +383,13 @@ export function mensJacketPieces(
 
 function buildPieces(
   input: GarmentInput,
-  inputs: MensJacketInputs,
-  fin: MensJacketFinished,
+  inputs: JacketGauges,
+  fin: JacketFinished,
   g: MensJacketGeometry,
   profiles: MensJacketProfiles,
+  rules: JacketPieceRules,
 ): DraftPiece[] {
-  const { constants } = MENS_JACKET_TABLE;
+  const { constants, round } = rules;
   const { spi, rpi } = inputs;
   const gauge = { ...inputs.gauge };
   const ribGauge = { ...inputs.ribGauge };
@@ -340,7 +398,7 @@ function buildPieces(
     { id: "underarm", row: underarmRow },
     { id: "armholeTop", row: g.bodyRows - g.slopeRows },
   ];
-  const chestRow = roundHalfEven((g.yUa - 1) * rpi);
+  const chestRow = round((g.yUa - 1) * rpi);
   const cfEdge = g.yHps - g.fn;
   const [notchX, notchY] = g.notchBody;
   const shaped = { qty: 1, section: "body", construction: "shaped", worked: "bottomUp", gauge } as const;
@@ -387,7 +445,11 @@ function buildPieces(
         [g.A2, g.yHps],
       ],
       CB_neck: [0, g.yHps - g.bn],
-      name_number_zone: { centre: [0, g.yHps - 6.5], maxW: Math.min(2 * g.C2 - 4, 18), maxH: 10 },
+      name_number_zone: {
+        centre: [0, g.yHps - rules.nameZone.below],
+        maxW: Math.min(2 * g.C2 - 4, rules.nameZone.widest),
+        maxH: rules.nameZone.maxH,
+      },
     },
     noteCodes: ["note.shaping", "note.neckSplit"],
   });
@@ -445,7 +507,11 @@ function buildPieces(
       CF_neck: [0, cfEdge],
       pocket_slit_bottom: g.slitBottom,
       pocket_slit_top: g.slitTop,
-      letter_zone: { centre: [0.5 * g.WfChest, g.yHps - 7], maxW: g.WfChest - 3.5, maxH: 8 },
+      letter_zone: {
+        centre: [0.5 * g.WfChest, g.yHps - rules.letterZone.below],
+        maxW: g.WfChest - 3.5,
+        maxH: rules.letterZone.maxH,
+      },
     },
     noteCodes: frontNotes,
   });
@@ -549,7 +615,7 @@ function buildPieces(
     counts: {
       base_sts: sleeveBuilt.baseStitches,
       rows: sleeveBuilt.rows,
-      bicep_sts: stitchesOfRow(sleeveBuilt, roundHalfEven(g.yU * rpi)),
+      bicep_sts: stitchesOfRow(sleeveBuilt, round(g.yU * rpi)),
     },
     notches: [
       notchOn(sleeveBuilt, inputs, sleeveCentre, g.halfSeam, [capX, capY], {
@@ -566,24 +632,24 @@ function buildPieces(
   };
 
   // The bands.
-  const sizes = mensJacketBandSizes(inputs, fin, g);
+  const sizes = mensJacketBandSizes(inputs, fin, g, round);
   const plain = input.stripes === "plain";
-  const stripeOrder = input.stripeOrder ?? MENS_JACKET_TABLE.stripeOrder;
+  const stripeOrder = input.stripeOrder ?? rules.stripeOrder;
+  const to2 = (x: number) => round(x * 100) / 100;
   // A plain band has no stripes to carry.
   const ribNotes = plain ? BAND_NOTES.filter((code) => code !== "note.stripes") : BAND_NOTES;
-  const neckPrep = roundHalfEven(g.neckSeam * spi);
+  const neckPrep = round(g.neckSeam * spi);
   const hemEdge = profiles.back.base + 2 * profiles.frontLeft.base;
   const waistbandLength = fin.waistbandCircumferenceClosed - constants.snapBandWidth;
   const gather = waistbandLength / (2 * g.E2 + 2 * g.WfHem);
   const shoulderSeam = constants.collarRatio * (constants.snapBandWidth + polylineLength(g.frontNeck));
   const snapBandLength = cfEdge + constants.waistbandHeight;
   const bodySnaps = Array.from({ length: constants.bodySnaps }, (_, i) =>
-    roundHalfEvenTo(cfEdge - SNAP_TOP_INSET - (i * (cfEdge - SNAP_SPAN_LESS)) / (constants.bodySnaps - 1), 2),
+    to2(cfEdge - SNAP_TOP_INSET - (i * (cfEdge - SNAP_SPAN_LESS)) / (constants.bodySnaps - 1)),
   );
-  const snapPositions = [
-    ...bodySnaps.map((snap) => roundHalfEvenTo(snap + constants.waistbandHeight, 2)),
-    ...WAISTBAND_SNAPS,
-  ].sort((a, b) => a - b);
+  const snapPositions = [...bodySnaps.map((snap) => to2(snap + constants.waistbandHeight)), ...WAISTBAND_SNAPS].sort(
+    (a, b) => a - b,
+  );
   const bandSpecs: BandSpec[] = [
     {
       id: "collar",
@@ -700,17 +766,46 @@ function buildPieces(
       gauge,
       ribGauge,
       sectionByColumn: striped
-        ? stripeSections(stitches, band.section, stripeOrder, MENS_JACKET_TABLE.stripePad, plain)
+        ? stripeSections(stitches, band.section, rules.stripesFor(stripeOrder, stitches), rules.stripePad, plain)
         : undefined,
     });
   });
   return [back, frontLeft, frontRight, sleeve, ...bands];
 }
 
+/** What a drafted varsity jacket records of its input, beside its pieces. */
+export type JacketDraftInputs = Pick<MensJacketInputs, "size" | "fit" | "stitch" | "gauge" | "ribGauge"> & {
+  readonly measurements: Readonly<Record<string, number>>;
+};
+
 /**
- * The drafted jacket of an input that passed validation and the geometry checks. A draft for legacy charts
- * keeps its pieces' directions for drafting only.
+ * A drafted varsity jacket of its pieces. A draft for legacy charts keeps its pieces' directions for
+ * drafting only.
  */
+export function jacketDraftOf(
+  input: GarmentInput,
+  inputs: JacketDraftInputs,
+  fin: Readonly<Record<string, number>>,
+  drafted: readonly DraftPiece[],
+  warnings: readonly DraftIssue[],
+  rules: JacketPieceRules,
+): GarmentDraft {
+  return draftRecord(input, drafted, { ...fin }, rules.letters, {
+    garmentId: rules.garmentId,
+    shape: rules.shape,
+    size: inputs.size,
+    fit: inputs.fit,
+    stitch: inputs.stitch,
+    gauge: { ...inputs.gauge },
+    ribGauge: { ...inputs.ribGauge },
+    sections: structuredClone(rules.sections) as GarmentDraft["sections"],
+    warnings: [...warnings],
+    noteCodes: [...rules.noteCodes],
+    measurements: { ...inputs.measurements },
+  });
+}
+
+/** The drafted jacket of an input that passed validation and the geometry checks. */
 export function mensJacketDraft(
   input: GarmentInput,
   inputs: MensJacketInputs,
@@ -719,26 +814,6 @@ export function mensJacketDraft(
   warnings: readonly DraftIssue[],
   wording: GarmentWording,
 ): GarmentDraft {
-  const { sections } = MENS_JACKET_TABLE;
   const drafted = mensJacketPieces(input, inputs, fin, g, mensJacketProfiles(inputs, g), wording);
-  const pieces = input.chartOrientation === "asWorn" ? drafted : drafted.map(withUnexportedDirection);
-  const finished = { ...fin };
-  return {
-    garmentId: MENS_JACKET_ID,
-    shape: "mens",
-    size: inputs.size,
-    fit: inputs.fit,
-    stitch: inputs.stitch,
-    status: "draft",
-    gauge: { ...inputs.gauge },
-    ribGauge: { ...inputs.ribGauge },
-    finished,
-    ...(input.exportMetadata && { measurementFields: measurementFieldsFor(finished, MENS_JACKET_LETTERS) }),
-    pieces,
-    pieceCount: pieces.reduce((sum, piece) => sum + piece.qty, 0),
-    sections: structuredClone(sections) as GarmentDraft["sections"],
-    warnings: [...warnings],
-    noteCodes: ["note.chTurn", "note.rowSides", "note.counts"],
-    measurements: { ...inputs.measurements },
-  };
+  return jacketDraftOf(input, inputs, fin, drafted, warnings, MENS_JACKET_RULES);
 }

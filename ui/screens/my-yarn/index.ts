@@ -1,0 +1,1 @@
+export { myYarnDialogs, type MyYarnWiring } from "./wiring";
