@@ -8,11 +8,11 @@
 // "Pasted picture 1". Screenshots go to build/screenshots.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
+import { putOnClipboard } from "./support/clipboard.mjs";
 import {
   accessibleNodes,
   accessibleSession,
@@ -70,22 +70,6 @@ after(() => rmSync(folder, { recursive: true, force: true }));
 const isRadio = (n) => /radio/.test(n.role);
 const dialogShown = (session, name) => accessibleNodes(session).some((n) => /dialog/.test(n.role) && n.name === name);
 
-/** Serves the file on the system clipboard as a PNG until the answer is killed; answers once the clipboard offers it. */
-async function putOnClipboard(file) {
-  const server = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", "image/png", "-i", file], {
-    stdio: "ignore",
-  });
-  const offered = () => {
-    try {
-      return x("xclip", ["-o", "-selection", "clipboard", "-t", "TARGETS"]).includes("image/png");
-    } catch {
-      return false;
-    }
-  };
-  assert.ok(await until(offered, 10000), "the clipboard offers the PNG");
-  return server;
-}
-
 test("an SVG with a script and an outside picture is imported and inserted, then a plain one; a pasted PNG becomes Pasted picture 1", async () => {
   const session = await accessibleSession();
   let program;
@@ -136,7 +120,7 @@ test("an SVG with a script and an outside picture is imported and inserted, then
     await shown(session, "its layer", (n) => isButton(n) && n.name === "Layers: 3 layers · on heart.svg");
 
     // A picture from another program, pasted into this chart.
-    clipboard = await putOnClipboard(join(folder, "Bands.png"));
+    clipboard = await putOnClipboard(join(folder, "Bands.png"), "image/png");
     keys("ctrl+v");
     click(
       id,

@@ -1,8 +1,9 @@
 // The finished look in the real program: "\" on a 60 × 60 crochet chart
 // shows the stitches (a cell holds many shades), the caption, the view
 // switch and the finished-look panel; File > Save as picture writes the
-// finished piece as a PNG of the picture rule's size; a 2000 × 2000 chart
-// fills in while the window answers. Screenshots in build/screenshots.
+// finished piece as a PNG of the picture rule's size, with the drape and
+// edge the canvas shows (a hoop chosen in the panel is in the picture); a
+// 2000 × 2000 chart fills in while the window answers. Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -30,7 +31,7 @@ const CAPTION = "How the piece looks when it is made";
 let charts;
 
 before(() => {
-  charts = makeCharts("Shawl:60x60", "Blanket:2000x2000");
+  charts = makeCharts("Shawl:60x60", "Blanket:2000x2000", "Sampler:40x40:crossStitch");
 });
 
 /** The system's file dialog of that title, answered with `path` once it has gone. */
@@ -55,6 +56,26 @@ async function answerSaveDialog(path, title) {
   }
 }
 
+/** Opens the chart in the program and waits until it is painted; answers the window's id. */
+async function openChart(program, name) {
+  await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+  const { id } = await windowTitled(new RegExp(`^${name} — Marrowlace$`));
+  await program.waitFor(/\[shell\] chart painted/);
+  return id;
+}
+
+/** File > Save as picture, answered with `picture`. */
+async function savePictureAs(session, id, picture) {
+  keys("alt+f");
+  const item = await until(
+    () => accessibleNodes(session).find((n) => n.name?.startsWith("Save as picture") && n.box?.[2] > 0),
+    10000,
+  );
+  assert.ok(item, "File lists Save as picture");
+  click(id, item);
+  await answerSaveDialog(picture, "Save as picture (PNG)…");
+}
+
 const pngSize = (file) => {
   run("pngcheck", [file]);
   return run("identify", ["-format", "%w %h", file]).split(" ").map(Number);
@@ -66,9 +87,7 @@ test("\\ shows the finished look with its caption and panel, and File > Save as 
   let program;
   try {
     program = session.launch([charts.Shawl]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(/^Shawl — Marrowlace$/);
-    await program.waitFor(/\[shell\] chart painted/);
+    const id = await openChart(program, "Shawl");
     const box = await settledChartBox(id, "boot-finished-chart", 60, 60);
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("backslash");
@@ -91,16 +110,10 @@ test("\\ shows the finished look with its caption and panel, and File > Save as 
     }, 15000);
     assert.ok(shades, "a cell of the finished look holds many shades");
 
-    // File > Save as picture: the finished piece at the rule's 24 pixels a cell (a graphghan cell is 1.125 wide)
+    // File > Save as picture: the finished piece at the rule's 24 pixels a cell (a graphghan cell is 1.125 wide),
+    // draped as the canvas shows it, so with the margins of a presented piece: 1.3 + 1.8 cells across, 1.05 + 2.05 down
     const picture = join(folder, "Shawl finished.png");
-    keys("alt+f");
-    const item = await until(
-      () => accessibleNodes(session).find((n) => n.name?.startsWith("Save as picture") && n.box?.[2] > 0),
-      10000,
-    );
-    assert.ok(item, "File lists Save as picture");
-    click(id, item);
-    await answerSaveDialog(picture, "Save as picture (PNG)…");
+    await savePictureAs(session, id, picture);
     assert.ok(
       await until(
         () =>
@@ -112,8 +125,42 @@ test("\\ shows the finished look with its caption and panel, and File > Save as 
     );
     screenshot(id, "boot-finished-saved");
     const [width, height] = pngSize(picture);
-    assert.ok(width >= 60 * 24 * 1.125 && width <= 60 * 24 * 1.125 + 24, `width ${width}`);
-    assert.ok(height >= 60 * 24 && height <= 60 * 24 + 24, `height ${height}`);
+    const across = 60 * 24 * 1.125 + 3.1 * 24;
+    const down = 60 * 24 + 3.1 * 24;
+    assert.ok(width >= across && width <= across + 24, `width ${width}`);
+    assert.ok(height >= down && height <= down + 24, `height ${height}`);
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("a hoop chosen on the canvas is in the saved picture", async () => {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-hoop-")));
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Sampler]);
+    const id = await openChart(program, "Sampler");
+    x("xdotool", ["windowfocus", "--sync", id]);
+    keys("backslash");
+    const hoop = await until(() => shown(session, (n) => n.role === "radio button" && n.name === "Hoop"), 10000);
+    assert.ok(hoop, "the finished-look panel offers the hoop for cross stitch");
+    click(id, hoop);
+    assert.ok(
+      await until(() => shown(session, (n) => n.role === "radio button" && n.name === "Hoop" && n.checked), 10000),
+      "the hoop is chosen",
+    );
+    screenshot(id, "boot-finished-hoop");
+
+    const picture = join(folder, "Sampler hoop.png");
+    await savePictureAs(session, id, picture);
+    assert.ok(await until(() => existsSync(picture), 30000), "the picture is written");
+    // 40 cells and a pad of 2 on each side at 24 pixels a cell are 1,056 pixels plain; the round hoop
+    // through the chart's corners reaches about 10.6 cells further on the left and on the right
+    const [width, height] = pngSize(picture);
+    assert.ok(width >= 1056 + 2 * 10 * 24 && width <= 1056 + 2 * 11 * 24, `width ${width}`);
+    assert.ok(height > width, `the screw block makes the picture taller (${width} × ${height})`);
   } finally {
     await program?.stop();
     session.close();
@@ -125,9 +172,7 @@ test("a 2000 × 2000 chart's finished look fills in while the window answers", a
   let program;
   try {
     program = session.launch([charts.Blanket]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(/^Blanket — Marrowlace$/);
-    await program.waitFor(/\[shell\] chart painted/);
+    const id = await openChart(program, "Blanket");
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("backslash");
     assert.ok(

@@ -9,7 +9,18 @@ import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { spawnSync } from "node:child_process";
 import { PATIENCE, startSession, x } from "./support/program.mjs";
-import { keys, makeCharts, painted, pause, screenshot, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  chartWindow,
+  keys,
+  makeCharts,
+  painted,
+  pause,
+  screenshot,
+  until as untilFound,
+  windowTitled,
+} from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -98,6 +109,37 @@ test("draw, Save as from the File menu, Close tab, Open recent: the copy comes b
     await program.waitFor(/\[shell\] chart painted/, reopenedFrom);
     const again = await settledChartBox(id, "boot-menus-reopened", COLS, ROWS);
     assert.deepEqual(await cellsShow(id, "boot-menus-reopened", again, drawn), []);
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("at 1280 × 800 the whole File menu is in the window, down to Settings… and Exit", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Roses]);
+    const id = await chartWindow(program, "Roses", [1280, 800]);
+    keys("alt+f");
+    const shown = await untilFound(() => {
+      const nodes = accessibleNodes(session);
+      const menu = nodes.find((n) => n.role === "menu" && /File/.test(n.name ?? "") && n.box?.[1] >= 0);
+      const entry = (name) => nodes.find((n) => /menu item/.test(n.role) && n.name?.startsWith(name));
+      const [settings, exit] = [entry("Settings…"), entry("Exit")];
+      return menu && settings && exit ? { menu, settings, exit } : null;
+    });
+    assert.ok(shown, "the File menu is open with Settings… and Exit");
+    await painted(id);
+    screenshot(id, "boot-menus-file-menu-1280x800");
+    const bottom = (node) => node.box[1] + node.box[3];
+    const { menu, settings, exit } = shown;
+    assert.ok(bottom(menu) <= 800, `the menu ends inside the window: ${JSON.stringify(menu.box)}`);
+    for (const entry of [settings, exit])
+      assert.ok(
+        entry.box[1] >= menu.box[1] && bottom(entry) <= bottom(menu),
+        `${entry.name} is shown without scrolling: ${JSON.stringify(entry.box)} in ${JSON.stringify(menu.box)}`,
+      );
   } finally {
     await program?.stop();
     session.close();

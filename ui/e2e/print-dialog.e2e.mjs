@@ -2,7 +2,7 @@
 // preview services: the saved PDF arrives as a download): a new cross-stitch
 // chart, Ctrl+P, the preview of its pages, the finished look offered
 // as the picture's look with what it draws, the Picture tab's preview of
-// the finished piece and of the chart, and Save PDF, whose file qpdf,
+// the finished piece (with the hoop chosen on the canvas) and of the chart, and Save PDF, whose file qpdf,
 // pdffonts, pdftotext and pdfinfo accept; then a new crochet chart's More
 // options, with its document language, laid out cleanly (the layout check)
 // at 960 and 1600 pixels wide. Screenshots in build/screenshots.
@@ -55,7 +55,9 @@ test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the
   const finished = look.getByRole("radio", { name: "Finished look" });
   assert.notEqual(await finished.getAttribute("aria-disabled"), "true");
   await finished.click();
-  await dialog.getByText("The piece as it looks when made, with plain edges, on white.").waitFor();
+  await page.waitForFunction((radio) => radio?.getAttribute("aria-checked") === "true", await finished.elementHandle());
+  // The finished look's redesign is on: the picture keeps the chart's edge, so no note says it is plain.
+  assert.equal(await dialog.getByText("The piece as it looks when made, with plain edges, on white.").count(), 0);
   await dialog
     .locator(".vq-print-controls__picture")
     .screenshot({ path: join(SCREENSHOTS, "print-dialog-picture-look.png") });
@@ -92,6 +94,30 @@ test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the
   assert.ok(fonts.length >= 2 && fonts.every((line) => / yes yes /.test(line)), fonts.join("\n"));
   assert.ok(run("pdftotext", [path, "-"]).includes("Materials"), "the key's heading reads back as text");
   assert.deepEqual(errors, []);
+});
+
+test("the Picture tab's finished piece keeps the hoop chosen on the canvas", async () => {
+  const page = await chrome.browser.newPage({ viewport: { width: 1400, height: 900 } });
+  await page.goto(chrome.url + "/");
+  await page.getByRole("button", { name: /^Cross stitch/ }).click();
+  await page.getByRole("button", { name: "Create" }).click();
+  await page.getByRole("tab", { name: /^Chart 1/ }).waitFor();
+  await page.getByRole("radio", { name: "Finished look" }).click();
+  const hoop = page.getByRole("radiogroup", { name: "Edges" }).getByRole("radio", { name: "Hoop" });
+  await hoop.click();
+  await page.waitForFunction((radio) => radio?.getAttribute("aria-checked") === "true", await hoop.elementHandle());
+
+  await page.keyboard.press("Control+p");
+  const dialog = page.getByRole("dialog", { name: /^Print \/ Export/ });
+  await dialog.getByRole("radiogroup", { name: "Look" }).getByRole("radio", { name: "Finished look" }).click();
+  await dialog.getByRole("tab", { name: "Picture" }).click();
+  const piece = dialog.getByRole("img", { name: "The finished piece as one picture" });
+  await piece.waitFor();
+  // A square chart on plain fabric is a square picture; the hoop's screw block stands above the ring.
+  const [width, height] = await piece.evaluate((canvas) => [canvas.width, canvas.height]);
+  assert.ok(height > width * 1.01, `the hoop's picture is taller than wide: ${width} × ${height}`);
+  await page.screenshot({ path: join(SCREENSHOTS, "print-dialog-picture-hoop.png") });
+  await page.close();
 });
 
 test("More options lays out its groups cleanly at 960 and 1600 pixels, with the document's language among them", async () => {

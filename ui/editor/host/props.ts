@@ -124,8 +124,8 @@ export interface SmartSelectHost {
 export interface SystemPictureService {
   /** Writes the text to the system clipboard; answers whether it got there. */
   noteAreaCopied(text: string): Promise<boolean>;
-  /** The picture on the system clipboard, or null when there is none (or it cannot be read). */
-  readPicture(): Promise<File | null>;
+  /** The picture on the system clipboard, null when there is none (or it cannot be read), "refused" when the service told the user why it took none. */
+  readPicture(): Promise<File | null | "refused">;
   /** Opens the picture as a new chart, as a dropped picture is. */
   openAsNewChart(file: File): void;
   /** Pictures dropped, or pasted from the menu, go to `onPicture` until the answer is called. */

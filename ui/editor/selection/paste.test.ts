@@ -10,7 +10,7 @@ const PICTURE = new File([new Uint8Array([137, 80, 78, 71])], "Pasted picture.pn
 
 /** A system clipboard whose answers the test gives by hand. */
 function fakeClipboard(noteWritten: boolean) {
-  const reads: ((file: File | null) => void)[] = [];
+  const reads: ((file: File | null | "refused") => void)[] = [];
   const service: SystemPictureService & { notes: string[]; opened: File[] } = {
     notes: [],
     opened: [],
@@ -18,10 +18,10 @@ function fakeClipboard(noteWritten: boolean) {
       service.notes.push(text);
       return noteWritten;
     },
-    readPicture: () => new Promise<File | null>((resolve) => reads.push(resolve)),
+    readPicture: () => new Promise<File | null | "refused">((resolve) => reads.push(resolve)),
     openAsNewChart: (file) => void service.opened.push(file),
   };
-  return { service, answer: (file: File | null) => reads.shift()!(file) };
+  return { service, answer: (file: File | null | "refused") => reads.shift()!(file) };
 }
 
 /** A 12 × 8 cross-stitch chart with a 2 × 1 black area selected and copied. */
@@ -55,6 +55,15 @@ describe("the system clipboard", () => {
     h.clip.answer(null);
     await settle();
     expect(h.core.live.float).not.toBeNull();
+    expect(h.core.ui.contextMenu).toBeNull();
+  });
+
+  it("a drawing there that was refused pastes nothing, not the older copied area", async () => {
+    const h = await copied(false);
+    paste(h.core, { col: 4, row: 4 });
+    h.clip.answer("refused");
+    await settle();
+    expect(h.core.live.float).toBeNull();
     expect(h.core.ui.contextMenu).toBeNull();
   });
 

@@ -73,7 +73,7 @@ export function paste(core: EditorCore, at?: CellPoint): boolean {
   const current = (): boolean => seq === core.live.pasteSeq;
   service.readPicture().then(
     (file) => {
-      if (!current()) return;
+      if (!current() || file === "refused") return;
       if (file) offerPicture(core, file, { area, at, point });
       else pasteArea(core, at);
     },

@@ -261,6 +261,19 @@ describe("FinishedLookRenderer after edits", () => {
     expect(r.prepare(12, -Infinity)).toBe(false);
   });
 
+  it("a new fabric colour repaints the reduced picture on the new fabric", () => {
+    const source = { ...blockChart(30, 20, "crossStitch"), fabric: { count: 14, color: { r: 250, g: 250, b: 250 } } };
+    const r = new FinishedLookRenderer(source, {});
+    const drawn = r.mip(r.mipCellPx)!.image;
+    const before = { ...drawn, data: drawn.data.slice() };
+    const navy = { ...source, fabric: { count: 14, color: { r: 30, g: 40, b: 90 } } };
+    r.setSource(navy);
+    const after = r.mip(r.mipCellPx)!.image;
+    expect(same(before, after)).toBe(false);
+    const fresh = new FinishedLookRenderer(navy, {});
+    expect(same(after, fresh.mip(fresh.mipCellPx)!.image)).toBe(true);
+  });
+
   it("the tile cache stays inside its byte budget", () => {
     const r = new FinishedLookRenderer(blockChart(40, 40, "knitStranded"), { tileCacheBytes: 5 * 64 * 64 * 4 });
     for (let ty = 0; ty < 4; ty++) for (let tx = 0; tx < 4; tx++) r.tile(8, tx, ty, 64);

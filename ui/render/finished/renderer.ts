@@ -100,12 +100,20 @@ export class FinishedLookRenderer {
     return this.scene.source;
   }
 
-  /** A new source: only the palette is re-read when cells, craft, grid, stitch and look stay; otherwise everything starts over. */
+  /**
+   * A new source: only the palette is re-read when cells, craft, grid,
+   * fabric colour, stitch and look stay; otherwise everything starts over
+   * (the stamping textures are woven on the fabric).
+   */
   setSource(source: RenderSource): void {
     const old = this.scene.source;
     const next = makeScene(source, this.options);
+    const [fabric, oldFabric] = [source.fabric?.color, old.fabric?.color];
     const same =
       source.cells === old.cells &&
+      fabric?.r === oldFabric?.r &&
+      fabric?.g === oldFabric?.g &&
+      fabric?.b === oldFabric?.b &&
       source.craft === old.craft &&
       source.grid.cols === old.grid.cols &&
       source.grid.rows === old.grid.rows &&

@@ -25,14 +25,19 @@ interface Picture {
 
 const STAGE_PAD = 16;
 
-/** The preview picture of `choice`: the finished piece off this thread, the chart's colour blocks on it. */
+/**
+ * The preview picture of `choice`: the finished piece off this thread (with
+ * the chart's edge and drape while the redesign switch is on), the chart's
+ * colour blocks on it.
+ */
 export async function picturePreview(
   request: PrintDocumentRequest,
   choice: Pick<PictureChoice, "look" | "format">,
   signal: AbortSignal,
+  redesign = FINISHED_REDESIGN_DEFAULT,
 ): Promise<Picture | null> {
   if (choice.look === "finished") {
-    const options = finishedPictureOptions(FINISHED_REDESIGN_DEFAULT);
+    const options = finishedPictureOptions(redesign);
     return renderFinishedLookPreview(
       request.pattern,
       { ...options, behind: behindFor(choice.format, options.behind) },
@@ -51,6 +56,8 @@ export interface PicturePreviewProps {
   readonly choice: PictureChoice;
   readonly t: Translate;
   readonly log: { warn(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  /** The remote switch `finishedLook.redesign`. */
+  readonly redesign?: boolean;
 }
 
 /**
@@ -58,7 +65,7 @@ export interface PicturePreviewProps {
  * one is drawn drops that one); a picture that cannot be drawn leaves the
  * stage empty.
  */
-export function PicturePreview({ request, choice, t, log }: PicturePreviewProps) {
+export function PicturePreview({ request, choice, t, log, redesign = FINISHED_REDESIGN_DEFAULT }: PicturePreviewProps) {
   const { element: stage, box } = useBoxSize<HTMLDivElement>();
   const canvas = useRef<HTMLCanvasElement>(null);
   const [picture, setPicture] = useState<Picture | "failed" | null>(null);
@@ -67,7 +74,7 @@ export function PicturePreview({ request, choice, t, log }: PicturePreviewProps)
   useEffect(() => {
     const controller = new AbortController();
     setPicture(null);
-    picturePreview(request, { look, format }, controller.signal).then(
+    picturePreview(request, { look, format }, controller.signal, redesign).then(
       (made) => controller.signal.aborted || setPicture(made ?? "failed"),
       (error: unknown) => {
         if (controller.signal.aborted) return;
@@ -76,7 +83,7 @@ export function PicturePreview({ request, choice, t, log }: PicturePreviewProps)
       },
     );
     return () => controller.abort();
-  }, [request, look, format, log]);
+  }, [request, look, format, log, redesign]);
 
   const drawn = picture && picture !== "failed" ? picture : null;
   const scale = drawn

@@ -16,6 +16,8 @@ export interface PrintControlsProps {
   readonly onRange: (range: PageRangeState) => void;
   readonly picture: PictureChoice;
   readonly onPicture: (picture: PictureChoice) => void;
+  /** The remote switch `finishedLook.redesign`: the finished piece keeps the chart's edge and drape. */
+  readonly finishedRedesign?: boolean;
   /** Opens More options. */
   readonly onMore: () => void;
   readonly t: Translate;
@@ -40,6 +42,7 @@ export function PrintControls({
   onRange,
   picture,
   onPicture,
+  finishedRedesign = false,
   onMore,
   t,
 }: PrintControlsProps) {
@@ -124,7 +127,9 @@ export function PrintControls({
           ]}
         />
         {picture.look === "finished" ? (
-          <p className="vq-print-controls__note">{t("print.look.finished.desc")}</p>
+          finishedRedesign ? null : (
+            <p className="vq-print-controls__note">{t("print.look.finished.desc")}</p>
+          )
         ) : (
           <SelectRow<PictureSize>
             label={t("print.picture.size")}

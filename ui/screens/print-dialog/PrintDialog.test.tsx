@@ -101,15 +101,22 @@ describe("the print dialog", () => {
     expect((screen.getByRole("button", { name: "print.action.pdf" }) as HTMLButtonElement).disabled).toBe(true);
   });
 
-  it("offers the finished look's picture, which has no picture size of its own", async () => {
-    open("graphghan");
-    await screen.findByRole("radiogroup", { name: "print.look" });
-    expect(screen.getByRole("combobox", { name: "print.picture.size" })).toBeTruthy();
-    fireEvent.click(screen.getByRole("radio", { name: "print.look.finished" }));
-    expect(screen.getByRole("radio", { name: "print.look.finished" }).getAttribute("aria-checked")).toBe("true");
-    expect(screen.getByText("print.look.finished.desc")).toBeTruthy();
-    expect(screen.queryByRole("combobox", { name: "print.picture.size" })).toBeNull();
-  });
+  it.each([
+    ["plain while the redesign is off", false],
+    ["the chart's own edge while it is on", true],
+  ])(
+    "offers the finished look's picture, which has no picture size of its own: %s",
+    async (_name, finishedRedesign) => {
+      openDialog(chart({ cols: 30, rows: 30, colors: 3, craft: "graphghan" }), { finishedRedesign });
+      await screen.findByRole("radiogroup", { name: "print.look" });
+      expect(screen.getByRole("combobox", { name: "print.picture.size" })).toBeTruthy();
+      fireEvent.click(screen.getByRole("radio", { name: "print.look.finished" }));
+      expect(screen.getByRole("radio", { name: "print.look.finished" }).getAttribute("aria-checked")).toBe("true");
+      // the note says the picture is plain, flat and on white, which it is only while the redesign is off
+      expect(screen.queryByText("print.look.finished.desc") !== null).toBe(!finishedRedesign);
+      expect(screen.queryByRole("combobox", { name: "print.picture.size" })).toBeNull();
+    },
+  );
 
   it("the Picture tab shows the picture's format in place of the pages, without the pager", async () => {
     open("graphghan");

@@ -331,6 +331,7 @@ export function PrintDialog(props: PrintDialogProps) {
           await exportPicture(props, { pattern: chart, settings, fonts: fonts.fonts, info, language: words }, picture, {
             watermark: await brandWatermark(brandKit),
             signal: controller.signal,
+            redesign: finishedRedesign,
           }),
           kind,
         );
@@ -493,7 +494,7 @@ export function PrintDialog(props: PrintDialogProps) {
           </div>
           {more ? null : errorNotice}
           {tab === "picture" && previewRequest ? (
-            <PicturePreview request={previewRequest} choice={picture} t={t} log={log} />
+            <PicturePreview request={previewRequest} choice={picture} t={t} log={log} redesign={finishedRedesign} />
           ) : fonts === "failed" ? (
             <p>{t("print.error.fonts")}</p>
           ) : printDoc === "failed" ? (
@@ -534,6 +535,7 @@ export function PrintDialog(props: PrintDialogProps) {
             onRange={setRange}
             picture={picture}
             onPicture={setPicture}
+            finishedRedesign={finishedRedesign}
             onMore={() => setMore(true)}
             t={t}
           />

@@ -134,4 +134,11 @@ describe("saving the chart picture from the print dialog", () => {
     drawn.fail = new JobCancelled();
     expect(await exportPicture(ctx, request, choice)).toEqual({ kind: "cancelled" });
   });
+
+  it("leaves the finished piece's edge, drape and ground to the chart while the redesign switch is on", async () => {
+    const { ctx } = context("/out/Owl.png");
+    const choice = { look: "finished", size: "medium", format: "png" } as const;
+    expect(await exportPicture(ctx, request, choice, { redesign: true })).toMatchObject({ kind: "saved" });
+    expect(drawn.finished).toEqual([{ format: "png" }]);
+  });
 });

@@ -32,6 +32,8 @@ export interface PictureJobOptions {
   /** The brand's watermark, none when it is off. */
   readonly watermark?: PictureWatermark | null;
   readonly signal?: AbortSignal;
+  /** The remote switch `finishedLook.redesign`: the finished piece keeps the chart's edge and drape. */
+  readonly redesign?: boolean;
 }
 
 /**
@@ -43,7 +45,7 @@ export async function exportPicture(
   ctx: PdfExportContext,
   request: PrintDocumentRequest,
   choice: PictureChoice,
-  { watermark = null, signal }: PictureJobOptions = {},
+  { watermark = null, signal, redesign = FINISHED_REDESIGN_DEFAULT }: PictureJobOptions = {},
 ): Promise<PictureOutcome> {
   const { files, t } = ctx;
   const jpeg = choice.format === "jpeg";
@@ -62,7 +64,7 @@ export async function exportPicture(
           request.pattern,
           {
             format: choice.format,
-            ...finishedPictureOptions(FINISHED_REDESIGN_DEFAULT),
+            ...finishedPictureOptions(redesign),
             ...(watermark ? { watermark: { settings: watermark, fonts: request.fonts } } : {}),
           },
           signal ? { signal } : {},

@@ -233,6 +233,19 @@ describe("save as picture", () => {
     });
   });
 
+  it("keeps the chart's own edge and drape in the finished piece while the redesign switch is on", async () => {
+    const harness = commandsHarness({ tabs: [chart("Rose", { cols: 60, rows: 60 })] });
+    const share = { enabled: false, testerLinks: false, phoneFollow: false };
+    const remoteConfig = { config: { flags: { share, finishedLook: { redesign: true } } } };
+    registerAppCommands({ ...harness.core, remoteConfig }, harness.hooks, { drawPicture: draw, drawFinishedPicture });
+    finished.length = 0;
+    const id = harness.core.documents.activeChart!.id;
+    const status = { toolId: "draw", zoomPercent: 100, blockPx: 8, cursor: null, colorUnderPointer: null };
+    harness.status.set(id, { ...status, selection: null, finishedLook: true });
+    expect(await harness.registry.execute("file.savePicture")).toBe(true);
+    expect(finished).toEqual([{ cellPx: 24, options: {} }]);
+  });
+
   it("starts the dialog of a chart never saved in the charts folder, not the program's working folder", async () => {
     const harness = commandsHarness({ tabs: [chart("Rose", { fields: { path: null } })] });
     registerAppCommands(harness.core, harness.hooks, { drawPicture: draw, drawFinishedPicture });

@@ -50,7 +50,10 @@ export const showsFinishedLook = (core: Pick<AppCommandsCore, "status" | "docume
   return id !== undefined && core.status.getSnapshot().get(id)?.finishedLook === true;
 };
 
-type PictureCore = Pick<AppCommandsCore, "services" | "t" | "documents" | "overlays" | "log" | "status" | "settings">;
+type PictureCore = Pick<
+  AppCommandsCore,
+  "services" | "t" | "documents" | "overlays" | "log" | "status" | "settings" | "remoteConfig"
+>;
 
 export interface PictureDrawers {
   readonly draw?: DrawPicture | undefined;
@@ -59,7 +62,9 @@ export interface PictureDrawers {
 
 /**
  * Draws the active chart in blocks, or as the finished piece when its tab
- * shows the finished look, asks where to put the PNG and writes it.
+ * shows the finished look (with the edge and drape the canvas shows: the
+ * chart's own while the redesign switch is on, else plain and flat), asks
+ * where to put the PNG and writes it.
  * Cancelling ends silently; a name with another extension ends with a toast
  * and writes nothing.
  */
@@ -74,7 +79,7 @@ export async function saveChartPicture(core: PictureCore, drawers: PictureDrawer
     ? await (drawers.drawFinished ?? drawFinishedLookPicture)(
         pattern,
         cellPx,
-        finishedPictureOptions(FINISHED_REDESIGN_DEFAULT),
+        finishedPictureOptions(core.remoteConfig?.config.flags.finishedLook.redesign ?? FINISHED_REDESIGN_DEFAULT),
       )
     : await (drawers.draw ?? drawBlocksPicture)(pattern, { cellPx, mode: "blocks", showGrid: cellPx >= GRID_FROM_PX });
   const { bytes, mark } = await addBrandWatermark(core, drawn);

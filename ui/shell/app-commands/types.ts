@@ -48,10 +48,17 @@ export interface AppCommandsCore {
   readonly account: Pick<AccountStore, "getSnapshot" | "signOut">;
   /** Asks for another program's chart file and brings it in as a new chart. */
   readonly importChart?: () => Promise<void>;
-  /** The remote settings; the sharing commands show while their `share` switches are on. */
+  /**
+   * The remote settings; the sharing commands show while their `share`
+   * switches are on, and a saved finished-look picture keeps the chart's
+   * edge and drape while the finished-look redesign is on.
+   */
   readonly remoteConfig?: {
     readonly config: {
-      readonly flags: { readonly share: { enabled: boolean; testerLinks: boolean; phoneFollow: boolean } };
+      readonly flags: {
+        readonly share: { enabled: boolean; testerLinks: boolean; phoneFollow: boolean };
+        readonly finishedLook: { readonly redesign: boolean };
+      };
     };
   };
 }

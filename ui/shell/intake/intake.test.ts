@@ -317,6 +317,75 @@ describe("readClipboardPicture", () => {
   });
 });
 
+describe("an SVG drawing on the clipboard", () => {
+  const svg = (body: string) => `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">${body}</svg>`;
+  const drawing = svg('<rect width="10" height="10" fill="#c00" onclick="steal()"/><script>steal()</script>');
+  const text = (value: string, type = "text/plain") => new Blob([value], { type });
+  /** Reads `items` with a drawer that records what it was given to draw. */
+  async function read(items: readonly Record<string, Blob | Error>[]) {
+    const drawn: string[] = [];
+    const drawSvg = async (given: string) => {
+      drawn.push(given);
+      return new Blob(["png"], { type: "image/png" });
+    };
+    const answer = await readClipboardPicture({ baseName: "Pasted picture", drawSvg }, clipboard(items));
+    return { answer, drawn };
+  }
+
+  it.each([
+    ["as a drawing's type", { "image/svg+xml": text(drawing, "image/svg+xml") }],
+    ["as text", { "text/plain": text(drawing) }],
+    [
+      "as text after an XML declaration and a comment",
+      { "text/plain": text(`<?xml version="1.0"?>\n<!-- x -->${drawing}`) },
+    ],
+  ])("pastes %s as a PNG of the sanitised drawing only", async (_, item) => {
+    const { answer, drawn } = await read([item]);
+    expect(answer.kind === "picture" && [answer.file.name, answer.file.type]).toEqual([
+      "Pasted picture.png",
+      "image/png",
+    ]);
+    expect(drawn).toHaveLength(1);
+    expect(drawn[0]).toContain("<rect");
+    expect(drawn[0]).not.toMatch(/script|onclick|steal/);
+  });
+
+  it.each([
+    ["a document type", `<!DOCTYPE svg [<!ENTITY x "y">]>${svg("")}`, "unreadable"],
+    ["broken markup", svg("<rect"), "unreadable"],
+    ["a drawing over the side limit", '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20000 10"/>', "tooBig"],
+  ])("refuses %s without drawing anything, as a drawing's type and as text", async (_, value, reason) => {
+    const items: Record<string, Blob>[] = [
+      { "image/svg+xml": text(value, "image/svg+xml") },
+      { "text/plain": text(value) },
+    ];
+    for (const item of items) {
+      const { answer, drawn } = await read([item]);
+      expect(answer).toEqual({ kind: "refused", reason });
+      expect(drawn).toEqual([]);
+    }
+  });
+
+  it("a drawing that will not draw is refused as unreadable", async () => {
+    const drawSvg = async () => Promise.reject(new Error("decode failed"));
+    const board = clipboard([{ "text/plain": text(drawing) }]);
+    expect(await readClipboardPicture({ baseName: "Pasted picture", drawSvg }, board)).toEqual({
+      kind: "refused",
+      reason: "unreadable",
+    });
+  });
+
+  it("a picture beats a drawing, and text that is not a drawing is no picture", async () => {
+    const both = await read([
+      { "image/svg+xml": text(drawing, "image/svg+xml") },
+      { "image/gif": text("g", "image/gif") },
+    ]);
+    expect(both.answer.kind === "picture" && both.answer.file.type).toBe("image/gif");
+    expect(both.drawn).toEqual([]);
+    expect((await read([{ "text/plain": text("a note about <svg> elements") }])).answer).toEqual({ kind: "empty" });
+  });
+});
+
 /** A core of spies with the program's English catalogue; the chart-or-picture question answers `answer`. */
 function intakeCore(activeChart: unknown = undefined, answer: ChartOrPicture = "cancel") {
   const toasts: string[] = [];

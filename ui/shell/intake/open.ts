@@ -131,12 +131,33 @@ export async function checkedPicture(
   }
 }
 
+/** Tells the user why an SVG drawing on the clipboard was not pasted. */
+function refusePastedSvg(core: Pick<IntakeCore, "t" | "log" | "overlays">, reason: string): void {
+  core.log.info("photo.paste.svgRefused", { reason });
+  const key = reason === "tooBig" ? "photo.paste.svgTooBig" : "photo.paste.svgUnreadable";
+  core.overlays.showToast({ message: core.t(key), kind: "info" });
+}
+
+/** The clipboard's picture for a paste key: its file, null without one, "refused" once the user was told why its drawing was not taken. */
+export async function readPastedPicture(
+  core: Pick<IntakeCore, "t" | "log" | "overlays">,
+  clipboard?: Clipboard,
+): Promise<File | null | "refused"> {
+  const answer = await readClipboardPicture({ baseName: core.t("photo.paste.name") }, clipboard);
+  if (answer.kind === "refused") refusePastedSvg(core, answer.reason);
+  return answer.kind === "picture" ? answer.file : answer.kind === "refused" ? "refused" : null;
+}
+
 /** The paste-picture command: the clipboard's picture to the screen that claims pictures, else to a new chart. */
 export async function pastePictureFromMenu(core: IntakeCore): Promise<void> {
   const answer = await readClipboardPicture({ baseName: core.t("photo.paste.name") });
   if (answer.kind === "blocked") {
     core.log.info("photo.paste.blocked", { via: "menu" });
     core.overlays.showToast({ message: core.t("photo.paste.blocked"), kind: "info" });
+    return;
+  }
+  if (answer.kind === "refused") {
+    refusePastedSvg(core, answer.reason);
     return;
   }
   if (answer.kind === "empty") {
@@ -161,10 +182,7 @@ export function installIntake(core: IntakeCore, target: Window = window): () => 
   const removePaste = installPasteListener(target, {
     names: () => core.t("photo.paste.name"),
     onNothing: () => core.overlays.showToast({ message: core.t("photo.paste.nothing"), kind: "info" }),
-    readClipboard: async () => {
-      const answer = await readClipboardPicture({ baseName: core.t("photo.paste.name") });
-      return answer.kind === "picture" ? answer.file : null;
-    },
+    readClipboard: () => readPastedPicture(core),
     onUnclaimed: (file) => {
       if (core.documents.activeChart) return false;
       core.log.info("photo.pasted", { via: "keys", type: file.type });

@@ -11,8 +11,8 @@ export interface PasteListenerOptions {
   readonly onNothing: () => void;
   /** A picture nobody claimed; answers whether it was taken. */
   readonly onUnclaimed: (file: File) => boolean;
-  /** Reads a picture from the clipboard itself, for pastes whose event carries no data. */
-  readonly readClipboard?: () => Promise<File | null>;
+  /** Reads a picture from the clipboard itself, for pastes whose event carries no data; "refused" once the reader told the user why it took none. */
+  readonly readClipboard?: () => Promise<File | null | "refused">;
 }
 
 /** A file with a better name, keeping its type and time. */
@@ -52,7 +52,7 @@ export function installPasteListener(target: Window, options: PasteListenerOptio
     // picture is there only for the clipboard API.
     if (!picture && options.readClipboard && (event.clipboardData?.types.length ?? 0) === 0) {
       const read = options.readClipboard;
-      void read().then((file) => route(file, dialog));
+      void read().then((file) => file !== "refused" && route(file, dialog));
       return;
     }
     if (route(picture, dialog)) event.preventDefault();

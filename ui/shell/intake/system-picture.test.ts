@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { editorClipboard } from "./system-picture";
 import type { IntakeCore } from "./open";
+import { INTAKE_TEXT_EN } from "./text.en";
 
 const core = { t: (key: string) => (key === "photo.paste.name" ? "Pasted picture" : key) } as unknown as IntakeCore;
 
@@ -40,7 +41,22 @@ describe("the editor's system clipboard", () => {
     ["only text", ["text/plain"], null],
   ])("reads a picture by the reader's type order: %s", async (_, types, name) => {
     const file = await editorClipboard(core, clipboardWith(types).clipboard).readPicture();
-    expect(file?.name ?? null).toBe(name);
+    expect(file instanceof File ? file.name : file).toBe(name);
+  });
+
+  it("an SVG drawing the sanitiser refuses is not pasted, and the user is told why", async () => {
+    const toasts: string[] = [];
+    const telling = {
+      t: (key: string) => INTAKE_TEXT_EN[key] ?? key,
+      log: { info: () => undefined, warn: () => undefined },
+      overlays: { showToast: ({ message }: { message: string }) => void toasts.push(message) },
+    } as unknown as IntakeCore;
+    const svg = '<!DOCTYPE svg><svg xmlns="http://www.w3.org/2000/svg"><script>alert(1)</script></svg>';
+    const clipboard = {
+      read: async () => [{ types: ["text/plain"], getType: async () => new Blob([svg], { type: "text/plain" }) }],
+    } as unknown as Clipboard;
+    expect(await editorClipboard(telling, clipboard).readPicture()).toBe("refused");
+    expect(toasts).toEqual([INTAKE_TEXT_EN["photo.paste.svgUnreadable"]]);
   });
 
   it("a clipboard the web view will not read gives no picture, and none at all gives no note", async () => {

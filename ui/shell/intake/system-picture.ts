@@ -3,12 +3,11 @@
 // and, when chosen, open as a new chart the way a dropped picture does.
 // While a chart is active its editor claims dropped pictures.
 import { claimPictures } from "./claims";
-import { readClipboardPicture } from "./clipboard";
-import { openDroppedPicture, type IntakeCore } from "./open";
+import { openDroppedPicture, readPastedPicture, type IntakeCore } from "./open";
 
 export interface EditorClipboard {
   noteAreaCopied(text: string): Promise<boolean>;
-  readPicture(): Promise<File | null>;
+  readPicture(): Promise<File | null | "refused">;
   openAsNewChart(file: File): void;
   claim(onPicture: (file: File) => void): () => void;
 }
@@ -27,10 +26,7 @@ export function editorClipboard(
         return false;
       }
     },
-    readPicture: async () => {
-      const answer = await readClipboardPicture({ baseName: core.t("photo.paste.name") }, clipboard);
-      return answer.kind === "picture" ? answer.file : null;
-    },
+    readPicture: () => readPastedPicture(core, clipboard),
     openAsNewChart: (file) => void openDroppedPicture(core, file),
     // The editor reads paste keys itself: its claim takes dropped pictures and the menu's paste only.
     claim: (onPicture) => claimPictures({ onPicture, dialog: false, events: false }),

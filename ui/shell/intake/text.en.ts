@@ -4,6 +4,10 @@ import { COLOR_NAME_TEXT_EN } from "../../photo/import";
 export const INTAKE_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.paste.name": "Pasted picture",
   "photo.paste.nothing": "There's no picture on your clipboard to paste. Copy one first, then try again.",
+  "photo.paste.svgUnreadable":
+    "This SVG drawing on your clipboard couldn't be read, so nothing was pasted. Copy it again, or save it as a PNG and paste that.",
+  "photo.paste.svgTooBig":
+    "This SVG drawing on your clipboard is too large to paste. Try a simpler drawing, or save it as a PNG and paste that.",
   "photo.paste.blocked":
     "Marrowlace couldn't read your clipboard from the menu. Press {mod}+V to paste the picture instead.",
   "photo.tooBig.file": "This picture is too big to use (over {max} MB). Try saving a smaller copy.",

@@ -10,7 +10,7 @@ import { OverlayLayer, OverlayProvider } from "./OverlayLayer";
 import { OverlayStore } from "./store";
 import { OVERLAY_TEXT_EN } from "./text.en";
 import { ToastHost } from "./ToastHost";
-import { createTooltipController, tooltipPlacement, type TooltipClock } from "./tooltip";
+import { createTooltipController, TOOLTIP_WATCH_MS, tooltipPlacement, type TooltipClock } from "./tooltip";
 
 const t = createTranslator(OVERLAY_TEXT_EN);
 
@@ -204,6 +204,35 @@ describe("tooltip", () => {
     expect(store.getSnapshot()).toBeNull();
     expect(api.touchEnd()).toBe(false);
   });
+
+  const changes: readonly (readonly [string, (anchor: HTMLElement) => void, boolean])[] = [
+    ["leaves the page", (anchor) => anchor.remove(), false],
+    ["moves away", (anchor) => void (anchor.style.marginTop = "40px"), false],
+    ["is hidden with its tab", (anchor) => void (anchor.style.display = "none"), false],
+    ["stays where it was", () => undefined, true],
+  ];
+  it.each(changes)(
+    "a tooltip whose control %s with no leave or blur is dismissed unless the control stays put",
+    (_name, change, stays) => {
+      const { clock, advance } = fakeClock();
+      const { api, store } = createTooltipController(clock);
+      const anchor = document.createElement("button");
+      document.body.append(anchor);
+      // jsdom lays nothing out: the box follows the style changes above.
+      anchor.getBoundingClientRect = () => {
+        const gone = anchor.style.display === "none";
+        const top = Number.parseInt(anchor.style.marginTop || "0", 10);
+        return new DOMRect(gone ? 0 : 10, gone ? 0 : top + 700, gone ? 0 : 30, gone ? 0 : 30);
+      };
+      api.focus(anchor, content);
+      advance(1000);
+      expect(store.getSnapshot()?.anchor).toBe(anchor);
+      change(anchor);
+      advance(TOOLTIP_WATCH_MS);
+      expect(store.getSnapshot()?.anchor ?? null).toBe(stays ? anchor : null);
+      anchor.remove();
+    },
+  );
 
   it.each([
     ["below when there is room", { top: 100, bottom: 130, left: 50 }, { below: true, top: 136, left: 50 }],

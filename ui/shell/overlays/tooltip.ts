@@ -6,6 +6,8 @@ export const TOOLTIP_DELAY_MS = 500;
 export const TOOLTIP_WARM_MS = 300;
 export const TOUCH_PRESS_MS = 500;
 export const TOUCH_SLOP_PX = 10;
+/** How often the shown tooltip's control is looked at. */
+export const TOOLTIP_WATCH_MS = 200;
 
 export interface TooltipShown {
   readonly anchor: HTMLElement;
@@ -34,15 +36,35 @@ export function createTooltipController(clock: TooltipClock = realClock): {
   let pendingAnchor: HTMLElement | null = null;
   let hiddenAt = -Infinity;
   let touch: { x: number; y: number; long: boolean } | null = null;
+  let watch: unknown = null;
 
   const cancel = () => {
     if (pending !== null) clock.clearTimeout(pending);
     pending = null;
     pendingAnchor = null;
   };
+  const unwatch = () => {
+    if (watch !== null) clock.clearTimeout(watch);
+    watch = null;
+  };
+  const boxOf = (anchor: HTMLElement) => {
+    const { left, top, width, height } = anchor.getBoundingClientRect();
+    return `${left},${top},${width},${height}`;
+  };
+  // A control that leaves the page, is hidden with its tab or moves away gets
+  // no leave or blur: its tooltip goes once the control is no longer where it was.
+  const watchAnchor = (anchor: HTMLElement, box: string) => {
+    watch = clock.setTimeout(() => {
+      watch = null;
+      if (!anchor.isConnected || boxOf(anchor) !== box) hide(anchor);
+      else watchAnchor(anchor, box);
+    }, TOOLTIP_WATCH_MS);
+  };
   const show = (anchor: HTMLElement, content: TooltipContent) => {
     cancel();
+    unwatch();
     store.setState({ anchor, content });
+    watchAnchor(anchor, boxOf(anchor));
   };
   const later = (anchor: HTMLElement, run: () => void, ms: number) => {
     cancel();
@@ -56,6 +78,7 @@ export function createTooltipController(clock: TooltipClock = realClock): {
   const hide = (anchor: HTMLElement) => {
     if (pendingAnchor === anchor) cancel();
     if (store.getSnapshot()?.anchor !== anchor) return;
+    unwatch();
     store.setState(null);
     hiddenAt = clock.now();
   };
