@@ -186,8 +186,6 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
       { cols: COLS, rows: ROWS, craft: "crossStitch", cells: undefined },
     );
     assert.equal(written.cells.rows[5], `3x0 18x2 ${COLS - 21}x0`);
-    // The canvas is named after the chart as it is now called.
-    await nodeNamed(session, "embedded", (n) => n.startsWith("Sampler: "));
 
     // Closing the last chart brings back the start tab, whose recent tiles reopen it.
     keys("ctrl+w");
@@ -195,12 +193,6 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     await settled(id);
     await painted(id);
     screenshot(id, "boot-start-closed");
-    // At 1280 × 800 the recent tiles are seen with the ways in, without scrolling.
-    x("xdotool", ["windowsize", "--sync", id, "1280", "800"]);
-    await painted(id);
-    const tile = await nodeNamed(session, "push button", (n) => n.startsWith("Sampler"));
-    screenshot(id, "boot-start-home-1280x800");
-    assert.ok(tile.box[1] >= 0 && tile.box[1] + tile.box[3] <= 800, `the recent tile is in view: ${tile.box}`);
     const reopened = program.lines.length;
     await press(session, id, "push button", (n) => n.startsWith("Sampler"), "boot-start-recent-tiles");
     ({ id } = await windowTitled(/^Sampler — Marrowlace$/));

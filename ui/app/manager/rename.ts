@@ -21,17 +21,6 @@ function renameFailureText(core: ManagerCore, error: unknown, name: string): str
 }
 
 /**
- * Gives the chart (not a garment, whose pieces keep their own titles) the
- * title `name` as one undoable step, so that what names the chart inside
- * follows its new name; answers whether a step was made.
- */
-export function retitle(core: ManagerCore, id: string, name: string): boolean {
-  const tab = core.chart(id);
-  if (!tab?.doc || tab.garment || tab.doc.pattern.meta.title === name) return false;
-  return tab.doc.execute({ ...setMeta({ title: name }), type: "rename", label: core.t("history.rename", { name }) });
-}
-
-/**
  * Renames the chart, and its file when it has one; its work progress
  * follows under the new name. A failure says its cause: a taken name as
  * such, an invalid name as an unexpected failure, and any other kind as
@@ -73,7 +62,10 @@ export async function rename(core: ManagerCore, id: string, wanted: string): Pro
   }
   moveProgress(core, tab, progressKey(tab), path ?? id, name);
   core.updateChart(id, { path, fileName, name });
-  retitle(core, id, name);
+  if (!core.chart(id)?.garment)
+    core
+      .chart(id)
+      ?.doc?.execute({ ...setMeta({ title: name }), type: "rename", label: core.t("history.rename", { name }) });
   updateRecoveryRecord(core, id);
   return true;
 }

@@ -8,7 +8,6 @@ import { mayWriteReadOnly, saveChart, saveChartNow } from "./save";
 import { canPickSaveLocation } from "./queries";
 import { docsOf } from "./runtime";
 import { readOnlyToastKey } from "./texts-en";
-import { retitle } from "./rename";
 import type { ChartTab } from "./types";
 
 /** `file.save`: saves at once; a chart without a file asks for a place first. */
@@ -52,12 +51,6 @@ export async function saveAs(
   return runtime.saveQueue.run(async () =>
     moveAndSave(core, id, hasChartExtension(picked) ? picked : withChartExtension(picked), closing),
   );
-}
-
-/** The id of the chart's last applied history entry. */
-function topEntry(core: ManagerCore, id: string): number | undefined {
-  const history = core.chart(id)?.doc?.history;
-  return history?.entries[history.position - 1]?.id;
 }
 
 async function moveAndSave(core: ManagerCore, id: string, path: string, closing: boolean): Promise<boolean> {
@@ -111,15 +104,12 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
     ...(newer ? {} : { readOnly: null, notice: null, save: { ...before.tab.save, state: "saved" } }),
   });
   if (!newer) docsOf(core.chart(id)!).forEach((d) => d.setReadOnly(false));
-  const retitled = retitle(core, id, stripChartExtension(fileName)) ? topEntry(core, id) : undefined;
   if (!newer && lease !== "unavailable") runtime.scheduler.resume();
   if (closing) docsOf(core.chart(id)!).forEach((d) => d.settleTransactions("commit"));
 
   // Already on the tab's queue: the save runs here, not queued behind itself.
   const outcome = await saveChartNow(core, id, { force: true, thumbnail: true, createOnly: lease === "unavailable" });
   if (outcome === "failed" || outcome === "refused") {
-    const doc = core.chart(id)?.doc;
-    if (retitled !== undefined && topEntry(core, id) === retitled && doc?.undo()) doc.dropRedo();
     restorePlace(core, id, before);
     if (core.chart(id)?.readOnly) runtime.scheduler.pause();
     updateRecoveryRecord(core, id);

@@ -92,29 +92,6 @@ describe("saving", () => {
     expect(await notesIn(h, `${CHARTS}/Rose garden.marrowlace`)).toBe("first");
   });
 
-  it.each([
-    ["is saved under it", false, "Rose garden", "Renamed chart to Rose garden"],
-    ["fails to be saved", true, "Chart 1", undefined],
-  ])("takes the name of a first save as its title when it %s", async (_what, failing, title, step) => {
-    const failure = new FileServiceError("diskFull", "No space left on device (os error 28)");
-    const h = managerHarness({
-      files: (f) => ({ write: async (p, bytes) => (failing ? Promise.reject(failure) : f.write(p, bytes)) }),
-    });
-    vi.spyOn(h.files, "pickSaveLocation").mockResolvedValue(`${CHARTS}/Rose garden`);
-    const id = (await h.manager.createChart({
-      pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }),
-      baseName: "",
-    }))!;
-    expect(await h.manager.saveNow(id)).toBe(!failing);
-    const doc = h.manager.chart(id)!.doc!;
-    expect(doc.pattern.meta.title).toBe(title);
-    expect(doc.history.entries.at(-1)?.label).toBe(step);
-    if (!failing) {
-      expect(readChartArchive(await h.files.read(`${CHARTS}/Rose garden.marrowlace`)).pattern.meta.title).toBe(title);
-      expect(h.manager.chart(id)!.unsaved).toBe(false);
-    }
-  });
-
   it("shows the folder problem when the charts folder refuses writes, and moves and saves there once another folder is chosen", async () => {
     const h = managerHarness({ search: "?platform=linux&folder=blocked" });
     const id = (await h.manager.createChart({
