@@ -173,6 +173,8 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     screenshot(dialog, "boot-start-first-save");
     keys("Return");
     ({ id } = await windowTitled(/^Sampler — Marrowlace$/));
+    // The canvas is named after the chart's new name, as its tab is.
+    await nodeNamed(session, "embedded", (n) => n.startsWith("Sampler: ") && n.includes(`${COLS} by ${ROWS}`));
     const written = await until(() => {
       try {
         const chart = savedChart(saved);
@@ -193,6 +195,12 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     await settled(id);
     await painted(id);
     screenshot(id, "boot-start-closed");
+    // At 1280 × 800 the recent tiles are seen with the ways in, without scrolling.
+    x("xdotool", ["windowsize", "--sync", id, "1280", "800"]);
+    await painted(id);
+    const tile = await nodeNamed(session, "push button", (n) => n.startsWith("Sampler"));
+    screenshot(id, "boot-start-home-1280x800");
+    assert.ok(tile.box[1] >= 0 && tile.box[1] + tile.box[3] <= 800, `the recent tile is in view: ${tile.box}`);
     const reopened = program.lines.length;
     await press(session, id, "push button", (n) => n.startsWith("Sampler"), "boot-start-recent-tiles");
     ({ id } = await windowTitled(/^Sampler — Marrowlace$/));

@@ -199,6 +199,7 @@ test("with sending off, the report and the window's picture are saved through th
   const thumb = await describeWithPicture(id);
   await settled(id);
   const withDialog = screenshot(id, "support-report-form");
+  const dialogBox = nodes().find((n) => n.role === "dialog" && n.name === "Send feedback").box;
 
   // The full-size picture opens over the form; closed, it leaves the form as it was.
   clickNode(id, thumb);
@@ -241,14 +242,22 @@ test("with sending off, the report and the window's picture are saved through th
   const { width } = pngSize(png);
   const windowWidth = Number(x("xdotool", ["getwindowgeometry", "--shell", id]).match(/WIDTH=(\d+)/)[1]);
   const scale = width / windowWidth;
-  const [left, top, w, h] = thumb.box;
-  const [cx, cy] = [left + w / 2, top + h / 2];
   const close = (a, b) =>
     [1, 3, 5].every((i) => Math.abs(parseInt(a.slice(i, i + 2), 16) - parseInt(b.slice(i, i + 2), 16)) <= 24);
-  assert.ok(!close(pixel(bare, cx, cy), pixel(withDialog, cx, cy)), "the dialog covers that place on screen");
+  // Points on a grid over the dialog, kept where the dialog visibly covers the window; the picture shows the bare
+  // window at them.
+  const [left, top, w, h] = dialogBox;
+  const grid = Array.from({ length: 9 * 9 }, (_, k) => [
+    left + (w * (1 + (k % 9))) / 10,
+    top + (h * (1 + Math.floor(k / 9))) / 10,
+  ]);
+  const covered = grid.filter(([cx, cy]) => !close(pixel(bare, cx, cy), pixel(withDialog, cx, cy)));
+  assert.ok(covered.length >= 10, `the dialog covers the window: ${covered.length} of ${grid.length} points differ`);
+  // (a scaled picture may blur a letter's edge, so a few points may miss)
+  const unlike = covered.filter(([cx, cy]) => !close(pixel(pictureFile, cx * scale, cy * scale), pixel(bare, cx, cy)));
   assert.ok(
-    close(pixel(pictureFile, cx * scale, cy * scale), pixel(bare, cx, cy)),
-    `the picture shows the window there (${pixel(pictureFile, cx * scale, cy * scale)} against ${pixel(bare, cx, cy)})`,
+    unlike.length <= covered.length / 10,
+    `the picture shows the window without the dialog where the dialog sat: ${unlike.length} of ${covered.length} points differ`,
   );
 });
 

@@ -150,7 +150,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         : "canvas.tinyBlocks.small";
   const showTiny = !finished && !ui.tinyBlocksDismissed && ctl.blocksAreTiny();
   const label = t("canvas.label", {
-    title: pattern.meta.title || t("tabs.start"),
+    title: host.chartName || pattern.meta.title || t("tabs.start"),
     craft: t(`craft.${pattern.craft}.short`),
     cols: pattern.grid.cols,
     rows: pattern.grid.rows,

@@ -250,6 +250,8 @@ export interface EditorProps extends EditorServices {
   readonly docId: string;
   readonly readOnly: boolean;
   readonly readOnlyMessage?: string;
+  /** The name the chart goes by in its tab (its file's name once saved); the canvas is named after it. */
+  readonly chartName?: string;
   readonly uiMode: UiMode;
   readonly settings: EditorSettings;
   readonly commands?: CommandRegistry;

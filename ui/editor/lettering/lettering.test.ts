@@ -211,6 +211,16 @@ describe("a text draft", () => {
     expect(doc.history.entries.length).toBe(entries);
   });
 
+  it("takes a turn back and forward with one press each", async () => {
+    const { core, registry, type } = textEditor();
+    type("Hello");
+    setTextAngle(core, 90);
+    await registry.execute("edit.undo");
+    expect(core.ui.textSpec.quarterTurns).toBe(0);
+    await registry.execute("edit.redo");
+    expect(core.ui.textSpec.quarterTurns).toBe(1);
+  });
+
   it.each([
     ["the words", (core: EditorCore) => updateTextSpec(core, { text: "Hello there" })],
     ["the size", (core: EditorCore) => updateTextSpec(core, { sizeRows: 14 })],
@@ -229,6 +239,16 @@ describe("a text draft", () => {
 });
 
 describe("placing and cancelling", () => {
+  it("puts a placed text back with one Redo after its Undo", async () => {
+    const { registry, type, textLayers } = textEditor();
+    type("Hello");
+    await registry.execute("text.place");
+    await registry.execute("edit.undo");
+    expect(textLayers()).toHaveLength(0);
+    await registry.execute("edit.redo");
+    expect(textLayers()).toHaveLength(1);
+  });
+
   it("says there is nothing to place for words off the chart or no words", () => {
     const { core, type, toastTexts, textLayers } = textEditor();
     type("Hello");

@@ -120,6 +120,7 @@ export function EditorHost({
     <Editor
       doc={doc}
       docId={tab.id}
+      chartName={tab.name}
       readOnly={tab.readOnly !== null}
       readOnlyMessage={tab.readOnly === null ? undefined : t(readOnlyToastKey(tab.readOnly))}
       uiMode={currentUiMode({
