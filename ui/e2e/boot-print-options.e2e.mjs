@@ -7,7 +7,8 @@
 // rendered pages (pdftoppm) show the shaded overlap and its note, the wide
 // margin, the symbol sheets after the colour pages, a page map on every chart
 // page and both colourways' keys. Closed and opened again, the dialog shows
-// the settings the chart now holds; one Undo takes them all back. The dialog
+// the settings the chart now holds; one Undo takes them all back. Fit to page
+// then prints the chart on a single sheet. The dialog
 // and its More options are kept as screenshots at 960 and 1600 pixels wide.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -301,7 +302,40 @@ test("More options change the previewed pages, Save PDF prints them, the chart k
     await openMore();
     assert.deepEqual(await shownSettings(), original, "Undo took the print settings back in one step");
     assert.equal(allPages(), opened);
+
+    // Fit to page: the whole chart on one sheet, whatever the chart's size.
+    await press(/combo box/, /^Chart size$/);
+    await pause(700);
+    keys("End", "Up", "Return");
+    assert.ok(
+      await until(() => form.texts().includes("The whole chart on a single page"), 10000),
+      "the size is Fit to page, and its note says what it does",
+    );
+    const fitted = await until(() => {
+      const now = allPages();
+      return now !== null && now < opened ? now : null;
+    }, 30000);
+    assert.ok(fitted, `Fit to page prints fewer pages than ${opened}`);
+    await pause(800);
+    screenshot(id, "boot-print-options-fit-page");
     await closeMore();
+    const fitTarget = join(folder, "Sampler fit.pdf");
+    await form.press(id, /push button/, /^Save PDF…$/);
+    await answerFileDialog("Save PDF", fitTarget, "boot-print-options-fit-save-dialog");
+    assert.ok(
+      await until(
+        () => existsSync(fitTarget) && shownNodes().some((n) => /^Saved Sampler fit\.pdf/.test(n.name || n.text || "")),
+        60000,
+      ),
+      "the fitted PDF is written",
+    );
+    const fitSheets = run("pdftotext", [fitTarget, "-"]).match(/sheet \d+ of \d+/g) ?? [];
+    assert.deepEqual([...new Set(fitSheets)], ["sheet 1 of 1"], "the chart prints on a single sheet");
+    await closePrint();
+    x("xdotool", ["windowfocus", "--sync", id]);
+    keys("ctrl+z");
+    await painted(id);
+    await openPrint();
 
     // The dialog and its More options, narrow and wide.
     for (const [width, height] of [

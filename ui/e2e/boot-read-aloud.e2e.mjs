@@ -6,6 +6,7 @@
 // while Space in the voice-and-speed sheet does not; the sheet lists the
 // espeak-ng voices and choosing one stores "native:…" in settings.json;
 // Escape stops; switching tabs stops. The Track progress panel reads too.
+// With no sound server to play on, the bar says no sound output was found.
 // Screenshots (build/screenshots): the bar, the sheet, the progress panel.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
@@ -129,6 +130,31 @@ test("rows read aloud from the instruction and progress panels, heard in the sin
     const reading = await until(() => find(session, (n) => /^Reading row \d+$/.test(n.name || n.text || "")), 15000);
     screenshot(id, "boot-read-aloud-progress");
     assert.ok(reading, "the progress panel reads its current row");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("with no sound output to play on, Read aloud says so", async () => {
+  const session = await accessibleSession();
+  session.env.PULSE_SERVER = "unix:/nonexistent/marrowlace-sound";
+  let program;
+  try {
+    program = session.launch([charts.Scarf]);
+    const id = await chartWindow(program, "Scarf");
+    await fromViewMenu(session, id, "Instructions");
+    click(id, await button(session, "Read aloud"));
+    const notice = await until(
+      () => find(session, (n) => /^No sound output was found/.test(n.name || n.text || "")),
+      20000,
+    );
+    screenshot(id, "boot-read-aloud-no-sound");
+    assert.ok(notice, "the bar says no sound output was found");
+    assert.ok(
+      !find(session, (n) => /^The voice stopped working/.test(n.name || n.text || "")),
+      "and does not blame the voice",
+    );
   } finally {
     await program?.stop();
     session.close();
