@@ -3,8 +3,9 @@
 // a corner of its frame, and Undo takes that back with the words kept; its
 // knob is dragged to 30°, then with Shift to 45°. The drags jump straight
 // to where they end, so their results do not hang on the pointer's
-// intermediate points. Sizes and angles are read from the Text panel's
-// fields in the accessibility tree; screenshots go to build/screenshots.
+// intermediate points. Undo takes the second turn back and one Redo brings
+// it again. Sizes and angles are read from the Text panel's fields in the
+// accessibility tree; screenshots go to build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
@@ -97,5 +98,11 @@ test("a text resized by its corner and turned by its knob", async () => {
     await fieldReads(session, "Angle", 45);
     await settled(id);
     screenshot(id, "text-handles-turned-45");
+
+    // Undo takes the last turn back, and one Redo brings it again.
+    click(id, await shown(session, "Undo", (n) => isButton(n) && n.name === "Undo"));
+    await fieldReads(session, "Angle", 30);
+    click(id, await shown(session, "Redo", (n) => isButton(n) && n.name === "Redo"));
+    await fieldReads(session, "Angle", 45);
   });
 });
