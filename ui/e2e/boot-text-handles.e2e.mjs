@@ -4,8 +4,10 @@
 // knob is dragged to 30°, then with Shift to 45°. The drags jump straight
 // to where they end, so their results do not hang on the pointer's
 // intermediate points. Undo takes the second turn back and one Redo brings
-// it again. Sizes and angles are read from the Text panel's fields in the
-// accessibility tree; screenshots go to build/screenshots.
+// it again. A chart flip undone while the text is open cannot come back
+// once the text has changed. Sizes and angles are read from the Text
+// panel's fields in the accessibility tree; screenshots go to
+// build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
@@ -57,6 +59,18 @@ const knobMiddle = (n) => [n.box[0] + n.box[2] / 2, n.box[1] + n.box[3] / 2];
 test("a text resized by its corner and turned by its knob", async () => {
   await withChartWindow(charts.Handles, "Handles", async (session, id) => {
     const box = await settledChartBox(id, "text-handles-opened", COLS, ROWS);
+    /** Whether the toolbar's Redo can be pressed, once it shows that. */
+    const redoIs = async (enabled) => {
+      const redo = await until(
+        () => accessibleNodes(session).find((n) => isButton(n) && n.name === "Redo" && !n.disabled === enabled),
+        10000,
+      );
+      assert.ok(redo, `Redo is ${enabled ? "enabled" : "disabled"}`);
+    };
+    // A chart step to undo while the text is open: the chart flipped left to right.
+    x("xdotool", ["mousemove", "--window", id, String(box.left - 20), String(box.top + 10), "click", "1"]);
+    x("xdotool", ["key", "shift+h"]);
+    await until(() => accessibleNodes(session).find((n) => isButton(n) && n.name === "Undo" && !n.disabled), 10000);
     click(id, await shown(session, "the Text tool", (n) => isButton(n) && n.name?.startsWith("Text")));
     x("xdotool", ["mousemove", "--window", id, ...middle(box, 8, 8).map(String), "click", "1"]);
     click(id, await shown(session, "the words field", isWords));
@@ -64,11 +78,16 @@ test("a text resized by its corner and turned by its knob", async () => {
     await until(() => accessibleNodes(session).find((n) => isWords(n) && n.text === "TURN"), 15000);
     await settled(id);
     screenshot(id, "text-handles-typed");
+    // Undo with no change of the text box yet takes the flip back, which Redo could bring again.
+    click(id, await shown(session, "Undo", (n) => isButton(n) && n.name === "Undo"));
+    await redoIs(true);
 
     // The stamp stands on rows 8–13 from column 8; its frame's bottom-left corner is at (7, 15).
     const corner = [box.left + 7 * box.cell, box.top + 15 * box.cellHeight];
     drag(id, corner, [corner[0], corner[1] + 8 * box.cellHeight]);
     await fieldReads(session, "Size", 14);
+    // A change of the text drops the undone flip: nothing is left to redo.
+    await redoIs(false);
     await settled(id);
     screenshot(id, "text-handles-resized");
     click(id, await shown(session, "Undo", (n) => isButton(n) && n.name === "Undo"));

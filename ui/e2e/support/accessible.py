@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """accessible.py APP_NAME [WINDOW]: prints, as JSON, the accessibility tree of
 the running application APP_NAME as its AT-SPI bridge exposes it: each node's
-role, name, depth, description, value, text, focus, checked and selected states and box
-in its window.
+role, name, depth, description, value, text, focus, checked and selected states, a
+button's disabled state and box in its window.
 With WINDOW, only the top-level window of that exact name is read (a dialog
 of the toolkit's own while the page under it waits, which would answer each
 question only after the bus's time-out)."""
@@ -49,6 +49,8 @@ def read(node, depth):
         entry["checked"] = True
     if states.contains(Atspi.StateType.SELECTED):
         entry["selected"] = True
+    if "button" in entry["role"] and not states.contains(Atspi.StateType.SENSITIVE):
+        entry["disabled"] = True
     component = node.get_component_iface()
     if component:
         box = component.get_extents(Atspi.CoordType.WINDOW)
