@@ -182,30 +182,19 @@ Dress draft(const Case& in) {
 }  // namespace
 
 int main() {
-  std::string line;
-  long checksum = 0;
-  while (std::getline(std::cin, line)) {
-    std::istringstream words(line);
-    std::string command;
-    Case in{};
-    words >> command >> in.spi >> in.rpi >> in.bust >> in.waist >> in.hips >> in.cross_back >> in.armhole_depth >>
-        in.back_waist >> in.skirt_length >> in.hip_depth >> in.bell >> in.bust_ease >> in.waist_ease >>
-        in.hip_ease >> in.hem_flare >> in.bell_flare >> in.back_neck >> in.front_neck >> in.neck_fraction >>
-        in.slope >> in.inset;
-    if (command == "profile") {
-      const Dress d = draft(in);
-      char hem[32];
-      std::snprintf(hem, sizeof hem, "%.17g", d.hem);
-      std::cout << hem << ' ' << rows_text(d.front) << ' ' << rows_text(d.back) << ' ' << rows_text(d.skirt)
-                << std::endl;
-    } else {
-      const auto start = std::chrono::steady_clock::now();
-      const Dress d = draft(in);
-      const auto ns =
-          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-      checksum += static_cast<long>(d.front.size() + d.skirt.size());
-      std::cout << ns << std::endl;
-    }
-  }
-  return checksum < 0 ? 1 : 0;
+  return serve(
+      "profile",
+      [](std::istringstream& words) {
+        Case in{};
+        words >> in.spi >> in.rpi >> in.bust >> in.waist >> in.hips >> in.cross_back >> in.armhole_depth >>
+            in.back_waist >> in.skirt_length >> in.hip_depth >> in.bell >> in.bust_ease >> in.waist_ease >>
+            in.hip_ease >> in.hem_flare >> in.bell_flare >> in.back_neck >> in.front_neck >> in.neck_fraction >>
+            in.slope >> in.inset;
+        return in;
+      },
+      draft,
+      [](const Dress& d) {
+        return exact(d.hem) + ' ' + rows_text(d.front) + ' ' + rows_text(d.back) + ' ' + rows_text(d.skirt);
+      },
+      [](const Dress& d) { return d.front.size() + d.skirt.size(); });
 }

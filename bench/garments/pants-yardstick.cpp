@@ -282,34 +282,22 @@ std::string rows_of(const std::vector<Row>& rows) {
 }  // namespace
 
 int main() {
-  std::string line;
-  long checksum = 0;
-  while (std::getline(std::cin, line)) {
-    std::istringstream words(line);
-    std::string command;
-    Case c{};
-    double shares = 0;
-    words >> command >> c.adult >> c.spi >> c.rpi >> c.B >> c.C >> c.D >> c.E >> c.F >> c.G >> c.H >> c.I >> c.rise >>
-        c.crotch_front >> c.crotch_back >> c.J >> c.K >> c.lean >> c.wider >> c.rise_lo >> c.rise_hi >> shares;
-    c.shares.resize(static_cast<size_t>(shares));
-    for (double& share : c.shares) words >> share;
-    if (command == "block") {
-      const Block b = build(c);
-      if (!b.ok) {
-        std::cout << "none" << std::endl;
-        continue;
-      }
-      char head[128];
-      std::snprintf(head, sizeof head, "%.17g %.17g %.17g %ld", b.share, b.depth, b.fork, b.rise_rows);
-      std::cout << head << ' ' << rows_of(b.front) << ' ' << rows_of(b.back) << std::endl;
-    } else {
-      const auto start = std::chrono::steady_clock::now();
-      const Block b = build(c);
-      const auto ns =
-          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-      checksum += static_cast<long>(b.front.size());
-      std::cout << ns << std::endl;
-    }
-  }
-  return checksum < 0 ? 1 : 0;
+  return serve(
+      "block",
+      [](std::istringstream& words) {
+        Case c{};
+        double shares = 0;
+        words >> c.adult >> c.spi >> c.rpi >> c.B >> c.C >> c.D >> c.E >> c.F >> c.G >> c.H >> c.I >> c.rise >>
+            c.crotch_front >> c.crotch_back >> c.J >> c.K >> c.lean >> c.wider >> c.rise_lo >> c.rise_hi >> shares;
+        c.shares.resize(static_cast<size_t>(shares));
+        for (double& share : c.shares) words >> share;
+        return c;
+      },
+      build,
+      [](const Block& b) {
+        if (!b.ok) return std::string("none");
+        return exact(b.share) + ' ' + exact(b.depth) + ' ' + exact(b.fork) + ' ' + std::to_string(b.rise_rows) + ' ' +
+               rows_of(b.front) + ' ' + rows_of(b.back);
+      },
+      [](const Block& b) { return b.front.size(); });
 }

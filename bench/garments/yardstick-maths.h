@@ -163,17 +163,22 @@ std::string armhole_and_profiles(const Draft& d) {
          rows_text(d.sleeve);
 }
 
+// Every digit a double holds, as the yardsticks write their figures ("%.17g").
+std::string exact(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", x);
+  return text;
+}
+
 /**
- * Answers the bench line by line on standard input: "profile <case>" with the
- * draft's half bicep (17 digits) and `profile_text` of the draft, anything
- * else with the nanoseconds one draft took. `read` takes a case's figures
- * from the rest of the line. The exit status hangs on the drafts, so that the
- * compiler keeps them.
+ * Answers the bench line by line on standard input: "<ask> <case>" with
+ * `answer` of the draft, anything else with the nanoseconds one draft took.
+ * `read` takes a case's figures from the rest of the line, `make` drafts it.
+ * The exit status hangs on `kept` of each timed draft (a size of it), so
+ * that the compiler keeps the drafts.
  */
-template <typename Read, typename Make, typename Text>
-int serve(Read read, Make make, Text profile_text) {
-  std::vector<double> table;
-  for (int k = 0; k <= kSegments; k++) table.push_back(smoothstep_inverse(static_cast<double>(k) / kSegments));
+template <typename Read, typename Make, typename Answer, typename Kept>
+int serve(const std::string& ask, Read read, Make make, Answer answer, Kept kept) {
   std::string line;
   long checksum = 0;
   while (std::getline(std::cin, line)) {
@@ -181,21 +186,34 @@ int serve(Read read, Make make, Text profile_text) {
     std::string command;
     words >> command;
     const auto in = read(words);
-    if (command == "profile") {
-      const auto d = make(in, table);
-      char bicep[32];
-      std::snprintf(bicep, sizeof bicep, "%.17g", d.Wb2);
-      std::cout << bicep << ' ' << profile_text(d) << std::endl;
+    if (command == ask) {
+      std::cout << answer(make(in)) << std::endl;
     } else {
       const auto start = std::chrono::steady_clock::now();
-      const auto d = make(in, table);
+      const auto d = make(in);
       const auto ns =
           std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-      checksum += static_cast<long>(d.back.size() + d.sleeve.size());
+      checksum += static_cast<long>(kept(d));
       std::cout << ns << std::endl;
     }
   }
   return checksum < 0 ? 1 : 0;
+}
+
+/**
+ * The drafting yardsticks' bench: "profile <case>" with the draft's half
+ * bicep (17 digits) and `profile_text` of the draft, anything else with the
+ * nanoseconds one draft took; `make` drafts a case with the inverse
+ * smoothstep's table.
+ */
+template <typename Read, typename Make, typename Text>
+int serve(Read read, Make make, Text profile_text) {
+  std::vector<double> table;
+  for (int k = 0; k <= kSegments; k++) table.push_back(smoothstep_inverse(static_cast<double>(k) / kSegments));
+  return serve(
+      "profile", read, [&](const auto& in) { return make(in, table); },
+      [&](const auto& d) { return exact(d.Wb2) + ' ' + profile_text(d); },
+      [](const auto& d) { return d.back.size() + d.sleeve.size(); });
 }
 
 }  // namespace

@@ -38,14 +38,16 @@ export const boundaryTable: BoundaryTable = {
     },
     { folder: "render", level: 2, mayImport: [], surface: ["index.ts", "picture/thumbnail.ts"] },
     // The preparation worker loads its protocol directly (not the client, which starts that worker).
-    // Print writes the chart's rows for its instruction pages through the instruction library.
+    // Print writes the chart's rows for its instruction pages through the instruction library, and checks saved
+    // garments against the garment drafted again; a chart resized to another size takes the grid of a finished
+    // size and its yarn estimate from the yarn tools.
     // Inside print: the drawing target and the fonts beneath, the models the
     // pages read, the pages by kind, then the builder, painter, export and
     // the preparation worker's messages on top.
     {
       folder: "print",
       level: 2,
-      mayImport: ["document", "render", "instructions"],
+      mayImport: ["document", "render", "instructions", "garments", "yarn"],
       surface: ["index.ts", "prepare/protocol.ts", "finished-look/protocol.ts", "fonts/load.ts"],
       inside: {
         order: [
@@ -59,6 +61,8 @@ export const boundaryTable: BoundaryTable = {
           ["languages", "canvas"],
           ["pages"],
           ["builder"],
+          ["garment"],
+          ["sizes"],
           ["painter"],
           ["export"],
           ["prepare"],
@@ -216,14 +220,17 @@ export const boundaryTable: BoundaryTable = {
           ["draft"],
           ["engines"],
           ["registry"],
+          // The drawings of finished garments, then the schematic views' layers and marks over them.
+          ["illustrations"],
+          ["schematic"],
           ["checks"],
           ["bench"],
         ],
       },
     },
-    // The yarn tools' models (amounts and the stash): no React, no DOM, no services; dye-lot advice takes the
-    // instruction wording's sentences.
-    { folder: "yarn", level: 2, mayImport: ["document", "instructions"], surface: ["index.ts"] },
+    // The yarn tools' models (amounts, the stash and the materials): no React, no DOM, no services; dye-lot advice
+    // takes the instruction wording's sentences, a chart's yarn weight the new-chart yarn weights.
+    { folder: "yarn", level: 2, mayImport: ["document", "instructions", "photo"], surface: ["index.ts"] },
     // The photo measuring tools' picture analysis: the vision worker's protocol, its dispatcher with the readers'
     // operations, and the client. The worker loads the protocol and the dispatcher directly (not the client, which
     // starts it). The gauge reader's test sheets are printed through print.

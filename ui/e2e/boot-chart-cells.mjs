@@ -2,7 +2,7 @@
 // chart lies in a window screenshot and whether cells show the colours
 // expected, for end-to-end tests that paint and read back.
 import { PATIENCE, x } from "./support/program.mjs";
-import { pause, pixel, screenshot } from "./boot-support.mjs";
+import { accessibleSession, chartWindow, pause, pixel, screenshot } from "./boot-support.mjs";
 
 /** The fixture's graphghan colours: band k + 1 runs where floor((row + col) / 8) mod 4 = k. */
 export const BANDS = ["#2060A0", "#E6B428", "#288C50", "#C83C3C"];
@@ -98,6 +98,33 @@ export async function settledChartBox(id, name, cols, rows, ms = 10000) {
     if ((box.cell > 0 && JSON.stringify(box) === JSON.stringify(last)) || Date.now() > end) return box;
     last = box;
     await pause(200);
+  }
+}
+
+/**
+ * The program (`program`, a tests-only one's path, else the product) started
+ * on the chart file `path` in an accessible session of its own (with `env`
+ * added to it), its window titled `name` sized `size`, and the chart's box of
+ * `cols` × `rows` cells once it holds still (screenshots named `shot`).
+ * Answers the session, the program, the window and the box, and `close`,
+ * which stops the program and ends the session.
+ */
+export async function openSettledChart(path, name, { size, cols, rows, shot, program: file, env = {} }) {
+  const session = await accessibleSession();
+  Object.assign(session.env, env);
+  let program;
+  const close = async () => {
+    await program?.stop();
+    session.close();
+  };
+  try {
+    program = session.launch([path], file ? { program: file } : {});
+    const id = await chartWindow(program, name, size);
+    const box = await settledChartBox(id, shot, cols, rows);
+    return { session, program, id, box, close };
+  } catch (error) {
+    await close();
+    throw error;
   }
 }
 

@@ -12,22 +12,20 @@ import { mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { putOnClipboard } from "./support/clipboard.mjs";
+import { pastePicture, putOnClipboard } from "./support/clipboard.mjs";
 import {
   accessibleNodes,
-  accessibleSession,
   answerFileDialog,
-  chartWindow,
   clickNode as click,
+  isButton,
   keys,
   logLines,
   makeCharts,
   screenshot,
   shown,
   until,
-  isButton,
 } from "./boot-support.mjs";
-import { settledChartBox } from "./boot-chart-cells.mjs";
+import { openSettledChart } from "./boot-chart-cells.mjs";
 import { fromPalette } from "./boot-library-flow.mjs";
 
 const COLS = 60;
@@ -71,14 +69,14 @@ const isRadio = (n) => /radio/.test(n.role);
 const dialogShown = (session, name) => accessibleNodes(session).some((n) => /dialog/.test(n.role) && n.name === name);
 
 test("an SVG with a script and an outside picture is imported and inserted, then a plain one; a pasted PNG becomes Pasted picture 1", async () => {
-  const session = await accessibleSession();
-  let program;
+  const { session, id, close } = await openSettledChart(charts.Target, "Target", {
+    size: [1200, 820],
+    cols: COLS,
+    rows: ROWS,
+    shot: "boot-clipart-import-chart",
+  });
   let clipboard;
   try {
-    program = session.launch([charts.Target]);
-    const id = await chartWindow(program, "Target", [1200, 820]);
-    await settledChartBox(id, "boot-clipart-import-chart", COLS, ROWS);
-
     /** Clip art → Import your own… → Choose a graphic…, answered with the file of that name. */
     const importGraphic = async (name, shot) => {
       await fromPalette(session, id, "Clip art");
@@ -121,28 +119,10 @@ test("an SVG with a script and an outside picture is imported and inserted, then
 
     // A picture from another program, pasted into this chart.
     clipboard = await putOnClipboard(join(folder, "Bands.png"), "image/png");
-    keys("ctrl+v");
-    click(
-      id,
-      await shown(
-        session,
-        "Paste into this chart",
-        (n) => /menu item/.test(n.role) && n.name === "Paste into this chart",
-      ),
-    );
-    await shown(session, "the Paste picture dialog", (n) => /dialog/.test(n.role) && n.name === "Paste picture");
-    await shown(session, "the width", (n) => /slider/.test(n.role) && n.name === "Width");
-    await shown(session, "the preview", (n) => /image/.test(n.role) && n.name === "Preview");
-    screenshot(id, "boot-clipart-paste-dialog");
-    click(id, await shown(session, "Paste", (n) => isButton(n) && n.name === "Paste"));
-    await shown(session, "the pasted piece", (n) => /heading/.test(n.role) && n.name === "Pasted picture 1");
-    assert.ok(await until(() => !dialogShown(session, "Paste picture"), 10000), "the dialog closes");
-    keys("Return");
-    await shown(session, "the pasted layer", (n) => isButton(n) && n.name === "Layers: 4 layers · on Pasted picture 1");
+    await pastePicture(session, id, "boot-clipart-paste-dialog", "Layers: 4 layers · on Pasted picture 1");
     screenshot(id, "boot-clipart-pasted");
   } finally {
     clipboard?.kill();
-    await program?.stop();
-    session.close();
+    await close();
   }
 });

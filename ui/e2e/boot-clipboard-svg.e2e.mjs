@@ -9,20 +9,9 @@ import { mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { putOnClipboard } from "./support/clipboard.mjs";
-import {
-  accessibleNodes,
-  accessibleSession,
-  chartWindow,
-  clickNode as click,
-  keys,
-  makeCharts,
-  screenshot,
-  shown,
-  until,
-  isButton,
-} from "./boot-support.mjs";
-import { settledChartBox } from "./boot-chart-cells.mjs";
+import { pastePicture, putOnClipboard } from "./support/clipboard.mjs";
+import { keys, makeCharts, screenshot, shown } from "./boot-support.mjs";
+import { openSettledChart } from "./boot-chart-cells.mjs";
 
 const COLS = 60;
 const ROWS = 48;
@@ -48,34 +37,18 @@ after(() => rmSync(folder, { recursive: true, force: true }));
 
 /** The target a GTK program offers its text on; WebKitGTK reads no text from a bare UTF8_STRING. */
 const TEXT = "text/plain;charset=utf-8";
-const dialogShown = (session, name) => accessibleNodes(session).some((n) => /dialog/.test(n.role) && n.name === name);
 
 test("an SVG as text on the clipboard pastes as a picture; a refused one says why", async () => {
-  const session = await accessibleSession();
-  let program;
+  const { session, id, close } = await openSettledChart(charts.Target, "Target", {
+    size: [1200, 820],
+    cols: COLS,
+    rows: ROWS,
+    shot: "boot-clipboard-svg-chart",
+  });
   let clipboard;
   try {
-    program = session.launch([charts.Target]);
-    const id = await chartWindow(program, "Target", [1200, 820]);
-    await settledChartBox(id, "boot-clipboard-svg-chart", COLS, ROWS);
-
     clipboard = await putOnClipboard(join(folder, "bands.svg"), TEXT);
-    keys("ctrl+v");
-    const into = (node) => /menu item/.test(node.role) && node.name === "Paste into this chart";
-    click(id, await shown(session, "Paste into this chart", into));
-    await shown(
-      session,
-      "the Paste picture dialog",
-      (node) => /dialog/.test(node.role) && node.name === "Paste picture",
-    );
-    await shown(session, "the preview", (node) => /image/.test(node.role) && node.name === "Preview");
-    screenshot(id, "boot-clipboard-svg-dialog");
-    click(id, await shown(session, "Paste", (node) => isButton(node) && node.name === "Paste"));
-    await shown(session, "the pasted piece", (node) => /heading/.test(node.role) && node.name === "Pasted picture 1");
-    assert.ok(await until(() => !dialogShown(session, "Paste picture"), 10000), "the dialog closes");
-    keys("Return");
-    const layer = "Layers: 2 layers · on Pasted picture 1";
-    await shown(session, "the pasted layer", (node) => isButton(node) && node.name === layer);
+    await pastePicture(session, id, "boot-clipboard-svg-dialog", "Layers: 2 layers · on Pasted picture 1");
     screenshot(id, "boot-clipboard-svg-pasted");
     assert.ok(!/owned/.test(x("xdotool", ["getwindowname", id])), "the drawing's script never ran");
     clipboard.kill();
@@ -88,7 +61,6 @@ test("an SVG as text on the clipboard pastes as a picture; a refused one says wh
     screenshot(id, "boot-clipboard-svg-refused");
   } finally {
     clipboard?.kill();
-    await program?.stop();
-    session.close();
+    await close();
   }
 });

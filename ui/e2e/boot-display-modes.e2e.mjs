@@ -6,15 +6,15 @@
 // build/screenshots), the menus from the accessibility tree.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
 import {
   accessibleNodes,
   accessibleSession,
+  clickNode,
   keys,
   makeCharts,
   pause,
+  runTsx,
   screenshot,
   until,
   windowTitled,
@@ -23,7 +23,6 @@ import { BANDS, cellColours, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
 const ROWS = 30;
-const UI = resolve(import.meta.dirname, "..");
 
 let charts;
 let protan;
@@ -33,9 +32,7 @@ before(() => {
   // The band colours as red-weak eyes may see them, from the colour package's own simulation.
   const script = `import { simulateVision, rgbToHex, parseHex } from "./document/color/index.ts";
 console.log(JSON.stringify(${JSON.stringify(BANDS)}.map((hex) => rgbToHex(simulateVision(parseHex(hex), "protan")).toUpperCase())));`;
-  const made = spawnSync("npx", ["tsx", "-e", script], { cwd: UI, encoding: "utf8" });
-  if (made.status !== 0) throw new Error(made.stderr);
-  protan = JSON.parse(made.stdout);
+  protan = JSON.parse(runTsx("the red-weak band colours", ["-e", script]));
 });
 
 /** The open menus and their items, with names and boxes. */
@@ -46,18 +43,7 @@ const openItems = (session) =>
 async function choose(session, id, label) {
   const item = await until(() => openItems(session).find((n) => n.name?.startsWith(label) && n.box?.[2] > 0), 10000);
   assert.ok(item, `the menu item ${label} is shown`);
-  const [left, top, width, height] = item.box;
-  x("xdotool", [
-    "mousemove",
-    "--window",
-    id,
-    String(Math.round(left + width / 2)),
-    String(Math.round(top + height / 2)),
-    "sleep",
-    "0.3",
-    "click",
-    "1",
-  ]);
+  clickNode(id, item);
   return item;
 }
 

@@ -1,9 +1,11 @@
 // Writes chart files for the boot end-to-end tests and benchmarks:
-//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:crossStitch|:noisy|:two|:lines|:patch|:sideways] ...
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:crossStitch|:backstitch|:noisy|:two|:lines|:patch|:sideways] ...
 // Each chart is a graphghan of four colours in diagonal bands, so a drawn
 // chart is easy to tell from an empty backdrop; with ":symbols" each colour
 // also has a chart symbol; with ":c2c" the chart is worked corner to corner
-// (":crossStitch", cross stitch);
+// (":crossStitch", cross stitch; ":backstitch", cross stitch with two
+// backstitch lines of the fourth colour and one of a colour key 6 the
+// palette lacks);
 // with ":noisy" about one cell in 25 takes a neighbouring band's colour, as
 // specks of a chart converted from a photo; with ":two" the chart has only
 // the first two colours, its bands taking turns between them; with ":lines"
@@ -21,6 +23,7 @@
 // sheets and the active colourway alone.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { BackstitchLines, writeBackstitch } from "../document";
 import { createPattern } from "../document/pattern/create";
 import type { PaletteEntry, PaletteKey } from "../document/pattern/types";
 import { serializeChart } from "../document/serializer";
@@ -90,7 +93,12 @@ function samplerRecords(palette: readonly PaletteEntry[]): Record<string, unknow
 async function chartBytes(name: string, cols: number, rows: number, extra: string | undefined): Promise<Uint8Array> {
   const sampler = extra === "sampler";
   const symbols = extra === "symbols" || sampler;
-  const craft = extra === "c2c" || extra === "crossStitch" ? extra : sampler ? "crossStitch" : "graphghan";
+  const craft =
+    extra === "c2c" || extra === "crossStitch"
+      ? extra
+      : sampler || extra === "backstitch"
+        ? "crossStitch"
+        : "graphghan";
   const colors = extra === "two" ? COLORS.slice(0, 2) : COLORS;
   const palette: PaletteEntry[] = colors.map((rgb, i) => ({
     key: (i + 1) as PaletteKey,
@@ -111,6 +119,14 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
   }
   if (extra === "lines") drawBrokenFrame(pattern.cells, cols, rows);
   if (extra === "patch") drawPatch(pattern.cells, cols);
+  if (extra === "backstitch") {
+    // Line ends in half cells.
+    const lines = new BackstitchLines();
+    lines.add({ x0: 2, y0: 2, x1: 2 * cols - 2, y1: 2, key: 4 as PaletteKey });
+    lines.add({ x0: 2, y0: 2, x1: 2, y1: 2 * rows - 2, key: 4 as PaletteKey });
+    lines.add({ x0: 4, y0: 4, x1: 40, y1: 40, key: 6 as PaletteKey });
+    writeBackstitch(pattern, lines);
+  }
   // Worked side to side, with the finished-look question answered, so its written rows run down the chart's columns.
   const instructions =
     extra === "sideways"

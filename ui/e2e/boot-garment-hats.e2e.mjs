@@ -11,14 +11,15 @@
 // Screenshots (build/screenshots): the hat body, the brim and the scarf.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { fromViewMenu, screenshot, withChartWindow } from "./boot-support.mjs";
+import { fromViewMenu, screenshot } from "./boot-support.mjs";
 import {
   garmentFixtures,
-  instructionRows,
+  instructionsWritten,
   markers,
   misplacedCells,
   pieceShown,
   settledBox,
+  withGarmentOpen,
 } from "./support/garment-charts.mjs";
 
 let beanie;
@@ -54,16 +55,12 @@ async function stepThrough(session, id, garment, pieces, onPiece = async () => {
 }
 
 test("the beanie opens as its body in rounds from the crown and its folded brim", async () => {
-  const { file: garmentFile, pieces } = beanie;
-  assert.deepEqual(
-    pieces.map(({ name, cols, rows }) => [name, cols, rows]),
-    [
-      ["Hat body", 72, 25],
-      ["Brim", 98, 16],
-    ],
-  );
-  await withChartWindow(garmentFile, "Beanie", async (session, id) => {
-    await pieceShown(session, "Hat body · 1 of 2");
+  const { pieces } = beanie;
+  const expected = [
+    ["Hat body", 72, 25],
+    ["Brim", 98, 16],
+  ];
+  await withGarmentOpen(beanie, "Beanie", expected, async (session, id) => {
     await stepThrough(session, id, "beanie", pieces, async (piece, box, file) => {
       if (piece.name === "Hat body") {
         // The crown's first round of 6 is the top row, centred in the 72 of the body.
@@ -86,17 +83,13 @@ test("the beanie opens as its body in rounds from the crown and its folded brim"
 });
 
 test("the earflap hat opens as its body, earflap and edge round", async () => {
-  const { file: garmentFile, pieces } = earflap;
-  assert.deepEqual(
-    pieces.map(({ name, cols, rows }) => [name, cols, rows]),
-    [
-      ["Hat body", 72, 28],
-      ["Earflap", 10, 12],
-      ["Edge round", 98, 1],
-    ],
-  );
-  await withChartWindow(garmentFile, "Earflap hat", async (session, id) => {
-    await pieceShown(session, "Hat body · 1 of 3");
+  const { pieces } = earflap;
+  const expected = [
+    ["Hat body", 72, 28],
+    ["Earflap", 10, 12],
+    ["Edge round", 98, 1],
+  ];
+  await withGarmentOpen(earflap, "Earflap hat", expected, async (session, id) => {
     await stepThrough(session, id, "earflap-hat", pieces, async (piece, box, file) => {
       if (piece.name !== "Earflap") return;
       // Worked onto the body from its top row of 10 down to the tip's 1.
@@ -108,18 +101,9 @@ test("the earflap hat opens as its body, earflap and edge round", async () => {
 });
 
 test("the scarf opens as its one body, and its instructions write its 265 rows", async () => {
-  const { file: garmentFile, pieces } = scarf;
-  assert.deepEqual(
-    pieces.map(({ name, cols, rows }) => [name, cols, rows]),
-    [["Scarf body", 27, 265]],
-  );
-  await withChartWindow(garmentFile, "Scarf", async (session, id) => {
-    await pieceShown(session, "Scarf body · 1 of 1");
+  const { pieces } = scarf;
+  await withGarmentOpen(scarf, "Scarf", [["Scarf body", 27, 265]], async (session, id) => {
     await stepThrough(session, id, "scarf", pieces, async (piece) => screenshot(id, shotName("scarf", piece)));
-    await fromViewMenu(session, id, "Instructions");
-    const rows = await instructionRows(session, 265);
-    assert.ok(rows, "the instruction panel writes the scarf's rows 1 to 265");
-    assert.match(rows[0].name, /^Row 1 \(RS\b.*\(27 (sc|sts)\)/, "Row 1 works 27 stitches");
-    screenshot(id, "boot-garment-scarf-instructions");
+    await instructionsWritten(session, id, 265, 27, "boot-garment-scarf-instructions");
   });
 });

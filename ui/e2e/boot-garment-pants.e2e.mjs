@@ -10,14 +10,15 @@
 // casing and the overalls' front bib.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { fromViewMenu, screenshot, withChartWindow } from "./boot-support.mjs";
+import { fromViewMenu, screenshot } from "./boot-support.mjs";
 import {
   garmentFixtures,
-  instructionRows,
+  instructionsWritten,
   markers,
   misplacedCells,
   pieceShown,
   settledBox,
+  withGarmentOpen,
 } from "./support/garment-charts.mjs";
 
 let pants;
@@ -29,22 +30,18 @@ before(() => {
 });
 
 test("the lounge pants open as their legs, casing, cuffs and drawstring", async () => {
-  const { file: garmentFile, pieces } = pants;
-  assert.deepEqual(
-    pieces.map(({ name, cols, rows }) => [name, cols, rows]),
-    [
-      ["Right front leg", 47, 141],
-      ["Left front leg", 47, 141],
-      ["Left back leg", 57, 147],
-      ["Right back leg", 57, 147],
-      ["Waist casing", 140, 14],
-      ["Cuff", 60, 10],
-      ["Optional drawstring", 232, 1],
-    ],
-  );
+  const { pieces } = pants;
   const [front] = pieces;
-  await withChartWindow(garmentFile, "Lounge pants", async (session, id) => {
-    await pieceShown(session, `${front.name} · 1 of 7`);
+  const expected = [
+    ["Right front leg", 47, 141],
+    ["Left front leg", 47, 141],
+    ["Left back leg", 57, 147],
+    ["Right back leg", 57, 147],
+    ["Waist casing", 140, 14],
+    ["Cuff", 60, 10],
+    ["Optional drawstring", 232, 1],
+  ];
+  await withGarmentOpen(pants, "Lounge pants", expected, async (session, id) => {
     const { box, file } = await settledBox(session, id, "boot-garment-pants-front-leg", front.cols, front.rows);
     assert.ok(Math.abs(box.cellHeight / box.cell - front.tall) < 0.1, `the leg's cells: ${JSON.stringify(box)}`);
     const { wrong } = misplacedCells(session, file, box, front, /^(Start here|End)/);
@@ -66,26 +63,19 @@ test("the lounge pants open as their legs, casing, cuffs and drawstring", async 
 });
 
 test("the instruction panel writes the front leg's rows, Row 1 with its drafted stitches", async () => {
-  const { file: garmentFile, pieces } = pants;
-  const [front] = pieces;
-  await withChartWindow(garmentFile, "Lounge pants", async (session, id) => {
-    await pieceShown(session, `${front.name} · 1 of 7`);
-    await fromViewMenu(session, id, "Instructions");
-    const rows = await instructionRows(session, front.rows);
-    assert.ok(rows, "the instruction panel writes the front leg's rows 1 to 141");
-    assert.match(rows[0].name, /^Row 1 \(RS\b.*\(26 (sc|sts)\)/, "Row 1 works the drafted 26 stitches");
-    screenshot(id, "boot-garment-pants-front-leg-instructions");
-  });
+  const [front] = pants.pieces;
+  await withGarmentOpen(pants, "Lounge pants", null, (session, id) =>
+    instructionsWritten(session, id, front.rows, 26, "boot-garment-pants-front-leg-instructions"),
+  );
 });
 
 test("the children's overalls open as their 14 pieces, the front bib as drafted", async () => {
-  const { file: garmentFile, pieces } = overalls;
+  const { pieces } = overalls;
   assert.equal(pieces.length, 14);
   const at = pieces.findIndex((piece) => piece.name === "Front bib");
   assert.deepEqual([pieces[0].name, at], ["Right front leg", 6]);
   const bib = pieces[at];
-  await withChartWindow(garmentFile, "Overalls", async (session, id) => {
-    await pieceShown(session, `${pieces[0].name} · 1 of 14`);
+  await withGarmentOpen(overalls, "Overalls", null, async (session, id) => {
     for (let index = 1; index <= at; index++) {
       await fromViewMenu(session, id, "Next piece");
       await pieceShown(session, `${pieces[index].name} · ${index + 1} of 14`);

@@ -8,73 +8,29 @@
 // tree; screenshots in build/screenshots.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, readdirSync, readFileSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { x } from "./support/program.mjs";
 import {
-  accessibleNodes,
   accessibleSession,
   askToClose,
   clickNode as click,
   configFolder,
-  keys,
   place,
   screenshot,
-  shown,
   until,
-  windowTitled,
 } from "./boot-support.mjs";
-
-const stashFile = (session) => join(configFolder(session), "stash.json");
-const readStash = (session) => (existsSync(stashFile(session)) ? readFileSync(stashFile(session), "utf8") : null);
-
-/** A node shown on screen whose role and name (or text) match. */
-const node = (session, what, role, name) =>
-  shown(session, what, (n) => {
-    if (!role.test(n.role)) return false;
-    const texts = [n.name ?? "", n.text ?? ""];
-    return typeof name === "string" ? texts.includes(name) : texts.some((text) => name.test(text));
-  });
-// A row's menu button, with its pop-up, reads as a combo box.
-const button = (session, name) => node(session, `the button ${name}`, /button|combo box/, name);
-const gone = (session, role, name) =>
-  until(() => !accessibleNodes(session).some((n) => role.test(n.role) && n.name === name && n.box?.[2] > 0), 10000);
-
-async function start(session) {
-  const program = session.launch([]);
-  await program.waitFor(/\[shell\] start screen drawn/);
-  const { id } = await windowTitled(/Marrowlace/);
-  x("xdotool", ["windowsize", "--sync", id, "1200", "820"]);
-  x("xdotool", ["windowfocus", "--sync", id]);
-  return { program, id };
-}
-
-/** Ctrl+K, "my yarn", Enter: the My yarn dialog. */
-async function openMyYarn(session, id) {
-  x("xdotool", ["windowfocus", "--sync", id]);
-  keys("ctrl+k");
-  await node(session, "the command palette", /dialog/, "Command palette");
-  x("xdotool", ["type", "--delay", "60", "my yarn"]);
-  await node(session, "My yarn in the palette", /option|list item/, /^My yarn…/);
-  keys("Return");
-  await node(session, "the My yarn dialog", /dialog/, "My yarn");
-}
-
-async function typeInto(session, id, role, name, text) {
-  click(id, await node(session, `the field ${name}`, role, name));
-  x("xdotool", ["type", "--delay", "40", text]);
-}
+import { myYarnFlow, readStash } from "./boot-my-yarn-flow.mjs";
 
 /** The own-item form: the kind, the name, the kind's fields, then "Add to my yarn". */
-async function addOwn(session, id, kind, name, fill = async () => {}, shot = null) {
-  click(id, await button(session, "A yarn that isn't in the list"));
-  await node(session, "the own-item form", /heading/, "A yarn that isn't in the list");
-  click(id, await node(session, `the kind ${kind}`, /radio/, kind));
-  await typeInto(session, id, /entry/, "Name", name);
+async function addOwn({ node, button, typeInto }, id, kind, name, fill = async () => {}, shot = null) {
+  click(id, await button("A yarn that isn't in the list"));
+  await node("the own-item form", /heading/, "A yarn that isn't in the list");
+  click(id, await node(`the kind ${kind}`, /radio/, kind));
+  await typeInto(id, /entry/, "Name", name);
   await fill();
   if (shot) screenshot(id, shot);
-  click(id, await button(session, "Add to my yarn"));
-  await button(session, `More for ${name}`);
+  click(id, await button("Add to my yarn"));
+  await button(`More for ${name}`);
 }
 
 async function quit(program, id) {
@@ -84,61 +40,63 @@ async function quit(program, id) {
 
 test("own yarn, thread and beads are kept, stepped, lotted, removed and put back, and are there after a restart", async () => {
   const session = await accessibleSession();
+  const flow = myYarnFlow(session);
+  const { node, button, gone, start, openMyYarn, typeInto } = flow;
   try {
-    let { program, id } = await start(session);
-    await openMyYarn(session, id);
-    await node(session, "the empty stash", /.*/, /^You haven't added any yarn yet\.$/);
+    let { program, id } = await start();
+    await openMyYarn(id);
+    await node("the empty stash", /.*/, /^You haven't added any yarn yet\.$/);
     screenshot(id, "boot-my-yarn-empty");
 
     await addOwn(
-      session,
+      flow,
       id,
       "Yarn",
       "Grandma's blue",
-      () => typeInto(session, id, /entry/, "Yards per skein", "218,5"),
+      () => typeInto(id, /entry/, "Yards per skein", "218,5"),
       "boot-my-yarn-form",
     );
-    await addOwn(session, id, "Thread", "Floss 310", () => typeInto(session, id, /entry/, "Strands", "6"));
-    await addOwn(session, id, "Beads", "Crystal", async () => {
-      click(id, await node(session, "counted by grams", /radio/, "Grams"));
-      await typeInto(session, id, /entry/, "Grams in a package", "10");
+    await addOwn(flow, id, "Thread", "Floss 310", () => typeInto(id, /entry/, "Strands", "6"));
+    await addOwn(flow, id, "Beads", "Crystal", async () => {
+      click(id, await node("counted by grams", /radio/, "Grams"));
+      await typeInto(id, /entry/, "Grams in a package", "10");
     });
-    await node(session, "the grams of Crystal", /list item/, /^Crystal no label 10 g$/);
-    await node(session, "the thread's strands", /list item/, /^Floss 310 6-strand1 skein$/);
+    await node("the grams of Crystal", /list item/, /^Crystal no label 10 g$/);
+    await node("the thread's strands", /list item/, /^Floss 310 6-strand1 skein$/);
 
     // Steps: Grandma's blue up to 3, down to 2.
-    click(id, await button(session, "More Grandma's blue"));
-    click(id, await button(session, "More Grandma's blue"));
-    click(id, await button(session, "Less Grandma's blue"));
+    click(id, await button("More Grandma's blue"));
+    click(id, await button("More Grandma's blue"));
+    click(id, await button("Less Grandma's blue"));
     await until(() => /"Grandma's blue"[^}]*"count": 2/.test(readStash(session) ?? ""));
 
     // Dye lots: lot A1 of the two skeins.
-    click(id, await button(session, "More for Grandma's blue"));
-    click(id, await node(session, "Dye lots…", /menu item/, "Dye lots…"));
-    await node(session, "the dye-lots editor", /heading/, "Dye lots · Grandma's blue");
-    await typeInto(session, id, /entry/, "Lot number", "A1");
-    await node(session, "the total", /.*/, /^2 skeins in all$/);
+    click(id, await button("More for Grandma's blue"));
+    click(id, await node("Dye lots…", /menu item/, "Dye lots…"));
+    await node("the dye-lots editor", /heading/, "Dye lots · Grandma's blue");
+    await typeInto(id, /entry/, "Lot number", "A1");
+    await node("the total", /.*/, /^2 skeins in all$/);
     screenshot(id, "boot-my-yarn-lots");
-    click(id, await button(session, "Save"));
-    await button(session, "Dye lots of Grandma's blue: Lot A1 · 2 skeins. Change them");
+    click(id, await button("Save"));
+    await button("Dye lots of Grandma's blue: Lot A1 · 2 skeins. Change them");
 
     // Remove the thread, then Undo (once the dye lots' toast, shown first, has gone).
-    await gone(session, /button/, "Undo");
-    click(id, await button(session, "More for Floss 310"));
-    click(id, await node(session, "Remove", /menu item/, "Remove"));
-    await gone(session, /button|combo box/, "More for Floss 310");
-    click(id, await button(session, "Undo"));
-    await button(session, "More for Floss 310");
-    await node(session, "the summary", /.*/, /^3 shades · about 4 skeins$/);
+    await gone(/button/, "Undo");
+    click(id, await button("More for Floss 310"));
+    click(id, await node("Remove", /menu item/, "Remove"));
+    await gone(/button|combo box/, "More for Floss 310");
+    click(id, await button("Undo"));
+    await button("More for Floss 310");
+    await node("the summary", /.*/, /^3 shades · about 4 skeins$/);
     screenshot(id, "boot-my-yarn-filled");
 
     // The product's library has no lines: a search finds none and offers the own-item form.
-    await typeInto(session, id, /entry/, "Add yarn you have: a shade name, a number, or a yarn line", "blue");
-    await node(session, "no library match", /.*/, /^Nothing matches “blue”\./);
+    await typeInto(id, /entry/, "Add yarn you have: a shade name, a number, or a yarn line", "blue");
+    await node("no library match", /.*/, /^Nothing matches “blue”\./);
     screenshot(id, "boot-my-yarn-search");
-    click(id, await button(session, "Clear search"));
-    click(id, await button(session, "Done"));
-    await gone(session, /dialog/, "My yarn");
+    click(id, await button("Clear search"));
+    click(id, await button("Done"));
+    await gone(/dialog/, "My yarn");
 
     const text = await until(() => {
       const now = readStash(session);
@@ -162,9 +120,9 @@ test("own yarn, thread and beads are kept, stepped, lotted, removed and put back
     assert.deepEqual([stored.entries[2].beadUnit, stored.entries[2].weightGrams], ["grams", 10]);
     await quit(program, id);
 
-    ({ program, id } = await start(session));
-    await openMyYarn(session, id);
-    for (const name of ["Grandma's blue", "Floss 310", "Crystal"]) await button(session, `More for ${name}`);
+    ({ program, id } = await start());
+    await openMyYarn(id);
+    for (const name of ["Grandma's blue", "Floss 310", "Crystal"]) await button(`More for ${name}`);
     await quit(program, id);
     assert.equal(readStash(session), text, "a restart leaves the file as it was");
   } finally {
@@ -197,23 +155,25 @@ test("a bad entry, a file that is not JSON and a newer version's file each have 
   ];
   for (const c of cases) {
     const session = await accessibleSession();
+    const flow = myYarnFlow(session);
+    const { node, button, gone, start, openMyYarn } = flow;
     try {
       place(configFolder(session), "stash.json", c.text);
-      const { program, id } = await start(session);
-      await openMyYarn(session, id);
-      await node(session, `the ${c.name} banner`, /.*/, c.banner);
+      const { program, id } = await start();
+      await openMyYarn(id);
+      await node(`the ${c.name} banner`, /.*/, c.banner);
       screenshot(id, `boot-my-yarn-banner-${c.name}`);
       const backups = () =>
         readdirSync(configFolder(session)).filter((f) => /^stash\.unreadable-\d{8}-\d{6}\.json$/.test(f));
       assert.equal(backups().length, c.backup ? 1 : 0, `backups of ${c.name}: ${backups()}`);
       if (c.backup) assert.equal(readFileSync(join(configFolder(session), backups()[0]), "utf8"), c.text);
-      if (c.name === "partly") await button(session, "More for Good");
+      if (c.name === "partly") await button("More for Good");
       if (c.name === "newer") {
-        await node(session, "the session-only footer", /.*/, /^Kept for this session only/);
-        await addOwn(session, id, "Yarn", "Today's yarn");
+        await node("the session-only footer", /.*/, /^Kept for this session only/);
+        await addOwn(flow, id, "Yarn", "Today's yarn");
       }
-      click(id, await button(session, "Done"));
-      await gone(session, /dialog/, "My yarn");
+      click(id, await button("Done"));
+      await gone(/dialog/, "My yarn");
       await quit(program, id);
       if (c.name === "newer") assert.equal(readStash(session), c.text, "the newer file is byte for byte as it was");
     } finally {

@@ -13,17 +13,15 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import {
   accessibleNodes,
-  accessibleSession,
-  chartWindow,
   clickNode as click,
+  isButton,
   keys,
   makeCharts,
   screenshot,
   shown,
   until,
-  isButton,
 } from "./boot-support.mjs";
-import { settledChartBox } from "./boot-chart-cells.mjs";
+import { openSettledChart } from "./boot-chart-cells.mjs";
 import { typeText } from "./boot-text-flow.mjs";
 import { fromPalette } from "./boot-library-flow.mjs";
 import { windowTexts } from "./boot-photo-flow.mjs";
@@ -97,12 +95,15 @@ before(() => {
 const isDialog = (n) => /dialog/.test(n.role) && n.name === "Clip art";
 
 test("My packs → a logo with words → Insert floats it as a piece, placed and undone; a damaged pack says so", async () => {
-  const session = await accessibleSession();
-  session.env.MARROWLACE_E2E_PACKS = packs;
-  const program = session.launch([charts.Target], { program: WITH_STAND_INS });
+  const { session, id, close } = await openSettledChart(charts.Target, "Target", {
+    size: [1200, 800],
+    cols: COLS,
+    rows: ROWS,
+    shot: "boot-packs-chart",
+    program: WITH_STAND_INS,
+    env: { MARROWLACE_E2E_PACKS: packs },
+  });
   try {
-    const id = await chartWindow(program, "Target", [1200, 800]);
-    await settledChartBox(id, "boot-packs-chart", COLS, ROWS);
     await fromPalette(session, id, "Clip art");
     await shown(session, "the clip-art dialog", isDialog);
     click(id, await shown(session, "My packs", (n) => /tab/.test(n.role) && n.name === "My packs"));
@@ -153,7 +154,6 @@ test("My packs → a logo with words → Insert floats it as a piece, placed and
     screenshot(id, "boot-packs-damaged");
     assert.ok(opened, `a damaged pack says it could not be opened; the window shows: ${windowTexts(session)}`);
   } finally {
-    await program.stop();
-    session.close();
+    await close();
   }
 });

@@ -9,7 +9,6 @@
 // which says the program has no yarn library to match from. Controls are found
 // in the accessibility tree, the chart read from window screenshots (saved in
 // build/screenshots).
-import { spawnSync } from "node:child_process";
 import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -17,24 +16,22 @@ import { before, test } from "node:test";
 import assert from "node:assert/strict";
 import { PATIENCE, x } from "./support/program.mjs";
 import {
-  accessibleSession,
   answerFileDialog,
-  chartWindow,
   clickNode as click,
   isButton,
   keys,
   makeCharts,
   pixel,
+  runTsx,
   screenshot,
   shown,
   until,
 } from "./boot-support.mjs";
-import { BANDS, inCell, settledChartBox } from "./boot-chart-cells.mjs";
+import { BANDS, inCell, openSettledChart } from "./boot-chart-cells.mjs";
 import { fromPalette } from "./boot-library-flow.mjs";
 
 const COLS = 30;
 const ROWS = 20;
-const UI = join(import.meta.dirname, "..");
 
 let charts;
 let photos;
@@ -42,8 +39,7 @@ let photos;
 before(() => {
   charts = makeCharts(`Skein:${COLS}x${ROWS}`);
   photos = realpathSync(mkdtempSync(join(tmpdir(), "vq-skein-photos-")));
-  const made = spawnSync("npx", ["tsx", "e2e/skein-fixtures.ts", photos], { cwd: UI, encoding: "utf8" });
-  if (made.status !== 0) throw new Error(`skein photos failed: ${made.stderr}`);
+  runTsx("skein photos", ["e2e/skein-fixtures.ts", photos]);
 });
 
 const button = (name) => (n) => isButton(n) && n.name === name;
@@ -69,12 +65,13 @@ async function choosePhoto(session, id, file, shot) {
 }
 
 test("a skein photo sets and adds palette colours, and finds the closest shade", async () => {
-  const session = await accessibleSession();
-  let program;
+  const { session, id, box, close } = await openSettledChart(charts.Skein, "Skein", {
+    size: [1280, 860],
+    cols: COLS,
+    rows: ROWS,
+    shot: "boot-skein-opened",
+  });
   try {
-    program = session.launch([charts.Skein]);
-    const id = await chartWindow(program, "Skein", [1280, 860]);
-    const box = await settledChartBox(id, "boot-skein-opened", COLS, ROWS);
     assert.equal(
       pixel(screenshot(id, "boot-skein-chart"), ...inCell(box, 0, 0)),
       BANDS[0],
@@ -149,7 +146,6 @@ test("a skein photo sets and adds palette colours, and finds the closest shade",
     );
     screenshot(id, "boot-skein-shade-picker");
   } finally {
-    await program?.stop();
-    session.close();
+    await close();
   }
 });

@@ -23,11 +23,17 @@ import { readPpm } from "./support/ppm.mjs";
 const UI = resolve(import.meta.dirname, "..");
 const IDENTIFIER = "com.orlendale.marrowlace";
 
+/** Runs an interface script with tsx from ui/ (a file and its arguments, or "-e" and a text); answers what it printed, or fails with `what` and its errors. */
+export function runTsx(what, args) {
+  const made = spawnSync("npx", ["tsx", ...args], { cwd: UI, encoding: "utf8" });
+  if (made.status !== 0) throw new Error(`${what} failed: ${made.stderr}`);
+  return made.stdout;
+}
+
 /** Writes chart files ("Name:COLSxROWS") into a fresh folder and answers their paths by name. */
 export function makeCharts(...specs) {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-charts-")));
-  const made = spawnSync("npx", ["tsx", "e2e/boot-fixtures.ts", folder, ...specs], { cwd: UI, encoding: "utf8" });
-  if (made.status !== 0) throw new Error(`chart fixtures failed: ${made.stderr}`);
+  runTsx("chart fixtures", ["e2e/boot-fixtures.ts", folder, ...specs]);
   return Object.fromEntries(
     specs.map((spec) => [spec.split(":")[0], join(folder, `${spec.split(":")[0]}.marrowlace`)]),
   );

@@ -1,6 +1,7 @@
 // Garment drafting: the maths every engine drafts with, the garment wording,
 // finished measurements and size tables, the drafting framework, piece
-// charts, assembly, the drafting pipeline, the yarn estimate and the engines.
+// charts, assembly, the drafting pipeline, the yarn estimate and the engines;
+// the drawings of finished garments and the schematic views' geometry.
 export * from "./maths";
 export * from "./wording";
 export * from "./sizes";
@@ -11,3 +12,5 @@ export * from "./yarn";
 export * from "./draft";
 export * from "./engines";
 export * from "./registry";
+export * from "./illustrations";
+export * from "./schematic";

@@ -2,7 +2,9 @@
 // drawing target and fonts, text, symbols and the PDF writer; settings,
 // wording, the colour key, the buyer mark, the document info and language;
 // the canvas target; the laid-out document and its pages by kind (chart,
-// cover, materials, written instructions, terms); the builder, the painter,
+// cover, materials, written instructions, terms); the builder, the saved
+// garment checks and the measurement sheet, a chart resized to another
+// size, the painter,
 // the export pipeline and the preparation worker's messages.
 export * from "./core/errors";
 export * from "./core/target";
@@ -73,6 +75,17 @@ export * from "./pages/terms/layout";
 export * from "./pages/terms/draw";
 export * from "./builder/references";
 export * from "./builder/build-document";
+export * from "./garment/stable-form";
+export { pieceQuantity, type SavedPiece } from "./garment/pieces";
+export * from "./garment/saved-check";
+export * from "./garment/other-sizes";
+export * from "./garment/sheet";
+export * from "./garment/cache";
+export { resizeChart, type ResizeOptions, type ResizeResult, type ResizeTarget } from "./sizes/resize";
+export type { RelayText, TextReport } from "./sizes/records";
+export { resampleCells } from "./sizes/resample";
+export { checkChartRows, type RowCheck } from "./sizes/rows";
+export { targetGridForSize, type FinishedSizeWanted, type TargetGrid } from "./sizes/target";
 export * from "./painter/paint";
 export * from "./painter/pdf-pages";
 export * from "./export/range";

@@ -2,4 +2,5 @@
 export * from "./amounts";
 export * from "./stash";
 export * from "./cost";
+export * from "./materials";
 export { NewerFileVersionError } from "./errors";

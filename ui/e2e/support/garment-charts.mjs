@@ -3,22 +3,27 @@
 // box on screen once it holds still and the cells it shows, and a piece's
 // construction markers.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { PATIENCE, x } from "./program.mjs";
-import { accessibleNodes, isButton, pause, screenshot, shown, until } from "../boot-support.mjs";
+import {
+  accessibleNodes,
+  fromViewMenu,
+  isButton,
+  pause,
+  runTsx,
+  screenshot,
+  shown,
+  until,
+  withChartWindow,
+} from "../boot-support.mjs";
 import { BANDS } from "../boot-chart-cells.mjs";
 
 /** A fresh folder with the drafted garment files, and what is expected of each piece of `title`. */
 export function garmentFixtures(prefix, title) {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), prefix)));
-  const made = spawnSync("npx", ["tsx", "e2e/garment-jacket-fixtures.ts", folder], {
-    cwd: resolve(import.meta.dirname, "../.."),
-    encoding: "utf8",
-  });
-  if (made.status !== 0) throw new Error(`garment fixtures failed: ${made.stderr}`);
+  runTsx("garment fixtures", ["e2e/garment-jacket-fixtures.ts", folder]);
   return {
     file: join(folder, `${title}.marrowlace`),
     pieces: JSON.parse(readFileSync(join(folder, `${title}.json`), "utf8")),
@@ -28,6 +33,24 @@ export function garmentFixtures(prefix, title) {
 /** The status bar's piece item, once it reads `text`. */
 export const pieceShown = (session, text) =>
   shown(session, `"${text}" in the status bar`, (n) => n.text === text || n.name === text);
+
+/**
+ * Runs `body(session, id)` with the garment file of `fixture` open in the
+ * program, titled `title`, on its first piece ("<name> · 1 of <count>" in the
+ * status bar), once its pieces are checked to be, in order, the `expected`
+ * [name, cols, rows] (null: not checked).
+ */
+export async function withGarmentOpen({ file, pieces }, title, expected, body) {
+  if (expected)
+    assert.deepEqual(
+      pieces.map(({ name, cols, rows }) => [name, cols, rows]),
+      expected,
+    );
+  await withChartWindow(file, title, async (session, id) => {
+    await pieceShown(session, `${pieces[0].name} · 1 of ${pieces.length}`);
+    await body(session, id);
+  });
+}
 
 /**
  * The chart's box once it holds still: the box of the band colours between
@@ -133,6 +156,19 @@ export async function instructionRows(session, count) {
     const numbers = new Set(items.map((n) => Number(/^Row (\d+)\b/.exec(n.name ?? "")?.[1])));
     return numbers.size === count && numbers.has(1) && numbers.has(count) ? items : null;
   }, 20000);
+}
+
+/** Opens the instruction panel from the View menu: it writes rows 1 to `count`, Row 1 working `stitches` stitches; screenshot `shot`. */
+export async function instructionsWritten(session, id, count, stitches, shot) {
+  await fromViewMenu(session, id, "Instructions");
+  const rows = await instructionRows(session, count);
+  assert.ok(rows, `the instruction panel writes rows 1 to ${count}`);
+  assert.match(
+    rows[0].name,
+    new RegExp(`^Row 1 \\(RS\\b.*\\(${stitches} (sc|sts)\\)`),
+    `Row 1 works ${stitches} stitches`,
+  );
+  screenshot(id, shot);
 }
 
 /**

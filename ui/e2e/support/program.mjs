@@ -19,6 +19,8 @@ export const ROOT = resolve(import.meta.dirname, "../../..");
 export const PROGRAM = join(ROOT, "build", "marrowlace");
 /** The tests-only program, which finds stand-ins for the AI models beside it. */
 export const WITH_STAND_INS = join(ROOT, "build", "e2e-models", "marrowlace");
+/** The tests-only program with the real interface and the yarn library's test table (support/e2e-yarn-interface.mjs). */
+export const WITH_YARN_TABLE = join(ROOT, "build", "marrowlace_e2e_yarn");
 export const SCREENSHOTS = join(ROOT, "build", "screenshots");
 
 /**

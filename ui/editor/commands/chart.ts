@@ -5,9 +5,9 @@ import { pickAt } from "../paint";
 import { colorChoiceBehaviours } from "../tools/commands";
 import { cellsNoun } from "../helpers";
 import { chartSizeBehaviours } from "../chart/commands";
-import type { Behaviours } from "../gateway/behaviour";
+import { guarded, type Behaviours } from "../gateway/behaviour";
 import { targetCell, targetColor } from "../gateway/conditions";
-import { missingAll } from "../gateway/missing";
+import { openMaterials, yarnFromReason } from "../inspector/materials-model";
 import { closeLinesBehaviours, enhanceBehaviours, outlineBehaviours, shadingBehaviours } from "./chart-tools";
 import { chartTools } from "../chart-tools";
 import { layerBehaviours } from "../layers/commands";
@@ -40,7 +40,11 @@ export function paletteBehaviours(core: EditorCore): Behaviours {
   return {
     ...colorChoiceBehaviours(core),
     "color.check": { run: () => chartTools(core).colorCheck.openPanel() },
-    ...missingAll("materials", ["color.materials", "color.useYarnFrom"]),
+    "color.materials": { run: () => openMaterials(core) },
+    "color.useYarnFrom": guarded(
+      () => yarnFromReason(core),
+      () => openMaterials(core, true),
+    ),
     "color.showPickerAtPoint": {
       run: (args) => {
         const cell = targetCell(core, args);

@@ -419,6 +419,7 @@ export const EDITOR_COMMANDS: readonly CommandDescriptor[] = [
   d("view.seeColorsAs.tritan", "cmd.seeColorsAs.tritan", "view", { keywords: [...SEE_COLORS_WORDS, "vision"] }),
   d("view.seeColorsAs.gray", "cmd.seeColorsAs.gray", "view", { keywords: [...SEE_COLORS_WORDS, "photocopy"] }),
   d("color.materials", "materials.cmd", "palette", {
+    hintKey: "materials.cmd.hint",
     keywords: ["cost", "price", "materials", "how much yarn", "yardage", "skeins", "swatch", "what will it cost"],
   }),
   d("color.useYarnFrom", "cmd.useYarnFrom", "palette", {

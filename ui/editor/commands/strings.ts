@@ -126,6 +126,7 @@ export const COMMAND_STRINGS_EN: Readonly<Record<string, string>> = Object.freez
   "enhance.putBack": "Not this one",
   "cmd.colorCheck": "Check colors…",
   "materials.cmd": "Materials and cost…",
+  "materials.cmd.hint": "How much yarn this chart needs, what you have, what to buy and what it costs.",
   "cmd.useYarnFrom": "Use yarn from…",
   "cmd.pickAtPoint": "Pick color at p&oint",
   "cmd.swapColor": "S&wap to last color",

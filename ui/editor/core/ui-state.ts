@@ -102,6 +102,10 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly historyOpen: boolean;
   readonly libraryOpen: boolean;
   readonly materialsOpen: boolean;
+  /** The materials panel, when it opens, puts the focus on its yarn-line chooser. */
+  readonly materialsFocusLine: boolean;
+  /** The colour panel, when it opens, puts the focus on its skein-length field. */
+  readonly colorFocusSkein: boolean;
   readonly layersOpen: boolean;
   /** The layer whose name the layers panel shows as a field to rename it; null shows none. */
   readonly layerRenaming: string | null;
@@ -210,6 +214,8 @@ export function initialUiState(
     historyOpen: false,
     libraryOpen: false,
     materialsOpen: false,
+    materialsFocusLine: false,
+    colorFocusSkein: false,
     layersOpen: false,
     layerRenaming: null,
     chartFocus: null,

@@ -6,7 +6,6 @@ import type { CommandBehaviour } from "./behaviour";
 const MISSING_TEXTS = {
   pieceEnhance: "Enhancing a piece before it is placed isn't in this build yet.",
   fillNewColor: "Filling the selection with a new color isn't in this build yet.",
-  materials: "Materials and cost aren't in this build yet.",
 } as const;
 
 export type MissingPart = keyof typeof MISSING_TEXTS;

@@ -9,6 +9,7 @@ import { appCommand } from "./app-command";
 import { CommandButton } from "../view-kit/CommandButton";
 import { CommitField } from "../view-kit/CommitField";
 import { ResizeForm } from "./ResizeForm";
+import { openMaterials, useChartMaterials, yarnNeededValue } from "./materials-model";
 import { Choice } from "../view-kit/option-rows";
 
 const CRAFTS: readonly Craft[] = [
@@ -72,6 +73,26 @@ function FabricFields({ disabled }: { readonly disabled: boolean }) {
         />
       </label>
     </div>
+  );
+}
+
+/** "Yarn needed" with the chart's amount, without the stash: pressing it opens Materials and cost. */
+function YarnNeededRow() {
+  const { core } = useEditor();
+  const t = core.t;
+  const result = useChartMaterials(core, null, false);
+  const value = "model" in result ? yarnNeededValue(t, core.pattern, result.model) : null;
+  if (value === null) return null;
+  return (
+    <button
+      type="button"
+      className="vqe-link-row vqe-yarn-needed"
+      aria-label={t("materials.row.label", { value })}
+      onClick={() => openMaterials(core)}
+    >
+      <span className="vqe-opt-label">{t("materials.row")}</span>
+      <span>{value}</span>
+    </button>
   );
 }
 
@@ -159,10 +180,7 @@ export function ChartBasics({
         </div>
       )}
       <GaugeRow />
-      <p className="vqe-opt-row">
-        <span className="vqe-opt-label">{t("chart.yarnAmounts")}</span>
-        <span className="vqe-reason">{t("chart.yarnAmounts.missing")}</span>
-      </p>
+      <YarnNeededRow />
       <CommitField
         label={t("chart.titleField")}
         value={p.meta.title}

@@ -5,6 +5,7 @@ import { chartSummary } from "./chart-summary";
 import { ChartPanel } from "./ChartPanel";
 import { fitPanelLevels } from "./fit";
 import { HistoryPanel } from "./HistoryPanel";
+import { MaterialsPanel } from "./MaterialsPanel";
 import { NotesPanel } from "./NotesPanel";
 import {
   BACK_PANELS,
@@ -40,7 +41,6 @@ const ABSENT: Partial<Record<InspectorPanel, string>> = {
   closeLines: "inspector.absent.chartTools",
   enhance: "inspector.absent.chartTools",
   outline: "inspector.absent.chartTools",
-  materials: "inspector.absent.materials",
   colorcheck: "inspector.absent.colorCheck",
 };
 
@@ -131,11 +131,12 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
       return <LibraryPanel />;
     case "color":
       return <ColorPanel />;
+    case "materials":
+      return <MaterialsPanel />;
     case "shading":
     case "closeLines":
     case "enhance":
     case "outline":
-    case "materials":
     case "colorcheck":
       return <p className="vqe-reason">{core.t(ABSENT[panel] ?? "inspector.absent.chartTools")}</p>;
     default:

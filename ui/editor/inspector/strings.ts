@@ -1,11 +1,13 @@
 // The English texts of the inspector, the tool rail, the tool options and
 // the chart settings, history and notes panels.
+import { MATERIALS_STRINGS_EN } from "./materials-strings";
+
 export const INSPECTOR_STRINGS_EN: Readonly<Record<string, string>> = {
+  ...MATERIALS_STRINGS_EN,
   "inspector.label": "Side panel",
   "inspector.back": "Back",
   "inspector.close": "Close side panel",
   "inspector.absent.chartTools": "The tool's panel is open beside the chart.",
-  "inspector.absent.materials": "Materials and cost aren't in this build yet.",
   "inspector.absent.colorCheck": "The color check isn't in this build yet.",
   "tool.rail": "Tools",
   "tool.more": "More tools",
@@ -140,8 +142,6 @@ export const INSPECTOR_STRINGS_EN: Readonly<Record<string, string>> = {
   "bigAction.comingSoon": "Printing isn't in this build yet.",
   "inspector.grabber": "Resize side panel",
   "chart.otherSizes": "Make other sizes…",
-  "chart.yarnAmounts": "Yarn amounts",
-  "chart.yarnAmounts.missing": "Yarn amounts aren't in this build yet.",
   "chart.craft.garment": "Crochet garment",
   "chart.worked": "Worked",
   "chart.worked.flat": "Flat",

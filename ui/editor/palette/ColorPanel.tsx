@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import type { PaletteEntry, YarnInfo } from "../../document";
 import { useEditor } from "../view-kit/context";
 import { useDocumentRevision, useUiState } from "../view-kit/use-store";
@@ -24,17 +24,20 @@ function NumberField({
   value,
   disabled,
   onCommit,
+  autoFocus,
 }: {
   readonly label: string;
   readonly value: number | undefined;
   readonly disabled: boolean;
   readonly onCommit: (n: number) => void;
+  readonly autoFocus?: boolean;
 }) {
   return (
     <CommitField
       label={label}
       value={value === undefined ? "" : String(value)}
       disabled={disabled}
+      autoFocus={autoFocus}
       onCommit={(text) => {
         const n = text.trim() === "" ? 0 : Number(text);
         if (Number.isFinite(n) && n >= 0 && n <= 100_000) onCommit(n);
@@ -89,6 +92,11 @@ function YarnTab({ entry }: { readonly entry: PaletteEntry }) {
     />
   );
   const yards = yarn?.yardsPerSkein;
+  // Asked for once, by "add the skein size ›" of the materials panel.
+  const focusSkein = useRef(core.ui.colorFocusSkein).current;
+  useEffect(() => {
+    if (core.ui.colorFocusSkein) core.store.set({ colorFocusSkein: false });
+  }, [core]);
   return (
     <div className="vqe-color-yarn">
       <p className="vqe-hint">{t("colorPanel.yarnHint")}</p>
@@ -105,6 +113,7 @@ function YarnTab({ entry }: { readonly entry: PaletteEntry }) {
         label={t(metric ? "colorPanel.metres" : "colorPanel.yards")}
         value={yards === undefined ? undefined : metric ? yardsToMetres(yards) : yards}
         disabled={disabled}
+        autoFocus={focusSkein}
         onCommit={(n) => set("yardsPerSkein", metric ? metresToYards(n) : n)}
       />
       <NumberField

@@ -5,16 +5,20 @@ import type { Rgb } from "../../base/vocabulary";
 import {
   addPaletteEntry,
   clearObjectLayers,
+  deepEqual,
   hasObjects,
   paletteKey,
   removePaletteEntry,
   reorderPalette,
   replaceColor,
+  rgbToLab,
   updatePaletteEntry,
+  type PaletteEntry,
   type PaletteEntryPatch,
   type PaletteKey,
 } from "../../document";
-import { normalizeShadeCode, type YarnLine, type YarnShade } from "../../document/yarn-library";
+import { normalizeShadeCode, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
+import { NearestShadeSearch } from "../../yarn";
 import { isAutoColorName } from "../../photo/import";
 import type { EditorCore } from "../core/core";
 import type { EditorUiState } from "../core/ui-state";
@@ -303,17 +307,86 @@ export function linkShade(core: EditorCore, key: number, line: YarnLine, shade: 
     (e) => e.key !== key && e.yarn?.lineId === line.id && normalizeShadeCode(e.yarn.colorCode) === shade.code,
   );
   if (holder) return mergeColors(core, key, holder.key) ? holder.key : null;
-  const renamed = isAutoColorName(core.t, entry, core.pattern.palette) || entry.name === entry.yarn?.colorName;
-  const yarn = assignShade(entry.yarn, line, shade);
-  const patch: PaletteEntryPatch = {
-    yarn: { ...yarn, weight: String(yarn.weight ?? "") },
-    rgb: { ...shade.rgb },
-    ...(renamed ? { name: shade.name, nameAuto: false } : {}),
-  };
+  const patch = shadePatch(core, entry, line, shade);
   const label = core.t("history.colorMatched", { color: entry.name, shade: shade.name });
   const done = runAction(core, label, "updatePaletteEntry", () => {
     core.doc.execute(updatePaletteEntry(k(key), patch));
   });
   if (done) core.store.set({ shadePickFor: null, shadePickTarget: null });
   return done ? key : null;
+}
+
+/** The yarn record, colour and (when the name was automatic or the old shade's name) name a colour takes from a shade. */
+function shadePatch(core: EditorCore, entry: PaletteEntry, line: YarnLine, shade: YarnShade): PaletteEntryPatch {
+  const renamed = isAutoColorName(core.t, entry, core.pattern.palette) || entry.name === entry.yarn?.colorName;
+  const yarn = assignShade(entry.yarn, line, shade);
+  return {
+    yarn: { ...yarn, weight: String(yarn.weight ?? "") },
+    rgb: { ...shade.rgb! },
+    ...(renamed ? { name: shade.name, nameAuto: false } : {}),
+  };
+}
+
+/** Whether the patch leaves the entry as it is. */
+const patchKeeps = (entry: PaletteEntry, patch: PaletteEntryPatch): boolean =>
+  Object.entries(patch).every(([field, value]) => deepEqual(entry[field as keyof PaletteEntry], value));
+
+export interface YarnLineResult {
+  /** Every palette colour. */
+  readonly matched: number;
+  /** Colours that became another's shade and were merged into it. */
+  readonly merged: number;
+  /** The line's full name. */
+  readonly line: string;
+}
+
+/**
+ * Matches every colour to its nearest shade of one yarn line, in one undo
+ * step. Colours that land on one shade become one: the background colour
+ * when it is among them, else the one with the most cells (then the lower
+ * order, then the lower key) keeps the shade and the others are replaced by
+ * it, and leave the palette unless part stitches or backstitch lines keep
+ * them. Null when nothing could be matched or nothing changed.
+ */
+export function useYarnLine(core: EditorCore, lineId: string, library: YarnLibrary): YarnLineResult | null {
+  const line = library.findLine(lineId);
+  const shades = line?.matchable.filter((shade) => shade.rgb !== undefined) ?? [];
+  const palette = orderedPalette(core.pattern).filter((entry) => entry.key !== 0);
+  if (!line || shades.length === 0 || palette.length === 0) return null;
+  const search = new NearestShadeSearch(shades.map((shade) => shade.lab ?? rgbToLab(shade.rgb!)));
+  const groups = new Map<number, PaletteEntry[]>();
+  for (const entry of palette) {
+    const index = search.nearest(rgbToLab(entry.rgb))!.index;
+    groups.set(index, [...(groups.get(index) ?? []), entry]);
+  }
+  const background = core.pattern.craft === "crossStitch" ? null : core.backgroundKey();
+  const keeps = (a: PaletteEntry, b: PaletteEntry) =>
+    core.countOf(b.key) - core.countOf(a.key) || a.order - b.order || a.key - b.key;
+  const plan = [...groups].map(([index, entries]) => {
+    const keeper = entries.find((entry) => entry.key === background) ?? [...entries].sort(keeps)[0];
+    const patch = shadePatch(core, keeper, line, shades[index]);
+    return { keeper, patch, others: entries.filter((entry) => entry !== keeper) };
+  });
+  const merged = plan.reduce((sum, group) => sum + group.others.length, 0);
+  if (merged === 0 && plan.every((group) => patchKeeps(group.keeper, group.patch))) {
+    if (canEdit(core)) showToast(core, core.t("toast.yarnLineSame", { line: line.fullName }));
+    return null;
+  }
+  const removes = !hasObjects(core.pattern);
+  const before = core.ui;
+  const done = runAction(core, core.t("history.yarnLine", { line: line.fullName }), "useYarnLine", () => {
+    for (const { keeper, patch, others } of plan) {
+      if (!patchKeeps(keeper, patch)) core.doc.execute(updatePaletteEntry(k(keeper.key), patch));
+      for (const other of others) {
+        core.doc.execute(replaceColor(k(other.key), k(keeper.key)));
+        if (removes) core.doc.execute(removePaletteEntry(k(other.key)));
+      }
+    }
+  });
+  if (!done) return null;
+  if (removes)
+    for (const { keeper, others } of plan) for (const other of others) follow(core, before, other.key, keeper.key);
+  const matchedText = core.t("toast.yarnLine", { count: palette.length, line: line.fullName });
+  undoToast(core, merged > 0 ? `${matchedText} ${core.t("toast.yarnLineMerged", { count: merged })}` : matchedText);
+  return { matched: palette.length, merged, line: line.fullName };
 }

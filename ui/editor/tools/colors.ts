@@ -76,6 +76,12 @@ export function eraseKey(core: EditorCore): number {
   return clearKey(core);
 }
 
+/** Shows a colour's panel with the focus on its skein-length field. */
+export function openColourAtSkeinSize(core: EditorCore, key: number): void {
+  openColor(core, key);
+  core.store.set({ colorFocusSkein: true });
+}
+
 /** Shows a colour's panel (the inspector opens), or closes it. */
 export function openColor(core: EditorCore, key: number | null): void {
   core.store.set(

@@ -8,6 +8,7 @@ export function CommitField({
   onCommit,
   help,
   maxLength,
+  autoFocus,
 }: {
   readonly label: string;
   readonly value: string;
@@ -15,6 +16,8 @@ export function CommitField({
   readonly onCommit: (text: string) => void;
   readonly help?: string;
   readonly maxLength?: number;
+  /** Takes the focus when it appears. */
+  readonly autoFocus?: boolean;
 }) {
   const [text, setText] = useState(value);
   useEffect(() => setText(value), [value]);
@@ -26,6 +29,7 @@ export function CommitField({
         value={text}
         disabled={disabled}
         maxLength={maxLength}
+        autoFocus={autoFocus}
         onChange={(e) => setText(e.target.value)}
         onBlur={() => text !== value && onCommit(text)}
         onKeyDown={(e) => {

@@ -48,6 +48,63 @@ const SHARED_TEXT_EN: Readonly<Record<string, string>> = {
   ),
 };
 
+/** The finished measurements' printed labels, by letter or meaning, under "print.sizes.finished.". */
+const FINISHED_LABELS: Readonly<Record<string, string>> = {
+  A: "Neck width",
+  B: "Collar height",
+  C: "Shoulder width",
+  D: "Chest flat width",
+  E: "Hem flat width",
+  F: "Waistband flat width",
+  G: "Sleeve length",
+  H: "Cuff height",
+  I: "Armhole straight seam",
+  J: "Length from shoulder",
+  K: "Pocket welt width",
+  L: "Pocket opening length",
+  chestCircumference: "Chest circumference",
+  armholeDepthVertical: "Armhole depth",
+  armholeOffset: "Armhole offset",
+  waistbandCircumferenceClosed: "Waistband circumference, closed",
+  waistbandHeight: "Waistband height",
+  hemCircumferenceBody: "Hem circumference",
+  highHipEstimate: "High hip estimate",
+  cuffCircumference: "Cuff circumference",
+  sleeveBottomCircumference: "Sleeve bottom circumference",
+  cbnToCuff: "Center back neck to cuff",
+  bodyMidChest: "Body at mid chest",
+  shoulderDrop: "Shoulder drop",
+  shoulderDropCap: "Shoulder drop at the cap",
+  easeChestOverMid: "Chest ease over mid chest",
+  easeChestOverTop: "Chest ease over the top",
+};
+
+/** A garment's printed texts: its measurement sheet and why a size cannot be printed. */
+const GARMENT_TEXT_EN: Readonly<Record<string, string>> = {
+  "print.sizes.issue.damagedPiece": "A required garment piece is unreadable or missing. Print This size instead.",
+  "print.sizes.issue.missingInput":
+    "Saved drafting measurements or section colours are missing. Print This size instead.",
+  "print.sizes.issue.conflictingInput":
+    "The pieces do not share the same saved drafting choices. Print This size instead.",
+  "print.sizes.issue.unavailableDefinition": "This garment has no available size definition. Print This size instead.",
+  "print.sizes.issue.editedShape": "Saved shaping or gauge has changed. Print This size instead.",
+  "print.sizes.issue.draftFailed": "This size could not be drafted safely. This size is excluded.",
+  "print.doc.garmentStandardBasis":
+    "Saved drafting measurements are unavailable. This sheet uses the standard {size} draft; compare it with your blocked pieces.",
+  "print.doc.garmentEditedGauge":
+    "These measurements and assembly steps describe the saved draft. The gauge has changed; check the blocked pieces against this sheet before joining.",
+  "print.doc.garmentEssentialsUnavailable":
+    "The saved pieces no longer match a verified draft. The measurement sheet and assembly, including any fringe, cannot be verified. Check the piece dimensions and finishing before making the garment.",
+  "print.sizes.body": "To fit / body measurements ({unit})",
+  "print.sizes.finished": "Finished garment measurements ({unit})",
+  "print.sizes.ease": "{measurement} ease ({unit})",
+  "print.doc.bodyGauge": "Body gauge: {gauge}",
+  "print.doc.bandGauge": "Band gauge: {gauge}",
+  ...Object.fromEntries(
+    Object.entries(FINISHED_LABELS).map(([name, label]) => [`print.sizes.finished.${name}`, label]),
+  ),
+};
+
 /**
  * The English texts of printed pattern documents, by catalogue key: the
  * `print.doc.*` texts and the shared texts they read. Every document's
@@ -237,4 +294,6 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.noStitch.chip": "No stitch",
   "print.doc.noStitch.note.blank": "Squares inside a heavy outline have no stitches: skip them. No yarn goes there.",
   "print.doc.noStitch.note.shaded": "Shaded squares have no stitches: skip them. No yarn goes there.",
+
+  ...GARMENT_TEXT_EN,
 });

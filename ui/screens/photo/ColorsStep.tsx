@@ -6,6 +6,7 @@ import { ChartKindChoice, LineOptionsPanel, type LinesProgress } from "./LinesSt
 import { NamedControl } from "./NamedControl";
 import { MatchPixelsSwitch } from "./PixelArt";
 import { MAX_COLORS } from "./state";
+import { stashSliderMax } from "./stash";
 import type { StepProps } from "./StepControls";
 import { Swatches } from "./Swatches";
 import { YarnMatching, type YarnMatchingProps } from "./YarnMatching";
@@ -62,13 +63,29 @@ function FullColorOptions({
 }: Omit<ColorsStepProps, "lines">) {
   const { t } = useCore();
   const cellsPlural = t(`noun.cellsPlural.${projectCraft(settings.project)}`);
+  // With only the user's yarn to match to, no more colours than they have shades.
+  const stashOnly = yarn?.stash?.mode === true && yarn.lines.length === 0;
+  const usable = yarn?.stash?.view.usable ?? 0;
+  const max = stashSliderMax(stashOnly, usable, MAX_COLORS);
   const marker =
     designColors !== undefined
       ? { value: designColors, label: t("embroidery.colors.marker", { n: designColors }) }
-      : recommended !== undefined && recommended <= MAX_COLORS
+      : recommended !== undefined && recommended <= max
         ? { value: recommended, label: t("photo.colors.recommended", { n: recommended }) }
         : undefined;
-  const slider = <ColorCountSlider settings={settings} onSettings={onSettings} marker={marker} />;
+  const slider = (
+    <>
+      <ColorCountSlider settings={settings} onSettings={onSettings} marker={marker} max={max} />
+      {stashOnly && max === usable && settings.colors >= max && (
+        <p className="vq-photo__note">
+          {t("stash.wizard.sliderMax", {
+            count: usable,
+            weight: t(`newPattern.weightWord.${settings.project.weight}`),
+          })}
+        </p>
+      )}
+    </>
+  );
   const swatches = chart && <Swatches chart={chart} project={settings.project} />;
   const tidy = (
     <Switch

@@ -82,6 +82,7 @@ import {
   lineToggled,
   linesMatching,
   pickerClosed,
+  stashTicked,
   usePickerPlace,
   useYarnLibrary,
   yarnCatalog,
@@ -89,6 +90,9 @@ import {
 } from "./yarn";
 import type { YarnMatchingProps } from "./YarnMatching";
 import { YarnLinePicker } from "./YarnLinePicker";
+import { stashMode, stashPalette, stashSliderMax } from "./stash";
+import { StashTop } from "./StashTop";
+import { useStashContext, useStashMatch, useStashUse } from "./use-stash";
 import { followKindColors, sizeValid, softening, withPortrait } from "./portrait";
 import { PortraitPrepare, PortraitPreview } from "./PortraitPanels";
 
@@ -341,15 +345,22 @@ export function PhotoReady({
       : null;
   // Matching to real yarn: the catalogue is made again only when the chosen lines change.
   const library = useYarnLibrary();
-  const yarnOffer = yarnOffered(library, settings.project) && !linesOn;
+  const stashContext = useStashContext();
+  const craft = projectCraft(settings.project);
+  const { anyWeight } = settings.yarn;
+  const stashUse = useStashUse(stashContext, library, craft, settings.project.weight, anyWeight);
+  const yarnOffer = yarnOffered(library, settings.project, stashUse.owned.length) && !linesOn;
+  const inStash = stashMode(yarnOffer, settings.yarn);
   const lines = useMemo(() => chosenLines(library, settings.yarn.lineIds), [library, settings.yarn.lineIds]);
   const linesCatalog = useMemo(() => yarnCatalog(lines), [lines]);
-  const catalog = yarnOffer && linesMatching(lines, settings.yarn) ? linesCatalog : null;
+  // The stash is matched after the conversion: the engine gets no catalogue then.
+  const catalog = yarnOffer && !inStash && linesMatching(lines, settings.yarn) ? linesCatalog : null;
+  const colorsMax = stashSliderMax(inStash && lines.length === 0, stashUse.usable.length, MAX_COLORS);
   const panel = useRef<HTMLElement>(null);
   const { layout } = useLayout();
   const pickerShown = settings.step === "colors" && yarnOffer && settings.yarn.on && settings.yarn.pickerOpen;
   const pickerPlace = usePickerPlace(panel, pickerShown, layout === "regular");
-  const run = runSettings(settings, plan, {
+  const run = runSettings(colorsMax < settings.colors ? { ...settings, colors: colorsMax } : settings, plan, {
     place,
     preEnlarge,
     distinctColors: analysis.distinctColors,
@@ -360,8 +371,33 @@ export function PhotoReady({
     keep: keepOn ? { id: keep.protectId, simplify: keep.simplify, settings: keepConfig.settings } : null,
     portrait: { subjectMaskId: subject.maskId, painted: keep.strokes.length > 0 },
   });
+  const stashView = useStashMatch({
+    context: stashContext,
+    use: stashUse,
+    lines,
+    craft,
+    weight: settings.project.weight,
+    anyWeight,
+    on: inStash,
+    chart: preview.chart,
+  });
+  // In stash mode the matched chart stands for the preview everywhere, and is the chart made.
+  const chart = (inStash && stashView.chart) || preview.chart;
   const yarn: YarnMatchingProps | null = yarnOffer
-    ? { settings, onSettings: setSettings, lines, catalog, chart: preview.chart, asked: run.maxColors ?? MAX_COLORS }
+    ? {
+        settings,
+        onSettings: setSettings,
+        lines,
+        catalog,
+        chart,
+        asked: run.maxColors ?? MAX_COLORS,
+        stash: {
+          mode: inStash,
+          view: stashView,
+          bitLeftPercent: stashContext.settings.bitLeftPercent,
+          onManage: stashContext.manage,
+        },
+      }
     : null;
   // A run waits while the pictures are being combined; a new combined picture, a picture of another
   // size (sharpened) and every removal ask for a run.
@@ -382,7 +418,6 @@ export function PhotoReady({
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [runner, key, stale, problem]);
 
-  const chart = preview.chart;
   const sharpenBefore = useSharpenComparison(sharpen?.state ?? "idle", chart);
   const empty = chart !== null && !hasStitches(chart);
   // A chart is made from a current preview, so with the protection shown here.
@@ -399,6 +434,7 @@ export function PhotoReady({
   );
   // A portrait is made with its faces' protection: the chart waits while they are looked for.
   const facesPending = portrait && keep.status === "looking";
+  const stashEntries = stashContext.snapshot.entries;
   useEffect(() => {
     if (
       !requested ||
@@ -419,6 +455,7 @@ export function PhotoReady({
     const sourcePhoto = keepsPhoto ? sourcePhotoMaker(opened.engine, chart.ran.rotation, chart.ran.crop) : undefined;
     void makePhotoChart(core, tabId, source.name, {
       chart,
+      palette: inStash ? stashPalette(chart.colors, t, stashEntries) : undefined,
       project: settings.project,
       notes: design?.notes,
       sourcePhoto,
@@ -442,6 +479,9 @@ export function PhotoReady({
     opened.engine,
     keepRecord,
     facesPending,
+    inStash,
+    stashEntries,
+    t,
   ]);
 
   const next = nextStep(settings);
@@ -469,7 +509,7 @@ export function PhotoReady({
     seeThrough: analysis.hasTransparency,
     subject,
     subjectOffered: design === null,
-    yarnMatching: catalog !== null,
+    yarnMatching: catalog !== null || inStash,
     touchUp: { ...touchUpView, open: touchUp },
     onTouchUp: setTouchUp,
   };
@@ -651,6 +691,17 @@ export function PhotoReady({
                 setSettings((s) => ({ ...s, yarn: pickerClosed(s.yarn, chosenLines(library, s.yarn.lineIds).length) }))
               }
               style={pickerPlace}
+              top={
+                <StashTop
+                  t={t}
+                  empty={stashContext.snapshot.loaded && stashContext.snapshot.entries.length === 0}
+                  usable={stashUse.usable.length}
+                  weight={t(`newPattern.weightWord.${settings.project.weight}`)}
+                  checked={settings.yarn.stash}
+                  onToggle={() => setSettings((s) => ({ ...s, yarn: stashTicked(s.yarn) }))}
+                  onManage={stashContext.manage}
+                />
+              }
             />
           )}
           <SizeReadout plan={plan} project={settings.project} units={editor.units} />

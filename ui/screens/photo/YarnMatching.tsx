@@ -1,9 +1,12 @@
 import { useEffect, useRef } from "react";
 import type { YarnLine } from "../../document/yarn-library";
-import type { ColorCatalog, ConversionResult } from "../../photo";
+import { hasYarnWeight, projectCraft, type ColorCatalog, type ConversionResult } from "../../photo";
 import { Button, IconButton, Switch } from "../../shell/components";
 import { useCore, useLayout } from "../../shell/core";
 import { withWeight } from "./size";
+import type { StashMatchView } from "./stash";
+import { StashBlocks } from "./StashBlocks";
+import { StashField } from "./StashTop";
 import type { StepProps } from "./StepControls";
 import { linesMatching, weightMismatches, yarnNotes, yarnToggled, type YarnNote } from "./yarn";
 import "./yarn.css";
@@ -15,6 +18,16 @@ export interface YarnMatchingProps extends StepProps {
   readonly chart: ConversionResult | null;
   /** The colour count the run asks for. */
   readonly asked: number;
+  /** Matching to the user's stash, where it is offered. */
+  readonly stash?: StashMatching | null;
+}
+
+export interface StashMatching {
+  /** Stash mode: "Yarn I have" is in effect. */
+  readonly mode: boolean;
+  readonly view: StashMatchView;
+  readonly bitLeftPercent: number;
+  readonly onManage: () => void;
 }
 
 /**
@@ -23,7 +36,7 @@ export interface YarnMatchingProps extends StepProps {
  * weight mismatch with Size it for, and the matching's notes. The fields
  * open the picker, which the screen shows beside the controls.
  */
-export function YarnMatching({ settings, onSettings, lines, catalog, chart, asked }: YarnMatchingProps) {
+export function YarnMatching({ settings, onSettings, lines, catalog, chart, asked, stash }: YarnMatchingProps) {
   const { t } = useCore();
   const { layout } = useLayout();
   const { yarn } = settings;
@@ -43,9 +56,13 @@ export function YarnMatching({ settings, onSettings, lines, catalog, chart, aske
     layout === "regular" ? t("photo.yarn.shades", { count: line.currentCount }) : String(line.currentCount);
   const fieldTitle = (line: YarnLine) =>
     t("photo.yarn.fieldTitle", { line: line.fullName, shades: t("photo.yarn.shades", { count: line.currentCount }) });
-  const matching = linesMatching(lines, yarn);
+  const inStash = stash?.mode === true;
+  const linesOn = linesMatching(lines, yarn);
+  const matching = linesOn || inStash;
   const weightWord = (n: number) =>
     t("photo.yarn.weightWordN", { word: t(`newPattern.weightWord.${n}`), n: String(n) });
+  const setYarn = (change: Partial<typeof yarn>) => onSettings((s) => ({ ...s, yarn: { ...s.yarn, ...change } }));
+  const craft = projectCraft(settings.project);
   return (
     <div className="vq-yarnmatch" ref={box}>
       <Switch
@@ -56,7 +73,18 @@ export function YarnMatching({ settings, onSettings, lines, catalog, chart, aske
       />
       {matching && (
         <div className="vq-yarnmatch__lines">
-          {lines.length === 1 ? (
+          {inStash && (
+            <StashField
+              t={t}
+              only={lines.length === 0}
+              count={
+                layout === "regular" ? t("photo.yarn.shades", { count: stash.view.usable }) : String(stash.view.usable)
+              }
+              onOpen={open}
+              onRemove={() => setYarn({ stash: false })}
+            />
+          )}
+          {lines.length === 0 ? null : lines.length === 1 ? (
             <button type="button" className="vq-yarnmatch__field" title={fieldTitle(lines[0])} onClick={open}>
               <span className="vq-yarnmatch__name">{lines[0].fullName}</span>
               <span className="vq-yarnmatch__count">{shades(lines[0])}</span>
@@ -87,7 +115,30 @@ export function YarnMatching({ settings, onSettings, lines, catalog, chart, aske
           </Button>
         </div>
       )}
-      {matching &&
+      {inStash && lines.length > 0 && (
+        <p className="vq-photo__note">
+          {t("stash.wizard.firstThen", { line: lines.map((line) => line.fullName).join(", ") })}
+        </p>
+      )}
+      {inStash && (
+        <StashBlocks
+          t={t}
+          view={stash.view}
+          withLines={lines.length > 0}
+          anyWeight={yarn.anyWeight}
+          closestKept={yarn.closestKept}
+          weight={t(`newPattern.weightWord.${settings.project.weight}`)}
+          projectWeight={weightWord(settings.project.weight)}
+          weightName={(n) => t(`newPattern.weightName.${n}`)}
+          craft={hasYarnWeight(craft) ? t(`craft.${craft}.short`) : null}
+          bitLeftPercent={stash.bitLeftPercent}
+          onManage={stash.onManage}
+          onUseAnyway={() => setYarn({ anyWeight: true })}
+          onFillGaps={open}
+          onKeepClosest={() => setYarn({ closestKept: true })}
+        />
+      )}
+      {linesOn &&
         weightMismatches(lines, settings.project).map((line) => (
           <div key={line.id} className="vq-yarnmatch__mismatch" role="note">
             <p>
@@ -103,7 +154,14 @@ export function YarnMatching({ settings, onSettings, lines, catalog, chart, aske
           </div>
         ))}
       {matching &&
-        yarnNotes(lines, catalog, chart, asked, settings.pixelArt).map((note) => (
+        yarnNotes(
+          lines,
+          catalog,
+          inStash ? (stash.view.chart ?? chart) : chart,
+          asked,
+          settings.pixelArt,
+          inStash ? (stash.view.match?.merged ?? 0) : undefined,
+        ).map((note) => (
           <p key={note.key} className="vq-photo__note">
             {t(note.key, noteValues(note))}
           </p>

@@ -1,6 +1,6 @@
 // Making the chart: a converted preview becomes a new chart tab whose first
 // history step is the photo import, so Undo leaves the blank chart.
-import { NOTES_LIMIT } from "../../document";
+import { NOTES_LIMIT, type PaletteEntry } from "../../document";
 import {
   newChartPattern,
   projectCraft,
@@ -20,6 +20,8 @@ import type { AppCore } from "../../shell/core";
 export interface PhotoMakeRequest {
   /** The preview's run: the chart records the settings the engine ran it with. */
   readonly chart: EngineRunResult;
+  /** The chart's palette, when it is not the conversion's own (matched to the user's stash). */
+  readonly palette?: readonly PaletteEntry[];
   readonly project: PhotoProject;
   /** An embroidery design's notes, which become the chart's notes. */
   readonly notes?: string;
@@ -98,7 +100,8 @@ async function makeChart(
     const noted = notes ? { ...blank, meta: { ...blank.meta, notes: notes.slice(0, NOTES_LIMIT) } } : blank;
     const photo = request.sourcePhoto && (await keptPhoto(request.sourcePhoto, chart.cols, chart.rows));
     const pattern = photo ? { ...noted, extensions: { ...noted.extensions, [SOURCE_PHOTO_KEY]: photo } } : noted;
-    const palette = paletteFromConversion(chart.colors, core.t, craft === "crossStitch" ? "thread" : "yarn");
+    const palette =
+      request.palette ?? paletteFromConversion(chart.colors, core.t, craft === "crossStitch" ? "thread" : "yarn");
     const initialCommand = importPhotoCommand(
       {
         cols: chart.cols,

@@ -12,6 +12,7 @@ import {
 } from "../../photo";
 import { BUILT_IN_CONFIG } from "../../shell/remote-config";
 import { testCore } from "../../shell/tabs/testing/core";
+import { materialsServicesFor } from "../../yarn/stores";
 import { smallArtworkOf, type OpenedPhoto } from "./open";
 import { openingRun } from "./opening-run";
 import { PhotoReady } from "./PhotoReady";
@@ -70,6 +71,7 @@ describe("the first preview started as soon as the picture is open", () => {
     const { wrap, core } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
     Object.assign(core, {
       remoteConfig: { getSnapshot: () => builtIn, subscribe: () => () => undefined },
+      materials: materialsServicesFor({ storage: null }, { log: () => undefined, flags: () => builtIn.config.flags }),
     });
     render(
       wrap(

@@ -150,10 +150,10 @@ describe("yarn state and the catalogue", () => {
 
   it("opens the picker when turned on with no line, and turns off when it closes with none", () => {
     const on = yarnToggled(YARN_OFF, true, 0);
-    expect(on).toEqual({ on: true, lineIds: [], pickerOpen: true });
+    expect(on).toEqual({ ...YARN_OFF, on: true, lineIds: [], pickerOpen: true });
     expect(pickerClosed(on, 0)).toEqual(YARN_OFF);
     const chosen = lineToggled(on, "drops-alaska");
-    expect(pickerClosed(chosen, 1)).toEqual({ on: true, lineIds: ["drops-alaska"], pickerOpen: false });
+    expect(pickerClosed(chosen, 1)).toEqual({ ...YARN_OFF, on: true, lineIds: ["drops-alaska"], pickerOpen: false });
     expect(yarnToggled(pickerClosed(chosen, 1), true, 1).pickerOpen).toBe(false);
     expect(lineToggled(chosen, "drops-alaska").lineIds).toEqual([]);
   });
@@ -278,7 +278,7 @@ describe("Match to real yarn on the colours step", () => {
   it("a bulky line on a medium project offers to size the chart for it, which changes the plan", () => {
     const start = {
       ...initialSettings({ kindId: "c2c", weight: 4 }),
-      yarn: { on: true, lineIds: ["made-05"], pickerOpen: false },
+      yarn: { ...YARN_OFF, on: true, lineIds: ["made-05"], pickerOpen: false },
     };
     const state = colorsStep(start);
     expect(screen.getByRole("note").querySelector("p")?.textContent).toBe(
@@ -294,7 +294,7 @@ describe("Match to real yarn on the colours step", () => {
   it("shows one field per line with Remove, and Add another line opens the picker", () => {
     const start = {
       ...initialSettings({ kindId: "c2c", weight: 4 }),
-      yarn: { on: true, lineIds: ["made-04", "made-12"], pickerOpen: false },
+      yarn: { ...YARN_OFF, on: true, lineIds: ["made-04", "made-12"], pickerOpen: false },
     };
     const state = colorsStep(start);
     fireEvent.click(screen.getByRole("button", { name: "Remove Made Line 04" }));
@@ -303,6 +303,6 @@ describe("Match to real yarn on the colours step", () => {
     fireEvent.click(screen.getByRole("button", { name: "Add another line" }));
     expect(state.get().yarn.pickerOpen).toBe(true);
     fireEvent.click(screen.getByRole("switch", { name: "Match to real yarn" }));
-    expect(state.get().yarn).toEqual({ on: false, lineIds: ["made-12"], pickerOpen: false });
+    expect(state.get().yarn).toEqual({ ...YARN_OFF, on: false, lineIds: ["made-12"], pickerOpen: false });
   });
 });

@@ -12,9 +12,22 @@ export interface YarnState {
   /** The chosen line ids, in the order they were chosen. */
   readonly lineIds: readonly string[];
   readonly pickerOpen: boolean;
+  /** "Yarn I have": the user's stash first. */
+  readonly stash: boolean;
+  /** Stash yarn of any weight, not only the project's. */
+  readonly anyWeight: boolean;
+  /** "Keep my closest": the colours the stash has nothing close to keep their closest shades, unasked. */
+  readonly closestKept: boolean;
 }
 
-export const YARN_OFF: YarnState = { on: false, lineIds: [], pickerOpen: false };
+export const YARN_OFF: YarnState = {
+  on: false,
+  lineIds: [],
+  pickerOpen: false,
+  stash: false,
+  anyWeight: false,
+  closestKept: false,
+};
 
 /** The built-in yarn library less the lines the remote settings hide, following a newer settings document. */
 export function useYarnLibrary(): YarnLibrary {
@@ -23,9 +36,13 @@ export function useYarnLibrary(): YarnLibrary {
   return libraryWithout(hiddenLineIds(group));
 }
 
-/** Matching is offered when a line has a shade to match and the craft is worked in yarn. */
-export function yarnOffered(library: YarnLibrary, project: PhotoProject): boolean {
-  return hasYarnWeight(projectCraft(project)) && library.lines.some((line) => line.matchable.length > 0);
+/**
+ * Matching is offered for crafts worked in yarn when a line has a shade to
+ * match, or when the user has yarn of their own to match to (`stashYarn`,
+ * the stash's usable entries of any weight).
+ */
+export function yarnOffered(library: YarnLibrary, project: PhotoProject, stashYarn = 0): boolean {
+  return hasYarnWeight(projectCraft(project)) && (stashYarn > 0 || library.lines.some((l) => l.matchable.length > 0));
 }
 
 /** The chosen ids that name a line of the library, in their order. */
@@ -43,9 +60,11 @@ export const linesMatching = (lines: readonly YarnLine[], state: YarnState): boo
  */
 export { yarnLinesCatalog as yarnCatalog } from "../../yarn";
 
-/** "Match to real yarn" turned on or off: on opens the picker while no line is chosen; off closes it. */
+/** "Match to real yarn" turned on or off: on opens the picker while no line is chosen and "Yarn I have" is off; off closes it. */
 export function yarnToggled(state: YarnState, on: boolean, chosen: number): YarnState {
-  return on ? { ...state, on: true, pickerOpen: chosen === 0 } : { ...state, on: false, pickerOpen: false };
+  return on
+    ? { ...state, on: true, pickerOpen: chosen === 0 && !state.stash }
+    : { ...state, on: false, pickerOpen: false };
 }
 
 /** A line chosen in the picker, or chosen again to take it out. */
@@ -54,9 +73,12 @@ export function lineToggled(state: YarnState, id: string): YarnState {
   return { ...state, lineIds };
 }
 
-/** The picker closed: with no line chosen, matching goes off again. */
+/** "Yarn I have" ticked or unticked in the picker; either way the closest shades are no longer kept unasked. */
+export const stashTicked = (state: YarnState): YarnState => ({ ...state, stash: !state.stash, closestKept: false });
+
+/** The picker closed: with no line chosen and "Yarn I have" off, matching goes off again. */
 export function pickerClosed(state: YarnState, chosen: number): YarnState {
-  return { ...state, pickerOpen: false, on: state.on && chosen > 0 };
+  return { ...state, pickerOpen: false, on: state.on && (chosen > 0 || state.stash) };
 }
 
 /** The chosen lines whose weight is not the project's (only for crafts that take a weight). */
@@ -71,9 +93,11 @@ export type YarnNote =
   | { readonly key: "photo.yarn.approx" };
 
 /**
- * The notes under the yarn field while lines are matched: colours merged
- * onto one shade (not in pixel art), lines without a shade to match, and
- * that colours on screen are approximate.
+ * The notes under the yarn field while lines or the stash are matched:
+ * colours merged onto one shade (not in pixel art), lines without a shade
+ * to match (not with the stash), and that colours on screen are
+ * approximate. With the stash, `stashMerged` counts the colours its match
+ * merged.
  */
 export function yarnNotes(
   lines: readonly YarnLine[],
@@ -81,13 +105,15 @@ export function yarnNotes(
   chart: ConversionResult | null,
   asked: number,
   pixelArt: boolean,
+  stashMerged?: number,
 ): YarnNote[] {
   const notes: YarnNote[] = [];
-  const merged = chart?.stats.catalogMerged ?? 0;
+  const merged = stashMerged ?? chart?.stats.catalogMerged ?? 0;
   const got = chart ? chart.colors.filter((c) => !c.background).length : 0;
   if (!pixelArt && merged > 0 && got < asked)
     notes.push(merged === 1 ? { key: "photo.yarn.fewer.one" } : { key: "photo.yarn.fewer.many", got, asked });
-  if (catalog === null) notes.push({ key: "photo.yarn.noneMatchable", line: lines.map((l) => l.fullName).join(", ") });
+  if (catalog === null && stashMerged === undefined)
+    notes.push({ key: "photo.yarn.noneMatchable", line: lines.map((l) => l.fullName).join(", ") });
   notes.push({ key: "photo.yarn.approx" });
   return notes;
 }

@@ -15,7 +15,7 @@ const LACKING = [
   "Making other sizes isn't in this build yet.",
   "Combining garment pieces isn't in this build yet.",
   "Sharing isn't in this build yet.",
-  "Materials and cost aren't in this build yet.",
+  "The yarn library has no yarn lines in this build.",
   "Accounts aren't in this build yet.",
 ];
 

@@ -167,3 +167,46 @@ export function writePng(path: string, picture: RgbaPicture): void {
     ]),
   );
 }
+
+/** A placement made by hand from frame quads (8 numbers a stitch) and colours, rows of `perRow` stitches. */
+export function handPlacement(
+  quads: readonly number[],
+  colours: readonly Rgb[],
+  options: Partial<PiecePlacement> & { readonly perRow?: number } = {},
+): PiecePlacement {
+  const n = quads.length / 8;
+  const perRow = options.perRow ?? n;
+  const rows = Math.ceil(n / perRow);
+  const xs = quads.filter((_, k) => k % 2 === 0);
+  const ys = quads.filter((_, k) => k % 2 === 1);
+  const [w, h] = [Math.max(...xs) - Math.min(...xs), Math.max(...ys) - Math.min(...ys)];
+  const { perRow: _perRow, ...rest } = options;
+  return {
+    id: "hand",
+    pieceId: "back",
+    copy: 0,
+    z: 0,
+    hidden: false,
+    missing: false,
+    outline: false,
+    shade: 1,
+    theta: 0,
+    fx: 0,
+    fy: 0,
+    w,
+    h,
+    ring: Float32Array.from([-w / 2, h / 2, w / 2, h / 2, w / 2, -h / 2, -w / 2, -h / 2]),
+    holes: [],
+    n,
+    quads: Float32Array.from(quads),
+    rgb: Uint8Array.from(colours.flatMap((c) => [c.r, c.g, c.b])),
+    rowEnds: Uint32Array.from({ length: rows + 1 }, (_, r) => Math.min(n, r * perRow)),
+    rows,
+    ribbed: false,
+    fillRgb: null,
+    ...rest,
+  };
+}
+
+/** The quad of a frame rectangle, top-left, top-right, bottom-right, bottom-left (y up). */
+export const frameQuad = (x0: number, y0: number, x1: number, y1: number): number[] => [x0, y1, x1, y1, x1, y0, x0, y0];

@@ -104,6 +104,28 @@ describe("the gauge reader on printed sheets", () => {
     expect(Math.abs(reading.angle - (Math.atan2(to.y - from.y, to.x - from.x) * 180) / Math.PI)).toBeLessThan(1);
   });
 
+  // Warps of the acceptance run (its draws from seed 187: 30 for the centimetre ruler, then 30 for the inch one)
+  // that once read wrong: 2.7 % and 3.2 % off from taking one tick spacing over the whole slanted ruler, no
+  // reading from a slanted angle's three finer cells, and 1/16 ticks read as 1/8 for want of the inch marks.
+  it.each([
+    ["a centimetre ruler (once 2.7 % off)", CM_RULER, 1],
+    ["a centimetre ruler (once 3.2 % off)", CM_RULER, 26],
+    ["an inch ruler (once no reading)", INCH_RULER, 32],
+    ["an inch ruler (once read with 1/8 ticks)", INCH_RULER, 42],
+  ] as const)(
+    "reads %s in perspective, its two points the read distance apart on the sheet to 1 %",
+    async (_, sheet, draw) => {
+      const random = seededRandom(187);
+      for (let i = 0; i < draw; i++) randomRecipe(random);
+      const copy = photoCopy(await renderSheet(sheet, 150), randomRecipe(random));
+      const unit = sheet === CM_RULER ? "cm" : "in";
+      const reading = gaugeOn(readPicture(copy.path))("gaugeRuler", { unit: unit === "cm" ? "in" : "cm" })!;
+      expect(reading.unit).toBe(unit);
+      const [a, b] = [reading.a, reading.b].map(copy.unmap);
+      within(Math.hypot(b.x - a.x, b.y - a.y) / (150 / 25.4), reading.distance * (unit === "cm" ? 10 : 25.4), 0.01);
+    },
+  );
+
   it("finds a card's scale from its corners: straight, the aspect error is near 0; tilted back by 10 %, it is over 8 %", async () => {
     const foreshortened: PhotoRecipe = {
       ...STRAIGHT,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { autocorrelation, detrend, findPeak, phaseOf, refineHarmonics, skewness } from "./profile";
+import { autocorrelation, autocorrelationNear, detrend, findPeak, phaseOf, refineHarmonics, skewness } from "./profile";
 import { cellsInSwatch, gaugeFromCounts, scaleFromCard, scaleFromPoints, swatchYardsPerCell } from "./scale";
 import { DEFAULT_GAUGE_SETTINGS, gaugeSettings } from "./settings";
 
@@ -11,6 +11,15 @@ describe("the profile tools", () => {
     expect([...autocorrelation(new Array(40).fill(7), 10)]).toEqual(new Array(11).fill(0));
     expect(autocorrelation(sine(40, 8), 10)[0]).toBeCloseTo(1, 12);
     expect(autocorrelation([1, 2, 3], 50)).toHaveLength(2);
+  });
+
+  it("gives the same values near a few long lags as the whole run, and none elsewhere or past the end", () => {
+    const profile = sine(200, 9.3).map((v, i) => v + ((i * 7919) % 13) / 20);
+    const full = autocorrelation(profile, 198);
+    const near = autocorrelationNear(profile, [9, 150, 199]);
+    for (const k of [7, 11, 148, 152, 197, 198]) expect(near[k]).toBeCloseTo(full[k], 12);
+    for (const k of [6, 12, 147, 153, 199, 201]) expect(near[k]).toBe(-Infinity);
+    expect([...autocorrelationNear(new Array(40).fill(7), [10])].slice(8, 13)).toEqual([0, 0, 0, 0, 0]);
   });
 
   it("finds a pure sine's period between samples and its phase at the darkest marks", () => {

@@ -32,14 +32,20 @@ export interface ProfileLine {
  * the mean of bilinear samples across the line at offsets −band to +band.
  */
 export function lineProfile(grey: GreyPicture, line: ProfileLine, band: number): Float64Array {
-  const n = Math.max(2, Math.round(line.length));
-  const out = new Float64Array(n);
+  const along = new Float64Array(Math.max(2, Math.round(line.length)));
+  for (let i = 0; i < along.length; i++) along[i] = i;
+  return profileAt(grey, line, along, band);
+}
+
+/** Like `lineProfile`, but sampled at the given distances along the line rather than at every pixel. */
+export function profileAt(grey: GreyPicture, line: ProfileLine, along: ArrayLike<number>, band: number): Float64Array {
+  const out = new Float64Array(along.length);
   const reach = Math.max(0, Math.floor(band));
   const nx = -line.dy;
   const ny = line.dx;
-  for (let i = 0; i < n; i++) {
-    const px = line.x + i * line.dx;
-    const py = line.y + i * line.dy;
+  for (let i = 0; i < along.length; i++) {
+    const px = line.x + along[i] * line.dx;
+    const py = line.y + along[i] * line.dy;
     let sum = 0;
     for (let o = -reach; o <= reach; o++) sum += bilinear(grey, px + o * nx, py + o * ny);
     out[i] = sum / (2 * reach + 1);
@@ -89,6 +95,21 @@ function lagProduct(profile: ArrayLike<number>, mean: number, k: number): number
   let sum = 0;
   for (let i = 0; i + k < len; i++) sum += (profile[i] - mean) * (profile[i + k] - mean);
   return sum / (len - k);
+}
+
+/**
+ * The autocorrelation only within `reach` of each of the lags `centres`
+ * (the same values `autocorrelation` gives there), every other lag up to the
+ * last one −Infinity: for reading a few long lags of a long profile.
+ */
+export function autocorrelationNear(profile: ArrayLike<number>, centres: readonly number[], reach = 2): Float64Array {
+  const len = profile.length;
+  const out = new Float64Array(Math.max(0, ...centres) + reach + 1).fill(-Infinity);
+  const { mean, variance } = meanVariance(profile);
+  for (const centre of centres)
+    for (let k = Math.max(0, centre - reach); k <= Math.min(centre + reach, len - 2); k++)
+      if (out[k] === -Infinity) out[k] = variance > 1e-12 ? lagProduct(profile, mean, k) / variance : 0;
+  return out;
 }
 
 /** The autocorrelation at one lag (0 for a flat profile or a lag past the end), for lags beyond a computed run. */

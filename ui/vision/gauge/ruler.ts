@@ -5,12 +5,13 @@ import type { RulerReading, RulerUnit } from "../protocol";
 import { meanScale, toPhoto, type GreyPicture } from "./grey";
 import {
   autocorrelation,
+  autocorrelationNear,
   detrend,
   findPeak,
   highestNear,
   isLocalMax,
-  lineProfile,
   phaseOf,
+  profileAt,
   refineAt,
   refineHarmonics,
   skewness,
@@ -31,7 +32,16 @@ import {
   type ScanFrame,
   type ScanWork,
 } from "./ruler-scan";
-import { MM_PER_INCH, PEAK_SHARE, RULER_BAND, RULER_LINE_SPACING, RULER_WINDOW, type GaugeSettings } from "./settings";
+import {
+  MIN_CELL_STRENGTH,
+  MM_PER_INCH,
+  PEAK_SHARE,
+  RULER_BAND,
+  RULER_LINE_SPACING,
+  RULER_WINDOW,
+  RULER_WINDOW_STEP,
+  type GaugeSettings,
+} from "./settings";
 
 /** The scan's angles: the families 0° and 90°, each tilted −12° to +12° by 3°. */
 export const RULER_ANGLES: readonly { readonly family: 0 | 90; readonly angle: number }[] = [0, 90].flatMap((family) =>
@@ -71,18 +81,26 @@ function candidates(grey: GreyPicture, work: ScanWork): Candidate[] {
   return found;
 }
 
+/** Whether a group can be a ruler: at least 4 cells, of a mean strength of at least `minRulerStrength`. */
+const isRuler = (group: Cluster, settings: GaugeSettings): boolean =>
+  group.cells.length >= 4 && meanStrength(group.cells) >= settings.minRulerStrength;
+
 /**
  * The best score's angle, or a neighbouring tilt (3°) of its family whose
  * period is smaller but close (15 %), with over 30 % of its score: lines
  * slanted across the ticks see them further apart. Tilts further off are
  * not taken for a smaller period: under perspective a short group on the
- * far part of a ruler has a smaller period at any angle.
+ * far part of a ruler has a smaller period at any angle. Only groups that
+ * can be a ruler take part: a slanted view's few finer cells keep the
+ * score of the coarse group they came from, and taking them would lose a
+ * ruler another angle sees whole.
  */
-function chooseAngle(found: readonly Candidate[]): Candidate | null {
-  if (found.length === 0) return null;
-  const best = found.reduce((a, b) => (b.group.score > a.group.score ? b : a));
+function chooseAngle(found: readonly Candidate[], settings: GaugeSettings): Candidate | null {
+  const rulers = found.filter((c) => isRuler(c.group, settings));
+  if (rulers.length === 0) return null;
+  const best = rulers.reduce((a, b) => (b.group.score > a.group.score ? b : a));
   let chosen = best;
-  for (const c of found)
+  for (const c of rulers)
     if (
       c.family === best.family &&
       Math.abs(c.frame.angle - best.frame.angle) <= 3 &&
@@ -139,23 +157,120 @@ function refineAngle(grey: GreyPicture, candidate: Candidate, work: ScanWork): C
   return { ...candidate, frame: turned, group: { cells, score: group.score, period } };
 }
 
-/** A group line's stretch over the group's windows, clipped to the picture. */
+/**
+ * How far apart the ticks are along the lines, relative to the middle of the
+ * group: the step in picture pixels that is one pixel of a profile evened
+ * out for perspective. A ruler photographed at a slant has its ticks closer
+ * together on its far end; profiles sampled at these steps show them evenly
+ * spaced, so the long lags the tick spacing and the major marks are read at
+ * keep their peaks.
+ */
+type TickStep = (t: number) => number;
+
+/**
+ * A group line's stretch over the group's windows, clipped to the picture:
+ * where along the line each sample lies. A slanted stretch leaves line `c`
+ * by `slope` pixels across per pixel along, from the stretch's middle.
+ */
 interface Stretch {
   readonly c: number;
-  readonly t0: number;
-  readonly length: number;
+  readonly slope: number;
+  readonly mid: number;
+  readonly along: Float64Array;
 }
 
-function stretchOf(frame: ScanFrame, c: number, from: number, to: number): Stretch | null {
+function stretchOf(frame: ScanFrame, c: number, from: number, to: number, step: TickStep, slope = 0): Stretch | null {
   const span = lineSpan(frame, c);
   if (!span) return null;
   const t0 = Math.max(from, span.t0);
   const t1 = Math.min(to, span.t1);
-  return t1 - t0 >= 1 ? { c, t0, length: t1 - t0 + 1 } : null;
+  if (!(t1 - t0 >= 1)) return null;
+  const along: number[] = [];
+  for (let t = t0; t <= t1; t += step(t)) along.push(t);
+  return along.length >= 2 ? { c, slope, mid: (t0 + t1) / 2, along: Float64Array.from(along) } : null;
+}
+
+/** The place along the line of a stretch's fractional sample index. */
+function alongAt(s: Stretch, i: number): number {
+  const k = Math.max(0, Math.min(s.along.length - 2, Math.floor(i)));
+  return s.along[k] + (i - k) * (s.along[k + 1] - s.along[k]);
+}
+
+/** The picture point of a stretch's fractional sample index. */
+function stretchPoint(frame: ScanFrame, s: Stretch, i: number): { x: number; y: number } {
+  const t = alongAt(s, i);
+  return framePoint(frame, t, s.c + s.slope * (t - s.mid));
 }
 
 function stretchProfile(grey: GreyPicture, frame: ScanFrame, s: Stretch, band: number): Float64Array {
-  return lineProfile(grey, { ...framePoint(frame, s.t0, s.c), dx: frame.dx, dy: frame.dy, length: s.length }, band);
+  const line = {
+    ...framePoint(frame, 0, s.c - s.slope * s.mid),
+    dx: frame.dx - s.slope * frame.dy,
+    dy: frame.dy + s.slope * frame.dx,
+    length: 0,
+  };
+  return profileAt(grey, line, s.along, band);
+}
+
+/**
+ * The tick step along the group: each group line's windows of 256 every 128
+ * give a local period (the peak near the group's, sharpened by its
+ * harmonics), and a strength-weighted straight line through them, fitted
+ * again without the periods over 5 % off, gives the period anywhere along
+ * the lines over the period at the group's middle. Even steps when fewer
+ * than three windows tell.
+ */
+function tickStep(
+  grey: GreyPicture,
+  frame: ScanFrame,
+  lines: readonly number[],
+  from: number,
+  to: number,
+  period: number,
+): TickStep {
+  const even: TickStep = () => 1;
+  const local: { t: number; p: number; w: number }[] = [];
+  for (const c of lines) {
+    const s = stretchOf(frame, c, from, to, even);
+    if (!s) continue;
+    const profile = stretchProfile(grey, frame, s, RULER_BAND);
+    for (let i = 0; i + RULER_WINDOW <= profile.length; i += RULER_WINDOW_STEP) {
+      const window = detrend(profile.subarray(i, i + RULER_WINDOW), Math.max(24, 4 * period));
+      const ac = autocorrelation(window, 0.6 * RULER_WINDOW);
+      const peak = findPeak(ac, 0.8 * period, 1.25 * period, PEAK_SHARE);
+      if (peak && peak.strength >= MIN_CELL_STRENGTH)
+        local.push({
+          t: s.along[i] + RULER_WINDOW / 2,
+          p: refineHarmonics(ac, peak.lag, 80, RULER_WINDOW),
+          w: peak.strength,
+        });
+    }
+  }
+  const fit = (points: typeof local): { mean: number; at: number; slope: number } | null => {
+    let w = 0;
+    let mt = 0;
+    let mp = 0;
+    for (const q of points) {
+      w += q.w;
+      mt += q.w * q.t;
+      mp += q.w * q.p;
+    }
+    if (points.length < 3 || !(w > 0)) return null;
+    mt /= w;
+    mp /= w;
+    let stt = 0;
+    let stp = 0;
+    for (const q of points) {
+      stt += q.w * (q.t - mt) ** 2;
+      stp += q.w * (q.t - mt) * (q.p - mp);
+    }
+    return { mean: mp, at: mt, slope: stt > 0 ? stp / stt : 0 };
+  };
+  const first = fit(local);
+  if (!first) return even;
+  const line =
+    fit(local.filter((q) => Math.abs(q.p / (first.mean + first.slope * (q.t - first.at)) - 1) <= 0.05)) ?? first;
+  return (t) => Math.max(0.5, Math.min(2, 1 + (line.slope * (t - line.at)) / line.mean));
 }
 
 /**
@@ -169,7 +284,7 @@ function tickSpacing(grey: GreyPicture, frame: ScanFrame, stretches: readonly St
   const counts: number[] = [];
   let longest = 0;
   for (const s of stretches) {
-    if (s.length < 64) continue;
+    if (s.along.length < 64) continue;
     const profile = detrend(stretchProfile(grey, frame, s, RULER_BAND), Math.max(24, 4 * period));
     const ac = autocorrelation(profile, 0.6 * profile.length);
     longest = Math.max(longest, profile.length);
@@ -191,42 +306,81 @@ function tickSpacing(grey: GreyPicture, frame: ScanFrame, stretches: readonly St
 
 const MAJOR_MULTIPLES = [2, 4, 5, 8, 10, 16] as const;
 
+/**
+ * The slopes the lines of the major marks are also drawn at: perspective
+ * narrows a ruler towards its far end, so a line that keeps to the tick
+ * edge runs out of the band where only the longest marks reach.
+ */
+const MARK_SLOPES = [0, -0.005, 0.005, -0.01, 0.01] as const;
+
+/**
+ * The major marks' lines are a third of the scan's apart: the band only the
+ * inch marks reach (from 6.5 to 8.5 mm) is about as wide as a scan line's
+ * band and spacing together, so lines 6 pixels apart often straddle it.
+ */
+const MARK_LINE_SPACING = RULER_LINE_SPACING / 3;
+
 interface MajorMark {
-  readonly c: number;
+  readonly stretch: Stretch;
   readonly multiple: number;
   readonly strength: number;
 }
 
 /**
- * Lines beside and across the group that see only the longer marks: the
- * first multiple of the tick period whose autocorrelation is above 0.5 while
- * the tick period's own is under 60 % of it.
+ * Lines beside and across the group, 2 pixels apart and each also slightly
+ * slanted, that see only the longer marks: the first multiple of the tick
+ * period whose autocorrelation is above 0.5 while the tick period's own is
+ * under 60 % of it. A line records the multiple of its strongest slant.
  */
 function majorMarks(
   grey: GreyPicture,
   frame: ScanFrame,
-  from: number,
-  to: number,
   lines: readonly number[],
   period: number,
+  stretchAt: (c: number, slope: number) => Stretch | null,
 ): MajorMark[] {
   const reach = (lines.length + 14) * RULER_LINE_SPACING;
   const marks: MajorMark[] = [];
-  for (let c = lines[0] - reach; c <= lines[lines.length - 1] + reach + 1e-9; c += RULER_LINE_SPACING) {
-    const s = stretchOf(frame, c, from, to);
-    if (!s || s.length < 24 * period) continue;
-    const profile = detrend(stretchProfile(grey, frame, s, RULER_BAND), Math.max(24, 40 * period));
-    const ac = autocorrelation(profile, Math.round(16 * period) + 2);
-    const base = highestNear(ac, Math.round(period)).value;
-    for (const multiple of MAJOR_MULTIPLES) {
-      const v = highestNear(ac, Math.round(multiple * period)).value;
-      if (v > 0.5 && base < 0.6 * v) {
-        marks.push({ c, multiple, strength: v });
-        break;
+  for (let c = lines[0] - reach; c <= lines[lines.length - 1] + reach + 1e-9; c += MARK_LINE_SPACING) {
+    let best: MajorMark | null = null;
+    for (const slope of MARK_SLOPES) {
+      const s = stretchAt(c, slope);
+      if (!s || s.along.length < 24 * period) continue;
+      const profile = detrend(stretchProfile(grey, frame, s, RULER_BAND), Math.max(24, 40 * period));
+      const ac = autocorrelationNear(
+        profile,
+        [1, ...MAJOR_MULTIPLES].map((m) => Math.round(m * period)),
+      );
+      const base = highestNear(ac, Math.round(period)).value;
+      for (const multiple of MAJOR_MULTIPLES) {
+        const v = highestNear(ac, Math.round(multiple * period)).value;
+        if (v > 0.5 && base < 0.6 * v) {
+          if (!best || v > best.strength) best = { stretch: s, multiple, strength: v };
+          break;
+        }
       }
     }
+    if (best) marks.push(best);
   }
   return marks;
+}
+
+const strongest = (marks: readonly MajorMark[]): MajorMark | null =>
+  marks.reduce<MajorMark | null>((a, b) => (a && a.strength >= b.strength ? a : b), null);
+
+/**
+ * The marks of the wanted multiple among the lines that run on from the
+ * group's without a gap wider than `gap` (a millimetre, or three lines):
+ * the marks beside the ticks, not the numbers printed further off, which
+ * repeat at the major spacing too but stand to one side of their marks.
+ */
+function besideTicks(marks: readonly MajorMark[], lines: readonly number[], gap: number, wanted: number): MajorMark[] {
+  const byC = [...marks].sort((a, b) => a.stretch.c - b.stretch.c);
+  let lo = lines[0];
+  let hi = lines[lines.length - 1];
+  for (const m of byC) if (m.stretch.c > hi && m.stretch.c - hi <= gap) hi = m.stretch.c;
+  for (const m of byC.reverse()) if (m.stretch.c < lo && lo - m.stretch.c <= gap) lo = m.stretch.c;
+  return marks.filter((m) => m.multiple === wanted && m.stretch.c >= lo && m.stretch.c <= hi);
 }
 
 /**
@@ -244,11 +398,49 @@ function unitOf(marks: readonly MajorMark[], preferred: RulerUnit): { unit: Rule
 }
 
 /**
+ * The first and last places of the phase's grid that show a mark: at least
+ * half as dark (or light) as the grid's median place. The lines run over
+ * the whole group of windows, which often starts before the ruler's first
+ * mark and ends after its last.
+ */
+function markedRun(profile: Float64Array, phase: number, spacing: number, light: boolean): [number, number] {
+  const sign = light ? 1 : -1;
+  const places: number[] = [];
+  for (let t = phase; t <= profile.length - 1; t += spacing) places.push(t);
+  const depth = (t: number) => sign * profile[Math.round(t)];
+  const typical = [...places.map(depth)].sort((x, y) => x - y)[places.length >> 1];
+  const marked = places.filter((t) => depth(t) >= 0.5 * typical);
+  return marked.length > 0 ? [marked[0], marked[marked.length - 1]] : [phase, phase];
+}
+
+/**
+ * The mark nearest a place the spacing predicts: the darkest (or lightest)
+ * sample within `reach` of it, moved to the top of the parabola through its
+ * neighbours. The phase is the best fit of evenly spaced marks over the
+ * whole line; what perspective leaves uneven moves each mark a little off
+ * that grid. The place itself where no sample inside the reach is an extreme.
+ */
+function markNear(profile: Float64Array, at: number, reach: number, light: boolean): number {
+  const sign = light ? 1 : -1;
+  let best = -1;
+  for (let i = Math.max(1, Math.ceil(at - reach)); i <= Math.min(profile.length - 2, Math.floor(at + reach)); i++)
+    if (best < 0 || sign * profile[i] > sign * profile[best]) best = i;
+  if (
+    best < 0 ||
+    !(sign * profile[best] >= sign * profile[best - 1] && sign * profile[best] >= sign * profile[best + 1])
+  )
+    return at;
+  return best - 1 + refineAt([sign * profile[best - 1], sign * profile[best], sign * profile[best + 1]], 1);
+}
+
+/**
  * Finds a ruler in the picture: two points on it a whole number of
  * centimetres (10, 5, 2, 1) or inches (4, 2, 1) apart, in photo pixels.
- * Null when no tick group is long, strong and large enough. The confidence
- * is the group's mean strength, halved when the marks did not tell the unit
- * and the preferred one was taken.
+ * Null when no tick group is long, strong and large enough. The scale is
+ * the two points' distance over the millimetres between them (on a flat
+ * photo, the tick spacing over the tick; at a slant, the mean over the
+ * measured stretch). The confidence is the group's mean strength, halved
+ * when the marks did not tell the unit and the preferred one was taken.
  */
 export function readRuler(
   grey: GreyPicture,
@@ -257,42 +449,50 @@ export function readRuler(
   stats: RulerStats = { windows: 0 },
 ): RulerReading | null {
   const work = scanWork();
-  const chosen = chooseAngle(candidates(grey, work));
+  const chosen = chooseAngle(candidates(grey, work), settings);
   stats.windows += work.windows;
-  if (!chosen || chosen.group.cells.length < 4 || meanStrength(chosen.group.cells) < settings.minRulerStrength)
-    return null;
+  if (!chosen) return null;
   const refined = refineAngle(grey, refineAngle(grey, chosen, work), work);
   const { frame, group } = refined;
   const from = Math.min(...group.cells.map((c) => c.t));
   const to = Math.max(...group.cells.map((c) => c.t)) + RULER_WINDOW - 1;
   const lines = [...new Set(group.cells.map((c) => c.c))].sort((a, b) => a - b);
-  const stretches = lines.map((c) => stretchOf(frame, c, from, to)).filter((s): s is Stretch => s !== null);
+  const step = tickStep(grey, frame, lines, from, to, group.period);
+  const stretchAt = (c: number, slope = 0) => stretchOf(frame, c, from, to, step, slope);
+  const stretches = lines.map((c) => stretchAt(c)).filter((s): s is Stretch => s !== null);
   if (stretches.length === 0) return null;
   const period = tickSpacing(grey, frame, stretches, group.period);
-  const marks = majorMarks(grey, frame, from, to, lines, period);
-  const { unit, tickMm, told } = unitOf(marks, preferred);
-  const pxPerMm = period / tickMm;
-  const major = pxPerMm * (unit === "cm" ? 10 : MM_PER_INCH);
-  const wanted = Math.round(major / period);
-  const anchor = marks
-    .filter((m) => m.multiple === wanted)
-    .reduce<MajorMark | null>((a, b) => (a && a.strength >= b.strength ? a : b), null);
   const middle = stretches[stretches.length >> 1];
-  const dark = skewness(detrend(stretchProfile(grey, frame, middle, RULER_BAND), Math.max(24, 4 * period))) < 0;
-  const line = (anchor && stretchOf(frame, anchor.c, from, to)) || middle;
+  const ticks = detrend(stretchProfile(grey, frame, middle, RULER_BAND), Math.max(24, 4 * period));
+  const dark = skewness(ticks) < 0;
+  // The major marks are looked for between the first and the last tick: the
+  // ends of the ruler and what lies beyond them would outweigh the sparse
+  // marks of a line that only the longest reach.
+  const run = markedRun(ticks, phaseOf(ticks, period, !dark), period, !dark);
+  const [tFrom, tTo] = [run[0] - period / 2, run[1] + period / 2].map((i) => alongAt(middle, i));
+  const marks = majorMarks(grey, frame, lines, period, (c, slope) => stretchOf(frame, c, tFrom, tTo, step, slope));
+  const { unit, tickMm, told } = unitOf(marks, preferred);
+  const unitMm = unit === "cm" ? 10 : MM_PER_INCH;
+  const major = (period / tickMm) * unitMm;
+  const wanted = Math.round(major / period);
+  const anchor =
+    strongest(besideTicks(marks, lines, Math.max(3 * MARK_LINE_SPACING, period / tickMm), wanted)) ??
+    strongest(marks.filter((m) => m.multiple === wanted));
+  const line = anchor?.stretch ?? middle;
   const spacing = anchor ? major : period;
   const profile = detrend(stretchProfile(grey, frame, line, 1), 2 * spacing);
-  const phase = phaseOf(profile, spacing, !dark);
+  const [first] = markedRun(profile, phaseOf(profile, spacing, !dark), spacing, !dark);
   const distance =
-    (unit === "cm" ? [10, 5, 2, 1] : [4, 2, 1]).find((d) => phase + d * major + period <= line.length - 1) ?? 1;
-  const a = framePoint(frame, line.t0 + phase, line.c);
-  const b = framePoint(frame, line.t0 + phase + distance * major, line.c);
+    (unit === "cm" ? [10, 5, 2, 1] : [4, 2, 1]).find((d) => first + d * major + period <= line.along.length - 1) ?? 1;
+  const reach = 0.3 * spacing;
+  const a = stretchPoint(frame, line, markNear(profile, first, reach, !dark));
+  const b = stretchPoint(frame, line, markNear(profile, first + distance * major, reach, !dark));
   return {
     a: toPhoto(grey, a.x, a.y),
     b: toPhoto(grey, b.x, b.y),
     distance,
     unit,
-    pxPerMm: pxPerMm / meanScale(grey),
+    pxPerMm: Math.hypot(b.x - a.x, b.y - a.y) / (distance * unitMm) / meanScale(grey),
     confidence: told ? meanStrength(group.cells) : meanStrength(group.cells) / 2,
     angle: frame.angle,
   };

@@ -42,6 +42,13 @@ export function yardsPerCellFromSwatch(swatch: Swatch): number {
   return yards / swatch.cells;
 }
 
+/** Skeins for an amount, as a fraction: what the whole skeins of `skeinsNeeded` round up. */
+export function skeinsFor(yards: number, yardsPerSkein: number): number {
+  if (!isAboveZero(yardsPerSkein)) throw new RangeError("skeinsFor: yards per skein must be > 0.");
+  if (!isCountable(yards)) throw new RangeError("skeinsFor: yards must be ≥ 0.");
+  return yards / yardsPerSkein;
+}
+
 /** Whole skeins for an amount; an amount a hair over a whole number of skeins (floating point) is that number. */
 export function skeinsNeeded(yards: number, yardsPerSkein: number): number {
   if (!isAboveZero(yardsPerSkein)) throw new RangeError("skeinsNeeded: yards per skein must be > 0.");

@@ -3,6 +3,7 @@ export * from "./units";
 export * from "./typical";
 export {
   estimateYardage,
+  skeinsFor,
   skeinsNeeded,
   yardsPerCellFromSwatch,
   type EstimateOptions,

@@ -5,7 +5,9 @@ of the cells (and of the quarters and the line lengths), then the same
 formulas in the same order. Reads one request a line on standard input and
 answers one JSON line: "result <chart>" gives the per-colour figures,
 "time <chart>" one timed run in ms. The inputs are read once, before any
-request, so only the counting and the formulas are timed."""
+request, so only the counting and the formulas are timed. The "materials"
+chart adds each colour's stock from the stash, the skeins to buy and the
+cost."""
 import json
 import sys
 import time
@@ -94,12 +96,60 @@ def yarn(chart):
     return run
 
 
-runs = {chart["name"]: (cross_stitch if chart["kind"] == "crossStitch" else yarn)(chart) for chart in spec["charts"]}
+def materials(chart):
+    """The estimate, then each colour's stock (its shade id looked up in the
+    stash's by a sorted search), the skeins to buy and the cost in cents."""
+    cells_u16 = read(f"{chart['name']}.cells", np.uint16)
+    ids = read(f"{chart['name']}.ids", np.int32)
+    stash_ids = read(f"{chart['name']}.stashIds", np.int32)
+    stash_owned = read(f"{chart['name']}.owned", np.float64)
+    price_minor = read(f"{chart['name']}.prices", np.int32).astype(np.int64)
+    yards_per_skein = per_key(chart["yardsPerSkein"])
+    yards_per_cell = chart["yardsPerCell"]
+    waste = chart["wastePercent"]
+    order = np.argsort(stash_ids, kind="stable")
+    sorted_ids = stash_ids[order]
+
+    def run():
+        cells = np.bincount(cells_u16, minlength=KEYS)
+        keys = np.arange(1, len(ids) + 1)
+        keys = keys[cells[keys] > 0]
+        yards = cells[keys] * yards_per_cell * (1 + waste / 100)
+        skeins = np.maximum(0, np.ceil(yards / yards_per_skein[keys] - 1e-9)).astype(np.int64)
+        shade = ids[keys - 1]
+        at = np.minimum(np.searchsorted(sorted_ids, shade), len(sorted_ids) - 1)
+        owned = np.where(sorted_ids[at] == shade, stash_owned[order[at]], 0.0)
+        to_buy = np.maximum(0, np.ceil(skeins - owned - 1e-9)).astype(np.int64)
+        cost = price_minor[keys - 1] * skeins
+        spend = price_minor[keys - 1] * to_buy
+        return keys, yards, skeins, to_buy, cost, spend
+
+    return run
+
+
+def materials_answer(keys, yards, skeins, to_buy, cost, spend):
+    return {
+        "keys": keys.tolist(),
+        "yards": yards.tolist(),
+        "skeins": skeins.tolist(),
+        "toBuy": to_buy.tolist(),
+        "costMinor": cost.tolist(),
+        "yarnMinor": int(cost.sum()),
+        "spendMinor": int(spend.sum()),
+    }
+
+
+KINDS = {"crossStitch": (cross_stitch, answer), "materials": (materials, materials_answer)}
+runs = {}
+for chart in spec["charts"]:
+    make, reply = KINDS.get(chart["kind"], (yarn, answer))
+    runs[chart["name"]] = (make(chart), reply)
 for line in sys.stdin:
     request, name = line.split()
+    work, reply = runs[name]
     if request == "result":
-        print(json.dumps(answer(*runs[name]())), flush=True)
+        print(json.dumps(reply(*work())), flush=True)
     else:
         start = time.perf_counter()
-        runs[name]()
+        work()
         print(json.dumps({"ms": (time.perf_counter() - start) * 1000}), flush=True)

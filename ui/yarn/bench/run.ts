@@ -8,7 +8,8 @@
 // anything is timed; then the runs alternate, ours and the yardstick's.
 // Ours is timed from the chart record, reading its fractional and backstitch
 // records, and again from the records already decoded; the yardstick from
-// the raw arrays. Then stash matching against scikit-image (match-stash.ts).
+// the raw arrays. Then the materials of a chart with a stash and prices
+// (materials.ts), and stash matching against scikit-image (match-stash.ts).
 // YARN_AMOUNTS_BENCH_RUNS changes the runs (default 15).
 import { spawn } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -31,6 +32,7 @@ import {
 } from "../../document";
 import { chartYardage, crossStitchYardage, type YardageRow } from "..";
 import { benchMatchStash } from "./match-stash";
+import { compareMaterials, materialsBench, timeMaterials, type MaterialsAnswer } from "./materials";
 
 const SIDE = 2000;
 const COLORS = 60;
@@ -47,12 +49,12 @@ const next = (): number => {
 };
 
 /** Patches of colour a few cells across, with some speckle, like a converted picture. */
-function benchCells(): Uint16Array {
+function benchCells(colours = COLORS): Uint16Array {
   const cells = new Uint16Array(SIDE * SIDE);
   for (let row = 0; row < SIDE; row++) {
     for (let col = 0; col < SIDE; col++) {
       const patch = Math.floor(col / 6) * 7 + Math.floor(row / 4) * 13;
-      cells[row * SIDE + col] = ((next() % 10 === 0 ? next() : patch) % COLORS) + 1;
+      cells[row * SIDE + col] = ((next() % 10 === 0 ? next() : patch) % colours) + 1;
     }
   }
   return cells;
@@ -120,6 +122,7 @@ writeFileSync(join(folder, "cross.cells"), bytes(crossStitch.cells));
 writeFileSync(join(folder, "cross.quarters"), bytes(quarterKeys));
 writeFileSync(join(folder, "cross.lines"), bytes(lines));
 writeFileSync(join(folder, "graphghan.cells"), bytes(graphghan.cells));
+const materials = materialsBench(folder, benchCells);
 const charts = [
   {
     name: "cross",
@@ -137,6 +140,7 @@ const charts = [
     yardsPerCell: graphghan.gauge!.yardsPerCell,
     wastePercent: graphghan.gauge!.wastePercent,
   },
+  materials.spec,
 ];
 writeFileSync(join(folder, "spec.json"), JSON.stringify({ charts }));
 
@@ -227,6 +231,13 @@ try {
     const yardstick = summary(`${name} NumPy yardstick`, "ms", theirs, 2);
     vsYardstick(name, median, yardstick);
   }
+  compareMaterials(materials.name, materials.run(), await ask<MaterialsAnswer>("result materials"));
+  await timeMaterials(
+    materials.name,
+    materials.run,
+    async () => (await ask<{ ms: number }>("time materials")).ms,
+    RUNS,
+  );
 } finally {
   numpy.stdin.end();
   rmSync(folder, { recursive: true, force: true });

@@ -12,6 +12,7 @@ import {
 } from "../../framework";
 import { measurementFieldsFor, type MeasurementLetter } from "../../sizes";
 import { englishGarmentWording, type GarmentWording } from "../../wording";
+import { engineTableFields } from "../shared";
 import { MENS_PULLOVER_LETTERS, mensPulloverFinished } from "./finished";
 import { mensPulloverGeometry } from "./geometry";
 import { mensPulloverInputs, mensPulloverPrefill, type MensPulloverInputs } from "./inputs";
@@ -90,12 +91,7 @@ export const mensPulloverEngine: GarmentEngine = {
   id: MENS_PULLOVER_ID,
   shape: "mens",
   status: "available",
-  sizes: MENS_PULLOVER_TABLE.sizes,
-  estimatedSizes: MENS_PULLOVER_TABLE.estimatedSizes,
-  fits: MENS_PULLOVER_TABLE.fits,
-  stitches: MENS_PULLOVER_TABLE.stitches,
-  sections: structuredClone(MENS_PULLOVER_TABLE.sections),
-  defaultGauge: { ...MENS_PULLOVER_TABLE.gauge },
+  ...engineTableFields(MENS_PULLOVER_TABLE),
   prefill: mensPulloverPrefill,
   validate: (input, wording = englishGarmentWording) => validateMensPullover(input, wording),
   finishedMeasurements: (input) => ({

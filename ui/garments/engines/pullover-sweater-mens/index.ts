@@ -2,7 +2,10 @@
 // validation and engine.
 export { classicFits, MENS_PULLOVER_BODY_FIELDS, MENS_PULLOVER_ID, MENS_PULLOVER_TABLE } from "./table";
 export type { MensPulloverBodyField, MensPulloverTable, MensUpperBodyTable } from "./table";
-export { bodyDefaults, gaugesOf, measurementsOver, mensPulloverInputs, mensPulloverPrefill } from "./inputs";
+export { mensPulloverInputs, mensPulloverPrefill } from "./inputs";
+// The input readers it shares, also where the cardigans and the children's garments import them.
+export { bodyDefaults } from "../varsity-jacket-mens";
+export { gaugesOf, measurementsOver } from "../shared";
 export type { MensPulloverInputs, MensPulloverMeasurements } from "./inputs";
 export { mensPulloverGeometry, SLOPE_TAN } from "./geometry";
 export type { MensPulloverGeometry, SetInBlock } from "./geometry";

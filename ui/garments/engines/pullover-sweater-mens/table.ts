@@ -2,11 +2,11 @@
 // men's jacket's rows), the graded neck, front neck, cuff and length, the
 // family's constants, fits, stitches, colour sections and the windows
 // validation holds the measurements and the gauge to. Frozen.
-import type { GarmentFit, GarmentSection, GarmentStitch } from "../../framework";
+import type { GarmentFit } from "../../framework";
 import type { BodyValue, GarmentGauge, GarmentSizeTable } from "../../sizes";
 import { yarnAssumptionsFor, type YarnAssumptions } from "../../yarn";
 import { MENS_JACKET_BODY_FIELDS, MENS_JACKET_TABLE, type MensJacketBodyField } from "../varsity-jacket-mens";
-import { deepFreeze } from "../shared";
+import { deepFreeze, type OfferedTable } from "../shared";
 
 export const MENS_PULLOVER_ID = "pullover-sweater-mens";
 
@@ -59,16 +59,13 @@ export interface MensPulloverRanges {
 
 /** A men's set-in garment's table: its body ranges, grades, constants and windows, with what every table has. */
 export interface MensUpperBodyTable<Grade extends string, Constants extends GarmentSizeTable["constants"], Ranges>
-  extends GarmentSizeTable {
+  extends GarmentSizeTable,
+    OfferedTable {
   readonly body: Readonly<Record<string, Readonly<Record<MensPulloverBodyField, BodyValue>>>>;
   readonly grade: Readonly<Record<Grade, readonly number[]>>;
   readonly constants: Constants;
-  readonly gauge: GarmentGauge;
   readonly ribGauge: GarmentGauge;
   readonly estimatedSizes: readonly string[];
-  readonly fits: readonly GarmentFit[];
-  readonly stitches: readonly GarmentStitch[];
-  readonly sections: readonly GarmentSection[];
   readonly ranges: Ranges;
   /** The family's yarn, shared with the yarn estimate, never copied. */
   readonly yarn: YarnAssumptions;

@@ -13,6 +13,10 @@ export {
 export type { ArmholeNotches, CappedArmhole, DeepenedArmhole, ShoulderDrop } from "./block";
 export { deepFreeze, keptFrozen } from "./freeze";
 export { givenGauge } from "./gauge";
+export { basicInputs, gaugesOf, measurementsOver } from "./inputs";
+export { engineTableFields } from "./engine-table";
+export type { OfferedTable } from "./engine-table";
+export type { GarmentBasics, GarmentGauges } from "./inputs";
 export { rowsBetweenGiven } from "./derived";
 export { draftRecord } from "./draft";
 export type { DraftRecordFields } from "./draft";

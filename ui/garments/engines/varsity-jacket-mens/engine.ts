@@ -2,6 +2,7 @@
 // through, and the numbers its garment card's schematic draws.
 import { draftErrorOf, draftIssue, throwFirstError, type GarmentEngine, type GarmentInput } from "../../framework";
 import { englishGarmentWording } from "../../wording";
+import { engineTableFields } from "../shared";
 import { mensJacketFinished, mensJacketFinishedMeasurements, type MensJacketFinished } from "./finished";
 import { mensJacketGeometry, mensJacketGeometryProblems, type MensJacketGeometry } from "./geometry";
 import { mensJacketInputs, mensJacketPrefill, type MensJacketMeasurements } from "./inputs";
@@ -13,12 +14,7 @@ export const mensJacketEngine: GarmentEngine = {
   id: MENS_JACKET_ID,
   shape: "mens",
   status: "available",
-  sizes: MENS_JACKET_TABLE.sizes,
-  estimatedSizes: MENS_JACKET_TABLE.estimatedSizes,
-  fits: MENS_JACKET_TABLE.fits,
-  stitches: MENS_JACKET_TABLE.stitches,
-  sections: structuredClone(MENS_JACKET_TABLE.sections),
-  defaultGauge: { ...MENS_JACKET_TABLE.gauge },
+  ...engineTableFields(MENS_JACKET_TABLE),
   bodyWorksheet: { id: "men", order: 1, widthBodyFields: ["bust", "chest"], widthScale: 0.5, lengthField: "J" },
   prefill: mensJacketPrefill,
   validate: (input, wording = englishGarmentWording) => validateMensJacket(input, wording),

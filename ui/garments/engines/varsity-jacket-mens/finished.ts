@@ -9,7 +9,11 @@ import { shoulderWithDrop } from "../shared";
 import { mensJacketInputs, rangeMidpoint, rangeTop, unknownSizeMessage, type MensJacketInputs } from "./inputs";
 import { MENS_JACKET_TABLE } from "./table";
 
-export type MensJacketFinished = {
+/**
+ * What the men's and the women's jackets' finished measurements both hold, in inches: the schematic's A
+ * to L and the circumferences, depths and drops they are worked from.
+ */
+export type VarsityJacketFinished = {
   readonly A: number;
   readonly B: number;
   readonly C: number;
@@ -28,13 +32,16 @@ export type MensJacketFinished = {
   readonly waistbandCircumferenceClosed: number;
   readonly waistbandHeight: number;
   readonly hemCircumferenceBody: number;
-  readonly highHipEstimate: number;
   readonly cuffCircumference: number;
   readonly sleeveBottomCircumference: number;
   readonly cbnToCuff: number;
-  readonly bodyMidChest: number;
   readonly shoulderDrop: number;
   readonly shoulderDropCap: number;
+};
+
+export type MensJacketFinished = VarsityJacketFinished & {
+  readonly highHipEstimate: number;
+  readonly bodyMidChest: number;
   readonly easeChestOverMid: number;
   readonly easeChestOverTop: number;
 };

@@ -13,10 +13,10 @@ import {
   smoothstepInverse,
   type Point,
 } from "../../maths";
-import { armholeCurve, armholeNotches, capCurve, keptFrozen, solveHalfBicep } from "../shared";
+import { armholeCurve, armholeNotches, capCurve, keptFrozen, solveHalfBicep, type ArmholeNotches } from "../shared";
 import { mensJacketFinished, type MensJacketFinished } from "./finished";
 import type { MensJacketInputs } from "./inputs";
-import { MENS_JACKET_TABLE } from "./table";
+import { MENS_JACKET_TABLE, type VarsityJacketConstants } from "./table";
 
 /** The side seam reaches the chest 1 in below the underarm, the sleeve its bicep 1.5 in below the cap. */
 const CHEST_BELOW_UNDERARM = 1;
@@ -156,12 +156,6 @@ function computeGeometry(inputs: MensJacketInputs, fin: MensJacketFinished): Men
   const SB2 = fin.sleeveBottomCircumference / 2;
 
   const notches = armholeNotches(arm, armLen, cap);
-  const backNeck = quarterEllipse(A2, bn);
-  const frontNeck = quarterEllipse(A2 - HALF_BAND, fn);
-  const neckSeam = 2 * polylineLength(backNeck) + 2 * polylineLength(frontNeck) + 2 * constants.snapBandWidth;
-  const WfHem = E2 - HALF_BAND;
-  const centre = constants.pocketCentreFraction * WfHem;
-  const L = fin.L;
   return {
     bodyRows,
     slopeRows,
@@ -191,17 +185,51 @@ function computeGeometry(inputs: MensJacketInputs, fin: MensJacketFinished): Men
     cap,
     capHalf,
     SB2,
+    ...necksAndFronts(notches, { A2, D2, E2, bn, fn }, fin.L, constants),
+  };
+}
+
+/**
+ * The necklines (from the half widths `A2`, `D2` and `E2` and the neck depths `bn` and `fn`), the armhole's
+ * notches, the neckline seam and the collar, the fronts' widths and the pocket slit `L` long: the part of
+ * the geometry the men's and the women's jackets work out alike.
+ */
+export function necksAndFronts(
+  notches: ArmholeNotches,
+  { A2, D2, E2, bn, fn }: Readonly<Record<"A2" | "D2" | "E2" | "bn" | "fn", number>>,
+  L: number,
+  k: VarsityJacketConstants,
+): Pick<
+  MensJacketGeometry,
+  | "backNeck"
+  | "frontNeck"
+  | "halfSeam"
+  | "notchBody"
+  | "notchSleeve"
+  | "neckSeam"
+  | "collarLen"
+  | "WfChest"
+  | "WfHem"
+  | "slitBottom"
+  | "slitTop"
+> {
+  const backNeck = quarterEllipse(A2, bn);
+  const frontNeck = quarterEllipse(A2 - HALF_BAND, fn);
+  const neckSeam = 2 * polylineLength(backNeck) + 2 * polylineLength(frontNeck) + 2 * k.snapBandWidth;
+  const WfHem = E2 - HALF_BAND;
+  const centre = k.pocketCentreFraction * WfHem;
+  return {
     backNeck,
     frontNeck,
     halfSeam: notches.halfSeam,
     notchBody: notches.body,
     notchSleeve: notches.sleeve,
     neckSeam,
-    collarLen: constants.collarRatio * neckSeam,
+    collarLen: k.collarRatio * neckSeam,
     WfChest: D2 - HALF_BAND,
     WfHem,
-    slitBottom: [centre + (L / 2) * POCKET_SIN, constants.pocketBottom],
-    slitTop: [centre - (L / 2) * POCKET_SIN, constants.pocketBottom + L * POCKET_COS],
+    slitBottom: [centre + (L / 2) * POCKET_SIN, k.pocketBottom],
+    slitTop: [centre - (L / 2) * POCKET_SIN, k.pocketBottom + L * POCKET_COS],
   };
 }
 

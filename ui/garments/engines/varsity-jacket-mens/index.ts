@@ -1,11 +1,18 @@
 // The men's varsity jacket: its size table, drafting inputs, finished measurements, validation,
 // geometry, pieces and engine.
 export { MENS_JACKET_BODY_FIELDS, MENS_JACKET_ID, MENS_JACKET_TABLE } from "./table";
-export type { MensJacketBodyField, MensJacketTable } from "./table";
-export { mensJacketInputs, mensJacketPrefill, rangeMidpoint, rangeTop, unknownSizeMessage } from "./inputs";
+export type { MensJacketBodyField, MensJacketTable, VarsityJacketConstants } from "./table";
+export {
+  bodyDefaults,
+  mensJacketInputs,
+  mensJacketPrefill,
+  rangeMidpoint,
+  rangeTop,
+  unknownSizeMessage,
+} from "./inputs";
 export type { MensJacketInputs, MensJacketMeasurements } from "./inputs";
 export { MENS_JACKET_LETTERS, mensJacketFinished, mensJacketFinishedMeasurements } from "./finished";
-export type { MensJacketFinished } from "./finished";
+export type { MensJacketFinished, VarsityJacketFinished } from "./finished";
 export { validateMensJacket } from "./validate";
 export {
   backNeckHalfWidth,
@@ -15,6 +22,7 @@ export {
   HALF_BAND,
   mensJacketGeometry,
   mensJacketGeometryProblems,
+  necksAndFronts,
   POCKET_COS,
   POCKET_SIN,
   sleeveHalfWidth,

@@ -2,34 +2,20 @@
 // the body measurements with the maker's own in place of the size's, the
 // body and rib gauges and the adjustments. The input comes from typing and
 // from stored files, so only its own keys are read.
-import { ownValue, type GarmentInput } from "../../framework";
-import type { BodyValue, GarmentGauge } from "../../sizes";
-import { givenGauge } from "../shared";
+import type { GarmentInput } from "../../framework";
+import type { BodyValue } from "../../sizes";
+import { basicInputs, measurementsOver, type GarmentBasics } from "../shared";
 import { MENS_JACKET_BODY_FIELDS, MENS_JACKET_TABLE, type MensJacketBodyField } from "./table";
 
 export type MensJacketMeasurements = Readonly<Record<MensJacketBodyField, number>>;
 
-export interface MensJacketInputs {
-  readonly size: string;
-  /** The size's place in the table, for its graded values. */
-  readonly sizeIndex: number;
-  readonly fit: string;
+export interface MensJacketInputs extends GarmentBasics {
   /** Chest ease in inches. */
   readonly ease: number;
-  readonly stitch: string;
   /** The size's own body measurements. */
   readonly defaults: MensJacketMeasurements;
   /** The body measurements drafted from: the size's, each replaced by the maker's where given. */
   readonly measurements: MensJacketMeasurements;
-  readonly gauge: GarmentGauge;
-  readonly ribGauge: GarmentGauge;
-  /** Stitches and rows per inch, of the body and of the rib. */
-  readonly spi: number;
-  readonly rpi: number;
-  readonly ribSpi: number;
-  readonly ribRpi: number;
-  readonly lengthAdjust: number;
-  readonly sleeveAdjust: number;
 }
 
 /** The middle and the top of a body value's range; a single value is both. */
@@ -42,9 +28,11 @@ export const unknownSizeMessage = (size: string) => `Unknown size "${size}".`;
 /** The size's place in the table, or −1 for a size it has not. */
 const sizeIndexOf = (size: unknown): number => (typeof size === "string" ? MENS_JACKET_TABLE.sizes.indexOf(size) : -1);
 
-/** The defaults of a size of the table. */
-function sizeDefaults(size: string): Record<MensJacketBodyField, number> {
-  const row = MENS_JACKET_TABLE.body[size];
+/**
+ * The measurements of a row of men's body ranges: the chest, cross back and upper arm at the middle of
+ * their ranges, the armhole depth, neck to wrist, waist and hips at the top.
+ */
+export function bodyDefaults(row: Readonly<Record<MensJacketBodyField, BodyValue>>) {
   return {
     chest: rangeMidpoint(row.chest),
     waist: rangeTop(row.waist),
@@ -55,6 +43,9 @@ function sizeDefaults(size: string): Record<MensJacketBodyField, number> {
     neckToWrist: rangeTop(row.neckToWrist),
   };
 }
+
+/** The defaults of a size of the table. */
+const sizeDefaults = (size: string): Record<MensJacketBodyField, number> => bodyDefaults(MENS_JACKET_TABLE.body[size]);
 
 /**
  * A size's body measurements, as the measurement form starts from: the chest and cross back at the
@@ -71,38 +62,14 @@ export function mensJacketPrefill(size: string): Record<MensJacketBodyField, num
  * validation judges it.
  */
 export function mensJacketInputs(input: GarmentInput): MensJacketInputs | undefined {
-  const size = ownValue(input, "size");
-  const sizeIndex = sizeIndexOf(size);
-  if (typeof size !== "string" || sizeIndex < 0) return undefined;
-  const { constants, fits } = MENS_JACKET_TABLE;
-  const fit = (ownValue(input, "fit") as string | undefined) ?? "classic";
-  const defaults = sizeDefaults(size);
-  const given = ownValue(input, "measurements");
-  const measurements = { ...defaults };
-  for (const field of MENS_JACKET_BODY_FIELDS) {
-    const value = ownValue(given, field);
-    if (value !== undefined) measurements[field] = value as number;
-  }
-  const gauge = givenGauge(input, MENS_JACKET_TABLE.gauge);
-  const ribGauge: GarmentGauge = {
-    stitchesPer4in: gauge.stitchesPer4in,
-    rowsPer4in: (gauge.rowsPer4in * MENS_JACKET_TABLE.ribGauge.rowsPer4in) / MENS_JACKET_TABLE.gauge.rowsPer4in,
-  };
+  const { sizes, gauge, ribGauge, constants, fits } = MENS_JACKET_TABLE;
+  const basics = basicInputs(input, sizes, gauge, ribGauge);
+  if (!basics) return undefined;
+  const defaults = sizeDefaults(basics.size);
   return {
-    size,
-    sizeIndex,
-    fit,
-    ease: fits.find((known) => known.id === fit)?.ease ?? constants.unknownFitEase,
-    stitch: (ownValue(input, "stitch") as string | undefined) ?? "sc",
+    ...basics,
+    ease: fits.find((known) => known.id === basics.fit)?.ease ?? constants.unknownFitEase,
     defaults,
-    measurements,
-    gauge,
-    ribGauge,
-    spi: gauge.stitchesPer4in / 4,
-    rpi: gauge.rowsPer4in / 4,
-    ribSpi: ribGauge.stitchesPer4in / 4,
-    ribRpi: ribGauge.rowsPer4in / 4,
-    lengthAdjust: (ownValue(input, "lengthAdjust") as number | undefined) ?? 0,
-    sleeveAdjust: (ownValue(input, "sleeveAdjust") as number | undefined) ?? 0,
+    measurements: measurementsOver(input, MENS_JACKET_BODY_FIELDS, defaults),
   };
 }

@@ -3,10 +3,10 @@
 // sections, the stripes of its rib bands and the ranges validation holds the
 // measurements and the gauge to. Frozen; the engine reads it and never
 // changes it.
-import type { GarmentFit, GarmentSection, GarmentStitch } from "../../framework";
+import type { GarmentFit } from "../../framework";
 import type { BodyValue, GarmentGauge, GarmentSizeTable } from "../../sizes";
 import { yarnAssumptionsFor, type YarnAssumptions } from "../../yarn";
-import { deepFreeze } from "../shared";
+import { deepFreeze, type OfferedTable } from "../shared";
 
 export const MENS_JACKET_ID = "varsity-jacket-mens";
 
@@ -43,23 +43,30 @@ export type MensJacketGrade =
   | "shoulderSlopeRows"
   | "frontNeckRows";
 
-export type MensJacketConstants = {
-  readonly collarHeight: number;
-  readonly cuffHeight: number;
-  readonly waistbandHeight: number;
-  readonly weltWidth: number;
-  readonly snapBandWidth: number;
-  readonly backNeckRows: number;
-  readonly capRatio: number;
-  readonly collarRatio: number;
-  readonly waistbandMinRatio: number;
-  readonly pocketBottom: number;
-  readonly pocketAngleDegrees: number;
-  readonly pocketCentreFraction: number;
-  readonly bodySnaps: number;
-  readonly waistbandSnaps: number;
-  readonly capFlatFraction: number;
-  readonly shoulderDropMaxFraction: number;
+/** The constants the men's and the women's jackets both have: bands, collar, pocket, snaps and cap. */
+export type VarsityJacketConstants = Readonly<
+  Record<
+    | "collarHeight"
+    | "cuffHeight"
+    | "waistbandHeight"
+    | "weltWidth"
+    | "snapBandWidth"
+    | "backNeckRows"
+    | "capRatio"
+    | "collarRatio"
+    | "waistbandMinRatio"
+    | "pocketBottom"
+    | "pocketAngleDegrees"
+    | "pocketCentreFraction"
+    | "bodySnaps"
+    | "waistbandSnaps"
+    | "capFlatFraction"
+    | "shoulderDropMaxFraction",
+    number
+  >
+>;
+
+export type MensJacketConstants = VarsityJacketConstants & {
   /** The chest ease of a fit the jacket does not know. */
   readonly unknownFitEase: number;
 };
@@ -80,17 +87,13 @@ export interface MensJacketRanges {
   readonly maxMeasurement: number;
 }
 
-export interface MensJacketTable extends GarmentSizeTable {
+export interface MensJacketTable extends GarmentSizeTable, OfferedTable {
   readonly body: Readonly<Record<string, Readonly<Record<MensJacketBodyField, BodyValue>>>>;
   readonly grade: Readonly<Record<MensJacketGrade, readonly number[]>>;
   readonly constants: MensJacketConstants;
-  readonly gauge: GarmentGauge;
   readonly ribGauge: GarmentGauge;
   /** The sizes whose body values are estimates. */
   readonly estimatedSizes: readonly string[];
-  readonly fits: readonly GarmentFit[];
-  readonly stitches: readonly GarmentStitch[];
-  readonly sections: readonly GarmentSection[];
   /**
    * The stripes across a rib band's height, one letter a stitch: "MC" the band's own section, "A" and "B"
    * the stripes.

@@ -1,6 +1,7 @@
 // The women's varsity jacket as the garment engine every screen drafts through.
 import { DraftError, throwFirstError, type DraftIssue, type GarmentEngine, type GarmentInput } from "../../framework";
 import { englishGarmentWording, type GarmentWording } from "../../wording";
+import { engineTableFields } from "../shared";
 import type { WomensJacketFinished } from "./geometry";
 import { womensJacketInputs, womensJacketPrefill, type WomensJacketInputs } from "./inputs";
 import { womensJacketDraft } from "./pieces";
@@ -33,12 +34,7 @@ export const womensJacketEngine: GarmentEngine = {
   id: WOMENS_JACKET_ID,
   shape: "womens",
   status: "available",
-  sizes: WOMENS_JACKET_TABLE.sizes,
-  estimatedSizes: [],
-  fits: WOMENS_JACKET_TABLE.fits,
-  stitches: WOMENS_JACKET_TABLE.stitches,
-  sections: structuredClone(WOMENS_JACKET_TABLE.sections),
-  defaultGauge: { ...WOMENS_JACKET_TABLE.gauge },
+  ...engineTableFields(WOMENS_JACKET_TABLE),
   bodyWorksheet: { id: "women", order: 0, widthBodyFields: ["bust", "chest"], widthScale: 0.5, lengthField: "J" },
   prefill: womensJacketPrefill,
   validate: (input, wording = englishGarmentWording) => validateWomensJacket(input, wording),

@@ -5,7 +5,7 @@
 // jacket, so the row profiles, outlines, bands and notches are cut by the
 // same code. Validation runs it on every change, so each outcome is kept
 // for the inputs it came from.
-import { polylineLength, quarterEllipse, roundHalfUp, roundToQuarter, type Point } from "../../maths";
+import { polylineLength, roundHalfUp, roundToQuarter, type Point } from "../../maths";
 import {
   armholeNotches,
   armholeWithCap,
@@ -15,39 +15,16 @@ import {
   shoulderWithDrop,
   type CappedArmhole,
 } from "../shared";
-import { HALF_BAND, POCKET_COS, POCKET_SIN, type MensJacketGeometry } from "../varsity-jacket-mens";
+import { HALF_BAND, necksAndFronts, type MensJacketGeometry, type VarsityJacketFinished } from "../varsity-jacket-mens";
 import type { WomensJacketInputs } from "./inputs";
 import { WOMENS_JACKET_TABLE } from "./table";
 
-export type WomensJacketFinished = {
-  readonly A: number;
-  readonly B: number;
-  readonly C: number;
-  readonly D: number;
-  readonly E: number;
-  readonly F: number;
-  readonly G: number;
-  readonly H: number;
-  readonly I: number;
-  readonly J: number;
-  readonly K: number;
-  readonly L: number;
+export type WomensJacketFinished = VarsityJacketFinished & {
   readonly bustCircumference: number;
-  readonly chestCircumference: number;
-  readonly armholeDepthVertical: number;
-  readonly armholeOffset: number;
-  readonly waistbandCircumferenceClosed: number;
-  readonly waistbandHeight: number;
-  readonly hemCircumferenceBody: number;
   readonly bodyAtBandCentre: number;
-  readonly cuffCircumference: number;
-  readonly sleeveBottomCircumference: number;
-  readonly cbnToCuff: number;
   readonly bodyMidBust: number;
   readonly easeBustOverMid: number;
   readonly shoulderOverCrossBack: number;
-  readonly shoulderDrop: number;
-  readonly shoulderDropCap: number;
 };
 
 export interface WomensJacketBlock {
@@ -143,21 +120,14 @@ function computeBlock(inputs: WomensJacketInputs): BlockOutcome {
   const capPoints = capCurve(Wb2, f, yU, armhole.capH);
   const notches = armholeNotches(armhole.arm, armhole.armLen, capPoints);
 
-  // 6. Necklines and the collar.
+  // 6. Necklines, the collar, the fronts and the pocket slit (with the geometry below).
   const bn = k.backNeckRows / rpi;
-  const backNeck = quarterEllipse(A2, bn);
-  const frontNeck = quarterEllipse(A2 - HALF_BAND, fn);
-  const neckSeam = 2 * polylineLength(backNeck) + 2 * polylineLength(frontNeck) + 2 * k.snapBandWidth;
-
-  // 7. Fronts and the pocket slit.
-  const WfHem = E2 - HALF_BAND;
   const L = grade.pocketLength[sizeIndex];
-  const centre = k.pocketCentreFraction * WfHem;
 
-  // 8. The bust point, 1 in below the armhole.
+  // 7. The bust point, 1 in below the armhole.
   const bustPoint: Point = [m.apexSpacing / 2 - HALF_BAND, yHps - (armhole.depth + slopeRows / rpi + 1)];
 
-  // 9. The waistband gathers the hem and still passes the body half way down the band.
+  // 8. The waistband gathers the hem and still passes the body half way down the band.
   const hemCircumferenceBody = 2 * E - k.snapBandWidth;
   const bodyAtBandCentre = m.waist + ((k.lowerEdgeBelowWaist - k.snapBandWidth) / k.waistToHip) * (m.hips - m.waist);
   const waistbandCircumferenceClosed =
@@ -222,17 +192,7 @@ function computeBlock(inputs: WomensJacketInputs): BlockOutcome {
     cap: capPoints,
     capHalf: polylineLength(capPoints) + f,
     SB2: sleeveBottomCircumference / 2,
-    backNeck,
-    frontNeck,
-    halfSeam: notches.halfSeam,
-    notchBody: notches.body,
-    notchSleeve: notches.sleeve,
-    neckSeam,
-    collarLen: k.collarRatio * neckSeam,
-    WfChest: D2 - HALF_BAND,
-    WfHem,
-    slitBottom: [centre + (L / 2) * POCKET_SIN, k.pocketBottom],
-    slitTop: [centre - (L / 2) * POCKET_SIN, k.pocketBottom + L * POCKET_COS],
+    ...necksAndFronts(notches, { A2, D2, E2, bn, fn }, L, k),
   };
   return { block: { finished, geometry, bustPoint, armholeStartRows: startRows } };
 }

@@ -3,30 +3,16 @@
 // the adjustments. The input comes from typing and from stored files, so
 // only its own keys are read.
 import { DraftError, ownValue, type GarmentInput } from "../../framework";
-import type { GarmentGauge } from "../../sizes";
-import { givenGauge } from "../shared";
+import { basicInputs, measurementsOver, type GarmentBasics } from "../shared";
 import { unknownSizeMessage } from "../varsity-jacket-mens";
 import { WOMENS_JACKET_BODY_FIELDS, WOMENS_JACKET_TABLE, type WomensJacketBodyField } from "./table";
 
 export type WomensJacketMeasurements = Readonly<Record<WomensJacketBodyField, number>>;
 
-export interface WomensJacketInputs {
-  readonly size: string;
-  /** The size's place in the table, for its graded values. */
-  readonly sizeIndex: number;
-  readonly fit: string;
-  readonly stitch: string;
+export interface WomensJacketInputs extends GarmentBasics {
   readonly cup: string;
   /** The body measurements drafted from: the size's, each replaced by the maker's where given. */
   readonly measurements: WomensJacketMeasurements;
-  readonly gauge: GarmentGauge;
-  readonly ribGauge: GarmentGauge;
-  readonly spi: number;
-  readonly rpi: number;
-  readonly ribSpi: number;
-  readonly ribRpi: number;
-  readonly lengthAdjust: number;
-  readonly sleeveAdjust: number;
 }
 
 const sizeIndexOf = (size: unknown): number =>
@@ -62,36 +48,17 @@ export function womensJacketPrefill(size: string): Record<WomensJacketBodyField,
  * size. Without a bust-point spacing of the maker's, the bust points are 0.2 × the maker's bust apart.
  */
 export function womensJacketInputs(input: GarmentInput): WomensJacketInputs | undefined {
-  const size = ownValue(input, "size");
-  const sizeIndex = sizeIndexOf(size);
-  if (typeof size !== "string" || sizeIndex < 0) return undefined;
-  const given = ownValue(input, "measurements");
-  const bust = (ownValue(given, "bust") as number | undefined) ?? WOMENS_JACKET_TABLE.body[size].bust;
-  const measurements = sizeDefaults(size, bust);
-  for (const field of WOMENS_JACKET_BODY_FIELDS) {
-    const value = ownValue(given, field);
-    if (value !== undefined) measurements[field] = value as number;
-  }
-  const { gauge: defaultGauge, ribGauge: defaultRib } = WOMENS_JACKET_TABLE;
-  const gauge = givenGauge(input, defaultGauge);
-  const ribGauge: GarmentGauge = {
-    stitchesPer4in: gauge.stitchesPer4in,
-    rowsPer4in: (gauge.rowsPer4in * defaultRib.rowsPer4in) / defaultGauge.rowsPer4in,
-  };
+  const { sizes, gauge, ribGauge, body, bust } = WOMENS_JACKET_TABLE;
+  const basics = basicInputs(input, sizes, gauge, ribGauge);
+  if (!basics) return undefined;
+  const makersBust = ownValue(ownValue(input, "measurements"), "bust") as number | undefined;
   return {
-    size,
-    sizeIndex,
-    fit: (ownValue(input, "fit") as string | undefined) ?? "classic",
-    stitch: (ownValue(input, "stitch") as string | undefined) ?? "sc",
-    cup: (ownValue(input, "cup") as string | undefined) ?? WOMENS_JACKET_TABLE.bust.baseCup,
-    measurements,
-    gauge,
-    ribGauge,
-    spi: gauge.stitchesPer4in / 4,
-    rpi: gauge.rowsPer4in / 4,
-    ribSpi: ribGauge.stitchesPer4in / 4,
-    ribRpi: ribGauge.rowsPer4in / 4,
-    lengthAdjust: (ownValue(input, "lengthAdjust") as number | undefined) ?? 0,
-    sleeveAdjust: (ownValue(input, "sleeveAdjust") as number | undefined) ?? 0,
+    ...basics,
+    cup: (ownValue(input, "cup") as string | undefined) ?? bust.baseCup,
+    measurements: measurementsOver(
+      input,
+      WOMENS_JACKET_BODY_FIELDS,
+      sizeDefaults(basics.size, makersBust ?? body[basics.size].bust),
+    ),
   };
 }

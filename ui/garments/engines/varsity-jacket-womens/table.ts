@@ -3,11 +3,11 @@
 // cuff, the family's constants, the bust short rows' rules, the stripes of
 // its rib bands and the windows validation holds the measurements to.
 // Frozen; the engine reads it and never changes it.
-import type { GarmentFit, GarmentSection, GarmentStitch } from "../../framework";
+import type { GarmentFit } from "../../framework";
 import type { GarmentGauge, GarmentSizeTable } from "../../sizes";
 import { yarnAssumptionsFor, type YarnAssumptions } from "../../yarn";
-import { deepFreeze, rowsBetweenGiven } from "../shared";
-import { MENS_JACKET_TABLE } from "../varsity-jacket-mens";
+import { deepFreeze, rowsBetweenGiven, type OfferedTable } from "../shared";
+import { MENS_JACKET_TABLE, type VarsityJacketConstants } from "../varsity-jacket-mens";
 
 export const WOMENS_JACKET_ID = "varsity-jacket-womens";
 
@@ -52,32 +52,16 @@ export interface WomensJacketRange {
 
 export type WomensJacketGrade = "neckWidth" | "frontNeckRows" | "pocketLength" | "cuffCircumference";
 
-export type WomensJacketConstants = {
-  readonly collarHeight: number;
-  readonly cuffHeight: number;
-  readonly waistbandHeight: number;
-  readonly weltWidth: number;
-  readonly snapBandWidth: number;
-  readonly collarRatio: number;
-  readonly waistbandMinRatio: number;
-  readonly pocketBottom: number;
-  readonly pocketAngleDegrees: number;
-  readonly pocketCentreFraction: number;
-  readonly bodySnaps: number;
-  readonly waistbandSnaps: number;
+export type WomensJacketConstants = VarsityJacketConstants & {
   readonly blousing: number;
   readonly waistToHip: number;
   readonly lowerEdgeBelowWaist: number;
-  readonly shoulderDropMaxFraction: number;
   /** Added to the armhole depth, measured from the top of the size's range. */
   readonly armholeAllowance: number;
   /** The shoulder slope's rise over its run, and the fewest and most rows it takes. */
   readonly shoulderSlope: number;
   readonly shoulderSlopeRows: readonly [number, number];
-  readonly capRatio: number;
-  readonly capFlatFraction: number;
   readonly bicepEase: number;
-  readonly backNeckRows: number;
   readonly bustEase: number;
 };
 
@@ -111,16 +95,12 @@ export interface WomensJacketRanges {
   readonly maxMeasurement: number;
 }
 
-export interface WomensJacketTable extends Omit<GarmentSizeTable, "body"> {
+export interface WomensJacketTable extends Omit<GarmentSizeTable, "body">, OfferedTable {
   readonly body: Readonly<Record<string, WomensJacketBody>>;
   readonly range: Readonly<Record<string, WomensJacketRange>>;
   readonly grade: Readonly<Record<WomensJacketGrade, readonly number[]>>;
   readonly constants: WomensJacketConstants;
-  readonly gauge: GarmentGauge;
   readonly ribGauge: GarmentGauge;
-  readonly fits: readonly GarmentFit[];
-  readonly stitches: readonly GarmentStitch[];
-  readonly sections: readonly GarmentSection[];
   /** The stripes across a rib band's height, one entry a stitch: "MC" the band's own section. */
   readonly stripeOrder: readonly string[];
   readonly stripePad: string;

@@ -1,7 +1,7 @@
 // The zip hoodie as the garment engine every screen drafts through.
 import { throwFirstError, type GarmentDraft, type GarmentEngine, type GarmentInput } from "../../framework";
 import { englishGarmentWording, type GarmentWording } from "../../wording";
-import { draftRecord } from "../shared";
+import { draftRecord, engineTableFields } from "../shared";
 import { HOODIE_LETTERS, hoodieFinished } from "./finished";
 import { hoodieGeometry } from "./geometry";
 import { hoodieInputs, hoodiePrefill, type HoodieInputs } from "./inputs";
@@ -48,12 +48,7 @@ export const hoodieEngine: GarmentEngine = {
   id: HOODIE_ID,
   shape: "adult",
   status: "available",
-  sizes: HOODIE_TABLE.sizes,
-  estimatedSizes: HOODIE_TABLE.estimatedSizes,
-  fits: HOODIE_TABLE.fits,
-  stitches: HOODIE_TABLE.stitches,
-  sections: structuredClone(HOODIE_TABLE.sections),
-  defaultGauge: { ...HOODIE_TABLE.gauge },
+  ...engineTableFields(HOODIE_TABLE),
   prefill: hoodiePrefill,
   validate: (input, wording = englishGarmentWording) => validateHoodie(input, wording),
   finishedMeasurements(input) {

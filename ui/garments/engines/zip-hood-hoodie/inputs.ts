@@ -4,28 +4,15 @@
 // typing and from stored files, so only its own keys are read.
 import { ownValue, type GarmentInput } from "../../framework";
 import type { GarmentGauge } from "../../sizes";
-import { gaugesOf, measurementsOver } from "../pullover-sweater-mens";
+import { basicInputs, measurementsOver, type GarmentBasics } from "../shared";
 import { unknownSizeMessage } from "../varsity-jacket-mens";
 import { letterField } from "./lettering";
 import { HOODIE_BODY_FIELDS, HOODIE_TABLE, LETTER_AREAS, type HoodieBodyField, type LetterArea } from "./table";
 
 export type HoodieMeasurements = Readonly<Record<HoodieBodyField, number>>;
 
-export interface HoodieInputs {
-  readonly size: string;
-  readonly sizeIndex: number;
-  readonly fit: string;
-  readonly stitch: string;
+export interface HoodieInputs extends GarmentBasics {
   readonly measurements: HoodieMeasurements;
-  readonly gauge: GarmentGauge;
-  /** The rib's stitches are the body's; its rows are the body's times the rib row ratio. */
-  readonly ribGauge: GarmentGauge;
-  readonly spi: number;
-  readonly rpi: number;
-  readonly ribSpi: number;
-  readonly ribRpi: number;
-  readonly lengthAdjust: number;
-  readonly sleeveAdjust: number;
   /** The letters of each area as typed (a field that is not text counts as none). */
   readonly letters: Readonly<Record<LetterArea, string>>;
 }
@@ -53,24 +40,13 @@ export function hoodiePrefill(size: string): Record<HoodieBodyField, number> {
 
 /** The drafting inputs of an input, or undefined for a size the table has not. The gauge is judged by validation. */
 export function hoodieInputs(input: GarmentInput): HoodieInputs | undefined {
-  const size = ownValue(input, "size");
-  const sizeIndex = sizeIndexOf(size);
-  if (typeof size !== "string" || sizeIndex < 0) return undefined;
+  const basics = basicInputs(input, HOODIE_TABLE.sizes, HOODIE_TABLE.gauge, RIB_GAUGE);
+  if (!basics) return undefined;
   const letters = Object.fromEntries(
     LETTER_AREAS.map((area) => {
       const text = ownValue(input, letterField(area));
       return [area, typeof text === "string" ? text : ""];
     }),
   ) as Record<LetterArea, string>;
-  return {
-    size,
-    sizeIndex,
-    fit: (ownValue(input, "fit") as string | undefined) ?? "classic",
-    stitch: (ownValue(input, "stitch") as string | undefined) ?? "sc",
-    measurements: measurementsOver(input, HOODIE_BODY_FIELDS, sizeValues(size)),
-    ...gaugesOf(input, HOODIE_TABLE.gauge, RIB_GAUGE),
-    lengthAdjust: (ownValue(input, "lengthAdjust") as number | undefined) ?? 0,
-    sleeveAdjust: (ownValue(input, "sleeveAdjust") as number | undefined) ?? 0,
-    letters,
-  };
+  return { ...basics, measurements: measurementsOver(input, HOODIE_BODY_FIELDS, sizeValues(basics.size)), letters };
 }

@@ -4,10 +4,8 @@
 // graded neck and cuff, the family's constants, the cuff stripes, the
 // lettering areas and the block letters, the zipper's colour for pictures.
 // Frozen; the engine reads it and never changes it.
-import type { GarmentFit, GarmentSection, GarmentStitch } from "../../framework";
-import type { GarmentGauge } from "../../sizes";
 import { yarnAssumptionsFor, type YarnAssumptions } from "../../yarn";
-import { deepFreeze, rowsBetweenGiven, type BodyRow } from "../shared";
+import { deepFreeze, rowsBetweenGiven, type BodyRow, type OfferedTable } from "../shared";
 
 export const HOODIE_ID = "zip-hood-hoodie";
 
@@ -58,17 +56,12 @@ export type HoodieConstants = {
   readonly hoodBorder: number;
 };
 
-export interface HoodieTable {
-  readonly sizes: readonly string[];
+export interface HoodieTable extends OfferedTable {
   /** Every size's body row, those worked out from the charted ones marked `derived`. */
   readonly body: Readonly<Record<string, BodyRow<HoodieBodyField>>>;
   readonly grade: Readonly<Record<"neckWidth" | "cuffCircumference", readonly number[]>>;
   readonly constants: HoodieConstants;
-  readonly gauge: GarmentGauge;
   readonly estimatedSizes: readonly string[];
-  readonly fits: readonly GarmentFit[];
-  readonly stitches: readonly GarmentStitch[];
-  readonly sections: readonly GarmentSection[];
   /** The cuff's stripes: the section of each share of its height, bottom to top. */
   readonly cuffStripes: readonly { readonly section: string; readonly fraction: number }[];
   readonly zipperColour: readonly [number, number, number];

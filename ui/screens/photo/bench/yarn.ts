@@ -4,13 +4,20 @@
 // of real photographs (python3-skimage's coffee.png and astronaut.png) to a
 // 200-column chart of 12 colours snapped to a 6,000-shade yarn catalogue,
 // against the same conversion without a catalogue. The catalogue's making,
-// once per set of lines, is timed too. Run through bench/photo-yarn;
-// YARN_PICKER_BENCH_RUNS sets the runs (default 7).
+// once per set of lines, is timed too. Last, the stash matching of a
+// 40-colour preview of coffee.png against 300 stash entries and a
+// 2,000-shade line to fill the gaps (target: under 15 ms, so a slider move
+// stays smooth), against the same match by a scan of every shade with
+// deltaE2000. Run through bench/photo-yarn; YARN_PICKER_BENCH_RUNS sets the
+// runs (default 7).
 import { spawnSync } from "node:child_process";
 import { createYarnCatalog } from "../../../document/yarn-library";
 import { madeYarnTable } from "../../../document/yarn-library/testing/made-table";
+import { DEFAULT_CLOSENESS, deltaE2000, rgbToLab } from "../../../document";
 import { convertPicture, runSteps, type RgbaPicture } from "../../../photo";
 import { summary, vsYardstick } from "../../../bench-support/summary";
+import { TypicalYardage, fallbackShades, type MatchShade, type StashEntry } from "../../../yarn";
+import { stashMatchView, stashUse } from "../stash";
 import { chosenLines, yarnCatalog } from "../yarn";
 import { pickerGroups } from "../yarn-picker";
 
@@ -81,3 +88,68 @@ for (const name of ["coffee.png", "astronaut.png"]) {
   const withCatalog = summary(`${name} preview run with the 6,000-shade catalogue`, "ms", yarnRuns);
   vsYardstick(`${name} preview run with the catalogue`, withCatalog, without);
 }
+
+// Stash matching after a preview: 40 colours, 300 own yarns of the project's weight, a 2,000-shade line.
+const coffee = photo("coffee.png");
+const preview = runSteps(
+  convertPicture(coffee, {
+    craft: "graphghan",
+    cols: 200,
+    rows: Math.round((200 * coffee.height) / coffee.width),
+    maxColors: 40,
+  }),
+);
+const entries: StashEntry[] = Array.from({ length: 300 }, (_, i) => ({
+  id: `own:${i}`,
+  kind: "own",
+  name: `Yarn ${i}`,
+  rgb: { r: (i * 67) % 256, g: (i * 29 + 80) % 256, b: (i * 151) % 256 },
+  weight: 4,
+  yardsPerSkein: 200,
+  count: 2,
+}));
+const fill = createYarnCatalog(madeYarnTable(1, 2000, true)).defaultLibrary;
+const use = stashUse(entries, { bitLeftPercent: 33 }, fill, "graphghan", 4, false);
+const match = () =>
+  stashMatchView({
+    chart: preview,
+    entries,
+    use,
+    lines: fill.lines,
+    closeness: DEFAULT_CLOSENESS,
+    typical: TypicalYardage,
+    craft: "graphghan",
+    weight: 4,
+    anyWeight: false,
+    on: true,
+  });
+// The yardstick: every colour against every shade, the stash first, then the line.
+const toBuy = fallbackShades(fill.lines);
+const scan = () => {
+  const nearest = (lab: ReturnType<typeof rgbToLab>, shades: readonly MatchShade[]) => {
+    let best = { shade: shades[0], deltaE: Infinity };
+    for (const shade of shades) {
+      const deltaE = deltaE2000(lab, shade.lab ?? rgbToLab(shade.rgb));
+      if (deltaE < best.deltaE) best = { shade, deltaE };
+    }
+    return best;
+  };
+  return preview.colors.map((color) => {
+    const lab = rgbToLab(color.rgb);
+    const mine = nearest(lab, use.usable);
+    return (mine.deltaE <= DEFAULT_CLOSENESS.close ? mine : nearest(lab, toBuy)).shade.id;
+  });
+};
+const ours = match().match!.assignments.map((a) => a.shadeId);
+const theirs = scan();
+if (JSON.stringify(ours) !== JSON.stringify(theirs)) throw new Error(`the matches differ: ${ours} / ${theirs}`);
+console.log(`# ${preview.colors.length} colours, ${use.usable.length} stash shades, ${toBuy.length} shades to buy`);
+const matching: number[] = [];
+const scanning: number[] = [];
+for (let run = 0; run < RUNS; run++) {
+  matching.push(time(match));
+  scanning.push(time(scan));
+}
+const matched = summary("stash matching of a 40-colour preview", "ms", matching, 2);
+const scanned = summary("the same match by a scan of every shade", "ms", scanning, 2);
+vsYardstick("stash matching of a 40-colour preview", matched, scanned);

@@ -4,13 +4,16 @@
 // gravel and grass; mate-backgrounds' Blinds.jpg and Wood.jpg, fetched with
 // apt-get download), on one core in this process. Yardstick, same windows:
 // NumPy detrending the ruler scan's windows and autocorrelating them by FFT,
-// the per-window periods compared before timing.
+// the per-window periods compared before timing. The copy's operations are
+// timed once more through the vision worker in Debian's chromium.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { debianPackage } from "../../../bench-support/debian-files";
+// @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
+import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
 import { summary, vsYardstick } from "../../../bench-support/summary";
 import type { RgbaPicture } from "../../../base/services/types";
 import { createVisionDispatcher, type DispatchedRequest } from "../../dispatcher";
@@ -121,6 +124,79 @@ function windowPeriods(windows: readonly Float64Array[]): Float64Array {
   });
 }
 
+const PAGE_SCRIPT = `
+import { createVisionClient } from ${JSON.stringify(join(here, "../../client.ts"))};
+const client = createVisionClient();
+let photo = null;
+// The JPEG decoded by the browser, as the photo intake decodes it.
+window.keepJpeg = async (base64) => {
+  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/jpeg" }));
+  const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const context = canvas.getContext("2d");
+  context.drawImage(bitmap, 0, 0);
+  const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+  photo = { width: bitmap.width, height: bitmap.height, data: new Uint8Array(data.buffer) };
+};
+// A start, then the ruler, then the swatch and its counts, each timed from its call to its answer.
+window.timeGauge = async () => {
+  const image = { ...photo, data: photo.data.slice() };
+  await client.call("gaugeStart", { image }, [image.data.buffer]);
+  let t = performance.now();
+  const ruler = await client.call("gaugeRuler", { unit: "cm" });
+  const rulerMs = performance.now() - t;
+  t = performance.now();
+  const box = await client.call("gaugeSwatch", { near: ruler && [ruler.a, ruler.b] });
+  await client.call("gaugeCount", { box: box ?? { x: 0, y: 0, width: 1e6, height: 1e6 }, pxPerMm: ruler?.pxPerMm ?? null, fabric: "crochet" });
+  return { rulerMs, countMs: performance.now() - t, mode: client.mode, ruler };
+};
+`;
+
+/**
+ * The same copy through the vision worker in Debian's chromium, decoded by
+ * the browser: "gaugeRuler" (its greyscale made inside the timing), then
+ * "gaugeSwatch" + "gaugeCount". The worker's reading is checked against
+ * this process's first (the decoders may part by a level here and there).
+ */
+async function inWorker(jpeg: string, expected: RulerReading | null): Promise<void> {
+  const server = await serveScratchPage(PAGE_SCRIPT);
+  const chrome = await startBrowser();
+  try {
+    const page = await chrome.browser.newPage();
+    await page.goto(server.url + "/");
+    type Page = {
+      keepJpeg(base64: string): Promise<void>;
+      timeGauge(): Promise<{ rulerMs: number; countMs: number; mode: string; ruler: RulerReading | null }>;
+    };
+    await page.waitForFunction(() => typeof (window as unknown as Page).timeGauge === "function");
+    await page.evaluate((b: string) => (window as unknown as Page).keepJpeg(b), readFileSync(jpeg).toString("base64"));
+    const time = () => page.evaluate(() => (window as unknown as Page).timeGauge());
+    const first = await time();
+    if (first.mode !== "worker") throw new Error(`The vision client ran ${first.mode}, not in its worker.`);
+    const found = first.ruler;
+    if (
+      !found !== !expected ||
+      (found && expected && (found.unit !== expected.unit || Math.abs(found.pxPerMm / expected.pxPerMm - 1) > 0.005))
+    )
+      throw new Error(`The worker read ${JSON.stringify(found)}, this process ${JSON.stringify(expected)}.`);
+    const runs = [];
+    for (let r = 0; r < RUNS; r++) runs.push(await time());
+    summary(
+      "gaugeRuler 12-megapixel copy in the worker (chromium)",
+      "ms",
+      runs.map((r) => r.rulerMs),
+    );
+    summary(
+      "gaugeSwatch + gaugeCount 12-megapixel copy in the worker (chromium)",
+      "ms",
+      runs.map((r) => r.countMs),
+    );
+  } finally {
+    await chrome.close();
+    await server.close();
+  }
+}
+
 async function main(): Promise<void> {
   const folder = mkdtempSync(join(tmpdir(), "gauge-bench-"));
   const render = await renderSheet(benchSheet(), 480);
@@ -191,6 +267,8 @@ async function main(): Promise<void> {
     "ms",
     Array.from({ length: RUNS }, () => timed<SwatchBox>(big, swatchAndCount(reading, px)).ms),
   );
+
+  await inWorker(copy.path, reading);
 
   const mate = debianPackage(folder, "mate-backgrounds");
   const photos: [string, string][] = [

@@ -1,0 +1,29 @@
+// The flat drawings of finished garments, one builder per family.
+export type {
+  Bounds,
+  FinishedGarment,
+  FinishedGarmentLayer,
+  Illustration,
+  IllustrationButton,
+  IllustrationRegion,
+  IllustrationView,
+} from "./types";
+export {
+  bandBetween,
+  bandStrip,
+  boundsOf,
+  frameRectangle,
+  inFrame,
+  mirrorX,
+  neckAcross,
+  raised,
+  sleeveFrame,
+  stripeParts,
+} from "./shapes";
+export type { StripeDirection, StripePart } from "./shapes";
+export { mensPulloverIllustration, pulloverBlock } from "./mens-pullover";
+export { SLEEVE_ANGLE_MESSAGE, womensJacketIllustration } from "./womens-jacket";
+export type { WomensJacketOptions } from "./womens-jacket";
+export { childrensBlock, childrensIllustration } from "./childrens";
+export type { ChildrensGarment } from "./childrens";
+export { cardiganBlock, mensCardiganIllustration } from "./cardigans";
