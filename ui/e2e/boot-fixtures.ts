@@ -1,5 +1,5 @@
 // Writes chart files for the boot end-to-end tests and benchmarks:
-//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:crossStitch|:backstitch|:noisy|:two|:lines|:patch|:sideways] ...
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:crossStitch|:backstitch|:noisy|:two|:lines|:patch|:sideways|:skeins] ...
 // Each chart is a graphghan of four colours in diagonal bands, so a drawn
 // chart is easy to tell from an empty backdrop; with ":symbols" each colour
 // also has a chart symbol; with ":c2c" the chart is worked corner to corner
@@ -20,7 +20,8 @@
 // colourways, "Spring" (active) and "Winter", whose stored print settings
 // ask for landscape Letter with cells of 4.5 mm, no overlap, normal margins,
 // chart pages that do not fill the page, no page map, no black-and-white
-// sheets and the active colourway alone.
+// sheets and the active colourway alone; with ":skeins" every colour's
+// yarn comes in skeins of 50 yd.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { BackstitchLines, writeBackstitch } from "../document";
@@ -107,6 +108,7 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
     rgb,
     symbolId: symbols ? SYMBOLS[i] : "",
     order: i + 1,
+    ...(extra === "skeins" ? { yarn: { yardsPerSkein: 50 } } : {}),
   }));
   if (extra === "lines" || extra === "patch")
     palette.push({ key: 5 as PaletteKey, name: "Ink", abbrev: "", rgb: { r: 0, g: 0, b: 0 }, symbolId: "", order: 5 });

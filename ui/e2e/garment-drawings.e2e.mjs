@@ -34,6 +34,8 @@ for (const [garment, tiles] of [
   ["kidsPulloverEnvelope", 14],
   ["kidsJacket", 17],
   ["mensJacket", 32],
+  ["hoodie", 42],
+  ["hoodieHoodUp", 42],
 ]) {
   test(`${garment}: every drawing is whole, finite and keeps its own textures`, async () => {
     const page = await chrome.browser.newPage({ viewport: { width: 1280, height: 800 } });

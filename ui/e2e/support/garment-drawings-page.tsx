@@ -5,6 +5,8 @@
 import { createRoot } from "react-dom/client";
 import {
   childrensLayers,
+  hoodieEngine,
+  hoodieLayers,
   kidsJacketEngine,
   kidsPulloverEngine,
   mensCardiganEngine,
@@ -83,6 +85,39 @@ const KIDS_PULLOVER_NUMBERS = [
   [7, "backWaistLength"],
 ] as const;
 
+const HOODIE_LETTERS = { size: "M", letterChest: "GO", letterHood: "UP", letterHoodBack: "ACE", letterSleeve: "7" };
+const HOODIE_PARTS = {
+  body: ["body"],
+  sleeves: ["sleeves"],
+  hood: ["hood"],
+  mask: ["mask"],
+  pockets: ["pockets"],
+  hem: ["hem"],
+  cuffs: ["cuffs"],
+  stripes: ["stripeA", "stripeB"],
+  placket: ["placket"],
+  lettering: ["letteringFill", "letteringOutline"],
+};
+const HOODIE_NUMBERS = [
+  [1, "chest"],
+  [2, "hips"],
+  [3, "upperArm"],
+  [4, "armholeDepth"],
+  [5, "neckToWrist"],
+  [6, "headCircumference"],
+  [7, "backWaistLength"],
+  [8, "maskHeight"],
+  [9, "eyeGap"],
+] as const;
+
+const hoodie = (hoodUp: boolean): Garment => ({
+  engine: hoodieEngine,
+  views: ["front", "back"],
+  draw: (view) => hoodieLayers(HOODIE_LETTERS, view, hoodUp),
+  parts: HOODIE_PARTS,
+  numbers: HOODIE_NUMBERS,
+});
+
 const GARMENTS: Readonly<Record<string, Garment>> = {
   pullover: {
     engine: mensPulloverEngine,
@@ -140,6 +175,8 @@ const GARMENTS: Readonly<Record<string, Garment>> = {
     parts: JACKET_PARTS,
     numbers: JACKET_NUMBERS,
   },
+  hoodie: hoodie(false),
+  hoodieHoodUp: hoodie(true),
 };
 
 const garment = GARMENTS[new URLSearchParams(location.search).get("garment") ?? "pullover"];

@@ -1,6 +1,12 @@
 import { useEffect, useRef, useState } from "react";
 import { setFiletYarnAmount, setGauge, type PaletteEntry } from "../../document";
-import { yardsPerCellFromSwatch, type ChartMaterials, type MaterialsRow, type StashCount } from "../../yarn";
+import {
+  readProjectHours,
+  yardsPerCellFromSwatch,
+  type ChartMaterials,
+  type MaterialsRow,
+  type StashCount,
+} from "../../yarn";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import { Choice } from "../view-kit/option-rows";
@@ -11,6 +17,7 @@ import { openColourAtSkeinSize } from "../tools/colors";
 import { useYarnLine as matchAllToLine, type YarnLineResult } from "../palette/operations";
 import type { EditorCore } from "../core/core";
 import { appCommand } from "./app-command";
+import { CostSection, MoneySection, PriceField, RowCost, TimeSection } from "./MaterialsCost";
 import {
   aboutLength,
   gaugeToSet,
@@ -386,8 +393,17 @@ function lotWarning(core: EditorCore, row: MaterialsRow): string | null {
   return t(check.status === "short" ? "materials.lotShort" : "materials.lotSplit", vars);
 }
 
-function YarnRow({ row, model }: { readonly row: MaterialsRow; readonly model: ChartMaterials }) {
+function YarnRow({
+  row,
+  model,
+  disabled,
+}: {
+  readonly row: MaterialsRow;
+  readonly model: ChartMaterials;
+  readonly disabled: boolean;
+}) {
   const { core } = useEditor();
+  const name = rowName(core, row.entry);
   const code = core.pattern.craft === "filet" ? "" : entryYarnCode(row.entry, materialsLibrary(core));
   const warning = lotWarning(core, row);
   const known = core.entry(row.entry.key) !== undefined;
@@ -396,8 +412,9 @@ function YarnRow({ row, model }: { readonly row: MaterialsRow; readonly model: C
       <Chip entry={row.entry} />
       <span className="vqe-materials-abbrev">{row.entry.abbrev}</span>
       <span className="vqe-materials-name">
-        {rowName(core, row.entry)}
+        {name}
         {code ? <span className="vqe-materials-code"> {code}</span> : null}
+        <RowCost row={row} model={model} />
       </span>
       <span className="vqe-materials-facts">{factsOf(core, row, model.stashInUse)}</span>
       {row.yards !== undefined && row.skeins === undefined && known ? (
@@ -405,6 +422,7 @@ function YarnRow({ row, model }: { readonly row: MaterialsRow; readonly model: C
           {core.t("materials.addSkeinSize")}
         </button>
       ) : null}
+      <PriceField row={row} name={name} disabled={disabled} />
       {warning ? <p className="vqe-reason">{warning}</p> : null}
     </li>
   );
@@ -427,7 +445,7 @@ function YarnSection({ model, disabled }: { readonly model: ChartMaterials; read
       {noSkeins ? <p className="vqe-opt-hint">{t("materials.addSkeinSizes")}</p> : null}
       <ul className="vqe-materials-rows" data-letters={hasLetters(model) || undefined}>
         {model.rows.map((row) => (
-          <YarnRow key={row.entry.key} row={row} model={model} />
+          <YarnRow key={row.entry.key} row={row} model={model} disabled={disabled} />
         ))}
       </ul>
       {model.usesBitLeft && percent !== undefined ? (
@@ -449,7 +467,8 @@ export function MaterialsPanel() {
   const { core } = useEditor();
   const t = core.t;
   const [prefer, setPrefer] = useState<Source | null>(null);
-  const result = useChartMaterials(core, prefer, true);
+  const [timeOpen, setTimeOpen] = useState(() => readProjectHours(core.pattern) !== undefined);
+  const result = useChartMaterials(core, prefer, true, timeOpen);
   const disabled = !canEdit(core);
   let body: React.ReactNode;
   if ("failed" in result) body = <p className="vqe-reason">{t("materials.failed")}</p>;
@@ -460,6 +479,9 @@ export function MaterialsPanel() {
       <>
         <AmountSection model={result.model} onSource={setPrefer} disabled={disabled} />
         <YarnSection model={result.model} disabled={disabled} />
+        <CostSection model={result.model} />
+        <TimeSection model={result.model} open={timeOpen} onOpen={() => setTimeOpen(true)} disabled={disabled} />
+        <MoneySection disabled={disabled} />
       </>
     );
   }

@@ -9,10 +9,13 @@ import {
   DEFAULT_STASH_SETTINGS,
   TypicalYardage,
   chartMaterials,
+  priceKey,
+  readProjectHours,
   yardsToMeters,
   type ChartMaterials,
   type StashEntry,
 } from "../../yarn";
+import type { PriceSnapshot } from "../../yarn/stores";
 import type { Translate } from "../../shell/text";
 import { chartTools } from "../chart-tools";
 import type { EditorCore } from "../core/core";
@@ -39,7 +42,7 @@ export function openMaterials(core: EditorCore, focusLine = false): void {
   });
 }
 
-const NO_STASH = { subscribe: () => () => undefined, getSnapshot: () => null };
+const NO_STORE = { subscribe: () => () => undefined, getSnapshot: () => null };
 
 /** The yarn library less the lines the application hides. */
 export const materialsLibrary = (core: EditorCore): YarnLibrary => chartTools(core).colorCheck.library;
@@ -61,33 +64,49 @@ export function yarnFromReason(core: EditorCore): string | null {
 
 export type MaterialsResult = { readonly model: ChartMaterials } | { readonly failed: true };
 
+/** The price book as the panel sees it: the snapshot, or null in a program without one. */
+export function usePrices(core: EditorCore): PriceSnapshot | null {
+  const store = core.props.materials?.prices ?? NO_STORE;
+  return useSyncExternalStore(store.subscribe, store.getSnapshot);
+}
+
 /**
  * The chart's materials with the preferred source, the stash once it has
- * loaded (when `withStash`) and the library less its hidden lines; worked
- * out again only when the document, the stash, the source or the settings
- * change. A failure is given as such, never thrown into the view.
+ * loaded and the prices (when `withStock`; the labour too while `withTime`
+ * and the chart has hours and a rate is set) and the library less its
+ * hidden lines; worked out again only when the document, the stash, the
+ * prices, the source or the settings change. A failure is given as such,
+ * never thrown into the view.
  */
 export function useChartMaterials(
   core: EditorCore,
   prefer: "typical" | "swatch" | null,
-  withStash: boolean,
+  withStock: boolean,
+  withTime = false,
 ): MaterialsResult {
   const revision = useDocumentRevision(core.doc);
   const services = core.props.materials;
-  const store = withStash && services ? services.stash : NO_STASH;
+  const store = withStock && services ? services.stash : NO_STORE;
   const snapshot = useSyncExternalStore(store.subscribe, store.getSnapshot);
   const stash: readonly StashEntry[] | null = snapshot?.loaded ? snapshot.entries : null;
+  const book = usePrices(core);
+  const prices = withStock ? book : null;
   const typical = services?.typicalYardage() ?? TypicalYardage;
   const bitLeftPercent = (services?.stashSettings() ?? DEFAULT_STASH_SETTINGS).bitLeftPercent;
   const library = materialsLibrary(core);
   return useMemo(() => {
     try {
+      const hours = readProjectHours(core.pattern);
+      const rate = prices?.rate ?? null;
       const model = chartMaterials(core.pattern, {
         prefer,
         typical,
         stash,
         stashSettings: { bitLeftPercent },
         library,
+        priceOf: prices ? (entry) => prices.prices.get(priceKey(entry)) : null,
+        currency: prices?.currency ?? null,
+        labour: withTime && hours !== undefined && rate !== null ? { hours, rate } : null,
       });
       return { model };
     } catch {
@@ -95,7 +114,7 @@ export function useChartMaterials(
     }
     // The pattern changes in place: the revision stands for it.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [core, revision, prefer, typical, stash, bitLeftPercent, library]);
+  }, [core, revision, prefer, typical, stash, bitLeftPercent, library, prices, withTime]);
 }
 
 const metricOf = (pattern: Pick<Pattern, "units">) => pattern.units === "metric";

@@ -17,6 +17,8 @@ export function MoneyField({
   disabled,
   onCommit,
   invalidHint,
+  suffix,
+  labelHidden,
 }: {
   readonly label: string;
   /** ISO 4217 code. */
@@ -26,6 +28,10 @@ export function MoneyField({
   readonly onCommit: (amount: number | null) => void;
   /** Said under the field while its text is no amount. */
   readonly invalidHint?: string;
+  /** Said after the field: "each", "an hour". */
+  readonly suffix?: string;
+  /** The label is for assistive technology only, where the row around the field already says it. */
+  readonly labelHidden?: boolean;
 }) {
   const digits = fractionDigits(currency);
   const shown = amount === null ? "" : moneyFieldText(amount, digits);
@@ -55,7 +61,7 @@ export function MoneyField({
 
   return (
     <div className="vqe-field vqe-money-field">
-      <label className="vqe-opt-label" htmlFor={id}>
+      <label className={labelHidden ? "vq-visually-hidden" : "vqe-opt-label"} htmlFor={id}>
         {label}
       </label>
       <span className="vqe-money-input">
@@ -76,6 +82,7 @@ export function MoneyField({
             if (e.key === "Enter") commit();
           }}
         />
+        {suffix ? <span>{suffix}</span> : null}
       </span>
       {invalid && invalidHint ? (
         <span id={hintId} className="vqe-field-error">

@@ -1,7 +1,15 @@
 import { describe, expect, it } from "vitest";
 import { DraftError, type GarmentInput } from "../framework";
-import { mensPulloverEngine, womensJacketEngine } from "../engines";
-import { boundsOf, mensPulloverIllustration, SLEEVE_ANGLE_MESSAGE, womensJacketIllustration } from "./index";
+import { hoodieEngine, mensPulloverEngine, womensJacketEngine } from "../engines";
+import {
+  boundsOf,
+  HOODIE_SCALE,
+  hoodieFrame,
+  hoodieIllustration,
+  mensPulloverIllustration,
+  SLEEVE_ANGLE_MESSAGE,
+  womensJacketIllustration,
+} from "./index";
 import type { Point } from "../maths";
 
 const M: GarmentInput = { size: "M" };
@@ -100,6 +108,71 @@ describe("the women's varsity jacket drawing", () => {
   });
 });
 
+describe("the zip hoodie drawing", () => {
+  const lettered: GarmentInput = {
+    size: "M",
+    letterChest: "AB",
+    letterHood: "X",
+    letterHoodBack: "YZ",
+    letterSleeve: "7",
+  };
+  const views = [
+    ["front, hood down", { view: "front", hoodUp: false }],
+    ["front, hood up", { view: "front", hoodUp: true }],
+    ["back, hood down", { view: "back", hoodUp: false }],
+    ["back, hood up", { view: "back", hoodUp: true }],
+  ] as const;
+
+  it.each(views)("%s: every region shows a drafted piece in that piece's section, and a copy", (_, options) => {
+    const pieces = new Map(hoodieEngine.draft(lettered).pieces.map((piece) => [piece.id, piece]));
+    const drawing = hoodieIllustration(lettered, options);
+    for (const region of drawing.regions) {
+      expect(pieces.get(region.pieceId!)?.section).toBe(region.section);
+      expect(region.copy).toBeLessThan(pieces.get(region.pieceId!)!.qty);
+    }
+    expect(new Set(drawing.regions.map((region) => region.id)).size).toBe(drawing.regions.length);
+    expect(drawing.bounds).toEqual(boundsOf(drawing.regions.flatMap((r) => [r.outline, ...(r.holes ?? [])])));
+  });
+
+  it("is drawn at 0.78 scale, the wearer's right piece left of the centre in front and right of it behind", () => {
+    const f = hoodieFrame(M);
+    const front = hoodieIllustration(M);
+    const right = front.regions.find((region) => region.id === "body_-1")!;
+    expect(right.pieceId).toBe("front_right");
+    expect(Math.min(...right.outline.map(([x]) => x))).toBeCloseTo(-f.half * HOODIE_SCALE, 9);
+    expect(Math.max(...right.outline.map(([, y]) => y))).toBeCloseTo(f.top * HOODIE_SCALE, 9);
+    const back = hoodieIllustration(M, { view: "back" });
+    expect(back.regions.find((region) => region.id === "sleeve_1")?.copy).toBe(0);
+    expect(front.regions.find((region) => region.id === "sleeve_1")?.copy).toBe(1);
+  });
+
+  it("shows each area's letters where they can be seen: the hood's with the hood up only", () => {
+    const letters = (options: (typeof views)[number][1]) =>
+      hoodieIllustration(lettered, options)
+        .regions.filter((region) => region.id.startsWith("hoodie_letter_"))
+        .map((region) => region.id);
+    expect(letters(views[0][1])).toEqual(["hoodie_letter_chest_1", "hoodie_letter_chest_2", "hoodie_letter_sleeve_1"]);
+    expect(letters(views[1][1])).toContain("hoodie_letter_hood_1");
+    expect(letters(views[2][1])).toEqual([]);
+    expect(letters(views[3][1])).toEqual(["hoodie_letter_hoodBack_1", "hoodie_letter_hoodBack_2"]);
+  });
+
+  it("marks the zip up the front: to the neck and up the standing mask with the hood down, one zip with it up", () => {
+    const f = hoodieFrame(M);
+    const s = HOODIE_SCALE;
+    const down = hoodieIllustration(M).marks!;
+    expect(down.map((mark) => mark.id)).toEqual(["zip", "zip_mask"]);
+    expect(down[0].path).toEqual([
+      [0, 0],
+      [0, f.top * s],
+    ]);
+    const up = hoodieIllustration(M, { hoodUp: true }).marks!;
+    expect(up.map((mark) => mark.path.at(-1)![1])).toEqual([(f.top + f.inputs.measurements.maskHeight) * s]);
+    expect(hoodieIllustration(M, { view: "back" }).marks).toEqual([]);
+    expect(hoodieIllustration({ ...M, hoodUp: true }).marks).toEqual(up);
+  });
+});
+
 describe("refused inputs", () => {
   const cases: [string, () => unknown, GarmentInput, typeof mensPulloverEngine][] = [
     [
@@ -120,6 +193,13 @@ describe("refused inputs", () => {
       () => womensJacketIllustration({ size: "M", gauge: { stitchesPer4in: 0, rowsPer4in: 0 } } as GarmentInput),
       { size: "M", gauge: { stitchesPer4in: 0, rowsPer4in: 0 } } as GarmentInput,
       womensJacketEngine,
+    ],
+    ["hoodie, unknown size", () => hoodieIllustration({ size: "QQ" }), { size: "QQ" }, hoodieEngine],
+    [
+      "hoodie, chest letters that do not fit",
+      () => hoodieIllustration({ size: "XS", letterChest: "ABCDEFGHIJKLMNOPQRSTUVWXYZ" }),
+      { size: "XS", letterChest: "ABCDEFGHIJKLMNOPQRSTUVWXYZ" },
+      hoodieEngine,
     ],
   ];
   it.each(cases)("%s: the engine's first error is thrown", (_, draw, input, engine) => {

@@ -5,6 +5,7 @@ export type {
   FinishedGarmentLayer,
   Illustration,
   IllustrationButton,
+  IllustrationMark,
   IllustrationRegion,
   IllustrationView,
 } from "./types";
@@ -27,3 +28,5 @@ export type { WomensJacketOptions } from "./womens-jacket";
 export { childrensBlock, childrensIllustration } from "./childrens";
 export type { ChildrensGarment } from "./childrens";
 export { cardiganBlock, mensCardiganIllustration } from "./cardigans";
+export { HOODIE_SCALE, hoodieFrame, hoodieIllustration } from "./hoodie";
+export type { HoodieFrame, HoodieOptions } from "./hoodie";

@@ -33,6 +33,13 @@ export interface IllustrationButton {
   readonly diameter: number;
 }
 
+/** An extra line a drawing carries (the hoodie's zips), with the point its pull sits at. */
+export interface IllustrationMark {
+  readonly id: string;
+  readonly path: readonly Point[];
+  readonly pull?: Point;
+}
+
 /** A drawing of every family but the women's varsity jacket. */
 export interface Illustration {
   readonly status: "illustration";
@@ -43,6 +50,7 @@ export interface Illustration {
   readonly snaps?: readonly Point[];
   readonly buttons?: readonly IllustrationButton[];
   readonly landmarks?: Readonly<Record<string, number>>;
+  readonly marks?: readonly IllustrationMark[];
   readonly finished: Readonly<Record<string, number>>;
   readonly bounds: Bounds;
 }

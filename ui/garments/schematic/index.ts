@@ -9,6 +9,7 @@ export type {
   SchematicZone,
 } from "./types";
 export { childrensLayers, isStripeLayer, mensCardiganLayers, mensPulloverLayers, womensJacketLayers } from "./adapters";
+export { hoodieLayers, hoodieMarks } from "./hoodie";
 export { mensJacketLayers, mensJacketSleeveAngle } from "./mens-jacket";
 export { defaultMarks, marksOf, sliceAt } from "./marks";
 export { darken, isHexColour, isSafeColour, lighten, luminance, safeColour, strokeOver } from "./colours";

@@ -2,11 +2,15 @@ import { describe, expect, it } from "vitest";
 import type { GarmentInput } from "../framework";
 import {
   childrensIllustration,
+  HOODIE_SCALE,
+  hoodieFrame,
+  hoodieIllustration,
   mensCardiganIllustration,
   mensPulloverIllustration,
   stripeParts,
 } from "../illustrations";
 import {
+  hoodieEngine,
   kidsJacketEngine,
   kidsPulloverEngine,
   mensCardiganEngine,
@@ -17,6 +21,7 @@ import type { Point } from "../maths";
 import {
   childrensLayers,
   darken,
+  hoodieLayers,
   mensCardiganLayers,
   defaultMarks,
   isSafeColour,
@@ -35,6 +40,7 @@ import {
 } from "./index";
 
 const M: GarmentInput = { size: "M" };
+const LETTERED: GarmentInput = { size: "M", letterChest: "AB", letterHood: "X", letterSleeve: "7" };
 const ids = (geometry: LayersGeometry | undefined) => geometry!.layers.map((layer) => layer.id);
 
 describe("the ids the garment scene looks up", () => {
@@ -66,6 +72,13 @@ describe("the ids the garment scene looks up", () => {
       ["snap_band", "body_-1", "body_1", "collar_-1", "collar_1", "collar_inside", "waistband"],
     ],
     ["men's jacket back", mensJacketLayers(M, "back"), ["body", "collar_back", "waistband"]],
+    [
+      "hoodie front",
+      hoodieLayers(M),
+      ["body_-1", "body_1", "pocket_-1", "pocket_1", "pocket_edging_-1", "pocket_edging_1", "hood_-1", "hood_1"],
+    ],
+    ["hoodie front, hood up", hoodieLayers(M, "front", true), ["body_-1", "body_1", "hood_border", "mask_1"]],
+    ["hoodie back", hoodieLayers(M, "back"), ["back", "hood_-1", "hood_1", "hem"]],
   ])("%s", (_, geometry, expected) => {
     expect(ids(geometry)).toEqual(expect.arrayContaining(expected));
     expect(new Set(ids(geometry)).size).toBe(ids(geometry).length);
@@ -82,6 +95,7 @@ describe("the ids the garment scene looks up", () => {
       childrensIllustration({ size: "2T" }, "pullover"),
     ],
     ["men's cardigan", mensCardiganEngine, M, mensCardiganIllustration(M)],
+    ["hoodie", hoodieEngine, LETTERED, hoodieIllustration(LETTERED, { hoodUp: true })],
   ] as const)("every region of the %s names a piece the engine drafts", (_, engine, input, drawing) => {
     const pieces = new Set(engine.draft(input).pieces.map((piece) => piece.id));
     for (const region of drawing.regions) expect(pieces).toContain(region.pieceId);
@@ -95,6 +109,8 @@ describe("the ids the garment scene looks up", () => {
       mensJacketLayers(M)!,
       mensCardiganLayers(M),
       mensCardiganLayers({ size: "5X" }),
+      hoodieLayers(LETTERED, "front", true),
+      hoodieLayers({ size: "5X" }, "back", false),
     ];
     for (const geometry of all) {
       for (const layer of geometry.layers) {
@@ -209,6 +225,64 @@ describe("the men's cardigan", () => {
     const pockets = (input: GarmentInput) => ids(mensCardiganLayers(input)).filter((id) => id.startsWith("pocket_"));
     expect(pockets(M)).toEqual(["pocket_-1", "pocket_1"]);
     expect(pockets({ size: "M", pockets: false })).toEqual([]);
+  });
+});
+
+describe("the zip hoodie", () => {
+  it("stripes its cuffs from the cuff piece's columns, ribbed and without an outline", () => {
+    const cuff = hoodieEngine.draft(M).pieces.find((piece) => piece.id === "cuff")!;
+    const geometry = hoodieLayers(M);
+    const region = hoodieIllustration(M).regions.find((r) => r.id === "cuff_1")!;
+    const expected = stripeParts("cuff_1", region.outline, cuff.sectionByColumn, cuff.section, "cuff");
+    expect(expected.length).toBeGreaterThan(0);
+    const stripes = geometry.layers.filter((layer) => layer.id.startsWith("cuff_1_stripe_"));
+    expect(stripes).toEqual(expected.map((stripe) => ({ ...stripe, ribbed: true, outline: false })));
+    expect(geometry.layers.find((layer) => layer.id === "hem")?.ribbed).toBe(true);
+  });
+
+  it("splits each letter patch into its runs of equal cells, unoutlined, covering every cell of the patch", () => {
+    const patch = hoodieEngine.draft(LETTERED).pieces.find((piece) => piece.id === "hoodie_letter_chest_1")!;
+    const runs = hoodieLayers(LETTERED).layers.filter((layer) => layer.id.startsWith("hoodie_letter_chest_1"));
+    expect(runs.some((layer) => layer.id === "hoodie_letter_chest_1")).toBe(false);
+    expect(new Set(runs.map((layer) => layer.section))).toEqual(new Set(["letteringFill", "letteringOutline"]));
+    expect(runs.every((layer) => layer.outline === false && !layer.ribbed)).toBe(true);
+    const region = hoodieIllustration(LETTERED).regions.find((r) => r.id === "hoodie_letter_chest_1")!;
+    const cellWidth = (region.outline[1][0] - region.outline[0][0]) / patch.sectionByCell![0].length;
+    const covered = runs.reduce((sum, layer) => sum + (layer.polygon[1][0] - layer.polygon[0][0]) / cellWidth, 0);
+    const filled = patch.sectionByCell!.flat().filter((cell) => cell !== "").length;
+    expect(covered).toBeCloseTo(filled, 6);
+  });
+
+  it("draws its zips in the zipper colour and keeps its input to redraw with the hood up", () => {
+    const geometry = hoodieLayers(M);
+    expect(geometry.zippers?.map((zip) => zip.color)).toEqual(["#ac894e", "#ac894e"]);
+    expect(geometry.zippers?.[0].pull).toBeDefined();
+    expect(hoodieLayers(M, "front", true).zippers).toHaveLength(1);
+    expect(hoodieLayers(M, "back").zippers).toEqual([]);
+    expect(geometry.hoodieInput).toBe(M);
+  });
+
+  it("marks the head across the hood and the mask height and eye gap 1 in either side of the centre", () => {
+    const f = hoodieFrame(M);
+    const s = HOODIE_SCALE;
+    const { maskHeight, eyeGap } = f.inputs.measurements;
+    const marks = hoodieLayers(M, "front", true).marks!;
+    expect(marks.maskHeight.pts).toEqual([
+      [-1, f.top * s],
+      [-1, (f.top + maskHeight) * s],
+    ]);
+    expect(marks.eyeGap.pts[0]).toEqual([1, (f.top + maskHeight) * s]);
+    expect(marks.eyeGap.pts[1][1]).toBeCloseTo((f.top + maskHeight + eyeGap) * s, 9);
+    expect(marks.headCircumference.wrap).toBe(true);
+    const [[x0], [x1]] = marks.headCircumference.pts;
+    expect(x0).toBeCloseTo(-x1, 9);
+    expect(x1).toBeGreaterThan(f.neck * s);
+    for (const field of ["chest", "hips", "upperArm", "armholeDepth", "neckToWrist", "backWaistLength"])
+      expect(marks[field]).toBeDefined();
+  });
+
+  it("refuses what its engine refuses", () => {
+    expect(() => hoodieLayers({ size: "QQ" })).toThrow(hoodieEngine.validate({ size: "QQ" }).errors[0].message);
   });
 });
 

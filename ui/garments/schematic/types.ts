@@ -1,6 +1,7 @@
 // The "layers" geometry the schematic views draw, and the marks of the
 // measurement diagram. Inches, y upwards, x = 0 on the centre line.
 import type { Bounds, IllustrationView } from "../illustrations";
+import type { GarmentInput } from "../framework";
 import type { Point } from "../maths";
 
 export interface SchematicLayer {
@@ -70,6 +71,8 @@ export interface LayersGeometry {
   readonly finished: Readonly<Record<string, number>>;
   /** The marks of a drawing with its own, in place of those built from the anchors. */
   readonly marks?: Readonly<Record<string, MeasureMark>>;
+  /** The hoodie's input, to redraw it with the hood up. */
+  readonly hoodieInput?: GarmentInput;
 }
 
 /** One measurement on the diagram. */

@@ -1,6 +1,6 @@
 // The parts the photo measuring tools share: the photo intake, the photo
 // stage with its taps and shapes, the markers, and what a failed vision
-// call says; and the skein dialog.
+// call says; and the skein and gauge dialogs.
 export { PhotoIntake, type PhotoIntakeProps } from "./PhotoIntake";
 export {
   PHOTO_DISPLAY_SIDE,
@@ -17,3 +17,5 @@ export { visionFailureText } from "./failure";
 export { PHOTO_TOOLS_TEXT_EN } from "./text.en";
 export { SkeinDialog, type SkeinDialogProps } from "./skein/SkeinDialog";
 export { skeinDialogs, type SkeinDialogWiring } from "./skein/wiring";
+export { GaugeDialog, type GaugeDialogProps } from "./gauge/GaugeDialog";
+export { gaugeDialogs, type GaugeDialogWiring } from "./gauge/wiring";

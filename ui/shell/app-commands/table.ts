@@ -232,7 +232,7 @@ export function createAppCommands(
       group: "chart",
       icon: "ruler",
       keywords: KEYWORDS.measureGauge,
-      ...guarded(() => firstReason(drawn("gauge"), rules.gauge)),
+      ...guarded(rules.gauge),
       run: open({ kind: "gauge" }),
     },
     {

@@ -89,7 +89,6 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "shell.disabled.saveFirst": "Save this pattern first.",
 
   "shell.missing.print": "Printing and PDF export aren't in this build yet.",
-  "shell.missing.gauge": "Measuring a swatch isn't in this build yet.",
   "shell.missing.shopPictures": "Shop pictures aren't in this build yet.",
   "shell.missing.buyerCopies": "Copies for buyers aren't in this build yet.",
   "shell.missing.checkLeak": "Checking a leaked copy isn't in this build yet.",

@@ -120,6 +120,21 @@ const SkeinDialogOfTab = lazyTableDialog("skein", () =>
         }),
   ),
 );
+const GaugeDialogOfTab = lazyTableDialog("gauge", () =>
+  import("../../screens/photo-tools").then(
+    ({ gaugeDialogs }) =>
+      (core: AppCore) =>
+        gaugeDialogs({
+          documents: core.documents,
+          files: core.services.files,
+          overlays: core.overlays,
+          log: core.log,
+          t: core.t,
+          platform: core.platform,
+          settings: () => core.remoteConfig.config.flags.gaugePhoto,
+        }),
+  ),
+);
 const MyYarnOfCore = lazyTableDialog("myYarn", () =>
   Promise.all([import("../../screens/my-yarn"), import("../../document/yarn-library")]).then(
     ([{ myYarnDialogs }, { hiddenLineIds, libraryWithout }]) =>
@@ -198,6 +213,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       checkLeak: (request, close) => <LeakCheck core={core} request={request} close={close} />,
       timelapse: (request, close) => <TimelapseDialogOfTab core={core} request={request} close={close} />,
       skein: (request, close) => <SkeinDialogOfTab core={core} request={request} close={close} />,
+      gauge: (request, close) => <GaugeDialogOfTab core={core} request={request} close={close} />,
       shopPictures: (_request, close) => <ShopPicturesDialog onClose={close} />,
       myYarn: (request, close) => <MyYarnOfCore core={core} request={request} close={close} />,
     };

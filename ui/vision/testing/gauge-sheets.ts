@@ -344,3 +344,35 @@ export function readPicture(path: string): RgbaPicture {
 
 /** A sheet point in millimetres at `dpi` on the flat render. */
 export const atDpi = (p: Point, dpi: number): Point => ({ x: (p.x * dpi) / 25.4 - 0.5, y: (p.y * dpi) / 25.4 - 0.5 });
+
+/** A ruler's or a card's sheet above a swatch sheet on one page, as a photo of a swatch beside either shows them. */
+export function sheetAboveSwatch(top: Sheet, swatch: SwatchSheet): SwatchSheet {
+  const below = top.heightMm;
+  const shifted = (pen: Pen): Pen => ({
+    rect: (x, y, w, h, rgb) => pen.rect(x, y + below, w, h, rgb),
+    polygon: (points, rgb) =>
+      pen.polygon(
+        points.map((v, i) => (i % 2 === 1 ? v + below : v)),
+        rgb,
+      ),
+    text: (text, x, y, size) => pen.text(text, x, y + below, size),
+  });
+  return {
+    ...swatch,
+    name: `${top.name}-${swatch.name}`,
+    widthMm: Math.max(top.widthMm, swatch.widthMm),
+    heightMm: below + swatch.heightMm,
+    box: { ...swatch.box, y: swatch.box.y + below },
+    draw(pen) {
+      top.draw(pen);
+      swatch.draw(shifted(pen));
+    },
+  };
+}
+
+/** A single-crochet swatch at 16 × 18 per 4 in under an inch ruler, as the gauge dialog's tests photograph it. */
+export const RULER_AND_SWATCH = sheetAboveSwatch(INCH_RULER, swatchSheet("singleCrochet", 16, 18));
+
+/** A straight photo-like copy of the sheet rendered at `dpi`. */
+export const straightCopy = async (sheet: Sheet, dpi: number): Promise<PhotoCopy> =>
+  photoCopy(await renderSheet(sheet, dpi), STRAIGHT);

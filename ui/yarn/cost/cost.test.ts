@@ -127,6 +127,11 @@ describe("the chosen money", () => {
     expect(formatMinor(1200, "JPY", "en-US")).toBe("¥1,200");
   });
 
+  it("formats in English when the formatter refuses the web view's language", () => {
+    const shown = [formatMoney(22.5, "EUR", { locale: "c" }), formatMinor(1250, "BHD", "c")];
+    expect(shown.map((text) => text.replace(/\s/g, " "))).toEqual(["€22.50", "BHD 1.250"]);
+  });
+
   // The web view's own list: withdrawn currencies and funds beside the ones in use.
   const webView = ["DEM", "EUR", "USD", "USN", "USS", "JPY", "CLF", "CLP", "PAB", "CHF", "CHE", "CHW"];
   it.each([

@@ -73,8 +73,24 @@ export interface MoneyFormat {
   readonly otherCurrency?: boolean;
 }
 
-const formatter = (locale: string, code: string, display: "narrowSymbol" | "symbol" | "code") =>
-  new Intl.NumberFormat(locale, { style: "currency", currency: code, currencyDisplay: display });
+/**
+ * The currency formatter: in the locale, else in English (a web view whose
+ * language the formatter refuses), each with the standard symbol where
+ * narrow symbols are unknown.
+ */
+function formatter(locale: string, code: string, display: "narrowSymbol" | "symbol" | "code"): Intl.NumberFormat {
+  const displays = display === "narrowSymbol" ? (["narrowSymbol", "symbol"] as const) : [display];
+  const tries = [locale, "en"].flatMap((each) => displays.map((shown) => [each, shown] as const));
+  for (const [each, shown] of tries.slice(0, -1)) {
+    try {
+      return new Intl.NumberFormat(each, { style: "currency", currency: code, currencyDisplay: shown });
+    } catch {
+      // The next try.
+    }
+  }
+  const [each, shown] = tries[tries.length - 1];
+  return new Intl.NumberFormat(each, { style: "currency", currency: code, currencyDisplay: shown });
+}
 
 /**
  * An amount in major units with the currency's narrow symbol ("$12.50"); in

@@ -1,7 +1,8 @@
 // The pattern maker's preview redrawn after a measurement change, in
 // Debian's chromium: the women's varsity jacket's layers built again from
-// a new bust and drawn by React into a 700 × 600 preview, timed to the next
-// painted frame (target under 16 ms). The yardstick is rsvg-convert
+// a new bust, and the 5X hoodie's with every letter it takes and the hood up
+// from a new chest, drawn by React into a 700 × 600 preview, timed to the
+// next painted frame (target under 16 ms). The yardstick is rsvg-convert
 // (librsvg2-bin) drawing the same SVG, saved from the page with the theme's
 // colours written in, at the same pixel size; the runs interleave.
 import { execFileSync } from "node:child_process";
@@ -15,8 +16,21 @@ const RUNS = Number(process.env.PREVIEW_BENCH_RUNS ?? 15);
 // The page's preview size.
 const WIDTH = 700;
 const HEIGHT = 600;
-// More busts than the geometry keeps, so that every run builds its layers afresh.
-const BUSTS = Array.from({ length: 40 }, (_, i) => 34 + i * 0.25);
+// More busts and chests than the geometry keeps, so that every run builds its layers afresh.
+const CASES = [
+  {
+    garment: "jacket",
+    file: "jacket",
+    values: Array.from({ length: 40 }, (_, i) => 34 + i * 0.25),
+    name: "women's jacket M: layers after a bust change",
+  },
+  {
+    garment: "hoodie",
+    file: "hoodie",
+    values: Array.from({ length: 40 }, (_, i) => 63 + i * 0.25),
+    name: "hoodie 5X, 13 letters, hood up: layers after a chest change",
+  },
+] as const;
 
 const PAGE_SCRIPT = `import ${JSON.stringify(join(import.meta.dirname, "preview-page.tsx"))};\n`;
 
@@ -26,31 +40,33 @@ const pngSize = (png: Buffer) => [png.readUInt32BE(16), png.readUInt32BE(20)];
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-preview-bench-"));
 try {
   await withBenchPage(PAGE_SCRIPT, "redraw", async (call) => {
-    const svgFile = join(folder, "jacket.svg");
-    const pngFile = join(folder, "jacket.png");
-    const saved = await call<{ text: string; paths: number }>("saved", BUSTS[0]);
-    if (/var\(|url\(http/.test(saved.text)) throw new Error("the saved drawing still needs the page");
-    writeFileSync(svgFile, saved.text);
-    const rsvg = () => execFileSync("rsvg-convert", ["-w", `${WIDTH}`, "-h", `${HEIGHT}`, "-o", pngFile, svgFile]);
-    rsvg();
-    const [w, h] = pngSize(readFileSync(pngFile));
-    if (w !== WIDTH || h !== HEIGHT) throw new Error(`rsvg-convert drew ${w} × ${h}`);
-    if ((saved.text.match(/<path/g) ?? []).length !== saved.paths) throw new Error("the saved drawing lost paths");
-    await call<number>("redraw", BUSTS[1]);
-    const ours: number[] = [];
-    const theirs: number[] = [];
-    for (let i = 0; i < RUNS; i++) {
-      ours.push(await call<number>("redraw", BUSTS[(i + 2) % BUSTS.length]));
-      theirs.push(await timeMs(rsvg));
+    for (const { garment, file, values, name: what } of CASES) {
+      const svgFile = join(folder, `${file}.svg`);
+      const pngFile = join(folder, `${file}.png`);
+      const saved = await call<{ text: string; paths: number }>("saved", [garment, values[0]]);
+      if (/var\(|url\(http/.test(saved.text)) throw new Error("the saved drawing still needs the page");
+      writeFileSync(svgFile, saved.text);
+      const rsvg = () => execFileSync("rsvg-convert", ["-w", `${WIDTH}`, "-h", `${HEIGHT}`, "-o", pngFile, svgFile]);
+      rsvg();
+      const [w, h] = pngSize(readFileSync(pngFile));
+      if (w !== WIDTH || h !== HEIGHT) throw new Error(`rsvg-convert drew ${w} × ${h}`);
+      if ((saved.text.match(/<path/g) ?? []).length !== saved.paths) throw new Error("the saved drawing lost paths");
+      await call<number>("redraw", [garment, values[1]]);
+      const ours: number[] = [];
+      const theirs: number[] = [];
+      for (let i = 0; i < RUNS; i++) {
+        ours.push(await call<number>("redraw", [garment, values[(i + 2) % values.length]]));
+        theirs.push(await timeMs(rsvg));
+      }
+      const name = `${what} and the preview drawn to paint at ${WIDTH} × ${HEIGHT} (target 16)`;
+      const mine = summary(name, "ms", ours);
+      const yardstick = summary(
+        `rsvg-convert drawing the same ${saved.paths}-path SVG at ${WIDTH} × ${HEIGHT}`,
+        "ms",
+        theirs,
+      );
+      vsYardstick(name, mine, yardstick);
     }
-    const name = `women's jacket M: layers after a bust change and the preview drawn to paint at ${WIDTH} × ${HEIGHT} (target 16)`;
-    const mine = summary(name, "ms", ours);
-    const yardstick = summary(
-      `rsvg-convert drawing the same ${saved.paths}-path SVG at ${WIDTH} × ${HEIGHT}`,
-      "ms",
-      theirs,
-    );
-    vsYardstick(name, mine, yardstick);
   });
 } finally {
   rmSync(folder, { recursive: true, force: true });

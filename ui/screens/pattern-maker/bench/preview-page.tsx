@@ -1,8 +1,9 @@
-// The benchmark's page: a 700 × 600 preview of the women's varsity jacket,
-// redrawn from a new bust on call and saved as an SVG file of its own.
+// The benchmark's page: a 700 × 600 preview of the women's varsity jacket or
+// of the lettered 5X hoodie with its hood up, redrawn from a new bust or chest
+// on call and saved as an SVG file of its own.
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
-import { womensJacketLayers } from "../../../garments";
+import { hoodieLayers, womensJacketLayers, type LayersGeometry } from "../../../garments";
 import { themeById, THEME_TOKENS } from "../../../shell/theme";
 import { SchematicPreview } from "../index";
 
@@ -20,30 +21,31 @@ const host = document.body.appendChild(document.createElement("div"));
 host.style.cssText = `width:${WIDTH}px;height:${HEIGHT}px`;
 const root = createRoot(host);
 const colours = { body: "#181846", sleeves: "#DDDBD0", stripeA: "#E6A04D", stripeB: "#EBECE4" };
+/** The most letters the 5X hoodie takes: six on the chest, three on the hood's front and back, one on the sleeve. */
+const HOODIE_LETTERS = { letterChest: "MARROW", letterHood: "ACE", letterHoodBack: "TOP", letterSleeve: "7" };
 
-const draw = (bust: number) =>
+type BenchGarment = "jacket" | "hoodie";
+const GEOMETRY: Readonly<Record<BenchGarment, (value: number) => LayersGeometry>> = {
+  jacket: (bust) => womensJacketLayers({ size: "M", measurements: { bust } }),
+  hoodie: (chest) => hoodieLayers({ size: "5X", measurements: { chest }, ...HOODIE_LETTERS }, "front", true),
+};
+
+const draw = ([garment, value]: [BenchGarment, number]) =>
   flushSync(() =>
-    root.render(
-      <SchematicPreview
-        geometry={womensJacketLayers({ size: "M", measurements: { bust } })}
-        colours={colours}
-        scaleBar
-        label="Jacket"
-      />,
-    ),
+    root.render(<SchematicPreview geometry={GEOMETRY[garment](value)} colours={colours} scaleBar label="Jacket" />),
   );
 const painted = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
 const page = window as unknown as Record<string, unknown>;
-page.redraw = async (bust: number) => {
+page.redraw = async (ask: [BenchGarment, number]) => {
   const started = performance.now();
-  draw(bust);
+  draw(ask);
   await painted();
   return performance.now() - started;
 };
 // The drawing as a file of its own: the theme's colours written in, the size in pixels.
-page.saved = (bust: number) => {
-  draw(bust);
+page.saved = (ask: [BenchGarment, number]) => {
+  draw(ask);
   const style = getComputedStyle(document.documentElement);
   const svg = host.querySelector("svg")!.cloneNode(true) as SVGSVGElement;
   svg.setAttribute("xmlns", "http://www.w3.org/2000/svg");

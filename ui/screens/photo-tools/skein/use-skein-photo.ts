@@ -15,6 +15,7 @@ import {
   type VisionSettings,
 } from "../../../vision";
 import { visionFailureText } from "../failure";
+import { useDialogVisionClient } from "../vision-client";
 
 /** What a tap on the photo chooses. */
 export type TapTarget = "paper" | "yarn";
@@ -64,24 +65,13 @@ const INITIAL: SkeinPhotoState = {
 
 export function useSkeinPhoto({ t, settings: raw, createClient = createVisionClient }: SkeinPhotoOptions): SkeinPhoto {
   const [state, setState] = useState(INITIAL);
-  const client = useRef<VisionClient | null>(null);
+  const client = useDialogVisionClient(createClient);
   const sequence = useRef(0);
   const latest = useRef({ state, t });
   latest.current = { state, t };
   // The settings taken value by value; a change of any value reads the photo again.
   const settings: VisionSettings = { ...skeinSettings(raw) };
   const settingsKey = JSON.stringify(settings);
-
-  useEffect(() => {
-    const made = createClient();
-    client.current = made;
-    return () => {
-      client.current = null;
-      made.dispose();
-    };
-    // One client for the dialog's whole life.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, []);
 
   const patch = (change: Partial<SkeinPhotoState>) => setState((s) => ({ ...s, ...change }));
 
