@@ -129,3 +129,41 @@ export function roundedRectPolygon(x: number, y: number, w: number, h: number, r
   });
   return out;
 }
+
+/**
+ * The share [t0, t1] of the segment from (x0, y0) to (x1, y1) that lies in
+ * the box [left, right] × [top, bottom], or null when none of it does
+ * (parametric clipping); a segment that only touches an edge is kept.
+ */
+export function segmentShareInBox(
+  x0: number,
+  y0: number,
+  x1: number,
+  y1: number,
+  left: number,
+  top: number,
+  right: number,
+  bottom: number,
+): [number, number] | null {
+  const dx = x1 - x0;
+  const dy = y1 - y0;
+  let t0 = 0;
+  let t1 = 1;
+  const edges: readonly (readonly [number, number])[] = [
+    [-dx, x0 - left],
+    [dx, right - x0],
+    [-dy, y0 - top],
+    [dy, bottom - y0],
+  ];
+  for (const [p, q] of edges) {
+    if (p === 0) {
+      if (q < 0) return null;
+      continue;
+    }
+    const t = q / p;
+    if (p < 0) t0 = Math.max(t0, t);
+    else t1 = Math.min(t1, t);
+    if (t0 > t1) return null;
+  }
+  return [t0, t1];
+}

@@ -2,7 +2,7 @@
 // stroke's width centred on it, with butt ends, and all of them are filled
 // together, so joins are covered once.
 import type { Rgb } from "../../base/vocabulary";
-import { fillPolygons, type RgbaPicture } from "../../render";
+import { fillPolygons, segmentShareInBox, type RgbaPicture } from "../../render";
 
 /** A butt-ended bar of half-width hw from (x0, y0) to (x1, y1). */
 export function barPolygon(x0: number, y0: number, x1: number, y1: number, hw: number): number[] {
@@ -11,38 +11,6 @@ export function barPolygon(x0: number, y0: number, x1: number, y1: number, hw: n
   const nx = (-(y1 - y0) / l) * hw;
   const ny = ((x1 - x0) / l) * hw;
   return [x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny];
-}
-
-/**
- * The share [t0, t1] of the segment inside the box [−pad, width + pad] ×
- * [−pad, height + pad], or null when none of it is (Liang–Barsky).
- */
-function insideShare(
-  x0: number,
-  y0: number,
-  x1: number,
-  y1: number,
-  width: number,
-  height: number,
-  pad: number,
-): [number, number] | null {
-  let [t0, t1] = [0, 1];
-  const checks: readonly (readonly [number, number])[] = [
-    [-(x1 - x0), x0 + pad],
-    [x1 - x0, width + pad - x0],
-    [-(y1 - y0), y0 + pad],
-    [y1 - y0, height + pad - y0],
-  ];
-  for (const [p, q] of checks) {
-    if (p === 0) {
-      if (q < 0) return null;
-      continue;
-    }
-    const t = q / p;
-    if (p < 0) t0 = Math.max(t0, t);
-    else t1 = Math.min(t1, t);
-  }
-  return t0 <= t1 ? [t0, t1] : null;
 }
 
 /**
@@ -88,7 +56,7 @@ export function strokePolyline(
     const [x0, y0, x1, y1] = [points[2 * k], points[2 * k + 1], points[2 * j], points[2 * j + 1]];
     const end = Math.min(length, left);
     left -= end;
-    const share = insideShare(x0, y0, x1, y1, picture.width, picture.height, width);
+    const share = segmentShareInBox(x0, y0, x1, y1, -width, -width, picture.width + width, picture.height + width);
     const [from, to] = share ? [share[0] * length, Math.min(end, share[1] * length)] : [end, end];
     if (from >= to) {
       carry(end);

@@ -1,3 +1,5 @@
+import { segmentShareInBox } from "../../../../render";
+
 /** Spacings that row and column numbers step by, smallest first. */
 const STEPS = [1, 5, 10, 20, 50, 100, 200, 500];
 
@@ -20,26 +22,11 @@ export function clipSegment(
   right: number,
   bottom: number,
 ): [number, number, number, number] | null {
+  const share = segmentShareInBox(x0, y0, x1, y1, left, top, right, bottom);
+  if (!share) return null;
+  const [t0, t1] = share;
   const dx = x1 - x0;
   const dy = y1 - y0;
-  let t0 = 0;
-  let t1 = 1;
-  const edges: [number, number][] = [
-    [-dx, x0 - left],
-    [dx, right - x0],
-    [-dy, y0 - top],
-    [dy, bottom - y0],
-  ];
-  for (const [p, q] of edges) {
-    if (p === 0) {
-      if (q < 0) return null;
-      continue;
-    }
-    const t = q / p;
-    if (p < 0) t0 = Math.max(t0, t);
-    else t1 = Math.min(t1, t);
-    if (t0 > t1) return null;
-  }
   return [x0 + t0 * dx, y0 + t0 * dy, x0 + t1 * dx, y0 + t1 * dy];
 }
 
