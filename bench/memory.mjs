@@ -28,12 +28,12 @@ import { startSession, x } from "../ui/e2e/support/program.mjs";
 import { memoryOf, untilQuiet } from "../ui/e2e/support/processes.mjs";
 import { makeCharts, pause, windowTitled } from "../ui/e2e/boot-support.mjs";
 
-const STROKES = Number(process.argv[2] ?? 500);
+const STROKES = Number(process.argv[2] ?? (process.env.BENCH_SMOKE ? 10 : 500));
 const MOVES = 24;
 /** How far each move goes, in screen pixels: a cell or more at the zoom used. */
 const STEP = 12;
-/** Well past the serialize worker's idle time (it is ended then) and the window's idle collection. */
-const IDLE_MS = 30_000;
+/** Well past the serialize worker's idle time (it is ended then) and the window's idle collection; a second in a smoke run, which judges no figure. */
+const IDLE_MS = process.env.BENCH_SMOKE ? 1_000 : 30_000;
 /** The program counts as caught up once it has used almost no processor time for this long. */
 const QUIET_MS = 3_000;
 const MIB = 2 ** 20;

@@ -7,7 +7,7 @@ import { startSession } from "../ui/e2e/support/program.mjs";
 import { makeCharts } from "../ui/e2e/boot-support.mjs";
 import { summary } from "../ui/bench-support/summary.ts";
 
-const RUNS = Number(process.argv[2] ?? 7);
+const RUNS = Number(process.argv[2] ?? (process.env.BENCH_SMOKE ? 1 : 7));
 const { Large } = makeCharts("Large:2000x2000");
 const inPage = [];
 const fromSpawn = [];

@@ -10,7 +10,7 @@ import { MAGICK } from "../ui/photo/bench/photos.ts";
 import { WORK_MAX_SIDE } from "../ui/photo/intake/index.ts";
 import { DEFAULT_CRAFT } from "../ui/shell/settings/defaults.ts";
 import { projectForCraft } from "../ui/screens/start/start-view.ts";
-import { enlargesFirst, smallArtworkOf } from "../ui/screens/photo/open.ts";
+import { enlargesFirst, smallArtworkOf } from "../ui/screens/photo/small-artwork.ts";
 import { fitPlaceFor } from "../ui/screens/photo/shape.ts";
 import { initialSettings, planFor, runSettings } from "../ui/screens/photo/state.ts";
 

@@ -26,7 +26,7 @@ import { debianPackage } from "../ui/bench-support/debian-files.ts";
 import { summary } from "../ui/bench-support/summary.ts";
 import { engineAlone } from "./photo-first-preview-engine.mjs";
 
-const RUNS = Number(process.argv[2] ?? 5);
+const RUNS = Number(process.argv[2] ?? (process.env.BENCH_SMOKE ? 1 : 5));
 /** Another build of the program to time in place of build/marrowlace (an older one, to compare under the same load). */
 const PROGRAM_FILE = process.argv[3];
 const TRACE = /\[photo\] first preview drawn (\d+) ms after (\w+) at (\d+) \(([^)]*)\)/;

@@ -16,7 +16,7 @@ import {
 import { x } from "../ui/e2e/support/program.mjs";
 import { summary, vsYardstick } from "../ui/bench-support/summary.ts";
 
-const RUNS = Number(process.argv[2] ?? 7);
+const RUNS = Number(process.argv[2] ?? (process.env.BENCH_SMOKE ? 1 : 7));
 const { Rows } = makeCharts(`Rows:40x${RUNS + 2}`);
 const sound = await startSoundServer();
 const session = await accessibleSession();

@@ -40,7 +40,8 @@ import { startService, withServiceOverrides } from "../ui/e2e/support/maker-serv
 import { configRoute, configSigner } from "../ui/e2e/support/signed-config.mjs";
 import { summary } from "../ui/bench-support/summary.ts";
 
-const RUNS = Number(process.argv[2] ?? 9);
+// The first warm start of each side is not counted, so two is the fewest.
+const RUNS = Number(process.argv[2] ?? (process.env.BENCH_SMOKE ? 2 : 9));
 const OTHER = process.argv[3] ? resolve(process.argv[3]) : null;
 const RUNNING = /start-up: running/;
 const REQUESTED = /page requested: /;

@@ -19,7 +19,7 @@ import { makeCharts } from "../ui/e2e/boot-support.mjs";
 import { serveFolder, startBrowser } from "../ui/e2e/support/browser.mjs";
 import { summary } from "../ui/bench-support/summary.ts";
 
-const RUNS = Number(process.argv[2] ?? 3);
+const RUNS = Number(process.argv[2] ?? (process.env.BENCH_SMOKE ? 1 : 3));
 const WARM = 10;
 const STROKES = 40;
 const MOVES = 24;

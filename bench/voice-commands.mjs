@@ -9,7 +9,7 @@ import { button, find, fromViewMenu, speechIn, titled } from "../ui/e2e/boot-rea
 import { settledChartBox } from "../ui/e2e/boot-chart-cells.mjs";
 import { summary, vsYardstick } from "../ui/bench-support/summary.ts";
 
-const RUNS = Number(process.argv[2] ?? 7);
+const RUNS = Number(process.argv[2] ?? (process.env.BENCH_SMOKE ? 1 : 7));
 const COLS = 20;
 const ROWS = RUNS * 2 + 2;
 const { Rows } = makeCharts(`Rows:${COLS}x${ROWS}`);

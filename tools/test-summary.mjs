@@ -69,6 +69,13 @@ read("fuzz.json", (text) => {
   return { passed: readers.length - bad, failed: bad, skipped: 0 };
 });
 
+// The benchmarks' smoke run: each one started, at its smallest, and ended.
+read("bench-smoke.json", (text) => {
+  const benches = JSON.parse(text).benches;
+  const bad = benches.filter((b) => b.status !== "passed").length;
+  return { passed: benches.length - bad, failed: bad, skipped: 0 };
+});
+
 let passed = 0;
 let failed = 0;
 let skipped = 0;

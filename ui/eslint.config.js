@@ -11,7 +11,8 @@ const GARMENT_PLATFORM_MATHS = [
 ];
 
 export default tseslint.config(
-  { ignores: ["node_modules/", "dist/"] },
+  // bench/photo-same unpacks another revision's engine into .photo-engine.* for its run.
+  { ignores: ["node_modules/", "dist/", ".photo-engine.*/"] },
   { linterOptions: { reportUnusedDisableDirectives: "error" } },
   tseslint.configs.recommended,
   {

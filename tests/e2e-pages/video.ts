@@ -79,11 +79,18 @@ async function benchRun(print: boolean) {
   return { seconds, painting: painting / 1000, bytes: file.length };
 }
 
-void runWhenAsked("video-bench", async () => ({
+const benchRuns = () => ({
   run1: () => benchRun(true),
   run2: () => benchRun(false),
   run3: () => benchRun(false),
-}));
+});
+
+/** The first run of each kind alone: a smoke run of a benchmark (its launch link ending in "-once"). */
+const firstRuns = <T>(table: Record<string, T>) =>
+  Object.fromEntries(Object.entries(table).filter(([name]) => name.endsWith("1")));
+
+void runWhenAsked("video-bench", async () => benchRuns());
+void runWhenAsked("video-bench-once", async () => firstRuns(benchRuns()));
 
 // The video job's benchmark (launch link "marrowlace:e2e-video-job-bench",
 // bench/video): a 15-second vertical time-lapse of a 100 × 100 chart with
@@ -139,7 +146,7 @@ async function jobRun(look: string, print: boolean) {
 
 // The dialog checks the encoder as it opens, which starts the web view's
 // media stack (seconds, once); so does this page before any run is timed.
-void runWhenAsked("video-job-bench", async () => {
+async function jobRuns() {
   await findEncoderConfig(WIDTH, HEIGHT, 6_000_000, 30);
   return {
     colors1: () => jobRun("colors", true),
@@ -149,4 +156,6 @@ void runWhenAsked("video-job-bench", async () => {
     finished2: () => jobRun("finished", false),
     finished3: () => jobRun("finished", false),
   };
-});
+}
+void runWhenAsked("video-job-bench", jobRuns);
+void runWhenAsked("video-job-bench-once", async () => firstRuns(await jobRuns()));

@@ -208,7 +208,7 @@ export const boundaryTable: BoundaryTable = {
     {
       folder: "garments",
       level: 2,
-      mayImport: ["document", "instructions"],
+      mayImport: ["document", "instructions", "video/garment"],
       surface: ["index.ts"],
       inside: {
         order: [
@@ -223,6 +223,10 @@ export const boundaryTable: BoundaryTable = {
           // The drawings of finished garments, then the schematic views' layers and marks over them.
           ["illustrations"],
           ["schematic"],
+          // The pattern maker's garment cards and screen records, over the engines and their drawings.
+          ["cards"],
+          // The garment scene: the charts of a set laid into the regions of the garment's views.
+          ["scene"],
           ["checks"],
           ["bench"],
         ],

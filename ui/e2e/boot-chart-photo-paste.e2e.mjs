@@ -3,7 +3,8 @@
 // page on the clipboard, Ctrl+V asks "What’s in this picture?" with the
 // printed chart chosen and tagged "Looks like a chart"; as a chart it opens
 // the grid step with all 40 × 30 squares, a corner moved by the keys reads
-// again, one square checked through the key's tiles counts in the new
+// again, the count's steppers clicked with the mouse read 41 and then 40
+// squares across, one square checked through the key's tiles counts in the new
 // chart's notice. Screenshots in build/screenshots/chart-photo-paste-*.png.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
@@ -110,6 +111,27 @@ test("a pasted photo of a printed chart is brought in as a chart, with a square 
     keys("Left", "Up");
     assert.ok(await showsText("Updating…", 30000), "the corner moved back starts a read");
     assert.equal(await settledCount(), "We found 40 × 30 squares", `the corner moved back:\n${texts()}`);
+
+    // The count's steppers take mouse clicks, and the page does not scroll away under the pointer.
+    const stepperButton = (name) =>
+      until(() => accessibleNodes(session).find((n) => n.name === name && n.box?.[2] > 0 && !n.disabled), 30000);
+    const paneTop = async () => (await nodeNamed(session, "heading", (n) => n.startsWith("What we read"))).box[1];
+    const top = await paneTop();
+    for (const [name, count] of [
+      ["Squares across +1", "We found 41 × 30 squares"],
+      ["Squares across -1", "We found 40 × 30 squares"],
+    ]) {
+      const button = await stepperButton(name);
+      assert.ok(button, `${name} is shown`);
+      clickNode(id, button);
+      assert.ok(await showsText("Updating…", 30000), `${name} starts a read`);
+      assert.equal(await settledCount(), count, `after ${name}:\n${texts()}`);
+      assert.equal(await paneTop(), top, `the page stays where it was after ${name}`);
+    }
+    const preview = await nodeNamed(session, "image", (n) => n === "40 × 30");
+    assert.ok(preview.box[1] + preview.box[3] <= 900, `the read's picture fits the window: ${preview.box}`);
+    await painted(id);
+    screenshot(id, "chart-photo-paste-grid-stepped");
 
     await press(session, id, "push button", (n) => n === "Next: Key");
     await nodeNamed(session, "push button", (n) => n === "Next: Check", 30000);

@@ -7,8 +7,9 @@
 // Start > Portrait leads through Photo (the original or the stitch preview,
 // one at a time), Prepare (Soften, Touch up showing the photo, Detail 30),
 // Chart (the craft, the presets), Colors (the colours, then the tidying)
-// and Preview (Show changed stitches) to Make chart; File > Portrait
-// Studio… opens the same screen. Screenshots in
+// and Preview (Show changed stitches) to Make chart; a plain cream
+// background (chosen as a checked radio) becomes the chart's background
+// colour; File > Portrait Studio… opens the same screen. Screenshots in
 // build/screenshots/photo-portrait-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -144,6 +145,19 @@ async function showPane(session, id, label) {
   assert.ok(await until(() => chartShown(session) === chart, 30000), `${label} is shown`);
 }
 
+/** Make chart, the new chart's window shot as `shot`, saved as Face.marrowlace in `folder`: answers the saved chart. */
+async function makeAndSave(session, id, folder, shot) {
+  await press(session, id, "push button", (n) => n === "Make chart");
+  const made = (await windowTitled(/^Face( \d+)? — Marrowlace$/, 30000)).id;
+  assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.chart")), 30000), "the chart is made");
+  await settled(made);
+  await painted(made);
+  screenshot(made, shot);
+  const path = join(folder, "Face.marrowlace");
+  await saveAs(made, path);
+  return savedWhen(path, (p) => p.extensions?.["marrowlace.import.settings"] !== undefined);
+}
+
 test("Start > Portrait: one pane at a time, Soften, touch-up and Detail 30 on Prepare, craft and size, colours and tidying apart, changed stitches outlined on Preview, an 80-column graphghan made", () =>
   onPortrait("photo-portrait", byTile, async ({ session, id, folder }) => {
     // The photo step shows the original alone, however wide the window; the switch shows the chart instead.
@@ -155,9 +169,9 @@ test("Start > Portrait: one pane at a time, Soften, touch-up and Detail 30 on Pr
     await painted(id);
     screenshot(id, "photo-portrait-photo-chart");
 
-    await next(session, id, "Prepare", (n) => n.role === "toggle button" && n.name === "Soften");
+    await next(session, id, "Prepare", (n) => n.role === "radio button" && n.name === "Soften");
     assert.ok(await until(() => chartShown(session), 30000), "Prepare shows the stitch preview");
-    await press(session, id, "toggle button", (n) => n === "Soften");
+    await press(session, id, "radio button", (n) => n === "Soften");
     assert.ok(
       await until(() => texts(session).includes("The background is softened; the subject stays clear."), 30000),
       "Soften says the subject stays clear",
@@ -166,14 +180,21 @@ test("Start > Portrait: one pane at a time, Soften, touch-up and Detail 30 on Pr
     screenshot(id, "photo-portrait-soften");
 
     // Touch up under Plain color paints on the photo, so it shows the photo.
-    await press(session, id, "toggle button", (n) => n === "Plain color");
+    await press(session, id, "radio button", (n) => n === "Plain color");
+    assert.ok(
+      await until(
+        () => accessibleNodes(session).some((n) => n.role === "radio button" && n.name === "Plain color" && n.checked),
+        10000,
+      ),
+      "Plain color reads as the checked background",
+    );
     await press(session, id, "toggle button", (n) => n === "Touch up");
     await nodeNamed(session, "radio button", (n) => n === "Keep", 30000);
     assert.ok(await until(() => !chartShown(session), 30000), "Touch up shows the photo");
     await painted(id);
     screenshot(id, "photo-portrait-touch-up");
     await press(session, id, "toggle button", (n) => n === "Touch up");
-    await press(session, id, "toggle button", (n) => n === "Soften");
+    await press(session, id, "radio button", (n) => n === "Soften");
     await showPane(session, id, "Chart preview");
 
     await press(session, id, "radio button", (n) => n === "Shapes");
@@ -234,21 +255,31 @@ test("Start > Portrait: one pane at a time, Soften, touch-up and Detail 30 on Pr
     await settled(id);
     screenshot(id, "photo-portrait-preview");
 
-    await press(session, id, "push button", (n) => n === "Make chart");
-    const made = (await windowTitled(/^Face( \d+)? — Marrowlace$/, 30000)).id;
-    assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.chart")), 30000), "the chart is made");
-    await settled(made);
-    await painted(made);
-    screenshot(made, "photo-portrait-chart");
-    const path = join(folder, "Face.marrowlace");
-    await saveAs(made, path);
-    const chart = await savedWhen(path, (p) => p.extensions?.["marrowlace.import.settings"] !== undefined);
+    const chart = await makeAndSave(session, id, folder, "photo-portrait-chart");
     const settings = chart.extensions["marrowlace.import.settings"];
     assert.equal(chart.grid.cols, 80);
     assert.equal(chart.craft, "graphghan");
     assert.ok(chart.palette.length <= 18, `at most 18 colours: ${chart.palette.length}`);
     assert.deepEqual(settings.portrait, { detail: 30, background: "soften" });
     assert.equal(settings.maxColors, 18);
+  }));
+
+test("Start > Portrait with a plain cream background: the chart's background colour is the cream", () =>
+  onPortrait("photo-portrait-plain", byTile, async ({ session, id, folder }) => {
+    await next(session, id, "Prepare", (n) => n.role === "radio button" && n.name === "Plain color");
+    await press(session, id, "radio button", (n) => n === "Plain color");
+    assert.ok(
+      await until(() => texts(session).includes("Cream is added on top of your colors."), 30000),
+      `the preview has the cream background: ${texts(session)}`,
+    );
+    await settled(id);
+    screenshot(id, "photo-portrait-plain");
+    const chart = await makeAndSave(session, id, folder, "photo-portrait-plain-chart");
+    const key = chart.extensions["marrowlace.editor.backgroundKey"];
+    const cream = chart.palette.find((e) => e.key === key);
+    assert.ok(cream, `the background key names a colour: ${key} of ${JSON.stringify(chart.palette.map((e) => e.key))}`);
+    assert.equal(cream.name, "Cream");
+    assert.equal(chart.palette.at(-1).key, key, "the plain colour is the chart's last colour");
   }));
 
 test("File > Portrait Studio… asks for a picture and opens the portrait screen", () =>

@@ -20,11 +20,14 @@
 // whose neck is the envelope at its defaults. "Womens jacket" is the women's
 // varsity jacket of size M with cup D, "Womens dress" the women's
 // fit-and-flare dress of size M with the bell skirt and cup C; each front
-// with bust short rows is followed by the chart of its passes.
+// with bust short rows is followed by the chart of its passes. "One piece"
+// is a garment of a single small piece, "Damaged" one of two whose second
+// piece's chart fails its checksum.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { GARMENT_PIECE_KEY, noStitchOf, type GarmentPieceRecord } from "../document";
 import { makePieceKey, writeGarmentArchive, type GarmentSavePiece } from "../document/garment";
+import { breakChecksum, garmentRequest, readablePiece } from "../document/garment/testing";
 import {
   beanieEngine,
   circularPonchoWomensEngine,
@@ -111,3 +114,14 @@ await writeGarment(kidsPulloverEngine, "Baby pullover", { size: "12M" });
 await writeGarment(womensJacketEngine, "Womens jacket", { size: "M", cup: "D" });
 await writeGarment(womensDressEngine, "Womens dress", { size: "M", cup: "C", dressRevision: 2 });
 await writeGarment(overallsKidsEngine, "Overalls", { size: "4T" });
+writeFileSync(
+  join(folder, "One piece.marrowlace"),
+  await writeGarmentArchive(garmentRequest([readablePiece("front", "Front")], { title: "One piece" })),
+);
+const twoPieces = garmentRequest([readablePiece("front", "Front"), readablePiece("back", "Back")], {
+  title: "Damaged",
+});
+writeFileSync(
+  join(folder, "Damaged.marrowlace"),
+  breakChecksum(await writeGarmentArchive(twoPieces), "pieces/back/pattern.json"),
+);

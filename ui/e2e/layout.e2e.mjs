@@ -5,7 +5,11 @@
 // chart, the print dialog, the settings dialog's four pages and a tab strip
 // of eight tabs with a PDF tab. No control covered or cut, no panel under
 // its minimum, no text cut without an ellipsis. One screenshot per screen
-// and size: build/screenshots/layout-<screen>-<width>.png.
+// and size: build/screenshots/layout-<screen>-<width>.png. Then the dark
+// theme with text and controls at 200 % at 960 × 700, where the check is
+// strict (no control off the window, no text below 4.5:1): the new chart
+// page of a crochet chart, its editor, the print dialog and the settings
+// dialog's four pages (layout-dark200-<screen>-960.png).
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -57,13 +61,27 @@ const PDF = pdf();
  * each named by screen and size. A passing toast is closed first: it floats
  * over whatever screen is below it for a few seconds by design.
  */
-async function look(page, screen, width, faults) {
+async function look(page, screen, width, faults, strict = false) {
   for (const close of await page.locator(".vq-toast").getByRole("button", { name: "Close" }).all()) await close.click();
   await page.locator(".vq-toast").waitFor({ state: "detached" });
   await page.mouse.move(0, 0);
   mkdirSync(SCREENSHOTS, { recursive: true });
   await page.screenshot({ path: join(SCREENSHOTS, `layout-${screen}-${width}.png`) });
-  for (const fault of await page.evaluate(layoutFaults)) faults.push(`${screen} at ${width}: ${fault}`);
+  for (const fault of await page.evaluate(layoutFaults, { strict })) faults.push(`${screen} at ${width}: ${fault}`);
+}
+
+/** The settings dialog's four pages in turn, each looked at once it shows. */
+async function eachSettingsPage(settings, lookAt) {
+  for (const [section, screen] of [
+    ["Appearance", "settings-appearance"],
+    ["Editing", "settings-editing"],
+    ["Your brand", "settings-brand"],
+    ["Files", "settings-files"],
+  ]) {
+    await settings.getByRole("tab", { name: section }).click();
+    await settings.getByRole("tabpanel", { name: section }).waitFor();
+    await lookAt(screen);
+  }
 }
 
 async function choose(page, open, file) {
@@ -139,16 +157,7 @@ for (const [width, height] of [
       .first()
       .click();
     const settings = page.getByRole("dialog", { name: "Settings" });
-    for (const [section, screen] of [
-      ["Appearance", "settings-appearance"],
-      ["Editing", "settings-editing"],
-      ["Your brand", "settings-brand"],
-      ["Files", "settings-files"],
-    ]) {
-      await settings.getByRole("tab", { name: section }).click();
-      await settings.getByRole("tabpanel", { name: section }).waitFor();
-      await look(page, screen, width, faults);
-    }
+    await eachSettingsPage(settings, (screen) => look(page, screen, width, faults));
     await settings.getByRole("button", { name: "Done" }).click();
     await settings.waitFor({ state: "detached" });
 
@@ -176,3 +185,42 @@ for (const [width, height] of [
     assert.deepEqual(errors, []);
   });
 }
+
+test("the dark theme with text and controls at 200 % is laid out cleanly and readably at 960 × 700", async () => {
+  const page = await chrome.browser.newPage({ viewport: { width: 960, height: 700 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  const faults = [];
+  const strictLook = (screen) => look(page, `dark200-${screen}`, 960, faults, true);
+  await page.goto(chrome.url + "/");
+  await page.getByRole("heading", { name: "What are you making?" }).waitFor();
+
+  // Dark, then 200 %: each choice is written the moment it is made.
+  await page.keyboard.press("Control+Comma");
+  const settings = page.getByRole("dialog", { name: "Settings" });
+  await settings.getByRole("radio", { name: "Dark" }).click();
+  await page.locator("html[data-theme=charcoal], html[data-theme=midnight]").waitFor({ state: "attached" });
+  await settings.getByRole("radio", { name: "200%" }).click();
+  await page.waitForFunction(() => document.documentElement.style.getPropertyValue("--ui-scale") === "2");
+  await eachSettingsPage(settings, strictLook);
+  await page.keyboard.press("Escape");
+  await settings.waitFor({ state: "detached" });
+
+  await page.getByRole("button", { name: /^Crochet/ }).click();
+  await page.getByRole("button", { name: "Create" }).waitFor();
+  await strictLook("new-chart");
+  await page.getByRole("button", { name: "Create" }).click();
+  await page.locator(".vqe-canvas").waitFor();
+  await strictLook("editor");
+
+  await page.keyboard.press("Control+p");
+  const print = page.getByRole("dialog", { name: /^Print \/ Export/ });
+  await print.getByRole("img", { name: /^Page 1 of \d+/ }).waitFor();
+  await strictLook("print");
+  await page.keyboard.press("Escape");
+  await print.waitFor({ state: "detached" });
+
+  await page.close();
+  assert.deepEqual(faults, []);
+  assert.deepEqual(errors, []);
+});

@@ -22,8 +22,10 @@ export * from "./format/format";
 export * from "./format/settings-command";
 export * from "./model/types";
 export * from "./model/color-key";
+export { letterLabel } from "../base/letters";
 export * from "./model/runs";
 export * from "./model/counts";
+export { oneColourResult } from "./model/one-colour";
 export { c2cCornerMarkers, diagonalLength } from "./c2c/geometry";
 export { generateC2C, keysAlongDiagonal, type C2COptions } from "./c2c/generate";
 export { walkChart, verifyLine, type LineToVerify } from "./model/lines";
@@ -51,9 +53,12 @@ export { toChartOrientation, toWorkedOrientation, unfoldWorkedRows } from "./gar
 export {
   GARMENT_ROW_WORDING_UK,
   GARMENT_ROW_WORDING_US,
+  stitchPlaceholders,
+  text as garmentRowText,
   type GarmentParams,
   type GarmentRowKey,
   type GarmentRowWording,
+  type StitchPlaceholders,
 } from "./garment/row-wording";
 export { assemblyText, type AssemblyTextRecipe } from "./garment/assembly";
 export type { GarmentContext } from "./garment/context";

@@ -81,6 +81,8 @@ export * from "./garment/saved-check";
 export * from "./garment/other-sizes";
 export * from "./garment/sheet";
 export * from "./garment/cache";
+export * from "./garment/materials";
+export * from "./garment/documents";
 export { resizeChart, type ResizeOptions, type ResizeResult, type ResizeTarget } from "./sizes/resize";
 export type { RelayText, TextReport } from "./sizes/records";
 export { resampleCells } from "./sizes/resample";

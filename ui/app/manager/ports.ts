@@ -45,6 +45,8 @@ export interface RecoveryDocFields {
 
 export interface RecoveryPort {
   upsert(doc: RecoveryDocFields): void;
+  /** This run's record of the doc, or null when it has none. */
+  docOf(docId: string): { readonly tabOrder?: number } | null;
   remove(docId: string): Promise<void>;
   flush(): Promise<void>;
   setThumbnail(docId: string, png: Uint8Array | undefined): Promise<void>;

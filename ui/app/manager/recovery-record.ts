@@ -3,7 +3,11 @@
 // leaving the window need them before the operations' code is loaded.
 import type { ManagerCore } from "./core";
 
-/** Keeps the tab's record in this run's recovery session in step. */
+/**
+ * Keeps the tab's record in this run's recovery session in step, with the
+ * place of every recorded tab in the strip, so restored work comes back in
+ * the order it had.
+ */
 export function updateRecoveryRecord(core: ManagerCore, id: string): void {
   const tab = core.chart(id);
   const runtime = core.runtimes.get(id);
@@ -18,6 +22,9 @@ export function updateRecoveryRecord(core: ManagerCore, id: string): void {
     rows: pattern.grid.rows,
     lastChangeAt: runtime.lastChangeAt,
     ...(tab.garment ? { pieces: tab.garment.pieces.length } : {}),
+  });
+  core.getSnapshot().tabs.forEach((each, tabOrder) => {
+    if (core.deps.recovery.docOf(each.id)) core.deps.recovery.upsert({ docId: each.id, tabOrder });
   });
   core.deps.recovery.setThumbnail(id, runtime.thumbnail).catch(() => undefined);
 }

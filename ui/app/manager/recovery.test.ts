@@ -30,6 +30,19 @@ async function crashedRun(h: Harness, snapshot: Uint8Array, docPath: string | nu
   return h.recovery.findCandidates();
 }
 
+/** A run that stopped a minute ago with charts never saved, each changed after the one before. */
+async function crashedTabs(h: Harness, docs: readonly { name: string; tabOrder?: number }[]) {
+  let at = h.now() - 90_000;
+  const earlier: Clock = { ...h.clock, now: () => (at += 1_000) };
+  const crashed = new RecoveryStore({ storage: h.storage, instanceId: "run-0", clock: earlier });
+  for (const { name, tabOrder } of docs) {
+    const fields = { path: null, name, craft: "c2c", cols: 4, rows: 3, lastChangeAt: earlier.now() };
+    crashed.upsert({ docId: `tab-${name}`, ...fields, ...(tabOrder === undefined ? {} : { tabOrder }) });
+    await crashed.writeSnapshot(`tab-${name}`, await withNotes(name));
+  }
+  return h.recovery.findCandidates();
+}
+
 const chartTabs = (h: Harness) => h.manager.getSnapshot().tabs.filter((t) => t.kind === "chart");
 
 describe("reopening recovered work", () => {
@@ -47,6 +60,32 @@ describe("reopening recovered work", () => {
     expect(tab.doc!.history.entries.at(-1)?.label).toBe("Restored the recovered work");
     expect(tab.unsaved).toBe(true);
     expect(await h.recovery.findCandidates()).toEqual([]);
+  });
+
+  it.each([
+    { records: "with their tab order", tabOrder: [0, 1, 2], restored: ["a", "b", "c"] },
+    { records: "written before the tab order was kept", tabOrder: [], restored: ["c", "b", "a"] },
+  ])("restores the charts of records $records", async ({ tabOrder, restored }) => {
+    const h = managerHarness();
+    // The last tab changed last, so the waiting list puts it first.
+    const docs = ["a", "b", "c"].map((name, i) => ({ name, tabOrder: tabOrder[i] }));
+    await h.manager.reopenRecovered(await crashedTabs(h, docs));
+    expect(chartTabs(h).map((t) => t.name)).toEqual(restored);
+  });
+
+  it("keeps every recorded tab's place in the strip in its record", async () => {
+    const h = managerHarness();
+    const paths = ["rose", "tulip"].map((name) => `${CHARTS}/${name}.marrowlace`);
+    for (const p of paths) await h.files.write(p, await chartFile());
+    const ids: string[] = [];
+    for (const p of paths) ids.push((await h.manager.openPath(p))!);
+    const places = () => ids.map((id) => h.recovery.docOf(id)?.tabOrder);
+    const [first, second] = places();
+    expect(first).toBeLessThan(second!);
+    // Reopened, the first chart comes after the second: both records say so.
+    await h.manager.closeTab(ids[0]);
+    const reopened = (await h.manager.openPath(paths[0]))!;
+    expect(h.recovery.docOf(reopened)?.tabOrder).toBeGreaterThan(h.recovery.docOf(ids[1])?.tabOrder ?? Infinity);
   });
 
   it("keeps recovered work as a new chart when the file's tab is read-only", async () => {

@@ -19,7 +19,7 @@ const errorCode = (error: unknown) => ((error as { code?: unknown })?.code as st
 export async function reopenRecovered(core: ManagerCore, candidates: readonly RecoveryCandidate[]): Promise<void> {
   const { recovery } = core.deps;
   const settled: RecoveryCandidate[] = [];
-  for (const candidate of candidates) {
+  for (const candidate of inTabOrder(candidates)) {
     if (!recovery.take(candidate)) continue;
     let id: string | null;
     try {
@@ -33,6 +33,21 @@ export async function reopenRecovered(core: ManagerCore, candidates: readonly Re
     else core.retained.set(id, [...(core.retained.get(id) ?? []), candidate]);
   }
   await recovery.resolve(settled);
+}
+
+/**
+ * The candidates grouped by their run, each run's in the order its tabs had;
+ * a run whose records do not all know their place keeps the order given.
+ */
+function inTabOrder(candidates: readonly RecoveryCandidate[]): RecoveryCandidate[] {
+  const runs = new Map<string, RecoveryCandidate[]>();
+  for (const candidate of candidates)
+    runs.set(candidate.sessionFile, [...(runs.get(candidate.sessionFile) ?? []), candidate]);
+  return [...runs.values()].flatMap((run) =>
+    run.every((c) => typeof c.tabOrder === "number")
+      ? run.sort((a, b) => (a.tabOrder as number) - (b.tabOrder as number))
+      : run,
+  );
 }
 
 /** Opens the candidate's work; answers its tab, or null when it had no snapshot to protect. */

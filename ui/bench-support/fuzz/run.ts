@@ -19,7 +19,7 @@ import type { Chunk, WorkerReport } from "./worker";
 
 const { values } = parseArgs({
   options: {
-    inputs: { type: "string", default: "1000000" },
+    inputs: { type: "string", default: process.env.BENCH_SMOKE ? "20" : "1000000" },
     jobs: { type: "string", default: String(availableParallelism()) },
     "time-limit": { type: "string", default: "10000" },
     "memory-mb": { type: "string", default: "1024" },

@@ -31,6 +31,8 @@ import {
 } from "../testing/printed-charts";
 
 const RUNS = Number(process.env.CHART_READ_BENCH_RUNS ?? 5);
+/** Random warps read for the counts; a couple in a smoke run (BENCH_SMOKE). */
+const WARPS = process.env.BENCH_SMOKE ? 2 : 50;
 const here = dirname(fileURLToPath(import.meta.url));
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-chart-read-"));
 
@@ -190,11 +192,11 @@ for (let run = 0; run < Math.min(RUNS, 3); run++) {
 }
 summary(`chart-read peak memory (process) ${symbolLabel} (target 300 MB)`, "MiB", symbolPeaks, 0);
 
-const outcomes = await readRandomWarps(50, 8950);
+const outcomes = await readRandomWarps(WARPS, 8950);
 const right = outcomes.filter((o) => o.right).length;
 const confidentWrong = outcomes.filter((o) => !o.right && o.confidence >= 0.67).length;
-console.log(`chart-read random warps right counts: ${right} of 50`);
-console.log(`chart-read random warps wrong counts with size confidence 2/3 or more: ${confidentWrong} of 50`);
+console.log(`chart-read random warps right counts: ${right} of ${WARPS}`);
+console.log(`chart-read random warps wrong counts with size confidence 2/3 or more: ${confidentWrong} of ${WARPS}`);
 
 const fuzzTimes: number[] = [];
 for (const kind of ["noise", "stripes", "checkers"]) {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Plane, Quad } from "../types";
 import { splitTwo, cellColours } from "./split";
-import { matchColours } from "./matching";
+import { DRAWN_COLOURS, drawnColours, matchColours } from "./matching";
 import { fitPaper, paperWhite, type ColourPage } from "./paper";
 import { NEAR_WHITE, swatchesByColour } from "./swatches";
 import { warpColour } from "./colour-page";
@@ -64,6 +64,25 @@ describe("colour matching", () => {
     ["two key colours 3 apart stay two entries", greys([50, 1], [53, 1]), 2],
   ])("%s", (_, key, entries) => {
     expect(matchColours(greys([50, 400], [53, 400]), key).counts.length).toBe(entries);
+  });
+
+  it("keeps a drawn page's shades 2 apart, and a colour of one cell, without a key", () => {
+    const m = matchColours(greys([50, 400], [52, 400], [80, 1]), null, 64, DRAWN_COLOURS);
+    expect(Array.from(m.counts)).toEqual([400, 400, 1]);
+    expect(m.confidence.every((c) => c === 1)).toBe(true);
+  });
+
+  it.each([
+    ["exact fills", 0, true],
+    ["fills spread by a scan's noise", 3, false],
+  ])("takes cells of eight %s for a drawn page or not", (_, noise, drawn) => {
+    let seed = 7;
+    const wobble = () => ((seed = (seed * 16807) % 2147483647) / 2147483647 - 0.5) * 2 * noise;
+    const cells = Float32Array.from(
+      { length: 8 * 500 * 3 },
+      (_, i) => (i % 3 === 0 ? 20 + 8 * Math.floor(i / 1500) : 0) + wobble(),
+    );
+    expect(drawnColours(cells, 8)).toBe(drawn);
   });
 });
 

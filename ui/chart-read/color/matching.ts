@@ -89,13 +89,55 @@ function segmentDistance(p: ArrayLike<number>, pi: number, a: ArrayLike<number>,
 }
 
 /**
+ * How far apart the colours of a chart without a key must lie to be told
+ * apart. A photo's colours spread with light and blur, so near shades are
+ * one colour; a drawn page (a PDF's own print) fills every cell with its
+ * colour exactly, so shades a few units apart (two tans, a beige and a
+ * silver) stay apart, and a colour of a single cell is kept.
+ */
+export interface ColourTolerance {
+  /** Seeds lie farther apart than this. */
+  readonly seed: number;
+  /** Centres nearer than this are one. */
+  readonly merge: number;
+  /** The fewest cells a colour not from the key keeps: this share of the cells, and at least `fewest`. */
+  readonly share: number;
+  readonly fewest: number;
+}
+
+export const PHOTO_COLOURS: ColourTolerance = { seed: 6.5, merge: 3.5, share: 0.0008, fewest: 2 };
+export const DRAWN_COLOURS: ColourTolerance = { seed: 1.2, merge: 0.8, share: 0, fewest: 1 };
+
+/**
+ * Whether the cells' colours are a drawn page's: nearly every cell (97%)
+ * falls into one of at most twice `maxColors` whole-unit boxes of OKLab x
+ * 100. A scan's or a photo's cells spread over many more.
+ */
+export function drawnColours(colors: Float32Array, maxColors: number): boolean {
+  const n = colors.length / 3;
+  const counts = new Map<string, number>();
+  for (let i = 0; i < n; i++) {
+    const box = `${Math.round(colors[i * 3])},${Math.round(colors[i * 3 + 1])},${Math.round(colors[i * 3 + 2])}`;
+    counts.set(box, (counts.get(box) ?? 0) + 1);
+  }
+  const top = [...counts.values()].sort((a, b) => b - a).slice(0, 2 * maxColors);
+  return top.reduce((sum, c) => sum + c, 0) >= 0.97 * n;
+}
+
+/**
  * Groups the cell colours into at most `maxColors` centres, seeded by the
  * key colours when there are at least two (they stay first, are never
- * dropped and are locked in the first assignment run); each cell's
+ * dropped and are locked in the first assignment run), else by the cells
+ * at the given tolerance; each cell's
  * confidence falls with how close its second-nearest centre is and with a
  * nearest distance over 9 (0 from 18).
  */
-export function matchColours(colors: Float32Array, keyColors: Float32Array | null, maxColors = 64): ColourMatch {
+export function matchColours(
+  colors: Float32Array,
+  keyColors: Float32Array | null,
+  maxColors = 64,
+  tolerance: ColourTolerance = PHOTO_COLOURS,
+): ColourMatch {
   const n = colors.length / 3;
   const all = Array.from({ length: n }, (_, i) => i);
   const labels = new Int32Array(n);
@@ -120,16 +162,16 @@ export function matchColours(colors: Float32Array, keyColors: Float32Array | nul
         if (far) centres.push(seeds[s], seeds[s + 1], seeds[s + 2]);
       }
     }
-  } else centres = popularSeeds(colors, all, 6.5, maxColors);
+  } else centres = popularSeeds(colors, all, tolerance.seed, maxColors);
 
-  const minCells = Math.max(2, Math.floor(0.0008 * n));
+  const minCells = Math.max(tolerance.fewest, Math.floor(tolerance.share * n));
   for (let time = 0; time < 4 && centres.length > 0; time++) {
     const counts = assignmentRuns(colors, centres, labels, 4, time === 0 ? fromKey : 0);
     const kept = Array.from({ length: centres.length / 3 }, (_, c) => c).filter(
       (c) => c < fromKey || counts[c] >= minCells,
     );
     let dropped = kept.length < centres.length / 3;
-    const near = (c: number, o: number) => labDistance(centres, c * 3, centres, o * 3) < 3.5;
+    const near = (c: number, o: number) => labDistance(centres, c * 3, centres, o * 3) < tolerance.merge;
     const merged = kept.findIndex(
       (c, k) => c >= fromKey && kept.some((o, ko) => o !== c && (o < fromKey || ko < k) && near(c, o)),
     );

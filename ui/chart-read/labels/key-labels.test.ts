@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { OcrText, RgbaPicture } from "../../base/services/types";
 import type { ChartKeyEntry, ChartRead, Quad } from "../types";
-import { applyOcrLabels, cropLabel, createKeyLabelReader, type KeyLabelRow } from "./key-labels";
+import { applyOcrLabels, cropLabel, createKeyLabelReader, withoutKeyLetter, type KeyLabelRow } from "./key-labels";
 
 const entry = (labelQuad?: Quad): ChartKeyEntry => ({
   symbolBitmap: null,
@@ -59,6 +59,21 @@ describe("applyOcrLabels", () => {
     expect(
       applyOcrLabels([entry()], [{ index: 0, text: "Red", confidence: 0.3 }], { minConfidence: 0.2 })[0].label,
     ).toBe("Red");
+  });
+});
+
+describe("withoutKeyLetter", () => {
+  it.each([
+    ["ATan", "A", "Tan"],
+    ["BTan2", "B", "Tan2"],
+    ["C 310 Black", "C", "310 Black"],
+    ["AA Rose", "AA", "Rose"],
+    ["D3", "D", "3"],
+    ["Amber", "A", "Amber"],
+    ["A", "A", "A"],
+    ["Tan", "B", "Tan"],
+  ])("%s after the key's %s reads %s", (label, letter, name) => {
+    expect(withoutKeyLetter(label, letter)).toBe(name);
   });
 });
 
@@ -126,9 +141,10 @@ describe("createKeyLabelReader", () => {
     reader.read(first, rows, frame());
     expect(pending).toHaveLength(2);
 
-    pending[0].answer({ text: "Navy blue 12", confidence: 0.96 });
+    pending[0].answer({ text: "ANavy blue 12", confidence: 0.96 });
     pending[1].answer(null);
     await settle();
+    // The key letter printed before the name (A for the first row) is not part of it.
     expect(names).toEqual([[0, "Navy blue 12"]]);
 
     // A failed row is not tried again for the same result; a new result sends it.

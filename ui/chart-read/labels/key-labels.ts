@@ -1,3 +1,4 @@
+import { letterLabel } from "../../base/letters";
 import type { ChartKeyEntry, ChartRead, Quad, RgbaPicture } from "../types";
 
 /** One read of a key entry's label area. */
@@ -27,6 +28,17 @@ export function applyOcrLabels(
     labelled[result.index] = { ...labelled[result.index], label: text };
   }
   return labelled;
+}
+
+/**
+ * A label without the key letter printed before the name ("A Tan", read as
+ * "ATan", is "Tan"): the letter goes when a space, a capital or a digit
+ * follows it and something is left. "Amber" for the key's "A" stays.
+ */
+export function withoutKeyLetter(label: string, letter: string): string {
+  if (!label.startsWith(letter)) return label;
+  const rest = label.slice(letter.length);
+  return /^(\s+\S|[\p{Lu}\p{N}])/u.test(rest) ? rest.trim() : label;
 }
 
 /**
@@ -93,7 +105,8 @@ export function createKeyLabelReader(options: KeyLabelReaderOptions): KeyLabelRe
     const [labelled] = applyOcrLabels([{ ...entry, label: undefined }], [{ index: 0, ...read }]);
     const row = options.currentRow(index);
     if (labelled.label === undefined || !row || row.nameTouched) return;
-    options.setName(index, labelled.label);
+    // Key entries come in the key's reading order, lettered A, B, ... as a print letters them.
+    options.setName(index, withoutKeyLetter(labelled.label, letterLabel(index)));
   };
 
   return {

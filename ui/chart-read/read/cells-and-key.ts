@@ -9,6 +9,7 @@ import { warpColour } from "../color/colour-page";
 import { correctInto, fitPaper } from "../color/paper";
 import { distanceFromWhite, labInto } from "../color/lab";
 import { colourEntries, findColourKey, keyColours, matchColours } from "../color/color-key";
+import { DRAWN_COLOURS, drawnColours, PHOTO_COLOURS } from "../color/matching";
 import { cutPatches, PATCH_BYTES } from "../symbol/patches";
 import { meanCellBitmap, readSymbols } from "../symbol/symbol-key";
 
@@ -190,7 +191,13 @@ export function* readCellsAndKey(
   const keyDone = performance.now();
   options.onProgress?.("match", 0);
   const maxColors = Number.isFinite(options.maxColors) && options.maxColors! >= 1 ? Math.floor(options.maxColors!) : 64;
-  const match = matchColours(labMain, keyColours(key), maxColors);
+  // Without a printed key on the page, a flat page whose cells are filled
+  // exactly (a PDF's own drawing, not a scan) keeps near shades apart; a
+  // key's colours seed the match whatever the page, and the lighter shades
+  // a print gives the rows it repeats are matched to them.
+  const seeds = keyColours(key);
+  const drawn = !seeds && options.source === "flat" && drawnColours(labMain, maxColors);
+  const match = matchColours(labMain, seeds, maxColors, drawn ? DRAWN_COLOURS : PHOTO_COLOURS);
   const bitmaps = patches
     ? Array.from(match.counts, (n, i) => {
         if (!n) return null;

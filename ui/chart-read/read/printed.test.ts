@@ -8,6 +8,7 @@ import {
   photoCopy,
   printedCharts,
   printedSymbolChart,
+  printedNearShadesChart,
   printedTwoPageChart,
   readPicture,
   renderPage,
@@ -131,5 +132,21 @@ describe("printed charts read back", () => {
     const counts = palette.map((p) => [p.key, cells.filter((c) => c === p.key).length]);
     const merged = joined.key.flatMap((e, i) => (e.count > 0 ? [[printed[i], e.count]] : []));
     expect(merged.sort((a, b) => a[0] - b[0])).toEqual(counts.sort((a, b) => a[0] - b[0]));
+  }, 180_000);
+
+  // A PDF's own drawing fills each cell with its colour exactly: shades a
+  // few units apart are kept apart when no key on the page names them.
+  it("a 70 x 47 chart in eight near shades, its key on another page, reads flat at 288 dpi cell for cell", async () => {
+    const chart = await printedNearShadesChart();
+    const read = readFile(renderPage(chart, 288), true);
+    expect([read.grid.cols, read.grid.rows, read.mode, read.keyFound]).toEqual([70, 47, "color", false]);
+    const { palette, cells } = chart.pattern;
+    const printed = read.key.map(
+      (e) => palette.reduce((best, p) => (rgbDeltaE(p.rgb, e.color!) < rgbDeltaE(best.rgb, e.color!) ? p : best)).key,
+    );
+    expect([...printed].sort()).toEqual(palette.map((p) => p.key));
+    read.key.forEach((e, i) => expect(rgbDeltaE(e.color!, palette[printed[i] - 1].rgb)).toBeLessThan(1));
+    expect([...read.cells].map((i) => printed[i])).toEqual([...cells]);
+    expect(read.confidence.every((c) => c >= 0.5)).toBe(true);
   }, 180_000);
 });

@@ -144,6 +144,36 @@ export const printedTwoPageChart = (): Promise<PrintedChart> =>
     2,
   );
 
+/** Near shades (two tans, a beige beside a silver), each with its own symbol, as a cross-stitch chart might have. */
+const NEAR_SHADES = [
+  ["Tan", 210, 180, 140, "circle-filled"],
+  ["Tan 2", 196, 166, 126, "square-hollow"],
+  ["Brown", 181, 140, 100, "triangle-up-filled"],
+  ["Tan 3", 200, 190, 175, "x-bold"],
+  ["Silver", 192, 192, 192, "circle-hollow"],
+  ["Navy", 30, 40, 90, "diamond-filled"],
+  ["Coral", 240, 120, 100, "heart-filled"],
+  ["Green", 60, 130, 80, "star-five"],
+] as const;
+
+/**
+ * A 70 x 47 cross-stitch chart in eight near shades printed as Save PDF
+ * prints it: blocks with symbols at the craft's cell size, the key on a
+ * page of its own (not printed here), so the chart page has no key.
+ */
+export function printedNearShadesChart(): Promise<PrintedChart> {
+  const pattern = createPattern({
+    craft: "crossStitch",
+    cols: 70,
+    rows: 47,
+    id: "read-near-shades",
+    now: new Date(0),
+    palette: NEAR_SHADES.map(([name, r, g, b, symbolId], i) => entry(i + 1, { name, rgb: { r, g, b }, symbolId })),
+  });
+  lopsidedCells(pattern, NEAR_SHADES.length);
+  return printChart("near-shades-70x47", pattern, "blocksSymbols", { sizing: "cell", keyOnChartPages: false });
+}
+
 let charts: Promise<PrintedChart[]> | undefined;
 
 /** The two printed charts: 40 x 30 in colour blocks and 50 x 60 in symbols, each on one page with its key. */

@@ -14,7 +14,8 @@ import { summary } from "../../bench-support/summary";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
 import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
 
-const SIDE = 2000;
+/** The chart's side; a small one in a smoke run (BENCH_SMOKE). */
+const SIDE = process.env.BENCH_SMOKE ? 500 : 2000;
 const RUNS = Number(process.env.CHART_TOOLS_BENCH_RUNS ?? 3);
 const TOOLS = resolve(import.meta.dirname, "..");
 const UI = resolve(TOOLS, "..");

@@ -2,7 +2,7 @@
 """accessible.py APP_NAME [WINDOW]: prints, as JSON, the accessibility tree of
 the running application APP_NAME as its AT-SPI bridge exposes it: each node's
 role, name, depth, description, value, text, focus, checked and selected states, a
-button's disabled state and box in its window.
+button's, menu item's or list item's disabled state and box in its window.
 With WINDOW, only the top-level window of that exact name is read (a dialog
 of the toolkit's own while the page under it waits, which would answer each
 question only after the bus's time-out)."""
@@ -49,7 +49,8 @@ def read(node, depth):
         entry["checked"] = True
     if states.contains(Atspi.StateType.SELECTED):
         entry["selected"] = True
-    if "button" in entry["role"] and not states.contains(Atspi.StateType.SENSITIVE):
+    choosable = ("button", "menu item", "list item")
+    if any(kind in entry["role"] for kind in choosable) and not states.contains(Atspi.StateType.SENSITIVE):
         entry["disabled"] = True
     component = node.get_component_iface()
     if component:

@@ -5,6 +5,14 @@
 import { createRoot } from "react-dom/client";
 import {
   childrensLayers,
+  dressLayers,
+  findGarmentEngine,
+  hatLayers,
+  loungePantsLayers,
+  overallsLayers,
+  ponchoLayers,
+  scarfLayers,
+  skirtLayers,
   hoodieEngine,
   hoodieLayers,
   kidsJacketEngine,
@@ -19,17 +27,13 @@ import {
   womensJacketEngine,
   womensJacketLayers,
   type GarmentEngine,
+  type GarmentInput,
   type LayersGeometry,
 } from "../../garments";
 import { MeasureDiagram, SchematicPreview } from "../../screens/pattern-maker";
-import { themeById, THEME_TOKENS } from "../../shell/theme";
+import { linenPage, Tile } from "./garment-gallery";
 
-const kebab = (name: string) => name.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`);
-const linen = themeById("linen")!;
-for (const token of THEME_TOKENS)
-  document.documentElement.style.setProperty(`--color-${kebab(token)}`, linen.tokens[token]!);
-document.body.style.cssText =
-  "margin:0;padding:12px;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
+linenPage();
 
 interface Garment {
   readonly engine: GarmentEngine;
@@ -118,6 +122,97 @@ const hoodie = (hoodUp: boolean): Garment => ({
   numbers: HOODIE_NUMBERS,
 });
 
+type Adapter = (engineId: string, input: GarmentInput, view?: "front" | "back") => LayersGeometry;
+
+/** A garment drawn by one of the whole-garment adapters, from its engine's id. */
+const drawn = (
+  adapter: Adapter,
+  engineId: string,
+  input: GarmentInput,
+  views: readonly ("front" | "back")[],
+  parts: Garment["parts"],
+  numbers: Garment["numbers"],
+): Garment => ({
+  engine: findGarmentEngine(engineId)!,
+  views,
+  draw: (view) => adapter(engineId, input, view),
+  parts,
+  numbers,
+});
+
+const FRONT = ["front"] as const;
+const BOTH = ["front", "back"] as const;
+const HEAD_NUMBERS = [[1, "headCircumference"]] as const;
+const SCARF_NUMBERS = [
+  [1, "width"],
+  [2, "length"],
+] as const;
+const PONCHO_NUMBERS = [
+  [1, "headCircumference"],
+  [2, "crossBack"],
+  [3, "neckToWrist"],
+  [4, "backWaistLength"],
+  [5, "chest"],
+] as const;
+const PANTS_NUMBERS = [
+  [1, "waist"],
+  [2, "hip"],
+  [3, "rise"],
+  [4, "inseam"],
+  [5, "thigh"],
+  [6, "knee"],
+  [7, "ankle"],
+] as const;
+const PANTS_PARTS = { body: ["body"], casing: ["casing"], cuffs: ["cuffs"] };
+const SKIRT_PARTS = { body: ["body"], waistband: ["waistband"] };
+const SKIRT_NUMBERS = [
+  [1, "waist"],
+  [2, "hip"],
+  [3, "hipDepth"],
+] as const;
+const DRESS_PARTS = { body: ["body"], skirt: ["skirt"], neckband: ["neckband"], armbands: ["armbands"] };
+const DRESS_NUMBERS = [
+  [1, "bust"],
+  [2, "waist"],
+  [3, "hips"],
+  [4, "crossBack"],
+  [5, "armholeDepth"],
+  [6, "backWaistLength"],
+  [7, "skirtLength"],
+  [8, "hipDepth"],
+] as const;
+const OVERALLS_PARTS = {
+  body: ["body"],
+  waistband: ["waistband"],
+  bib: ["bib"],
+  straps: ["straps"],
+  pockets: ["pockets"],
+  cuffs: ["cuffs"],
+};
+const OVERALLS_NUMBERS = PANTS_NUMBERS.slice(0, 4);
+const ponchos = Object.fromEntries(
+  (["kids", "womens", "mens"] as const).flatMap((shape) => {
+    const size = { kids: "6", womens: "M", mens: "L" }[shape];
+    return [
+      [
+        `ponchoRectangle-${shape}`,
+        drawn(ponchoLayers, `poncho-two-rectangle-${shape}`, { size }, FRONT, { body: ["body"] }, PONCHO_NUMBERS),
+      ],
+      [
+        `ponchoCircle-${shape}`,
+        drawn(
+          ponchoLayers,
+          `poncho-circular-${shape}`,
+          { size },
+          FRONT,
+          { body: ["body"], neck: ["neck"] },
+          PONCHO_NUMBERS,
+        ),
+      ],
+    ];
+  }),
+);
+
 const GARMENTS: Readonly<Record<string, Garment>> = {
   pullover: {
     engine: mensPulloverEngine,
@@ -177,6 +272,51 @@ const GARMENTS: Readonly<Record<string, Garment>> = {
   },
   hoodie: hoodie(false),
   hoodieHoodUp: hoodie(true),
+  beanie: drawn(hatLayers, "beanie-hat", { size: "M" }, FRONT, { body: ["body"], brim: ["brim"] }, HEAD_NUMBERS),
+  beanieFoldedDomed: drawn(
+    hatLayers,
+    "beanie-hat",
+    { size: "M", brim: "folded", crown: "domed" },
+    FRONT,
+    { body: ["body"], brim: ["brim"] },
+    HEAD_NUMBERS,
+  ),
+  slouchy: drawn(hatLayers, "slouchy-hat", { size: "M" }, FRONT, { body: ["body"], brim: ["brim"] }, HEAD_NUMBERS),
+  earflap: drawn(
+    hatLayers,
+    "earflap-hat",
+    { size: "M" },
+    FRONT,
+    { body: ["body"], earflaps: ["earflaps"], edging: ["edging"] },
+    HEAD_NUMBERS,
+  ),
+  scarf: drawn(scarfLayers, "scarf", { size: "adult-m" }, FRONT, { body: ["body"] }, SCARF_NUMBERS),
+  infinity: drawn(scarfLayers, "infinity", { size: "adult-m" }, FRONT, { body: ["body"] }, SCARF_NUMBERS),
+  wrap: drawn(scarfLayers, "wrap", { size: "adult-m" }, FRONT, { body: ["body"] }, SCARF_NUMBERS),
+  ...ponchos,
+  pantsAdult: drawn(
+    loungePantsLayers,
+    "lounge-pants-adult",
+    { size: "M", drawstring: true },
+    FRONT,
+    { ...PANTS_PARTS, drawstring: ["drawstring"] },
+    PANTS_NUMBERS,
+  ),
+  pantsKids: drawn(loungePantsLayers, "lounge-pants-kids", { size: "6" }, FRONT, PANTS_PARTS, PANTS_NUMBERS),
+  skirtWomens: drawn(skirtLayers, "skirt-womens", { size: "M" }, BOTH, SKIRT_PARTS, SKIRT_NUMBERS),
+  skirtTiered: drawn(skirtLayers, "skirt-girls", { size: "8", skirtStyle: "tiered" }, BOTH, SKIRT_PARTS, SKIRT_NUMBERS),
+  dressWomens: drawn(dressLayers, "fit-flare-dress-womens", { size: "M" }, BOTH, DRESS_PARTS, DRESS_NUMBERS),
+  dressBell: drawn(
+    dressLayers,
+    "fit-flare-dress-womens",
+    { size: "3XL", dressRevision: 2 },
+    BOTH,
+    DRESS_PARTS,
+    DRESS_NUMBERS,
+  ),
+  dressGirls: drawn(dressLayers, "fit-flare-dress-girls", { size: "8" }, BOTH, DRESS_PARTS, DRESS_NUMBERS),
+  overallsAdult: drawn(overallsLayers, "overalls-adult", { size: "M" }, BOTH, OVERALLS_PARTS, OVERALLS_NUMBERS),
+  overallsKids: drawn(overallsLayers, "overalls-kids", { size: "6" }, BOTH, OVERALLS_PARTS, OVERALLS_NUMBERS),
 };
 
 const garment = GARMENTS[new URLSearchParams(location.search).get("garment") ?? "pullover"];
@@ -184,15 +324,6 @@ const colours = Object.fromEntries(
   garment.engine.sections.map((section) => [section.id, sectionColor(section.id, garment.engine.sections, {}).hex]),
 );
 const numbers = garment.numbers.map(([n, field]) => ({ n, field }));
-
-function Tile({ caption, children }: { caption: string; children: React.ReactNode }) {
-  return (
-    <figure style={{ margin: 0, display: "flex", flexDirection: "column", gap: 4 }} data-tile={caption}>
-      <div style={{ blockSize: 240, background: "var(--color-panel)", borderRadius: 6 }}>{children}</div>
-      <figcaption style={{ fontSize: 12 }}>{caption}</figcaption>
-    </figure>
-  );
-}
 
 function Gallery() {
   return (

@@ -19,10 +19,14 @@
 // - text cut without an ellipsis: its own text overflows a box that clips it
 //   in an axis that box cannot scroll, unless that box ends the line with an
 //   ellipsis or clamps its lines.
+// - with `strict`: a control partly outside the window where nothing
+//   around it scrolls it in, and text whose contrast with what lies behind
+//   it is below 4.5:1 (3:1 for large text; disabled controls and text over
+//   pictures are not judged).
 // While a modal dialog is open only the topmost one is checked: what lies
 // under its backdrop cannot be reached by design. The function is
 // self-contained because the page receives only its source text.
-export function layoutFaults({ overlayScrollbar = 13 } = {}) {
+export function layoutFaults({ overlayScrollbar = 13, strict = false } = {}) {
   const CONTROL =
     "button, a[href], input:not([type=hidden]), select, textarea, [role=button], [role=switch], [role=tab], " +
     "[role=checkbox], [role=radio], [role=slider], [role=menuitem], [role=menuitemcheckbox], " +
@@ -187,6 +191,27 @@ export function layoutFaults({ overlayScrollbar = 13 } = {}) {
     for (const hit of covers) report(el, `covered by ${describe(hit)}`);
   }
 
+  if (strict) {
+    // Controls the window cuts off, with nothing to scroll them into view.
+    for (const el of scope.querySelectorAll(CONTROL)) {
+      if (!shown(el) || el.closest(".vq-visually-hidden")) continue;
+      const box = el.getBoundingClientRect();
+      const outX = box.left < -TOLERANCE || box.right > window.innerWidth + TOLERANCE;
+      const outY = box.top < -TOLERANCE || box.bottom > window.innerHeight + TOLERANCE;
+      if (!outX && !outY) continue;
+      const scroller = (axis) =>
+        ancestors(el).some((at) => {
+          const style = css(at);
+          if (!scrolls(style, axis === "x" ? "overflowX" : "overflowY")) return false;
+          const inner = clientBox(at);
+          return axis === "x"
+            ? inner.left >= -TOLERANCE && inner.right <= window.innerWidth + TOLERANCE
+            : inner.top >= -TOLERANCE && inner.bottom <= window.innerHeight + TOLERANCE;
+        });
+      if ((outX && !scroller("x")) || (outY && !scroller("y"))) report(el, "partly outside the window");
+    }
+  }
+
   // Panels: the width they show against their minimum.
   for (const panel of scope.querySelectorAll("[data-frame-panel]")) {
     if (!shown(panel)) continue;
@@ -236,6 +261,54 @@ export function layoutFaults({ overlayScrollbar = 13 } = {}) {
         (y && (style.webkitLineClamp === "none" || style.webkitLineClamp === "")),
     );
     if (cut) report(el, `text cut by ${selectorOf(cut.at)} without an ellipsis`);
+    if (strict) {
+      const ratio = contrastOf(el);
+      if (ratio !== null && ratio.value < ratio.needed)
+        report(el, `text contrast ${ratio.value.toFixed(2)}:1, below ${ratio.needed}:1`);
+    }
   }
   return faults;
+
+  /** The text's contrast with the colours behind it, or null where a picture lies behind it or it is disabled. */
+  function contrastOf(el) {
+    if (el.closest(":disabled, [aria-disabled=true], [inert]")) return null;
+    const rgba = (text) => {
+      const m = text.match(/rgba?\(([^)]+)\)/);
+      if (!m) return null;
+      const [r, g, b, a = 1] = m[1]
+        .split(/[ ,/]+/)
+        .filter(Boolean)
+        .map(Number);
+      return [r, g, b, a];
+    };
+    const over = (top, under) => {
+      const a = top[3];
+      return [0, 1, 2].map((i) => top[i] * a + under[i] * (1 - a)).concat(1);
+    };
+    const style = css(el);
+    const layers = [];
+    let opacity = 1;
+    for (let at = el; at; at = at.parentElement) {
+      const s = css(at);
+      opacity *= Number(s.opacity);
+      if (s.backgroundImage !== "none" || ["IMG", "CANVAS", "VIDEO"].includes(at.tagName)) return null;
+      const bg = rgba(s.backgroundColor);
+      if (bg && bg[3] > 0) layers.push(bg);
+      if (bg && bg[3] >= 1) break;
+    }
+    let ground = [255, 255, 255, 1];
+    for (const layer of layers.reverse()) ground = over(layer, ground);
+    const ink = rgba(style.color);
+    if (!ink) return null;
+    const fg = over([ink[0], ink[1], ink[2], ink[3] * opacity], ground);
+    const lum = ([r, g, b]) =>
+      [r, g, b]
+        .map((v) => v / 255)
+        .map((v) => (v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4))
+        .reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+    const [hi, lo] = [lum(fg), lum(ground)].sort((a, b) => b - a);
+    const size = parseFloat(style.fontSize);
+    const large = size >= 24 || (size >= 18.66 && Number(style.fontWeight) >= 700);
+    return { value: (hi + 0.05) / (lo + 0.05), needed: large ? 3 : 4.5 };
+  }
 }

@@ -141,9 +141,10 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
             </>
           )}
           {list(rows)}
+          {/* Where the names come from and where to correct them: only when there are names to show. */}
+          <ShadeSource line={line} correction={address !== null && open ? { address, open } : null} t={t} />
         </>
       )}
-      <ShadeSource line={line} correction={address !== null && open ? { address, open } : null} t={t} />
       {fromPhoto ? (
         <button type="button" className="vqe-link-row" onClick={fromPhoto}>
           {t("shadePicker.fromPhoto")}

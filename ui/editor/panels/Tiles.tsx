@@ -22,6 +22,13 @@ export function Tiles<V extends string | boolean>(props: {
 }) {
   const stop = props.value ?? props.suggested;
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>, index: number) => {
+    // Enter and Space choose the tile that has the focus, as a click does.
+    if ((event.key === "Enter" || event.key === " ") && !event.ctrlKey && !event.metaKey && !event.altKey) {
+      event.preventDefault();
+      const tile = props.tiles[index];
+      if (tile && !props.disabled) props.onChoose(tile.value);
+      return;
+    }
     const by =
       event.key === "ArrowRight" || event.key === "ArrowDown"
         ? 1

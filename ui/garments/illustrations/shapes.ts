@@ -135,3 +135,39 @@ export function neckAcross(quarter: readonly Point[], top: number): Point[] {
   const right = raised(quarter, top);
   return [...mirrorX(right).reverse(), ...right.slice(1)];
 }
+
+/** The rectangle from (x0, y0) to (x1, y1), counter-clockwise from its lower left corner. */
+export const rectangle = (x0: number, y0: number, x1: number, y1: number): Point[] => [
+  [x0, y0],
+  [x1, y0],
+  [x1, y1],
+  [x0, y1],
+];
+
+/**
+ * A polyline moved `by` along the left normal of its direction at every point (from the previous to the
+ * next neighbour, the ends clamped); a negative `by` moves it to the right.
+ */
+export function offsetLine(points: readonly Point[], by: number): Point[] {
+  const last = points.length - 1;
+  return points.map(([x, y], i): Point => {
+    const [x0, y0] = points[Math.max(0, i - 1)];
+    const [x1, y1] = points[Math.min(last, i + 1)];
+    const length = Math.sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) || 1;
+    return [x - ((y1 - y0) / length) * by, y + ((x1 - x0) / length) * by];
+  });
+}
+
+/** A band region's outline along `line`, `width` to its left, with the two rails it runs between. */
+export function offsetBand(
+  line: readonly Point[],
+  width: number,
+): { outline: Point[]; rails: [readonly Point[], readonly Point[]] } {
+  const inner = offsetLine(line, width);
+  return { outline: bandBetween(line, inner), rails: [[...line], inner] };
+}
+
+/** The bounds over the outlines and holes of regions. */
+export const regionBounds = (
+  regions: readonly { outline: readonly Point[]; holes?: readonly (readonly Point[])[] }[],
+) => boundsOf(regions.flatMap((region) => [region.outline, ...(region.holes ?? [])]));

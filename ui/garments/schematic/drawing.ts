@@ -27,8 +27,8 @@ export function viewBoxOf(bounds: Bounds): ViewBox {
   };
 }
 
-export const isRibbedLayer = (layer: SchematicLayer): boolean =>
-  layer.ribbed === true || RIBBED_SECTIONS.has(layer.section);
+/** Whether a layer is drawn ribbed: its own flag where it has one, else by its section. */
+export const isRibbedLayer = (layer: SchematicLayer): boolean => layer.ribbed ?? RIBBED_SECTIONS.has(layer.section);
 
 const lerp = (p: Point, q: Point, t: number): Point => [p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t];
 

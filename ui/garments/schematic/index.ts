@@ -15,3 +15,13 @@ export { defaultMarks, marksOf, sliceAt } from "./marks";
 export { darken, isHexColour, isSafeColour, lighten, luminance, safeColour, strokeOver } from "./colours";
 export { isRibbedLayer, pathOf, ridgeLines, scaleBarOf, UNITS_PER_INCH, viewBoxOf } from "./drawing";
 export type { ScaleBar, ScaleBarAsk, ViewBox } from "./drawing";
+export {
+  dressLayers,
+  hatLayers,
+  loungePantsLayers,
+  overallsLayers,
+  ponchoLayers,
+  scarfLayers,
+  skirtLayers,
+} from "./families";
+export { dressMarks, pantsMarks, skirtMarks } from "./family-marks";

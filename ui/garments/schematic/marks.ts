@@ -27,7 +27,7 @@ const onRight = (layers: readonly SchematicLayer[], section: string) =>
   layers.find((layer) => layer.section === section && !isStripeLayer(layer) && centroidX(layer.polygon) > 0);
 
 /** A horizontal line across, its chip beyond its right end. */
-const across = (x0: number, x1: number, y: number, extra: Partial<MeasureMark> = {}): MeasureMark => ({
+export const acrossMark = (x0: number, x1: number, y: number, extra: Partial<MeasureMark> = {}): MeasureMark => ({
   pts: [
     [x0, y],
     [x1, y],
@@ -37,7 +37,7 @@ const across = (x0: number, x1: number, y: number, extra: Partial<MeasureMark> =
 });
 
 /** A length along `pts`, dotted at its start, its chip beside the middle of its first leg. */
-const length = (pts: Point[], extra: Partial<MeasureMark> = {}): MeasureMark => {
+export const lengthMark = (pts: Point[], extra: Partial<MeasureMark> = {}): MeasureMark => {
   const [a, b] = pts;
   return { pts, dot: true, chip: [(a[0] + b[0]) / 2 + CHIP_OFFSET, (a[1] + b[1]) / 2], ...extra };
 };
@@ -59,18 +59,18 @@ export function defaultMarks(geometry: LayersGeometry): Record<string, MeasureMa
     return slices.length ? [Math.min(...slices.map((s) => s[0])), Math.max(...slices.map((s) => s[1]))] : undefined;
   };
   const chestY = a.yUa - 1;
-  marks.chest = across(-a.d2, a.d2, chestY, { wrap: true });
+  marks.chest = acrossMark(-a.d2, a.d2, chestY, { wrap: true });
   marks.bust = marks.chest;
   if (a.waistY !== undefined) {
     const waist = bodySlice(a.waistY);
-    if (waist) marks.waist = across(waist[0], waist[1], a.waistY, { wrap: true });
+    if (waist) marks.waist = acrossMark(waist[0], waist[1], a.waistY, { wrap: true });
   }
   const hem = geometry.layers.find((layer) => layer.section === "hem" || layer.section === "waistband");
   const hips = hem && sliceAt(hem.polygon, a.hemMidY);
-  if (hips) marks.hips = across(hips[0] + 0.2, hips[1] - 0.2, a.hemMidY, { wrap: true });
+  if (hips) marks.hips = acrossMark(hips[0] + 0.2, hips[1] - 0.2, a.hemMidY, { wrap: true });
   const halfBack = (a.crossBack ?? 2 * a.c2) / 2;
-  marks.crossBack = across(-halfBack, halfBack, a.ySp - 0.1);
-  marks.armholeDepth = length([
+  marks.crossBack = acrossMark(-halfBack, halfBack, a.ySp - 0.1);
+  marks.armholeDepth = lengthMark([
     [a.c2, a.ySp],
     [a.c2, a.yUa],
   ]);
@@ -84,22 +84,22 @@ export function defaultMarks(geometry: LayersGeometry): Record<string, MeasureMa
       const from = Math.max(slice[0], a.d2);
       if (slice[1] - from > 3 && (!widest || slice[1] - from > widest[1] - widest[0])) widest = [from, slice[1], y];
     }
-    if (widest) marks.upperArm = across(widest[0], widest[1], widest[2], { wrap: true });
+    if (widest) marks.upperArm = acrossMark(widest[0], widest[1], widest[2], { wrap: true });
   }
   const cuff = onRight(geometry.layers, "cuffs");
   if (cuff) {
     const end = cuffEnd(cuff, [a.c2, a.ySp]);
-    marks.neckToWrist = length([[0, a.cbnY], [a.c2, a.ySp], end], { chip: [end[0] + CHIP_OFFSET, end[1]] });
-    marks.sleeveToUnderarm = length([[a.d2, a.yUa], end], { chip: [end[0] + CHIP_OFFSET, end[1] - CHIP_OFFSET] });
+    marks.neckToWrist = lengthMark([[0, a.cbnY], [a.c2, a.ySp], end], { chip: [end[0] + CHIP_OFFSET, end[1]] });
+    marks.sleeveToUnderarm = lengthMark([[a.d2, a.yUa], end], { chip: [end[0] + CHIP_OFFSET, end[1] - CHIP_OFFSET] });
   }
   if (a.waistY !== undefined) {
-    marks.backWaistLength = length([
+    marks.backWaistLength = lengthMark([
       [0, a.cbnY],
       [0, a.waistY],
     ]);
   }
   if (a.apexY !== undefined && a.apexX !== undefined) {
-    marks.apexSpacing = across(-a.apexX, a.apexX, a.apexY, { noTicks: true });
+    marks.apexSpacing = acrossMark(-a.apexX, a.apexX, a.apexY, { noTicks: true });
   }
   return marks;
 }

@@ -9,7 +9,7 @@ export interface SchematicLayer {
   readonly section: string;
   readonly polygon: readonly Point[];
   readonly holes?: readonly (readonly Point[])[];
-  /** Drawn with rib ridges. */
+  /** Drawn with rib ridges; false: not ribbed whatever its section. */
   readonly ribbed?: boolean;
   /** Ridges along the band instead of across it. */
   readonly ridgesAlong?: boolean;
@@ -73,6 +73,10 @@ export interface LayersGeometry {
   readonly marks?: Readonly<Record<string, MeasureMark>>;
   /** The hoodie's input, to redraw it with the hood up. */
   readonly hoodieInput?: GarmentInput;
+  /** The heights and half widths of the legs (lounge pants and overalls), a dress and a skirt. */
+  readonly pants?: Readonly<Record<string, number>>;
+  readonly dress?: Readonly<Record<string, number>>;
+  readonly skirt?: Readonly<Record<string, number>>;
 }
 
 /** One measurement on the diagram. */

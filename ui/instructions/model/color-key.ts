@@ -1,14 +1,7 @@
+import { letterLabel } from "../../base/letters";
 import type { InstructionSettings, PaletteEntry } from "../../document";
 import type { InstructionWording } from "../wording/build";
 import type { ColorKeyEntry, ColorKeyYarn, InstructionWarning } from "./types";
-
-/** A to Z, then AA, AB … like spreadsheet columns. */
-export function letterLabel(index: number): string {
-  if (!Number.isInteger(index) || index < 0) throw new RangeError(`letterLabel: bad index ${index}`);
-  let label = "";
-  for (let n = index + 1; n > 0; n = Math.floor((n - 1) / 26)) label = String.fromCharCode(65 + ((n - 1) % 26)) + label;
-  return label;
-}
 
 export interface ColorKey {
   readonly entries: readonly ColorKeyEntry[];

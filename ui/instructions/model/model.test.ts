@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import { InstructionVerificationError } from "../errors";
 import { entry, gridOf } from "../testing/fixtures";
 import { enWording } from "../wording/en-wording";
-import { buildColorKey, letterLabel } from "./color-key";
+import { letterLabel } from "../../base/letters";
+import { buildColorKey } from "./color-key";
 import { colorCounts } from "./counts";
 import { buildRuns, rowDirection, rowSide, verifyRuns } from "./runs";
 

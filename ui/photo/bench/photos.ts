@@ -40,14 +40,15 @@ const SOURCES: readonly { pkg: string; files: readonly string[] }[] = [
 
 /**
  * Downloads and unpacks the packages into `folder`, decodes every photograph
- * and adds the picture made in code. What the folder already holds from an
+ * and adds the picture made in code (in a smoke run, BENCH_SMOKE, only each
+ * package's first photograph). What the folder already holds from an
  * earlier call is used as it is.
  */
 export function benchPhotos(folder: string, generated: { width: number; height: number }): BenchPhoto[] {
   const photos: BenchPhoto[] = [];
   for (const { pkg, files } of SOURCES) {
     const unpacked = debianPackage(folder, pkg);
-    for (const file of files) {
+    for (const file of process.env.BENCH_SMOKE ? files.slice(0, 1) : files) {
       const name = file
         .split("/")
         .at(-1)!

@@ -1,6 +1,8 @@
 """The yardstick of the PDF benchmark: the same chart grid or letter grid
-pages drawn through cairo's PDF surface. Reads the page description written
-by pdf-bench.ts; see main for how the benchmark drives it."""
+pages, or pages recorded as the print target's calls, drawn through cairo's
+PDF surface. Reads the page description written by pdf-bench.ts or
+garment-pdf-bench.ts; see main for how the benchmarks drive it."""
+import base64
 import io
 import json
 import sys
@@ -224,14 +226,138 @@ def write_letters(spec):
     return out.getvalue()
 
 
+FACES = {
+    "sans": ("Schibsted Grotesk", cairo.FONT_WEIGHT_NORMAL),
+    "sansBold": ("Schibsted Grotesk", cairo.FONT_WEIGHT_BOLD),
+    "mono": ("IBM Plex Mono", cairo.FONT_WEIGHT_NORMAL),
+    "monoBold": ("IBM Plex Mono", cairo.FONT_WEIGHT_BOLD),
+}
+
+
+def rgb_surface(cols, rows, data):
+    """Cells of 3 bytes each as a cairo picture (blue, green, red, unused per pixel)."""
+    image = cairo.ImageSurface(cairo.FORMAT_RGB24, cols, rows)
+    stride = image.get_stride()
+    out = bytearray(stride * rows)
+    for r in range(rows):
+        line = bytearray(4 * cols)
+        row = data[3 * cols * r:3 * cols * (r + 1)]
+        line[0::4], line[1::4], line[2::4] = row[2::3], row[1::3], row[0::3]
+        out[r * stride:r * stride + 4 * cols] = line
+    image.get_data()[:] = out
+    image.mark_dirty()
+    return image
+
+
+def rgba_surface(width, height, data):
+    """An RGBA picture as cairo's premultiplied ARGB."""
+    image = cairo.ImageSurface(cairo.FORMAT_ARGB32, width, height)
+    stride = image.get_stride()
+    out = bytearray(stride * height)
+    opaque = data[3::4].count(255) == width * height
+    for r in range(height):
+        row = bytearray(data[4 * width * r:4 * width * (r + 1)])
+        if not opaque:
+            for p in range(0, len(row), 4):
+                a = row[p + 3]
+                for k in range(3):
+                    row[p + k] = (row[p + k] * a + 127) // 255
+        line = bytearray(4 * width)
+        line[0::4], line[1::4], line[2::4], line[3::4] = row[2::4], row[1::4], row[0::4], row[3::4]
+        out[r * stride:r * stride + 4 * width] = line
+    image.get_data()[:] = out
+    image.mark_dirty()
+    return image
+
+
+def picture(ctx, image, x, y, w, h, cols, rows, alpha=1, nearest=True):
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.scale(w / cols, h / rows)
+    ctx.set_source_surface(image, 0, 0)
+    ctx.get_source().set_filter(cairo.FILTER_NEAREST if nearest else cairo.FILTER_GOOD)
+    ctx.paint_with_alpha(alpha)
+    ctx.restore()
+
+
+def write_ops(spec):
+    """Pages recorded as the print target's calls, played through cairo."""
+    out = io.BytesIO()
+    pages = spec["pages"]
+    surface = cairo.PDFSurface(out, pages[0]["width"], pages[0]["height"])
+    ctx = cairo.Context(surface)
+    faces = {k: cairo.ToyFontFace(name, cairo.FONT_SLANT_NORMAL, weight) for k, (name, weight) in FACES.items()}
+    indices = sorted(int(k) for k in spec["symbols"])
+    paths = dict(zip(indices, symbol_paths(ctx, [spec["symbols"][str(i)] for i in indices])))
+    blobs = spec["blobs"]
+    for page in pages:
+        surface.set_size(page["width"], page["height"])
+        for op in page["ops"]:
+            name, args = op[0], op[1:]
+            if name == "fillRect":
+                x, y, w, h, c, a = (args + [1])[:6]
+                ctx.set_source_rgba(*rgb(c), 1 if a is None else a)
+                ctx.rectangle(x, y, w, h)
+                ctx.fill()
+            elif name == "strokeRect":
+                x, y, w, h, c, width = args
+                ctx.set_source_rgb(*rgb(c))
+                ctx.set_line_width(width)
+                ctx.set_dash([])
+                ctx.rectangle(x, y, w, h)
+                ctx.stroke()
+            elif name == "line":
+                x1, y1, x2, y2, c, width, dash = (args + [None])[:7]
+                ctx.set_source_rgb(*rgb(c))
+                ctx.set_line_width(width)
+                ctx.set_dash(dash or [])
+                ctx.move_to(x1, y1)
+                ctx.line_to(x2, y2)
+                ctx.stroke()
+            elif name == "polygon":
+                points, c, a = (args + [1])[:3]
+                ctx.set_source_rgba(*rgb(c), 1 if a is None else a)
+                ctx.move_to(points[0], points[1])
+                for i in range(2, len(points), 2):
+                    ctx.line_to(points[i], points[i + 1])
+                ctx.close_path()
+                ctx.fill()
+            elif name == "text":
+                text, x, y, font, size, c = args
+                ctx.set_source_rgb(*rgb(c))
+                ctx.set_font_face(faces[font])
+                ctx.set_font_size(size)
+                ctx.move_to(x, y)
+                ctx.show_text(text)
+            elif name == "symbol":
+                index, x, y, size, c = args
+                if index in paths:
+                    ctx.set_source_rgb(*rgb(c))
+                    ctx.set_matrix(cairo.Matrix(size / 100, 0, 0, size / 100, x, y))
+                    ctx.append_path(paths[index])
+                    ctx.identity_matrix()
+                    ctx.fill()
+            elif name == "cellsImage":
+                x, y, w, h, cols, rows, blob = args
+                picture(ctx, rgb_surface(cols, rows, blobs[blob]), x, y, w, h, cols, rows)
+            elif name == "image":
+                x, y, w, h, pw, ph, blob, a = (args + [1])[:8]
+                picture(ctx, rgba_surface(pw, ph, blobs[blob]), x, y, w, h, pw, ph, 1 if a is None else a, False)
+        ctx.show_page()
+    surface.finish()
+    return out.getvalue()
+
+
 def main():
     """Arguments: the kind of pages (chart or letters), the page description
     and where to save the file. Writes the file once (which also warms up),
     says so, then writes the pages again for each line read and answers each
     with the seconds it took and the file size."""
-    write = {"chart": write_chart, "letters": write_letters}[sys.argv[1]]
+    write = {"chart": write_chart, "letters": write_letters, "ops": write_ops}[sys.argv[1]]
     with open(sys.argv[2]) as f:
         spec = json.load(f)
+    if "blobs" in spec:
+        spec["blobs"] = [base64.b64decode(b) for b in spec["blobs"]]
     with open(sys.argv[3], "wb") as f:
         f.write(write(spec))
     print(json.dumps({"ready": True}), flush=True)

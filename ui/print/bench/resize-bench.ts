@@ -10,76 +10,21 @@
 // lines, so their agreement is only printed. Runs alternate, ours then
 // ImageMagick's. RESIZE_BENCH_RUNS sets the number of timed runs (default 11).
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { createPattern, type PaletteEntry, type PaletteKey, type Pattern } from "../../document";
-import { debianPackage, runTool } from "../../bench-support/debian-files";
+import { runTool } from "../../bench-support/debian-files";
+import { MAGICK, photoChart, rgbKey } from "../../bench-support/photo-chart";
 import { summary, vsYardstick } from "../../bench-support/summary";
 import { resizeChart } from "../sizes/resize";
 
 const RUNS = Number(process.env.RESIZE_BENCH_RUNS ?? 11);
 const SIDE = 400;
 const COLOURS = 40;
-const PHOTO = "usr/lib/python3/dist-packages/skimage/data/chelsea.png";
-/** ImageMagick's own convert, not a wrapper in front of it on the PATH. */
-const MAGICK = existsSync("/usr/bin/convert") ? "/usr/bin/convert" : "convert";
 const TARGETS = [
   { name: "400x400 to 1000x1000", cols: 1000, rows: 1000, agree: 0.95 },
   { name: "400x400 to 200x200", cols: 200, rows: 200, agree: 0 },
 ] as const;
-
-const rgbKey = (bytes: Uint8Array, at: number) => (bytes[at] << 16) | (bytes[at + 1] << 8) | bytes[at + 2];
-
-/** The photograph made into a chart: ImageMagick's 40 colours as the palette, one cell a pixel. */
-function photoChart(folder: string): { chart: Pattern; keyOf: Map<number, number>; png: string } {
-  const photo = join(debianPackage(folder, "python3-skimage"), PHOTO);
-  const raw = join(folder, "chart.rgb");
-  runTool(MAGICK, [
-    photo,
-    "-resize",
-    `${SIDE}x${SIDE}!`,
-    "+dither",
-    "-colors",
-    String(COLOURS),
-    "-depth",
-    "8",
-    `rgb:${raw}`,
-  ]);
-  const pixels = new Uint8Array(readFileSync(raw));
-  const keyOf = new Map<number, number>();
-  const palette: PaletteEntry[] = [];
-  const chart = createPattern({
-    craft: "crossStitch",
-    cols: SIDE,
-    rows: SIDE,
-    id: "bench",
-    now: new Date(0),
-    palette: [],
-  });
-  for (let i = 0; i < SIDE * SIDE; i++) {
-    const rgb = rgbKey(pixels, 3 * i);
-    let key = keyOf.get(rgb);
-    if (key === undefined) {
-      key = keyOf.size + 1;
-      keyOf.set(rgb, key);
-      palette.push({
-        key: key as PaletteKey,
-        name: `Colour ${key}`,
-        abbrev: "",
-        rgb: { r: pixels[3 * i], g: pixels[3 * i + 1], b: pixels[3 * i + 2] },
-        symbolId: "",
-        order: key,
-      });
-    }
-    chart.cells[i] = key;
-  }
-  const png = join(folder, "chart.png");
-  runTool(MAGICK, ["-size", `${SIDE}x${SIDE}`, "-depth", "8", `rgb:${raw}`, `PNG8:${png}`]);
-  const kept = Number(runTool("identify", ["-format", "%k", png]));
-  if (kept !== keyOf.size) throw new Error(`the indexed PNG holds ${kept} colours, the chart ${keyOf.size}`);
-  return { chart: { ...chart, palette }, keyOf, png };
-}
 
 /**
  * ImageMagick's -sample takes the old cell under a point a hair short of each
@@ -99,7 +44,7 @@ function magickSample(png: string, cols: number, rows: number, out: string, offs
 
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-resize-bench-"));
 try {
-  const { chart, keyOf, png } = photoChart(folder);
+  const { chart, keyOf, png } = photoChart(folder, SIDE, COLOURS);
   console.log(`chart: ${SIDE} x ${SIDE} cells, ${chart.palette.length} colours, from python3-skimage's chelsea.png`);
   summary(
     "magick read and write alone (the floor of its figures)",

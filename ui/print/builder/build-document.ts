@@ -11,7 +11,7 @@ import { buildPrintInfo, type PrintInfo } from "../info/info";
 import { chartPreviewSteps } from "../info/preview";
 import { expandColorways } from "../legend/colorways";
 import { buildPrintLegend } from "../legend/legend";
-import type { ChartEstimate, PrintLegend, StitchObjects, YarnLookup } from "../legend/types";
+import type { ChartEstimate, MaterialTotals, PrintLegend, StitchObjects, YarnLookup } from "../legend/types";
 import { layoutMaterialsPages } from "../pages/materials/layout";
 import { brandHeaderHeight, type PrintBrand } from "../settings/brand";
 import { MARGINS, pageSize } from "../settings/geometry";
@@ -36,7 +36,8 @@ import { chunkLines, linesPerPage, wrapTexts } from "../pages/text-pages";
 
 /** What a pattern document is built from; only the chart, its settings and the fonts are required. */
 export interface PrintDocumentRequest {
-  readonly pattern: Pattern;
+  /** With `materialTotals` (the materials of several charts), the key prints those counts and amounts. */
+  readonly pattern: Pattern & { readonly materialTotals?: MaterialTotals };
   readonly settings: PrintSettings;
   readonly fonts: PrintFontSet;
   /** The words of the document's language; without them, the chart's own choice with "en-US" numbers. */
@@ -58,6 +59,8 @@ export interface PrintDocumentRequest {
   readonly written?: WrittenInstructions;
   /** Colour letters of the written instructions. */
   readonly letters?: ReadonlyMap<number, string>;
+  /** The labels under which the written instructions name each colour, by key. */
+  readonly writtenColorLabels?: ReadonlyMap<number, string | readonly string[]>;
   /** A making-essentials document: without chart pages, they are printed after all when its words need them. */
   readonly includeMakingEssentials?: boolean;
   /** Materials essentials: each material spelled out under the key, on flowing materials pages. */
@@ -167,6 +170,13 @@ export const buildPrintDocumentInSlices = (
   options: SliceOptions = {},
 ): Promise<PrintDocument> => runStepsInSlices(printDocumentSteps(request), options);
 
+/** The words a document prints in: the request's, else the chart's own choice in English with "en-US" numbers. */
+export function documentLanguage(request: PrintDocumentRequest, pattern: Pattern = request.pattern): PrintLanguagePack {
+  return (
+    request.language ?? printLanguagePack(translatePrintEnglish, "en-US", pattern, readPrintLanguageChoice(pattern))
+  );
+}
+
 /** The builder's work in steps: it pauses between sections, between the rows of the written instructions and while drawing the chart's picture. */
 export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintDocument> {
   const { fonts } = request;
@@ -174,8 +184,7 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
   const colorways = expandColorways(request.pattern, request.settings.colorwayId);
   const pattern = colorways[0].pattern;
   const several = colorways.length > 1;
-  const language =
-    request.language ?? printLanguagePack(translatePrintEnglish, "en-US", pattern, readPrintLanguageChoice(pattern));
+  const language = documentLanguage(request, pattern);
   const { wording } = language;
   const info = withInfo({ ...buildPrintInfo(pattern, language), ...brandTermsInfo(request.brandKit) }, request.info);
   const { written, chartRequired, settings } = writtenPart(request, pattern, info.notes, language.algorithmWording);
@@ -206,6 +215,8 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
       estimate: request.estimate,
       letters: request.letters,
       essentials,
+      totals: request.pattern.materialTotals ?? null,
+      ...(request.writtenColorLabels ? { writtenLabels: request.writtenColorLabels } : {}),
     });
   const legend = legendFor(pattern);
   yield;

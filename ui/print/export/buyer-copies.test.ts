@@ -5,6 +5,9 @@ import { patternSettings, ringChart } from "../testing/pattern-document";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { prepareBuyerCopyPdfs } from "./buyer-copies";
 import { printDocumentsPdf } from "./pdf";
+import { paintPrintPage } from "../painter/paint";
+import { drawnTexts, recordingTarget } from "../testing/recording-target";
+import { measureText } from "../text/print-text";
 
 const fonts = loadTestPrintFonts();
 const pattern = ringChart(46, 30, 4);
@@ -46,4 +49,38 @@ describe("buyer copies from one painting", () => {
     await expect(copies.pdf({ ...first, placement: "top" }, created)).rejects.toThrow(RangeError);
     await expect(copies.pdf({ ...first, title: "Other" }, created)).rejects.toThrow(RangeError);
   });
+});
+
+describe("the visible buyer line", () => {
+  it.each(["bottom", "top"] as const)(
+    "shows on every page, filled chart pages too, clear of their other texts (%s)",
+    (placement) => {
+      const buyer = mark("Ann Reader", "1042", "f773d32b", placement);
+      const doc = buildPrintDocument({
+        pattern,
+        settings: { ...settings, fillChartPages: true },
+        fonts,
+        buyerMark: buyer,
+        info: { title: buyer.title },
+      });
+      const kinds = doc.pages.map((page) => page.kind);
+      expect(kinds).toContain("chart");
+      doc.pages.forEach((page, i) => {
+        const target = recordingTarget({ hiddenText: true });
+        paintPrintPage(doc, i, target);
+        const texts = drawnTexts(target.ops);
+        const line = texts.find((t) => t.text === "Licensed to Ann Reader · Order 1042");
+        expect(line, `page ${i + 1} (${page.kind})`).toBeDefined();
+        // Each recorded run starts at its left edge.
+        const span = (t: (typeof texts)[number]) => [t.x, t.x + measureText(fonts, t.font as "sans", t.size, t.text)];
+        if (page.kind !== "chart") return;
+        const [l0, l1] = span(line!);
+        expect((l0 + l1) / 2).toBeCloseTo(doc.width / 2, 6);
+        for (const other of texts.filter((t) => t !== line && Math.abs(t.y - line!.y) < 7)) {
+          const [o0, o1] = span(other);
+          expect(o1 <= l0 || o0 >= l1, `"${other.text}" beside the line on page ${i + 1}`).toBe(true);
+        }
+      });
+    },
+  );
 });

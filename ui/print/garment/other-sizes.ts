@@ -26,7 +26,10 @@ export type SizeIssueCode =
   | "conflictingInput"
   | "unavailableDefinition"
   | "editedShape"
-  | "draftFailed";
+  | "draftFailed"
+  | "invalidArtwork"
+  | "artworkTooLarge"
+  | "verificationFailed";
 
 /** Why a size, or all other sizes, cannot be printed. Users read the catalogue text "print.sizes.issue." + code. */
 export interface SizeIssue {

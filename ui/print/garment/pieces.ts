@@ -1,8 +1,10 @@
 // Saved garment piece charts as both checks read them: the record's fields
 // by own members and checked by type, the quantity, the working settings
-// and one pass over the cells against the redrafted twin.
+// and one pass over the cells against the redrafted twin; and the redraft
+// made like the saved garment, its removed pieces dropped and its
+// quantities taken.
 import { garmentPieceRecordOf, noStitchOf, ownField, type Pattern } from "../../document";
-import { findGarmentEngine, type GarmentChartSet, type GarmentEngine } from "../../garments";
+import { findGarmentEngine, type AssemblyRecipe, type GarmentChartSet, type GarmentEngine } from "../../garments";
 
 /** A saved piece chart; a piece that could not be read is given as null. */
 export type SavedPiece = Pattern | null | undefined;
@@ -127,4 +129,26 @@ export function sameCells(saved: Pattern, drafted: Pattern, keys?: Uint8Array): 
     if (keys && !marked && keys[cells[i]] !== 1) return false;
   }
   return true;
+}
+
+/** The assembly without the removed pieces: their entries and the steps that name them. */
+export function withoutPieces(assembly: AssemblyRecipe, removed: ReadonlySet<string>): AssemblyRecipe {
+  const names = (ids: readonly string[] | undefined) => ids?.some((id) => removed.has(id)) ?? false;
+  const steps = assembly.steps.filter((step) => !names(step.pieceIds));
+  const sewn = [...new Set(steps.flatMap((step) => step.sewnPieceIds ?? []))];
+  return {
+    ...assembly,
+    pieces: assembly.pieces.filter(
+      (row) => !(row.pieceId !== undefined && removed.has(row.pieceId)) && !names(row.requiresPieceIds),
+    ),
+    steps,
+    sewnPieceIds: sewn,
+  };
+}
+
+/** A copy with another quantity that keeps the members a spread would lose (a legacy piece's direction). */
+export function withQty<T extends { readonly qty: number }>(value: T, qty: number): T {
+  const members: PropertyDescriptorMap = Object.getOwnPropertyDescriptors(value);
+  members.qty = { value: qty, enumerable: true, writable: true, configurable: true };
+  return Object.create(Object.getPrototypeOf(value), members) as T;
 }

@@ -3,13 +3,7 @@
 // every saved piece compared with its twin. The measurement sheet and the
 // making notes of the current size print from that redraft.
 import { isPlainRecord, plainCopy, type Pattern } from "../../document";
-import {
-  draftGarment,
-  type AssemblyRecipe,
-  type GarmentChartSet,
-  type GarmentEngine,
-  type GarmentInput,
-} from "../../garments";
+import { draftGarment, type GarmentChartSet, type GarmentEngine, type GarmentInput } from "../../garments";
 import {
   bustPairs,
   draftedCharts,
@@ -21,6 +15,8 @@ import {
   sameWorking,
   SHAPING_FIELDS,
   wholeIn,
+  withoutPieces,
+  withQty,
   type SavedChart,
   type SavedPiece,
 } from "./pieces";
@@ -100,28 +96,6 @@ function compare(
   return gauge?.stitchesPer4in === draftedGauge?.stitchesPer4in && gauge?.rowsPer4in === draftedGauge?.rowsPer4in
     ? "same"
     : "gauge";
-}
-
-/** The assembly without the removed pieces: their entries and the steps that name them. */
-function withoutPieces(assembly: AssemblyRecipe, removed: ReadonlySet<string>): AssemblyRecipe {
-  const names = (ids: readonly string[] | undefined) => ids?.some((id) => removed.has(id)) ?? false;
-  const steps = assembly.steps.filter((step) => !names(step.pieceIds));
-  const sewn = [...new Set(steps.flatMap((step) => step.sewnPieceIds ?? []))];
-  return {
-    ...assembly,
-    pieces: assembly.pieces.filter(
-      (row) => !(row.pieceId !== undefined && removed.has(row.pieceId)) && !names(row.requiresPieceIds),
-    ),
-    steps,
-    sewnPieceIds: sewn,
-  };
-}
-
-/** A copy with another quantity that keeps the members a spread would lose (a legacy piece's direction). */
-function withQty<T extends { readonly qty: number }>(value: T, qty: number): T {
-  const members: PropertyDescriptorMap = Object.getOwnPropertyDescriptors(value);
-  members.qty = { value: qty, enumerable: true, writable: true, configurable: true };
-  return Object.create(Object.getPrototypeOf(value), members) as T;
 }
 
 /** The redraft as the saved garment has it: removed pieces dropped, the saved quantities and names taken. */

@@ -56,7 +56,8 @@ function catalogue(translate: PrintTranslate, key: string, fallback: string): st
   return text === key ? fallback : text;
 }
 
-function numberFormat(locale: string): Intl.NumberFormat {
+/** Numbers with at most one decimal in the locale's form (US English for a locale the runtime refuses). */
+export function numberFormat(locale: string): Intl.NumberFormat {
   try {
     return new Intl.NumberFormat(locale, { maximumFractionDigits: 1 });
   } catch {

@@ -31,8 +31,23 @@ describe("document info", () => {
     ["c2c", 30, 40, { rowsText: "69 diagonal rows", cellsPlural: "tiles", instructionsTag: "US terms" }],
     ["graphghan", 10, 10, { rowsText: "", cellsPlural: "blocks", material: "yarn", tool: "hook" }],
     ["beadPeyote", 10, 10, { cellNoun: "bead", material: "thread" }],
+    ["diamondPainting", 81, 54, { sizeText: "81 × 54 drills", countHeader: "Drills", material: "cells" }],
+    ["weaving", 20, 30, { sizeText: "20 × 30 squares", cellNoun: "square", countHeader: "Squares" }],
   ] as const)("%s of %i × %i", (craft, cols, rows, expected) => {
     expect(infoOf(createPattern({ craft, cols, rows }))).toMatchObject(expected);
+  });
+
+  it("words a diamond painting in drills everywhere it prints: gauge, total and the materials tag", () => {
+    const blank = createPattern({ craft: "diamondPainting", cols: 81, rows: 54 });
+    const pattern: Pattern = {
+      ...blank,
+      cells: new Uint16Array(blank.cells.length).fill(1),
+      gauge: { stitchesPer4in: 40.8, rowsPer4in: 40.8, cellStitches: 1, cellRows: 1 },
+    };
+    const pack = englishPack(pattern);
+    const info = buildPrintInfo(pattern, pack);
+    expect(info).toMatchObject({ totalText: "4,374 drills", gaugeText: "10.2 × 10.2 drills = 1 in" });
+    expect(pack.wording.materialsTag(info.material, "pen", true)).toBe("Drills · drill pen · gauge");
   });
 
   it("rounds a gauge's finished size to whole inches, swapping stitches and rows (to tenths) for a chart worked side to side", () => {

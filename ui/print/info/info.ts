@@ -1,7 +1,8 @@
 import type { CraftTool, Pattern } from "../../document";
 import type { PrintWording } from "../wording/wording";
 
-export type MaterialWord = "thread" | "yarn";
+/** What the key's materials are: thread, yarn, or the craft's own pieces (drills), named by its plural noun. */
+export type MaterialWord = "thread" | "yarn" | "cells";
 
 /** What the chart is, in the words the cover, materials, chart and terms pages print. */
 export interface PrintInfo {

@@ -10,6 +10,8 @@ const THREAD_CRAFTS: ReadonlySet<Craft> = new Set([
   "beadPeyote",
   "beadBrick",
 ]);
+/** Crafts whose key lists the pieces themselves (drills), with no thread or yarn. */
+const PIECE_CRAFTS: ReadonlySet<Craft> = new Set(["diamondPainting"]);
 const CELL_GAUGE_CRAFTS: ReadonlySet<Craft> = new Set([
   "diamondPainting",
   "beadLoom",
@@ -173,7 +175,7 @@ export function buildLanguageInfo(translate: PrintTranslate, pattern: Pattern, l
     countHeader: upperFirst(cellsPlural, locale),
     cellNoun: t(`noun.cell.${craft}`),
     cellsPlural,
-    material: THREAD_CRAFTS.has(craft) ? "thread" : "yarn",
+    material: PIECE_CRAFTS.has(craft) ? "cells" : THREAD_CRAFTS.has(craft) ? "thread" : "yarn",
     yarnText: yarnText(pattern, t, locale),
     notionsText: (meta.notions ?? "").trim(),
     tool: craftTool(craft),

@@ -16,6 +16,7 @@ import { drawCoverPage } from "../pages/cover/draw";
 import { drawInstructionsPage } from "../pages/written/draw";
 import { drawTermsPage } from "../pages/terms/draw";
 import { drawNotesPage } from "../pages/text-pages";
+import { drawSizeTablePage, type SizeTablePage } from "../pages/size-table/draw";
 import type { PrintTarget } from "../core/target";
 import { drawTextRun } from "../text/print-text";
 import { chartStyleLabel } from "../wording/wording";
@@ -82,7 +83,7 @@ export function paintPrintPage(doc: PrintDocument, pageIndex: number, target: Pr
       }
       return;
     case "sizeTable":
-      // Size tables come with the documents of several sizes; no builder makes them yet.
+      drawSizeTablePage(target, doc, page as SizeTablePage);
       return;
   }
 }

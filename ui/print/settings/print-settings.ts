@@ -15,6 +15,16 @@ export interface PrintSections {
   readonly terms: boolean;
 }
 
+/** Every section off: a document made for one section switches that one on. */
+export const noSections: PrintSections = Object.freeze({
+  cover: false,
+  notes: false,
+  materials: false,
+  chart: false,
+  instructions: false,
+  terms: false,
+});
+
 /** How a chart prints: the `marrowlace.print` record, stored and normalised in the same shape. */
 export interface PrintSettings {
   readonly version: 1;

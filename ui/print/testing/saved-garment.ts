@@ -45,3 +45,27 @@ export function recolourStitches(chart: Pattern): Pattern {
   const artwork = { ...chart.palette[0], key, name: "Gold", abbrev: "G", rgb: { r: 230, g: 160, b: 77 } };
   return { ...chart, palette: [...chart.palette, artwork as Pattern["palette"][number]] };
 }
+
+/** The men's varsity jacket in M, its sleeve of quantity 2 saved as a left and a right sleeve of quantity 1. */
+export function sidedSleeves(): Pattern[] {
+  const charts = savedGarment("varsity-jacket-mens", { size: "M" });
+  const at = charts.findIndex((chart) => pieceIdOf(chart) === "sleeve");
+  const sleeve = charts[at];
+  const sided = (side: "left" | "right", name: string) => {
+    const copy = structuredClone(sleeve);
+    const record = sleeve.extensions[GARMENT_PIECE_KEY] as Record<string, unknown>;
+    const sections = (record.sectionByColumn as string[]).map((s) => (side === "right" ? `${s}_right` : s));
+    const notches = (record.notches as { meets?: string }[]).map((n) => ({ ...n, meets: `${n.meets}_${side}` }));
+    editRecord(copy, {
+      qty: 1,
+      sleeveSide: side,
+      pieceId: `sleeve_${side}`,
+      pieceName: name,
+      sectionByColumn: sections,
+      notches,
+    });
+    return { ...copy, id: `sleeve-${side}`, meta: { ...copy.meta, title: `Varsity jacket (M) - ${name}` } };
+  };
+  charts.splice(at, 1, sided("left", "Left sleeve"), sided("right", "Right sleeve"));
+  return charts;
+}

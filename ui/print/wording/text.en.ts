@@ -13,11 +13,11 @@ const CRAFT_WORDS: Readonly<Record<Craft, readonly [name: string, one: string, m
   grannyPixel: ["Granny pixels", "square", "squares"],
   knitStranded: ["Stranded knitting", "stitch", "stitches"],
   knitIntarsia: ["Intarsia knitting", "stitch", "stitches"],
-  diamondPainting: ["Diamond painting", "stitch", "stitches"],
+  diamondPainting: ["Diamond painting", "drill", "drills"],
   beadLoom: ["Loom beading", "bead", "beads"],
   beadPeyote: ["Peyote beading", "bead", "beads"],
   beadBrick: ["Brick beading", "bead", "beads"],
-  weaving: ["Weaving", "stitch", "stitches"],
+  weaving: ["Weaving", "square", "squares"],
 };
 
 const WEIGHT_WORDS = ["lace", "super fine", "fine", "light", "worsted", "bulky", "super bulky", "jumbo"];
@@ -79,7 +79,7 @@ const FINISHED_LABELS: Readonly<Record<string, string>> = {
   easeChestOverTop: "Chest ease over the top",
 };
 
-/** A garment's printed texts: its measurement sheet and why a size cannot be printed. */
+/** A garment's printed texts: its measurement sheet, why a size cannot be printed, and the labels and shaping groups of instructions combined over sizes. */
 const GARMENT_TEXT_EN: Readonly<Record<string, string>> = {
   "print.sizes.issue.damagedPiece": "A required garment piece is unreadable or missing. Print This size instead.",
   "print.sizes.issue.missingInput":
@@ -89,6 +89,12 @@ const GARMENT_TEXT_EN: Readonly<Record<string, string>> = {
   "print.sizes.issue.unavailableDefinition": "This garment has no available size definition. Print This size instead.",
   "print.sizes.issue.editedShape": "Saved shaping or gauge has changed. Print This size instead.",
   "print.sizes.issue.draftFailed": "This size could not be drafted safely. This size is excluded.",
+  "print.sizes.issue.invalidArtwork": "A saved section colour is missing. This size is excluded.",
+  "print.sizes.issue.artworkTooLarge":
+    "Artwork would cross an edge or shaping. This size is excluded; artwork is never stretched or cropped.",
+  "print.sizes.issue.verificationFailed": "Written rows could not be verified. This size is excluded.",
+  "print.prepare.tooLarge":
+    "These sizes need too much memory to prepare together. Choose fewer sizes or smaller charts, or print the current size.",
   "print.doc.garmentStandardBasis":
     "Saved drafting measurements are unavailable. This sheet uses the standard {size} draft; compare it with your blocked pieces.",
   "print.doc.garmentEditedGauge":
@@ -98,6 +104,36 @@ const GARMENT_TEXT_EN: Readonly<Record<string, string>> = {
   "print.sizes.body": "To fit / body measurements ({unit})",
   "print.sizes.finished": "Finished garment measurements ({unit})",
   "print.sizes.ease": "{measurement} ease ({unit})",
+  "print.sizes.sizeHeading": "Size {size}",
+  "print.sizes.allSizes": "All sizes:",
+  "print.sizes.groupSpanFrom":
+    "Rows {from}-{to}, starting with {count} sts: {clause}, except on the shaping rows below.",
+  "print.sizes.groupSpan": "Rows {from}-{to}: {clause}, except on the shaping rows below.",
+  "print.sizes.groupDecrease":
+    "{count, plural, one {Decrease row} other {Decrease rows}} {rows}: {clause} [{counts} sts]",
+  "print.sizes.groupIncrease":
+    "{count, plural, one {Increase row} other {Increase rows}} {rows}: {clause} [{counts} sts]",
+  "print.sizes.rowRange": "Rows {from}–{to}",
+  "print.sizes.followChart": "follow the chart",
+  "print.sizes.fastenSew": "Fasten off, leaving a long tail for sewing.",
+  "print.sizes.sectionHeading": "{name} - {rows}. Starts with {from} sts and ends with {to} sts.",
+  "print.sizes.bandRow": "{Ch} {n}, {sc} in each st across, turn. Stripes, stitch 1 to {count}: {stripes}.",
+  "print.sizes.bandRowBlo":
+    "{Ch} {n}, {sc} in the back loop only (BLO) of each st across, turn. Stripes, stitch 1 to {count}: {stripes}.",
+  "print.sizes.rowBlo": "{Ch} {n}, {sc} in the back loop only (BLO) of each st across, turn.",
+  "print.sizes.chartColors": "Follow the chart for color changes, keeping to your size line.",
+  "print.sizes.unit.yd": "yd",
+  "print.sizes.unit.m": "m",
+  "print.sizes.yarnAmount": "{amount} {unit}; skeins: {skeins}",
+  "print.sizes.manualSkeins": "Designer supplied: {count} skeins.",
+  "print.sizes.excluded": "Excluded sizes",
+  "print.sizes.skipped": "{size} · {piece}: {reason}",
+  "print.sizes.name.XS": "Extra small",
+  "print.sizes.name.S": "Small",
+  "print.sizes.name.M": "Medium",
+  "print.sizes.name.L": "Large",
+  "print.sizes.name.XL": "Extra large",
+  "print.sizes.groupShaping": "{count, plural, one {Shaping row} other {Shaping rows}} {rows}: {clause} [{counts} sts]",
   "print.doc.bodyGauge": "Body gauge: {gauge}",
   "print.doc.bandGauge": "Band gauge: {gauge}",
   ...Object.fromEntries(

@@ -6,7 +6,7 @@ import type { ChartMode, NoStitchStyle } from "../settings/print-settings";
 export type PrintTranslate = (key: string, values?: Readonly<Record<string, string | number>>) => string;
 
 export type Corner = "topLeft" | "topRight" | "bottomLeft" | "bottomRight";
-export type MaterialKind = "thread" | "yarn";
+export type MaterialKind = "thread" | "yarn" | "cells";
 
 /** The chart's facts the wording depends on; a document drawn without a chart passes null. */
 export interface WordingChart {
@@ -193,6 +193,9 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
   const weightWord = (n: number) => t("photo.yarn.weightWordN", { word: t(`newPattern.weightWord.${n}`), n: num(n) });
   const isWeight = (n: unknown): n is number => Number.isInteger(n) && (n as number) >= 0 && (n as number) < WEIGHTS;
 
+  /** The craft's own pieces (drills) as a materials heading. */
+  const piecesWord = () => upperFirst(t(`noun.cellsPlural.${chart?.craft ?? "graphghan"}`), locale);
+
   let specGauge = t("print.doc.spec.gauge");
   if (chart?.craft === "crossStitch") specGauge = t("print.doc.spec.fabric");
   else if (chart && craftTool(chart.craft) === "hook" && chart.instructions.terms === "UK")
@@ -290,14 +293,17 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
 
     materialsTag: (material, tool, gauge) =>
       [
-        t(material === "thread" ? "print.doc.col.thread" : "print.doc.col.yarn"),
+        material === "cells" ? piecesWord() : t(material === "thread" ? "print.doc.col.thread" : "print.doc.col.yarn"),
         tool ? t(`print.doc.materialsTag.tool.${tool}`) : "",
         gauge ? t("print.doc.materialsTag.gauge") : "",
       ]
         .filter((part) => part !== "")
         .join(" · "),
+    // The pieces' crafts record no thread or yarn detail to lead with.
     materialsLede: (material, detail, colors) =>
-      detail.trim() === "" ? "" : t(`print.doc.materialsLede.${material}`, { detail: detail.trim(), colors }),
+      detail.trim() === "" || material === "cells"
+        ? ""
+        : t(`print.doc.materialsLede.${material}`, { detail: detail.trim(), colors }),
     countsFromChart: (cellNoun) => t("print.doc.countsFromChart", { cell: upperFirst(cellNoun, locale) }),
     estimateNote: (waste) => t("print.doc.estimateNote", { waste: num(waste) }),
     skeinNote: (cell, perCell, perSkein, waste) =>

@@ -14,7 +14,7 @@ import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
 import { photoChart } from "./photo-chart.mjs";
 
 const RUNS = Number(process.env.RENDER_BENCH_RUNS ?? 3);
-const SECONDS = Number(process.env.RENDER_BENCH_SECONDS ?? 10);
+const SECONDS = Number(process.env.RENDER_BENCH_SECONDS ?? (process.env.BENCH_SMOKE ? 1 : 10));
 const [WIDTH, HEIGHT] = [1280, 800];
 const LONGEST_TASK_TARGET_MS = 50;
 

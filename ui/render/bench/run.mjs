@@ -8,7 +8,7 @@ import { serveFolder, startBrowser } from "../../e2e/support/browser.mjs";
 import { buildBenchPage, figureLines, slowestLine } from "./page-build.mjs";
 
 const RUNS = Number(process.env.RENDER_BENCH_RUNS ?? 3);
-const SECONDS = Number(process.env.RENDER_BENCH_SECONDS ?? 10);
+const SECONDS = Number(process.env.RENDER_BENCH_SECONDS ?? (process.env.BENCH_SMOKE ? 1 : 10));
 const [WIDTH, HEIGHT] = [1280, 800];
 
 const folder = mkdtempSync(join(tmpdir(), "vq-render-bench-"));

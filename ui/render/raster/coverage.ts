@@ -69,6 +69,7 @@ const BAND_CELLS = 1 << 20;
  */
 export function coverageBands(box: PixelBox): PixelBox[] {
   const rows = Math.max(1, Math.floor(BAND_CELLS / (box.x1 - box.x0 + 2)));
+  if (rows >= box.y1 - box.y0) return [box];
   const bands: PixelBox[] = [];
   for (let y = box.y0; y < box.y1; y += rows) bands.push({ ...box, y0: y, y1: Math.min(box.y1, y + rows) });
   return bands;
@@ -81,18 +82,19 @@ export interface Coverage {
 }
 
 /**
- * Coverage (0..1) of every pixel of `box` by the polygons under the fill rule.
- * The polygons should already be finite (`finitePolygon`).
+ * Adds the edges of the polygons (finite, in picture coordinates) into `acc`,
+ * the box's accumulation cells: rows of the box's width + 2 cells (an edge on
+ * the box's right side spills into the two extra ones), zero on entry.
+ * Summing a row's cells from the left gives each pixel's integral of the
+ * winding number.
  */
-export function scanPolygons(polygons: readonly Polygon[], rule: FillRule, box: PixelBox): Coverage {
+export function accumulateEdges(polygons: readonly Polygon[], box: PixelBox, acc: Float64Array): void {
   const cols = box.x1 - box.x0;
   const rows = box.y1 - box.y0;
-  // Two extra columns: an edge on the box's right side spills into them.
-  const acc = new Float64Array((cols + 2) * rows);
   for (const p of polygons) {
     const n = p.length >> 1;
     for (let k = 0; k < n; k++) {
-      const j = (k + 1) % n;
+      const j = k + 1 === n ? 0 : k + 1;
       addEdgeClipped(
         acc,
         cols + 2,
@@ -105,6 +107,17 @@ export function scanPolygons(polygons: readonly Polygon[], rule: FillRule, box: 
       );
     }
   }
+}
+
+/**
+ * Coverage (0..1) of every pixel of `box` by the polygons under the fill rule.
+ * The polygons should already be finite (`finitePolygon`).
+ */
+export function scanPolygons(polygons: readonly Polygon[], rule: FillRule, box: PixelBox): Coverage {
+  const cols = box.x1 - box.x0;
+  const rows = box.y1 - box.y0;
+  const acc = new Float64Array((cols + 2) * rows);
+  accumulateEdges(polygons, box, acc);
   const values = new Float32Array(cols * rows);
   for (let r = 0; r < rows; r++) {
     let sum = 0;
@@ -141,27 +154,42 @@ function addEdgeClipped(
   right: number,
 ): void {
   if (ya === yb) return;
-  const at = (x: number) => ya + ((x - xa) / (xb - xa)) * (yb - ya);
   // Cut in left-to-right order, then hand each piece on in the edge's own direction.
   const flip = xa > xb;
-  const piece = (px0: number, py0: number, px1: number, py1: number) =>
-    flip
-      ? addEdge(acc, stride, rows, right, px1, py1, px0, py0)
-      : addEdge(acc, stride, rows, right, px0, py0, px1, py1);
   let x0 = flip ? xb : xa;
   let y0 = flip ? yb : ya;
   const x1 = flip ? xa : xb;
   const y1 = flip ? ya : yb;
   if (x0 >= right) return;
   if (x0 < 0) {
-    const yc = x1 <= 0 ? y1 : at(0);
-    piece(0, y0, 0, yc);
+    const yc = x1 <= 0 ? y1 : yAtX(xa, ya, xb, yb, 0);
+    addPiece(acc, stride, rows, right, flip, 0, y0, 0, yc);
     if (x1 <= 0) return;
     x0 = 0;
     y0 = yc;
   }
-  if (x1 > right) piece(x0, y0, right, at(right));
-  else piece(x0, y0, x1, y1);
+  if (x1 > right) addPiece(acc, stride, rows, right, flip, x0, y0, right, yAtX(xa, ya, xb, yb, right));
+  else addPiece(acc, stride, rows, right, flip, x0, y0, x1, y1);
+}
+
+/** The y where the line through (xa, ya) and (xb, yb) crosses x. */
+const yAtX = (xa: number, ya: number, xb: number, yb: number, x: number): number =>
+  ya + ((x - xa) / (xb - xa)) * (yb - ya);
+
+/** One left-to-right piece of an edge, added in the edge's own direction (right to left when flipped). */
+function addPiece(
+  acc: Float64Array,
+  stride: number,
+  rows: number,
+  right: number,
+  flip: boolean,
+  px0: number,
+  py0: number,
+  px1: number,
+  py1: number,
+): void {
+  if (flip) addEdge(acc, stride, rows, right, px1, py1, px0, py0);
+  else addEdge(acc, stride, rows, right, px0, py0, px1, py1);
 }
 
 /**

@@ -30,6 +30,16 @@ describe("fillPolygons", () => {
     expect(alphas(p).every((a) => a === 255)).toBe(true);
   });
 
+  it("paints a small polygon after a large one as it does first: nothing of the earlier fill is left over", () => {
+    const small = [[1.25, 0.5, 3.5, 1.75, 0.5, 3.25]];
+    const fresh = newRgbaImage(4, 4);
+    fillPolygons(fresh, small, RED, 0.7);
+    const after = newRgbaImage(4, 4);
+    fillPolygons(newRgbaImage(64, 64), [[0, 0, 64, 7, 30, 64]], BLUE);
+    fillPolygons(after, small, RED, 0.7);
+    expect(Array.from(after.data)).toEqual(Array.from(fresh.data));
+  });
+
   it("leaves a hole where a square winds twice under even-odd, not under non-zero", () => {
     const twice = [
       [0, 0, 3, 0, 3, 3, 0, 3],

@@ -1,11 +1,12 @@
 // Anti-aliased polygon fills over the exact-area scan conversion.
 import type { Rgb } from "../../base/vocabulary";
 import {
+  accumulateEdges,
   coverageBands,
   coverageBox,
   finitePolygon,
   joinBoxes,
-  scanPolygons,
+  ruleCoverage,
   type FillRule,
   type PixelBox,
   type Polygon,
@@ -15,8 +16,33 @@ import { blendPixel, type RgbaPicture } from "./picture";
 /** Coverage at or below this leaves a pixel alone: it would not change a byte. */
 const MIN_COVERAGE = 0.002;
 
-const finitePolygons = (polygons: readonly Polygon[]): Polygon[] =>
-  polygons.map(finitePolygon).filter((p): p is Polygon => p !== null);
+function finitePolygons(polygons: readonly Polygon[]): readonly Polygon[] {
+  const usable: Polygon[] = [];
+  for (const p of polygons) {
+    const finite = finitePolygon(p);
+    if (finite) usable.push(finite);
+  }
+  return usable;
+}
+
+/**
+ * Accumulation cells reused from fill to fill (`coverageBands` keeps a band
+ * to about a million), so that the many small fills of a painting allocate
+ * nothing.
+ */
+let cells = new Float64Array(4096);
+
+/** The band's accumulation cells, zeroed, with its edges added. */
+function bandCells(polygons: readonly Polygon[], band: PixelBox): Float64Array {
+  const size = (band.x1 - band.x0 + 2) * (band.y1 - band.y0);
+  if (cells.length < size) cells = new Float64Array(Math.max(size, 2 * cells.length));
+  else cells.fill(0, 0, size);
+  accumulateEdges(polygons, band, cells);
+  return cells;
+}
+
+/** A pixel's coverage at single precision, as `scanPolygons` gives it. */
+const pixelCoverage = (sum: number, rule: FillRule): number => Math.fround(ruleCoverage(sum, rule));
 
 /** Fills the polygons in one colour, blending each pixel with its coverage × alpha. */
 export function fillPolygons(
@@ -29,12 +55,20 @@ export function fillPolygons(
   const usable = finitePolygons(polygons);
   const box = coverageBox(usable, picture.width, picture.height);
   if (!box) return;
+  const { data, width } = picture;
+  const { r, g, b } = rgb;
   for (const band of coverageBands(box)) {
-    const { values } = scanPolygons(usable, rule, band);
-    forEachPixel(band, picture.width, (k, index) => {
-      const c = values[k];
-      if (c > MIN_COVERAGE) blendPixel(picture.data, index, rgb.r, rgb.g, rgb.b, c * alpha);
-    });
+    const acc = bandCells(usable, band);
+    const cols = band.x1 - band.x0;
+    for (let row = 0, from = 0; row < band.y1 - band.y0; row++, from += cols + 2) {
+      let sum = 0;
+      let index = ((band.y0 + row) * width + band.x0) * 4;
+      for (let c = 0; c < cols; c++, index += 4) {
+        sum += acc[from + c];
+        const coverage = pixelCoverage(sum, rule);
+        if (coverage > MIN_COVERAGE) blendPixel(data, index, r, g, b, coverage * alpha);
+      }
+    }
   }
 }
 
@@ -61,40 +95,40 @@ export function fillPolygonGroups(picture: RgbaPicture, groups: readonly Polygon
 
 /** `fillPolygonGroups` over one band of rows. */
 function fillGroupsBand(picture: RgbaPicture, groups: readonly PolygonGroup[], band: PixelBox, alpha: number): void {
-  const size = (band.x1 - band.x0) * (band.y1 - band.y0);
-  const sum = new Float32Array(size);
-  const colour = new Float32Array(size * 3);
+  const cols = band.x1 - band.x0;
+  const rows = band.y1 - band.y0;
+  const sum = new Float32Array(cols * rows);
+  const colour = new Float32Array(cols * rows * 3);
   for (const g of groups) {
     if (g.polys.length === 0) continue;
-    const { values } = scanPolygons(g.polys, "evenodd", band);
-    for (let k = 0; k < size; k++) {
-      const c = values[k];
-      if (c <= 0) continue;
-      sum[k] += c;
-      colour[3 * k] += c * g.rgb.r;
-      colour[3 * k + 1] += c * g.rgb.g;
-      colour[3 * k + 2] += c * g.rgb.b;
+    const acc = bandCells(g.polys, band);
+    for (let row = 0, k = 0; row < rows; row++) {
+      let winding = 0;
+      for (let c = 0, from = row * (cols + 2); c < cols; c++, k++) {
+        winding += acc[from + c];
+        const coverage = pixelCoverage(winding, "evenodd");
+        if (coverage <= 0) continue;
+        sum[k] += coverage;
+        colour[3 * k] += coverage * g.rgb.r;
+        colour[3 * k + 1] += coverage * g.rgb.g;
+        colour[3 * k + 2] += coverage * g.rgb.b;
+      }
     }
   }
-  forEachPixel(band, picture.width, (k, index) => {
-    const s = sum[k];
-    if (s > MIN_COVERAGE) {
-      blendPixel(
-        picture.data,
-        index,
-        colour[3 * k] / s,
-        colour[3 * k + 1] / s,
-        colour[3 * k + 2] / s,
-        Math.min(1, s) * alpha,
-      );
+  const { data, width } = picture;
+  for (let row = 0, k = 0; row < rows; row++) {
+    let index = ((band.y0 + row) * width + band.x0) * 4;
+    for (let c = 0; c < cols; c++, k++, index += 4) {
+      const s = sum[k];
+      if (s > MIN_COVERAGE)
+        blendPixel(
+          data,
+          index,
+          colour[3 * k] / s,
+          colour[3 * k + 1] / s,
+          colour[3 * k + 2] / s,
+          Math.min(1, s) * alpha,
+        );
     }
-  });
-}
-
-/** Calls back with each box pixel's index in the box and its byte index in the picture. */
-function forEachPixel(box: PixelBox, width: number, visit: (k: number, index: number) => void): void {
-  let k = 0;
-  for (let y = box.y0; y < box.y1; y++) {
-    for (let x = box.x0; x < box.x1; x++) visit(k++, (y * width + x) * 4);
   }
 }

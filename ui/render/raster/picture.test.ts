@@ -54,6 +54,22 @@ describe("blendPixel", () => {
     blendPixel(data, 0, 255, 0, 0, a);
     expect(Array.from(data)).toEqual(expected);
   });
+
+  it("over an opaque pixel gives the bytes of the general source-over, for every coverage a fill can give", () => {
+    const general = (under: number, over: number, a: number) => {
+      const keep = (255 / 255) * (1 - a);
+      return toByte((over * a + under * keep) / (a + keep));
+    };
+    const mismatched: number[][] = [];
+    for (let k = 0; k <= 4000; k++) {
+      const a = Math.fround(k / 4000) * (k % 3 === 0 ? 0.55 : 1) + (k % 7) * 1e-17;
+      const [under, over] = [(k * 37) % 256, (k * 101) % 256];
+      const data = new Uint8ClampedArray([under, under, under, 255]);
+      blendPixel(data, 0, over, over, over, a);
+      if (data[0] !== general(under, over, a) || data[3] !== 255) mismatched.push([under, over, a]);
+    }
+    expect(mismatched).toEqual([]);
+  });
 });
 
 describe("fillRectRgba", () => {

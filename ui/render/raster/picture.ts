@@ -59,6 +59,15 @@ export function blendPixel(data: Uint8ClampedArray, index: number, r: number, g:
     data[index + 3] = 255;
     return;
   }
+  if (data[index + 3] === 255 && a >= 0) {
+    // Onto an opaque pixel the result's alpha a + (1 − a) is exactly 1 in
+    // floating point, so the general path's division would change nothing.
+    const keep = 1 - a;
+    data[index] = toByte(r * a + data[index] * keep);
+    data[index + 1] = toByte(g * a + data[index + 1] * keep);
+    data[index + 2] = toByte(b * a + data[index + 2] * keep);
+    return;
+  }
   const d = data[index + 3] / 255;
   const keep = d * (1 - a);
   const out = a + keep;

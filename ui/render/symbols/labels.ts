@@ -1,5 +1,7 @@
 import { LabelRangeError } from "../errors";
 
+export { letterLabel } from "../../base/letters";
+
 const OVERFLOW_LETTERS = "ACEFHJKLMNPRTWY";
 
 const isIndex = (n: number): boolean => Number.isInteger(n) && n >= 0;
@@ -19,16 +21,4 @@ export function overflowLabel(n: number): string {
     if (rest < total) return OVERFLOW_LETTERS[Math.floor(rest / perLetter)] + String(lo + (rest % perLetter));
     rest -= total;
   }
-}
-
-/** Spreadsheet-style letters for a 0-based index: A..Z, AA..ZZ, AAA... */
-export function letterLabel(i: number): string {
-  if (!isIndex(i)) throw new LabelRangeError("letterLabel: bad index " + i);
-  let t = i + 1;
-  let out = "";
-  while (t > 0) {
-    out = String.fromCharCode(65 + ((t - 1) % 26)) + out;
-    t = Math.floor((t - 1) / 26);
-  }
-  return out;
 }

@@ -333,6 +333,7 @@ export function ChartPhotoScreen(props: ChartPhotoScreenProps) {
                 frame={frame}
                 hardToReadShare={settings.hardToReadShare}
                 symbolBeta={settings.symbolPhoto}
+                fromPdf={source.kind === "pdf"}
               />
             )}
           </div>

@@ -51,9 +51,11 @@ export interface CheckStepProps {
   readonly frame: Frame | null;
   readonly hardToReadShare: number;
   readonly symbolBeta: boolean;
+  /** The picture is a page of a PDF, not a photo. */
+  readonly fromPdf: boolean;
 }
 
-export function CheckStep({ copy, onCopy, frame, hardToReadShare, symbolBeta }: CheckStepProps) {
+export function CheckStep({ copy, onCopy, frame, hardToReadShare, symbolBeta, fromPdf }: CheckStepProps) {
   const { t } = useCore();
   const { cols, rows } = copy.result.grid;
   const unsure = unsureCells(copy.result, copy.checked);
@@ -88,7 +90,15 @@ export function CheckStep({ copy, onCopy, frame, hardToReadShare, symbolBeta }: 
       }
     >
       {frame && (
-        <PhotoPane frame={frame} copy={copy} unsure={unsure} active={cell} compare={compare} onCompare={setCompare} />
+        <PhotoPane
+          frame={frame}
+          copy={copy}
+          unsure={unsure}
+          active={cell}
+          compare={compare}
+          onCompare={setCompare}
+          title={t(fromPdf ? "chartPhoto.check.yourPage" : "chartPhoto.check.yourPhoto")}
+        />
       )}
       {(!frame || compare === "sideBySide") && (
         <section className="vq-cphoto__pane" aria-label={t("chartPhoto.check.yourChart")}>
@@ -215,6 +225,7 @@ function PhotoPane({
   active,
   compare,
   onCompare,
+  title,
 }: {
   readonly frame: Frame;
   readonly copy: WorkingCopy;
@@ -222,6 +233,7 @@ function PhotoPane({
   readonly active: number | null;
   readonly compare: Compare;
   readonly onCompare: (compare: Compare) => void;
+  readonly title: string;
 }) {
   const { t } = useCore();
   const canvas = useRef<HTMLCanvasElement>(null);
@@ -231,9 +243,9 @@ function PhotoPane({
   }, [frame]);
   const point = (r: number, c: number) => meshPoint(copy, r, c);
   return (
-    <section className="vq-cphoto__pane" aria-label={t("chartPhoto.check.yourPhoto")}>
+    <section className="vq-cphoto__pane" aria-label={title}>
       <div className="vq-cphoto__pane-head">
-        <h2>{t("chartPhoto.check.yourPhoto")}</h2>
+        <h2>{title}</h2>
         <SegmentedControl
           label={t("chartPhoto.check.compare")}
           options={(["sideBySide", "onTop"] as const).map((value) => ({

@@ -144,15 +144,20 @@ export function GridStep(props: GridStepProps) {
           </div>
         )}
         {(["brightness", "contrast"] as const).map((tone) => (
-          <Slider
-            key={tone}
-            label={t(`chartPhoto.grid.${tone}`)}
-            min={-100}
-            max={100}
-            value={options[tone] ?? 0}
-            field
-            onChange={(value) => props.onOptions({ ...options, [tone]: value })}
-          />
+          <div key={tone} className="vq-cphoto__field">
+            {/* The slider carries the same name for assistive technology. */}
+            <span className="vq-cphoto__label" aria-hidden="true">
+              {t(`chartPhoto.grid.${tone}`)}
+            </span>
+            <Slider
+              label={t(`chartPhoto.grid.${tone}`)}
+              min={-100}
+              max={100}
+              value={options[tone] ?? 0}
+              field
+              onChange={(value) => props.onOptions({ ...options, [tone]: value })}
+            />
+          </div>
         ))}
       </section>
     </div>
@@ -177,7 +182,11 @@ function ReadPreview({ read }: { readonly read: ChartRead }) {
       role="img"
       aria-label={`${read.grid.cols} × ${read.grid.rows}`}
       className="vq-cphoto__pixels"
-      style={{ aspectRatio: `${read.grid.cols} / ${read.grid.rows}` }}
+      // Its own shape, never taller than most of the window: a read of 2 × 47 squares is a strip, not a tower.
+      style={{
+        aspectRatio: `${read.grid.cols} / ${read.grid.rows}`,
+        maxInlineSize: `calc(70vh * ${read.grid.cols} / ${read.grid.rows})`,
+      }}
     />
   );
 }

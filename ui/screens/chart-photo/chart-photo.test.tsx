@@ -179,6 +179,15 @@ describe("the grid step", () => {
     expect(reads[1].options.grid).toEqual({ cols: 41, rows: 30 });
   });
 
+  it("shows a read of 2 × 47 squares as a strip no taller than most of the window", async () => {
+    const { reads } = renderScreen("photo");
+    await waitForRead(reads, 1);
+    act(() => reads[0].resolve(readOf(2, 47)));
+    await screen.findByText("We found 2 × 47 squares");
+    const picture = screen.getByRole("img", { name: "2 × 47" });
+    expect([picture.style.aspectRatio, picture.style.maxInlineSize]).toEqual(["2 / 47", "calc(70vh * 2 / 47)"]);
+  });
+
   it("drops the answer of a read made before a change and shows the newer one", async () => {
     const { reads, cancelled } = renderScreen("photo");
     await waitForRead(reads, 1);
@@ -448,6 +457,24 @@ describe("a PDF", () => {
     fireEvent.click(button("Next: Grid"));
     await waitForRead(reads, 1);
     expect(reads[0].options.source).toBe("flat");
+  });
+
+  it("of one page names its light sliders on screen and heads the check step's picture as the page", async () => {
+    opened(1);
+    vi.mocked(pdf.renderPdfPageForReading).mockResolvedValue(rendered);
+    const { reads } = renderScreen("pdf");
+    await screen.findByText("Which pages hold the chart?");
+    fireEvent.click(button("Next: Grid"));
+    await waitForRead(reads, 1);
+    act(() => reads[0].resolve(readOf(4, 2, [2, 5])));
+    await screen.findByText("We found 4 × 2 squares");
+    for (const name of ["Brightness", "Contrast"]) {
+      expect(screen.getByText(name).closest(".vq-cphoto__field")!.querySelector("[role=slider]")!.ariaLabel).toBe(name);
+    }
+    fireEvent.click(button("Next: Key"));
+    fireEvent.click(button("Next: Check"));
+    screen.getByRole("region", { name: "Your page" });
+    expect(screen.queryByRole("region", { name: "Your photo" })).toBeNull();
   });
 
   it("with a page too large to render shows the grid step's no-grid texts", async () => {

@@ -89,6 +89,7 @@ export const CHART_PHOTO_TEXT_EN: Readonly<Record<string, string>> = {
   "chartPhoto.check.halfStitchCaution":
     "Half stitches came in as whole squares, and backstitch lines weren’t brought in.",
   "chartPhoto.check.yourPhoto": "Your photo",
+  "chartPhoto.check.yourPage": "Your page",
   "chartPhoto.check.yourChart": "Your chart",
   "chartPhoto.check.compare": "Compare",
   "chartPhoto.check.sideBySide": "Side by side",

@@ -105,7 +105,13 @@ export function CropStep({
   /** Absent when "Remove something" is not offered. */
   readonly remove?: RemoveTool | null;
   /** Absent when sharpening is not offered; `offer` says whether its card shows. */
-  readonly sharpen?: { readonly tool: SharpenTool; readonly offer: boolean; readonly onDismiss: () => void } | null;
+  readonly sharpen?: {
+    readonly tool: SharpenTool;
+    readonly offer: boolean;
+    /** The picture looks like small artwork (the offer's reason), not only sharpened by hand. */
+    readonly looksSmall: boolean;
+    readonly onDismiss: () => void;
+  } | null;
 }) {
   const { t } = useCore();
   const id = useId();
@@ -124,7 +130,9 @@ export function CropStep({
   const advanced = effectiveMode(mode, projectCraft(project)) === "advanced";
   return (
     <>
-      {sharpen?.offer && <SharpenOffer tool={sharpen.tool} onDismiss={sharpen.onDismiss} />}
+      {sharpen?.offer && (
+        <SharpenOffer tool={sharpen.tool} looksSmall={sharpen.looksSmall} onDismiss={sharpen.onDismiss} />
+      )}
       <fieldset className="vq-photo__group">
         <legend className="vq-photo__question">{t("photo.use.question")}</legend>
         <div
@@ -159,6 +167,11 @@ export function CropStep({
             </ChoiceOption>
           ))}
         </div>
+        {thing && choice !== "thing" && thing.pick.status === "unavailable" && (
+          <p className="vq-photo__note" role="status">
+            {t("ai.unavailable")}
+          </p>
+        )}
         {thing && choice === "thing" && (
           <>
             <PickerNote

@@ -169,11 +169,12 @@ export function keepStatusText(
   portrait: boolean,
 ): string {
   if (keep.status === "looking") return t("keep.looking");
+  // With the switch off nothing is kept: faces found are not said to be.
+  if (!keep.on) return "";
   if (keep.status === "found") {
     const found = t("keep.found", { count: keep.faces.length });
     return keep.faces.length >= config.manyFaces ? `${found} ${t("keep.manyFaces")}` : found;
   }
-  if (!keep.on) return "";
   if (keep.status === "none") return t(portrait ? "portrait.protection.none" : "keep.none");
   if (keep.status === "unavailable")
     return t(

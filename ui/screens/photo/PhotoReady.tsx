@@ -254,6 +254,7 @@ export function PhotoReady({
     sourceReady: !stale,
     rotation: settings.rotation,
     sourceKey: `${pictureKey}|e${edits}`,
+    photoKey: pictureKey,
     onEvent: (event: SubjectEvent) => {
       if (event.kind === "fallback") core.log.warn("photo.subjectFallback", { reason: event.reason });
       else core.log.info(`photo.subject.${event.kind}`, { ms: event.ms });
@@ -588,7 +589,12 @@ export function PhotoReady({
                 remove={removeTool}
                 sharpen={
                   sharpen && !combined
-                    ? { tool: sharpen, offer: sharpenOffer, onDismiss: () => setSharpenDismissed(true) }
+                    ? {
+                        tool: sharpen,
+                        offer: sharpenOffer,
+                        looksSmall: smallGraphic,
+                        onDismiss: () => setSharpenDismissed(true),
+                      }
                     : null
                 }
               />

@@ -1,6 +1,7 @@
 import { useId, type ReactNode } from "react";
 import { Button, SegmentedControl, Slider } from "../../shell/components";
 import { useCore } from "../../shell/core";
+import { radioKeys } from "../chart-size";
 import { BackgroundOptions, type BackgroundState } from "./BackgroundPanel";
 import { BackgroundFill } from "./BackgroundFill";
 import { LightControls } from "./CropStep";
@@ -42,9 +43,15 @@ export function PortraitPrepare({
   readonly details: ReactNode;
 }) {
   const { t } = useCore();
+  const id = useId();
   const p = settings.portrait;
   if (!p) return null;
   const { subject, touchUp, onTouchUp } = background;
+  const choiceId = (choice: string) => `${id}-${choice}`;
+  const chooseBackground = (choice: PortraitBackgroundChoice) => {
+    onSettings((s) => withBackgroundChoice(s, choice));
+    if (choice !== "plain") onTouchUp((v) => ({ ...v, open: false }));
+  };
   return (
     <>
       <NamedControl label={t("portrait.prepare")}>
@@ -58,16 +65,27 @@ export function PortraitPrepare({
       {p.section === "background" && (
         <fieldset className="vq-photo__group" data-portrait-background={p.background}>
           <legend className="vq-photo__question">{t("portrait.background")}</legend>
-          <div className="vq-photo__row">
+          {/* One of three: radios, so the chosen one reads as checked. */}
+          <div
+            className="vq-photo__row"
+            role="radiogroup"
+            aria-label={t("portrait.background")}
+            onKeyDown={radioKeys(
+              BACKGROUNDS,
+              p.background,
+              (c) => chooseBackground(c as PortraitBackgroundChoice),
+              choiceId,
+            )}
+          >
             {BACKGROUNDS.map((choice) => (
               <Button
                 key={choice}
+                id={choiceId(choice)}
                 className="vq-photo__pick"
-                active={p.background === choice}
-                onClick={() => {
-                  onSettings((s) => withBackgroundChoice(s, choice));
-                  if (choice !== "plain") onTouchUp((v) => ({ ...v, open: false }));
-                }}
+                role="radio"
+                aria-checked={p.background === choice}
+                tabIndex={p.background === choice ? 0 : -1}
+                onClick={() => chooseBackground(choice)}
               >
                 {t(`portrait.background.${choice}`)}
               </Button>

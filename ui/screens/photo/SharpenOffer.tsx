@@ -6,13 +6,24 @@ import "./remove.css";
 /**
  * The offer to sharpen small artwork: Sharpen it or Not now (Stop once the
  * run lasts), then what it became with Undo, or why it could not be done.
+ * Only a picture that looks like small artwork is called one: sharpening
+ * turned on by hand for a photo is titled by the tool's own name.
  */
-export function SharpenOffer({ tool, onDismiss }: { tool: SharpenTool; onDismiss: () => void }) {
+export function SharpenOffer({
+  tool,
+  looksSmall,
+  onDismiss,
+}: {
+  tool: SharpenTool;
+  looksSmall: boolean;
+  onDismiss: () => void;
+}) {
   const { t } = useCore();
   const working = tool.state === "working";
+  const title = t(looksSmall ? "sharpen.offer.title" : "sharpen.switch");
   return (
-    <Card className="vq-ai-card vq-sharpen" role="group" aria-label={t("sharpen.offer.title")}>
-      <h3 className="vq-ai-card__title">{t("sharpen.offer.title")}</h3>
+    <Card className="vq-ai-card vq-sharpen" role="group" aria-label={title}>
+      <h3 className="vq-ai-card__title">{title}</h3>
       {tool.state === "done" && tool.to ? (
         <p className="vq-photo__note vq-ai-done" role="status">
           <Icon name="check" />

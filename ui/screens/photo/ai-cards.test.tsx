@@ -80,28 +80,37 @@ describe("the sharpen offer", () => {
   it("offers Sharpen it and Not now; a lasting run reads Sharpening… with Stop", () => {
     const onDismiss = vi.fn();
     const tool = toolOf({});
-    show(<SharpenOffer tool={tool} onDismiss={onDismiss} />);
+    show(<SharpenOffer tool={tool} looksSmall onDismiss={onDismiss} />);
     fireEvent.click(screen.getByRole("button", { name: "Sharpen it" }));
     fireEvent.click(screen.getByRole("button", { name: "Not now" }));
     expect([vi.mocked(tool.run).mock.calls.length, onDismiss.mock.calls.length]).toEqual([1, 1]);
     cleanup();
 
     const working = toolOf({ state: "working", slow: true });
-    show(<SharpenOffer tool={working} onDismiss={onDismiss} />);
+    show(<SharpenOffer tool={working} looksSmall onDismiss={onDismiss} />);
     expect(screen.getByRole("button", { name: "Sharpening…" }).hasAttribute("disabled")).toBe(true);
     fireEvent.click(screen.getByRole("button", { name: "Stop" }));
     expect(working.stop).toHaveBeenCalled();
   });
 
+  it.each([
+    ["small artwork", true, "This looks like a small logo or drawing"],
+    ["a photo sharpened by hand", false, "Sharpen small artwork"],
+  ])("is titled for %s", (_, looksSmall, title) => {
+    show(<SharpenOffer tool={toolOf({ state: "working" })} looksSmall={looksSmall} onDismiss={() => {}} />);
+    expect(screen.getByRole("heading").textContent).toBe(title);
+    expect(screen.getByRole("group", { name: title })).toBeTruthy();
+  });
+
   it("says what it became, with Undo, and says when it failed", () => {
     const tool = toolOf({ state: "done", to: { w: 256, h: 256 } });
-    show(<SharpenOffer tool={tool} onDismiss={() => {}} />);
+    show(<SharpenOffer tool={tool} looksSmall onDismiss={() => {}} />);
     expect(screen.getByRole("status").textContent).toContain("Sharpened: 64 × 64 → 256 × 256 pixels");
     fireEvent.click(screen.getByRole("button", { name: "Undo" }));
     expect(tool.undo).toHaveBeenCalled();
     cleanup();
 
-    show(<SharpenOffer tool={toolOf({ failed: true })} onDismiss={() => {}} />);
+    show(<SharpenOffer tool={toolOf({ failed: true })} looksSmall onDismiss={() => {}} />);
     expect(screen.getByRole("alert").textContent).toBe("That couldn't be sharpened. Your picture is as it was.");
   });
 });

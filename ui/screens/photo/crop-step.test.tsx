@@ -188,6 +188,25 @@ describe("Just one thing", () => {
     if (thing?.pick.mask) expect(screen.getByRole("radiogroup", { name: "Around it" })).toBeTruthy();
     if (thing) expect(container.textContent).not.toContain("Remove the background");
   });
+
+  it("says why a thing could not be picked once the choice fell back, with removing the background shown", () => {
+    const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
+    const { container } = render(
+      wrap(
+        <CropStep
+          settings={{ ...initialSettings(c2c), removeBackground: true }}
+          onSettings={() => {}}
+          big={false}
+          picture={PICTURE}
+          background={NO_BACKGROUND}
+          thing={thingOf(pickOf("unavailable", 0, false), false)}
+        />,
+      ),
+    );
+    expect(screen.getByRole("radio", { name: /^All of it/ }).getAttribute("aria-checked")).toBe("true");
+    expect(container.textContent).toContain("This isn't available on this computer right now.");
+    expect(container.textContent).toContain("Remove the background");
+  });
 });
 
 describe("removing the background", () => {

@@ -369,4 +369,11 @@ describe("the keep-details panel's words", () => {
     expect(keepStatusText(t, { status, on: true, faces: [] }, config, portrait)).toBe(text);
     expect(keepStatusText(t, { status, on: false, faces: [] }, config, portrait)).toBe("");
   });
+
+  it("says details are kept on the faces found only while the switch is on", () => {
+    const config = keepDetailsConfig({});
+    const faces = [{}] as unknown as Parameters<typeof keepStatusText>[1]["faces"];
+    expect(keepStatusText(t, { status: "found", on: true, faces }, config, false)).toBe('keep.found {"count":1}');
+    expect(keepStatusText(t, { status: "found", on: false, faces }, config, false)).toBe("");
+  });
 });

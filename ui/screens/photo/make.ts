@@ -1,6 +1,6 @@
 // Making the chart: a converted preview becomes a new chart tab whose first
 // history step is the photo import, so Undo leaves the blank chart.
-import { NOTES_LIMIT, type PaletteEntry } from "../../document";
+import { NOTES_LIMIT, type PaletteEntry, type Pattern } from "../../document";
 import {
   newChartPattern,
   projectCraft,
@@ -29,6 +29,25 @@ export interface PhotoMakeRequest {
   readonly sourcePhoto?: () => Promise<SourcePhoto["image"]>;
   /** Keep details was on: the chart records what it protected. */
   readonly keepDetails?: (chart: EngineRunResult) => KeepDetailsRecord;
+}
+
+/** The chart editor's record of a chart's background colour (its palette key). */
+const BACKGROUND_KEY_RECORD = "marrowlace.editor.backgroundKey";
+
+/**
+ * The pattern with the converted background colour recorded as the chart's
+ * background, for crafts that have one (cross stitch has none); without the
+ * record the editor would take the lowest key, the photo's most common colour.
+ */
+function withBackgroundKey(
+  pattern: Pattern,
+  colors: EngineRunResult["colors"],
+  palette: readonly PaletteEntry[],
+): Pattern {
+  const fill = colors.findIndex((c) => c.background);
+  const key = palette[fill]?.key;
+  if (pattern.craft === "crossStitch" || key === undefined) return pattern;
+  return { ...pattern, extensions: { ...pattern.extensions, [BACKGROUND_KEY_RECORD]: key } };
 }
 
 /** The members of `core` the making uses. */
@@ -99,9 +118,10 @@ async function makeChart(
     });
     const noted = notes ? { ...blank, meta: { ...blank.meta, notes: notes.slice(0, NOTES_LIMIT) } } : blank;
     const photo = request.sourcePhoto && (await keptPhoto(request.sourcePhoto, chart.cols, chart.rows));
-    const pattern = photo ? { ...noted, extensions: { ...noted.extensions, [SOURCE_PHOTO_KEY]: photo } } : noted;
+    const kept = photo ? { ...noted, extensions: { ...noted.extensions, [SOURCE_PHOTO_KEY]: photo } } : noted;
     const palette =
       request.palette ?? paletteFromConversion(chart.colors, core.t, craft === "crossStitch" ? "thread" : "yarn");
+    const pattern = withBackgroundKey(kept, chart.colors, palette);
     const initialCommand = importPhotoCommand(
       {
         cols: chart.cols,

@@ -4,7 +4,6 @@
 import type { EmbroideryInfo } from "../../document";
 import {
   createPhotoEngine,
-  isSmallGraphic,
   type PhotoEngine,
   type PhotoEngineOptions,
   type PictureAnalysis,
@@ -14,6 +13,9 @@ import { isEmbroideryFileName, PhotoDecodeError } from "../../photo/intake";
 import { decodePicture, type ReadFile } from "../../shell/intake";
 import type { DisplayPicture } from "./CropView";
 import { markOpening } from "./first-preview";
+import { smallArtworkOf } from "./small-artwork";
+
+export { enlargesFirst, smallArtworkOf } from "./small-artwork";
 
 /** Each opening call of the engine gives up after this long, so a hung worker does not leave the screen loading. */
 export const OPEN_TIMEOUT_MS = 20_000;
@@ -30,33 +32,6 @@ export interface OpenedPhoto {
   readonly embroidery: EmbroideryInfo | null;
   /** A copy of a picture at most SMALL_ARTWORK_SIDE on its long side, kept for the small-artwork test; null otherwise. */
   readonly small: RgbaPicture | null;
-}
-
-/** The longest side of a picture that may be small artwork (a logo or clip art) rather than a photograph. */
-export const SMALL_ARTWORK_SIDE = 512;
-
-/** The small-artwork copy of a decoded picture: its own copy (the engine may take the decoded bytes), or null for a larger picture. */
-export function smallArtworkOf(picture: RgbaPicture): RgbaPicture | null {
-  if (Math.max(picture.width, picture.height) > SMALL_ARTWORK_SIDE) return null;
-  return { width: picture.width, height: picture.height, data: new Uint8ClampedArray(picture.data) };
-}
-
-/**
- * Whether a run enlarges the picture before sampling it: photographs are,
- * but not pixel art nor small flat-coloured artwork, whose hard edges the
- * enlarging would soften.
- */
-export function enlargesFirst(
-  opened: Pick<OpenedPhoto, "analysis" | "small">,
-  cols: number,
-  rows: number,
-  pixelArt = false,
-): boolean {
-  return !(
-    pixelArt ||
-    opened.analysis.looksLikePixelArt ||
-    (opened.small !== null && isSmallGraphic(opened.small, cols, rows))
-  );
 }
 
 export function withTimeout<T>(work: Promise<T>, ms: number): Promise<T> {

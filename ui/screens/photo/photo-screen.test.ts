@@ -392,6 +392,22 @@ describe("making the chart", () => {
     expect(lastCraft()).toBe("c2c");
   });
 
+  it.each([
+    ["c2c", c2c, 3],
+    ["cross stitch", { kindId: "crossStitch" }, undefined],
+  ])("records a plain background colour as the %s chart's background", async (_craft, project, expected) => {
+    const createChart = vi.fn(async () => "tab-2");
+    const { core } = makeCore(createChart);
+    const chart = result(2);
+    const cream = { rgb: { r: 241, g: 233, b: 214 }, count: 5, background: true };
+    await makePhotoChart(core, "start", "Astronaut.png", {
+      chart: { ...chart, colors: [...chart.colors, cream] } as EngineRunResult,
+      project: project as PhotoProject,
+    });
+    const [options] = createChart.mock.calls[0] as unknown as [{ pattern: Pattern }];
+    expect(options.pattern.extensions["marrowlace.editor.backgroundKey"]).toBe(expected);
+  });
+
   it("makes one chart for requests that arrive while it is being made, and the next one after", async () => {
     let finish: (id: string) => void = () => undefined;
     const createChart = vi.fn(() => new Promise<string | null>((resolve) => (finish = resolve)));

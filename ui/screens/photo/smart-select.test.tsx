@@ -1,11 +1,14 @@
 // @vitest-environment jsdom
 import { act, cleanup, renderHook, waitFor } from "@testing-library/react";
+import { useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AiToolError } from "../../base/services/errors";
 import type { AiGroup, AiMask, AiPrompt } from "../../base/services/types";
 import { START_HISTORY, currentPrompt, startedOver, undone, withBox, withClick } from "./pick-history";
 import { FIRST_PICK_MASK_ID, PICK_PICTURE_SIDE, useSmartSelect, type SmartSelectOptions } from "./smart-select";
 import { deferred } from "./testing/deferred";
+import { initialSettings, type PhotoSettings } from "./state";
+import { useThingPicker } from "./thing-picker";
 
 afterEach(cleanup);
 
@@ -151,5 +154,35 @@ describe("useSmartSelect", () => {
     act(() => hook.result.current.hoverOff());
     await act(async () => answers[1].resolve({ mask: maskOf(255), score: 1 }));
     expect(hook.result.current.hover).toBeNull();
+  });
+});
+
+describe("Just one thing", () => {
+  it("falls back to the whole picture when its model cannot be had, so removing the background works again", async () => {
+    const { ai, prepares } = fakeAi(async () => ({ mask: maskOf(0), score: 0 }));
+    const engine = { picture: vi.fn(async () => PICTURE), setSubjectMask: vi.fn() };
+    const start = {
+      ...initialSettings({ kindId: "c2c", weight: 4 }),
+      removeBackground: true,
+      smartSelect: true,
+    };
+    const hook = renderHook(() => {
+      const [settings, onSettings] = useState<PhotoSettings>(start);
+      const thing = useThingPicker({
+        ai,
+        offered: true,
+        engine,
+        settings,
+        onSettings,
+        sourceReady: true,
+        sourceKey: "a",
+      });
+      return { settings, thing };
+    });
+    await waitFor(() => expect(prepares).toHaveLength(1));
+    await act(async () => prepares[0].reject(new AiToolError("unavailable", "no model")));
+    await waitFor(() => expect(hook.result.current.settings.smartSelect).toBe(false));
+    expect(hook.result.current.thing?.pick.status).toBe("unavailable");
+    expect(hook.result.current.settings.removeBackground).toBe(true);
   });
 });

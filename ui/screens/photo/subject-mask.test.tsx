@@ -185,6 +185,23 @@ describe("the subject mask", () => {
       expect(hook.result.current.edited).toBe(true);
     });
 
+    it("keeps the touch-ups over the new answer for the same photo once something was removed from it", async () => {
+      const { finder, answers } = fakeFinder();
+      const { hook } = setUp(finder);
+      hook.rerender({ sourceKey: "photo|e0", photoKey: "photo" });
+      await waitFor(() => expect(finder.find).toHaveBeenCalled());
+      const last = () => answers[answers.length - 1];
+      await act(async () => last().resolve({ mask: mask([0, 255, 255, 0]), rawMin: 0, rawMax: 0.9 }));
+      await stroke(hook, 0, "keep");
+      hook.rerender({ sourceKey: "photo|e1", photoKey: "photo" });
+      const asked = answers.length;
+      await waitFor(() => expect(answers.length).toBe(asked + 1));
+      // The removal let the finder see the subject wider: the keep stroke stays on top of it.
+      await act(async () => last().resolve({ mask: mask([0, 0, 255, 255]), rawMin: 0, rawMax: 0.9 }));
+      expect(hook.result.current).toMatchObject({ status: "ready", edited: true, canUndo: true });
+      expect([...hook.result.current.drawMask!.data]).toEqual([255, 0, 255, 255]);
+    });
+
     it("drops the touch-ups with a new answer", async () => {
       const { hook, finder, answers } = await found();
       await stroke(hook, 0, "keep");

@@ -43,6 +43,13 @@ export interface SubjectMaskOptions {
   readonly rotation: number;
   /** Names the picture the engine holds (it changes when pictures are combined, sharpened or edited); a mask belongs to one picture. */
   readonly sourceKey?: string;
+  /**
+   * Names the photo the touch-ups were painted on: something removed from it
+   * changes `sourceKey` but not this, and its new mask keeps the touch-ups
+   * (they lie where they were). Another photo or a turn drops them. The
+   * source key by default.
+   */
+  readonly photoKey?: string;
   readonly onEvent: (event: SubjectEvent) => void;
 }
 
@@ -117,6 +124,7 @@ export function useSubjectMask({
   sourceReady = true,
   rotation,
   sourceKey: shown = "",
+  photoKey = shown,
   onEvent,
 }: SubjectMaskOptions): SubjectMaskState {
   const [found, setFound] = useState<Found | null>(null);
@@ -124,6 +132,8 @@ export function useSubjectMask({
   const [liveVersion, setLiveVersion] = useState(0);
   const lastId = useRef(0);
   const withdrawn = useRef(0);
+  // The photo and turn the touch-ups were painted on.
+  const editsOn = useRef<string | null>(null);
   // The layer a stroke paints into, a copy of the current one made at its first dab.
   const stroke = useRef<Uint8Array | null>(null);
   const event = useRef(onEvent);
@@ -161,7 +171,11 @@ export function useSubjectMask({
           job = null;
           const none = answer.rawMax < SUBJECT_MIN_RAW_MAX || maskCoverage(answer.mask) < SUBJECT_MIN_COVERAGE;
           stroke.current = null;
-          setEdits(NO_EDITS);
+          const on = `${photoKey}|${rotation}`;
+          const size = answer.mask.width * answer.mask.height;
+          if (editsOn.current !== on) setEdits(NO_EDITS);
+          else setEdits((h) => (h.value === null || h.value.length === size ? h : NO_EDITS));
+          editsOn.current = on;
           setFound({
             rotation,
             picture: shown,
@@ -182,7 +196,7 @@ export function useSubjectMask({
       alive = false;
       if (job !== null) void finder.cancel(job);
     };
-  }, [engine, finder, wanted, sourceReady, rotation, shown, done]);
+  }, [engine, finder, wanted, sourceReady, rotation, shown, photoKey, done]);
 
   const result = done ? found.mask : null;
   const effective = useMemo(() => (result ? applyEditLayer(result, edits.value) : null), [result, edits]);

@@ -58,6 +58,14 @@ export function useThingPicker({
     if (settings.step !== "crop" || !active) setOpen(false);
   }, [settings.step, active]);
 
+  // A thing cannot be picked here: the choice falls back as Stop leaves it,
+  // so that removing the background (which picking hides) shows and works
+  // again; the crop step says why.
+  const unavailable = active && pick.status === "unavailable";
+  useEffect(() => {
+    if (unavailable) onSettings((s) => ({ ...s, smartSelect: false }));
+  }, [unavailable, onSettings]);
+
   useEffect(() => {
     setSlow(false);
     if (!active || pick.status !== "preparing") return;

@@ -62,7 +62,7 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
           }}
           brandKit={w.brandKit()}
           onBrandKit={w.saveBrandKit}
-          onOpenSettings={() => w.overlays.openDialog({ kind: "settings" })}
+          onOpenSettings={() => w.overlays.openDialog({ kind: "settings", section: "brand" })}
           finishedRedesign={w.finishedRedesign()}
           colorCheckSettings={w.colorCheckSettings()}
           onCheckColors={() => {

@@ -142,6 +142,19 @@ describe("the report dialog", () => {
     expect(text).toContain("System: linux 6.12.9 x86_64\n");
   });
 
+  it("the window picture is offered next to the saved report", async () => {
+    const { files } = setup({ savePath: "/home/ada/notes/report.txt" });
+    await ready("Save to a file…");
+    describe_("The palette went blank");
+    fireEvent.click(screen.getByRole("switch", { name: "Include a picture of the window" }));
+    await screen.findByRole("button", { name: "Open the picture at full size" });
+    fireEvent.click(button("Save to a file…"));
+    await waitFor(() => expect(files.pickExportLocation).toHaveBeenCalledTimes(2));
+    const [first, second] = files.pickExportLocation.mock.calls.map((call: unknown[]) => call[0]);
+    expect(first).not.toHaveProperty("defaultFolder");
+    expect(second).toEqual(expect.objectContaining({ kind: "png", defaultFolder: "/home/ada/notes" }));
+  });
+
   it("a feature request goes as text only", async () => {
     setup({ params: { type: "feature" } });
     await ready("Save to a file…");

@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, useState, useSyncExternalStore, type ReactN
 import { Button, Field, Icon, PrimaryButton, SecondaryButton, Spinner, Switch } from "../../shell/components";
 import { useCore, type AppCore } from "../../shell/core";
 import { DialogFrame } from "../../shell/overlays";
-import { Banner } from "../../shell/banners";
+import { Banner, folderOfPath } from "../../shell/banners";
 import { privacyUrl } from "../../shell/help-links";
 import { SUPPORT_EMAIL } from "../../base/service-origin";
 import {
@@ -55,17 +55,24 @@ async function readEnvironment(core: AppCore): Promise<ReportEnvironment> {
   };
 }
 
-/** The file sender over the host's save dialogs: the text and the picture as exports, the chart as a chart. */
+/**
+ * The file sender over the host's save dialogs: the text and the picture as
+ * exports, the chart as a chart. The dialogs after the first open in the
+ * folder the report went to, so its files stay together.
+ */
 function savingSender(core: AppCore): ReportSender {
   const { files } = core.services;
   const title = core.t("report.saveToFile");
   const exports = new Set<string>();
+  let folder: string | undefined;
   const pick = async (suggestedName: string, purpose: SavePurpose) => {
+    const near = folder === undefined ? {} : { defaultFolder: folder };
     if (purpose === "attachment") {
       return files.pickSaveLocation({
         title,
         suggestedName,
         filters: [{ name: core.t("shell.fileFilter.charts"), extensions: [CHART_EXTENSION] }],
+        ...near,
       });
     }
     const text = purpose === "report";
@@ -74,8 +81,12 @@ function savingSender(core: AppCore): ReportSender {
       title,
       suggestedName,
       filterName: core.t(text ? "shell.fileFilter.text" : "shell.fileFilter.png"),
+      ...near,
     });
-    if (path !== null) exports.add(path);
+    if (path !== null) {
+      exports.add(path);
+      if (text) folder = folderOfPath(path) ?? undefined;
+    }
     return path;
   };
   const write = (path: string, bytes: Uint8Array) =>

@@ -24,12 +24,12 @@ type Section = (typeof SECTIONS)[number][0];
  * The preferences of the settings record. Every control writes to the store
  * the moment it changes (the store saves shortly after); Done only closes.
  */
-export function SettingsDialog({ onClose }: { readonly onClose: () => void }) {
+export function SettingsDialog({ onClose, section }: { readonly onClose: () => void; readonly section?: Section }) {
   const core = useCore();
   const { t, services } = core;
   const settings = useSettings();
   useRegistryVersion(core);
-  const [active, setActive] = useState<Section>("appearance");
+  const [active, setActive] = useState<Section>(section ?? "appearance");
   const update = core.settings.update.bind(core.settings);
   const logo = useMemo(
     () =>
@@ -56,6 +56,7 @@ export function SettingsDialog({ onClose }: { readonly onClose: () => void }) {
       onClose={onClose}
       closeLabel={t("a11y.dialogClose")}
       dismissOnScrim
+      className="vq-settings-dialog"
       footer={<PrimaryButton onClick={onClose}>{t("action.done")}</PrimaryButton>}
     >
       <div className="vq-settings">

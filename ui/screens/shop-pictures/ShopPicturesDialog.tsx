@@ -41,7 +41,7 @@ export function ShopPicturesDialog({ onClose }: { readonly onClose: () => void }
       locale={navigator.language || "en-US"}
       loadFonts={loadPrintFonts}
       onClose={onClose}
-      openSettings={() => core.overlays.openDialog({ kind: "settings" })}
+      openSettings={() => core.overlays.openDialog({ kind: "settings", section: "brand" })}
     />
   );
 }

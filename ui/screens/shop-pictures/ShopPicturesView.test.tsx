@@ -49,7 +49,11 @@ const CONFIG: ShopPictureConfig = {
   jpegMaxBytes: 100,
 };
 
-function open(source: Pattern | null, existing: readonly string[] = []) {
+function open(
+  source: Pattern | null,
+  existing: readonly string[] = [],
+  mark: { businessName: string; watermarkOn: boolean } = { businessName: "", watermarkOn: false },
+) {
   const { files, written } = fakeFolder(existing);
   // Files shrink with the quality: the first encoding of each is above the cap, the second under it.
   const encoders = {
@@ -64,9 +68,8 @@ function open(source: Pattern | null, existing: readonly string[] = []) {
       config={CONFIG}
       jpegQuality={0.92}
       brand={{
-        businessName: "",
+        ...mark,
         hasLogo: false,
-        watermarkOn: false,
         logo: async () => null,
         watermark: async () => null,
       }}
@@ -88,6 +91,15 @@ function open(source: Pattern | null, existing: readonly string[] = []) {
 const saveButton = (count: number) => screen.getByRole("button", { name: `Save ${count} pictures…` });
 
 describe("the shop pictures dialog", () => {
+  it.each([
+    [false, "Part of the chart", /Turn on “Watermark on pictures I save” in Print \/ Export → More options/],
+    [true, "Part of the chart, with your mark", /The chart peek puts it in the middle/],
+  ])("with the watermark on %s, the chart peek promises a mark only when it has one", async (on, peek, note) => {
+    open(ringChart(12, 10, 3), [], { businessName: "Owl and Co", watermarkOn: on });
+    expect(await screen.findByText(peek)).toBeTruthy();
+    expect(screen.getByText(note)).toBeTruthy();
+  });
+
   it("previews at most 720 pixels across, each side at least 320", () => {
     expect([previewSize(2000, 2000), previewSize(2700, 2025), previewSize(400, 300)]).toEqual([
       { width: 720, height: 720 },

@@ -466,7 +466,11 @@ export function ShopPicturesView(props: ShopPicturesViewProps) {
               <Switch
                 key={kind}
                 label={kindLabel(kind)}
-                description={t(`shop.picture.${kind}.desc`)}
+                description={t(
+                  kind === "chart" && !(hasBrand && brand.watermarkOn)
+                    ? "shop.picture.chart.descUnmarked"
+                    : `shop.picture.${kind}.desc`,
+                )}
                 checked={kinds.includes(kind)}
                 onChange={(on) => setKinds(toggle(kinds, kind, on, SHOP_PICTURE_KINDS))}
               />

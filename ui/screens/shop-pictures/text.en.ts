@@ -16,6 +16,7 @@ export const SHOP_PICTURES_TEXT_EN: TextTable = {
   "shop.picture.cover.desc": "The finished look, with your title",
   "shop.picture.chart": "Chart peek",
   "shop.picture.chart.desc": "Part of the chart, with your mark",
+  "shop.picture.chart.descUnmarked": "Part of the chart",
   "shop.picture.colors": "Colors",
   "shop.picture.colors.desc": "Every yarn, with names and numbers",
   "shop.picture.closeup": "Close-up",
@@ -40,7 +41,7 @@ export const SHOP_PICTURES_TEXT_EN: TextTable = {
   "shop.brand.marked":
     "Your logo or business name marks these pictures, as in Settings \u2192 Your brand. The chart peek puts it in the middle, so it can't be cropped off.",
   "shop.brand.cornerOnly":
-    "The cover carries your mark in its corner. Turn on the watermark in Settings to mark every picture.",
+    "The cover carries your mark in its corner. Turn on \u201cWatermark on pictures I save\u201d in Print / Export \u2192 More options & styling to mark every picture.",
   "shop.brand.empty": "Add your business name or logo in Settings to mark your pictures.",
   "shop.brand.open": "Open Settings",
   "shop.summary": "{count} pictures",

@@ -29,7 +29,7 @@ function TimelapseDialogOfActiveChart({ close }: { readonly close: () => void })
       log={core.log}
       t={core.t}
       onClose={close}
-      openSettings={() => core.overlays.openDialog({ kind: "settings" })}
+      openSettings={() => core.overlays.openDialog({ kind: "settings", section: "brand" })}
     />
   );
 }

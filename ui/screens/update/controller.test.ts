@@ -144,7 +144,7 @@ describe("offers, failures and dismissal", () => {
     expect(t.controller.showBanner).toBe(true);
   });
 
-  it("a foreground check failure shows it, with the status in the diagnostic", async () => {
+  it("a foreground check failure is the dialog's, with the status in the diagnostic: no update ran, so no banner", async () => {
     const t = setup();
     t.answer(new Error("Could not fetch a valid release JSON from the remote 503"));
     await t.controller.check();
@@ -153,7 +153,11 @@ describe("offers, failures and dismissal", () => {
       error: "check/other HTTP 503",
       failedOp: "check",
     });
-    expect(t.controller.showBanner).toBe(true);
+    expect(t.controller.showBanner).toBe(false);
+    t.answer(new Error("error sending request for url (https://u/): Could not resolve host: u"));
+    await t.controller.check();
+    expect(t.controller.getSnapshot()).toMatchObject({ phase: "failed", failureCategory: "offline" });
+    expect(t.controller.showBanner).toBe(false);
   });
 
   it("keeps a dismissed version hidden and shows a newer one", async () => {

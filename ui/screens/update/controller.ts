@@ -98,9 +98,13 @@ export class UpdateController {
     return () => this.listeners.delete(listener);
   };
 
+  /**
+   * The failure of an update is shown in the window until dismissed; a
+   * failed check is the dialog's to tell, for no update ran.
+   */
   get showBanner(): boolean {
     const s = this.state;
-    if (s.phase === "failed") return !s.failureDismissed && !this.channelMoved();
+    if (s.phase === "failed") return !s.failureDismissed && !this.channelMoved() && !this.checkFailed();
     if (!s.update || s.update.version === s.dismissedVersion || this.channelMoved()) return false;
     return s.phase === "available" || s.phase === "downloading" || s.phase === "installing";
   }
@@ -202,6 +206,11 @@ export class UpdateController {
     this.options.log.info("update.channelMoved", { at: "settings" });
     this.dropOffer();
     void this.check({ background: true });
+  }
+
+  /** The failure is a check's own (its diagnostic starts "check/"), not an installation's. */
+  private checkFailed(): boolean {
+    return this.state.error?.startsWith("check/") ?? false;
   }
 
   private async runCheck(updater: UpdaterGroup, background: boolean): Promise<UpdateOffer | null> {

@@ -50,6 +50,8 @@ describe("disabled reasons", () => {
       "Printing and PDF export aren't in this build yet.",
     ],
     ["a chart", [chart("a")], "file.savePicture", null],
+    ["a chart", [chart("a")], "chart.otherSizes", null],
+    ["only the start tab", [startTab()], "chart.otherSizes", "Open a chart first"],
   ])("%s: %s → %s", (_case, tabs, id, reason) => {
     const { state } = registered({ tabs });
     expect(state(id)).toEqual({ enabled: reason === null, reason });

@@ -69,9 +69,7 @@ export function createAppCommands(
     ...guarded(drawn(kind)),
     run: open({ kind }),
   });
-  const chartDialog = (
-    kind: Extract<DialogKind, "print" | "shopPictures" | "buyerCopies" | "otherSizes" | "timelapse">,
-  ) => ({
+  const chartDialog = (kind: Extract<DialogKind, "print" | "shopPictures" | "buyerCopies" | "timelapse">) => ({
     ...guarded(() => firstReason(drawn(kind), rules.hasChart)),
     run: open({ kind }),
   });
@@ -272,7 +270,9 @@ export function createAppCommands(
       group: "file",
       icon: "scaling",
       keywords: KEYWORDS.otherSizes,
-      ...chartDialog("otherSizes"),
+      // The dialog is always drawn: it needs only a chart.
+      ...guarded(rules.hasChart),
+      run: open({ kind: "otherSizes" }),
     },
     {
       id: "file.savePicture",

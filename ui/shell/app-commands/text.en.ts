@@ -93,7 +93,6 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "shell.missing.buyerCopies": "Copies for buyers aren't in this build yet.",
   "shell.missing.checkLeak": "Checking a leaked copy isn't in this build yet.",
   "shell.missing.timelapse": "Time-lapse videos aren't in this build yet.",
-  "shell.missing.otherSizes": "Making other sizes isn't in this build yet.",
   "shell.missing.settings": "The settings window isn't in this build yet.",
   "shell.missing.selectionMenu": "Customizing the right-click menu isn't in this build yet.",
   "shell.missing.account": "Accounts aren't in this build yet.",

@@ -56,6 +56,7 @@ const UpdateDialog = lazyScreen(() => import("../../screens/update/dialogs").the
 const SendToTestersDialog = lazyScreen(() => import("../../screens/share/dialogs").then((m) => m.SendToTestersDialog));
 const FollowPhoneDialog = lazyScreen(() => import("../../screens/share/dialogs").then((m) => m.FollowPhoneDialog));
 const ShopPicturesDialog = lazyScreen(() => import("../../screens/shop-pictures").then((m) => m.ShopPicturesDialog));
+const OtherSizesDialog = lazyScreen(() => import("../../screens/other-sizes").then((m) => m.OtherSizesDialog));
 const BuyerCopiesOfTab = lazyTableDialog("buyerCopies", () =>
   import("../../screens/buyer-copies").then(
     ({ buyerCopiesDialogs }) =>
@@ -187,7 +188,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
           t={t}
         />
       ),
-      settings: (_request, close) => <SettingsDialog onClose={close} />,
+      settings: (request, close) => <SettingsDialog section={request.section} onClose={close} />,
       about: (_request, close) => <AboutDialog onClose={close} />,
       update: (_request, close) => <UpdateDialog onClose={close} />,
       account: (_request, close) => <AccountDialog onClose={close} />,
@@ -215,6 +216,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       skein: (request, close) => <SkeinDialogOfTab core={core} request={request} close={close} />,
       gauge: (request, close) => <GaugeDialogOfTab core={core} request={request} close={close} />,
       shopPictures: (_request, close) => <ShopPicturesDialog onClose={close} />,
+      otherSizes: (_request, close) => <OtherSizesDialog onClose={close} />,
       myYarn: (request, close) => <MyYarnOfCore core={core} request={request} close={close} />,
     };
     tables.set(core, table);

@@ -34,6 +34,7 @@ import { PHOTO_TOOLS_TEXT_EN } from "../../screens/photo-tools/text.en";
 import { PDF_TAB_TEXT_EN } from "../../screens/pdf-tab/text.en";
 import { TIMELAPSE_DIALOG_TEXT_EN } from "../../screens/timelapse-dialog/text.en";
 import { SHOP_PICTURES_TEXT_EN } from "../../screens/shop-pictures/text.en";
+import { OTHER_SIZES_TEXT_EN } from "../../screens/other-sizes/text.en";
 import { MY_YARN_TEXT_EN } from "../../screens/my-yarn/text.en";
 import { STORE_DOWNLOAD_TEXT_EN } from "../store-downloads";
 
@@ -74,6 +75,7 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   PDF_TAB_TEXT_EN,
   TIMELAPSE_DIALOG_TEXT_EN,
   SHOP_PICTURES_TEXT_EN,
+  OTHER_SIZES_TEXT_EN,
   MY_YARN_TEXT_EN,
   STORE_DOWNLOAD_TEXT_EN,
 );

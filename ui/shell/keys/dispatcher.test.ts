@@ -109,6 +109,25 @@ describe("keys that belong to text fields and dialogs", () => {
     expect(next.run).toHaveBeenCalledTimes(1);
   });
 
+  it.each(['<button id="c">Read aloud</button>', '<div role="radio" tabindex="0" id="c">Row by row</div>'])(
+    "a focused control keeps Enter and Space for its own press, even from a disabled command: %s",
+    (html) => {
+      const apply = command("canvas.apply", { shortcuts: [{ key: "Enter" }], isEnabled: () => false });
+      const pan = command("view.pan", { shortcuts: [{ key: " " }] });
+      const place = command("text.place", { shortcuts: [{ key: "Enter", mod: true }] });
+      registry.register([apply, pan, place]);
+      mount(html, "#c");
+      expect(press({ key: "Enter" }).defaultPrevented).toBe(false);
+      expect(press({ key: " " }).defaultPrevented).toBe(false);
+      press({ key: "Enter", ctrl: true });
+      expect(pan.run).not.toHaveBeenCalled();
+      expect(place.run).toHaveBeenCalledTimes(1);
+      mount('<div tabindex="0" id="canvas"></div>', "#canvas");
+      expect(press({ key: " " }).defaultPrevented).toBe(true);
+      expect(pan.run).toHaveBeenCalledTimes(1);
+    },
+  );
+
   it("inside a dialog or a local-keys area only Ctrl chords and function keys reach commands", () => {
     const pen = command("tool.pen", { shortcuts: [{ key: "p" }] });
     const save = command("file.save", { shortcuts: [{ key: "s", mod: true }] });

@@ -1,6 +1,14 @@
 import { isCommandEnabled, type CommandDefinition, type CommandRegistry, type Platform } from "../commands";
 import type { UiMode } from "../editing-mode";
-import { isBrowserShortcut, isFieldReservedShortcut, isFunctionKey, isTextField, matchesShortcut } from "./match";
+import {
+  isActivatableControl,
+  isBrowserShortcut,
+  isControlReservedShortcut,
+  isFieldReservedShortcut,
+  isFunctionKey,
+  isTextField,
+  matchesShortcut,
+} from "./match";
 
 export interface KeyDispatcherOptions {
   readonly registry: CommandRegistry;
@@ -53,6 +61,7 @@ export function createKeyDispatcher(target: Window, options: KeyDispatcherOption
   const candidates = (event: KeyboardEvent): CommandDefinition[] => {
     const focused = target.document.activeElement;
     const inTextField = isTextField(focused);
+    const onControl = isActivatableControl(focused);
     const inLocalArea = focused?.closest(LOCAL_KEYS_AREA) != null;
     return registry
       .list()
@@ -61,6 +70,7 @@ export function createKeyDispatcher(target: Window, options: KeyDispatcherOption
           (shortcut) =>
             matchesShortcut(event, shortcut, platform) &&
             !(inTextField && isFieldReservedShortcut(shortcut)) &&
+            !(onControl && isControlReservedShortcut(shortcut)) &&
             (!inLocalArea || shortcut.mod || shortcut.ctrl || isFunctionKey(shortcut.key)) &&
             (!event.repeat || command.repeat),
         ),

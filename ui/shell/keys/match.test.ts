@@ -32,6 +32,13 @@ describe("matchesShortcut", () => {
     ],
     ["mod as Cmd on macOS", { key: "s", meta: true }, { key: "s", mod: true }, "macos", true],
     ["Control stays Control on macOS", { key: "Tab", ctrl: true }, { key: "Tab", ctrl: true }, "macos", true],
+    [
+      "Shift+Tab by its physical key, whatever the keyboard calls it",
+      { key: "Unidentified", code: "Tab", ctrl: true, shift: true },
+      { key: "Tab", ctrl: true, shift: true },
+      "linux",
+      true,
+    ],
     ["Shift must match exactly", { key: "S", ctrl: true, shift: true }, { key: "s", mod: true }, "windows", false],
     [
       "never a character typed with AltGr",

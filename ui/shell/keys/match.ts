@@ -40,6 +40,8 @@ function keyMatches(event: KeyLike, key: string, platform: Platform): boolean {
   if (PHYSICAL[key]) return PHYSICAL[key].includes(event.code);
   if (key === "+") return event.key === "+" || event.code === "NumpadAdd";
   if (key === " " || key === "Space") return event.code === "Space" || event.key === " ";
+  // With Shift the X keyboard sends its own key for Tab (ISO_Left_Tab), which the web view does not call "Tab".
+  if (key === "Tab") return event.key === "Tab" || event.code === "Tab";
   return event.key.toLowerCase() === key.toLowerCase();
 }
 
@@ -66,6 +68,21 @@ export function isTextField(element: Element | null | undefined): boolean {
   if (tag === "TEXTAREA" || tag === "SELECT") return true;
   if (tag !== "INPUT") return false;
   return !NON_TEXT_INPUTS.has((element.getAttribute("type") ?? "text").toLowerCase());
+}
+
+/** What a focused control does itself when Enter or Space is pressed on it: a button, link, switch, choice or tab. */
+const ACTIVATABLE =
+  "button, a[href], summary, [role=button], [role=link], [role=switch], [role=checkbox], [role=radio], " +
+  "[role=tab], [role=menuitem], [role=menuitemcheckbox], [role=menuitemradio], [role=option]";
+
+export function isActivatableControl(element: Element | null | undefined): boolean {
+  return element?.matches(ACTIVATABLE) ?? false;
+}
+
+/** Plain Enter or Space: a focused control's own press, never a command's. */
+export function isControlReservedShortcut(shortcut: KeyShortcut): boolean {
+  if (shortcut.mod || shortcut.ctrl || shortcut.alt || shortcut.shift) return false;
+  return shortcut.key === "Enter" || shortcut.key === " " || shortcut.key === "Space";
 }
 
 const FIELD_KEYS = new Set([

@@ -62,8 +62,14 @@ const FIXED_STEPS: readonly (readonly [RegExp, string])[] = [
   // backslash doubled), then as written.
   [/\\\\\\\\[^\\\s]+\\\\[^\\\s]+/g, "\\\\\\\\<server>\\\\<share>"],
   [/\\\\[^\\\s]+\\[^\\\s]+/g, "\\\\<server>\\<share>"],
-  // Chart file names.
-  [new RegExp(`[^\\\\/\\r\\n"':*?<>|]+\\.${CHART_FILE_EXT}\\b`, "gi"), `<chart>.${CHART_FILE_EXT}`],
+  // Chart file names, only as far as the name goes: the whole last part of a
+  // quoted path (names may hold blanks there), else the one word that ends in
+  // the extension, never the words written before it.
+  [
+    new RegExp(`(?<=["'](?:[^"'\\r\\n]*[\\\\/])?)[^\\\\/\\r\\n"':*?<>|]+\\.${CHART_FILE_EXT}(?=["'])`, "gi"),
+    `<chart>.${CHART_FILE_EXT}`,
+  ],
+  [new RegExp(`[^\\s\\\\/"':*?<>|]+\\.${CHART_FILE_EXT}\\b`, "gi"), `<chart>.${CHART_FILE_EXT}`],
   // E-mail addresses.
   [/[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}/g, "<email>"],
   // Token-like words: a signed web token (its first part is Base64 of `{"`,

@@ -38,6 +38,21 @@ const wrap = (index: number) => (index + APP_MENU.length) % APP_MENU.length;
  * shown while it is used from the keyboard, and the open menu below its
  * button. It gives the focus back to where it was when it closes.
  */
+/**
+ * Where the keyboard goes when the menus close with nothing to go back to
+ * (they were opened with the mouse, or the focus had fallen to the page):
+ * the chart's canvas, else the first control of the workspace shown.
+ */
+function focusWorkspace(doc: Document): void {
+  const workspace = [...doc.querySelectorAll<HTMLElement>('[data-region="workspace"]')].find(
+    (region) => region.getClientRects().length > 0,
+  );
+  const target =
+    workspace?.querySelector<HTMLElement>(".vqe-canvas") ??
+    workspace?.querySelector<HTMLElement>('button:not([disabled]), a[href], [tabindex="0"]');
+  target?.focus({ preventScroll: true });
+}
+
 export function MenuBar({ core, apiRef }: MenuBarProps) {
   const bar = useRef<HTMLDivElement>(null);
   const origin = useRef<Element | null>(null);
@@ -78,7 +93,9 @@ export function MenuBar({ core, apiRef }: MenuBarProps) {
     setMnemonics(false);
     const back = origin.current;
     origin.current = null;
-    if (back instanceof HTMLElement && back.isConnected) back.focus();
+    const usable = back instanceof HTMLElement && back.isConnected && back !== document.body;
+    if (usable && !bar.current?.contains(back)) back.focus();
+    else focusWorkspace(document);
   }, []);
 
   const openByMnemonic = (letter: string): boolean => {

@@ -60,6 +60,27 @@ describe("menu bar", () => {
     bar.dispose();
   });
 
+  it("a menu opened with the mouse and left with Escape gives the keyboard to the chart's canvas", () => {
+    const workspace = document.body.appendChild(document.createElement("div"));
+    workspace.dataset.region = "workspace";
+    // jsdom lays nothing out: the workspace counts as shown.
+    workspace.getClientRects = () => [new DOMRect(0, 0, 100, 100)] as unknown as DOMRectList;
+    const canvas = workspace.appendChild(document.createElement("canvas"));
+    canvas.className = "vqe-canvas";
+    canvas.tabIndex = 0;
+    const bar = mountBar();
+    // Nothing had the focus when the menu was clicked.
+    bar.origin.blur();
+    fireEvent.click(bar.view.container.querySelector('[data-menu-button="file"]')!);
+    expect(openMenu()?.getAttribute("aria-label")).toBe("File");
+    act(() => void press({ key: "Escape" }));
+    expect(focusedName()).toBe("File");
+    act(() => void press({ key: "Escape" }));
+    expect(document.activeElement).toBe(canvas);
+    bar.dispose();
+    workspace.remove();
+  });
+
   it("an open menu follows a command turned off and on while it is open, and one opened later shows its state then", async () => {
     const bar = mountBar({ tabs: [chart("a")] });
     let copyable = true;

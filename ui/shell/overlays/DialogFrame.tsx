@@ -13,7 +13,7 @@ import {
 import { createPortal } from "react-dom";
 import { cx, IconButton, ScrollRegion } from "../components";
 import { useOverlayEnvironment } from "./context";
-import { trapTab } from "./focus";
+import { keepFocusIn, trapTab } from "./focus";
 import "./dialog.css";
 
 export interface DialogFrameProps {
@@ -52,7 +52,8 @@ const isTypingTarget = (el: HTMLElement) => el.tagName === "INPUT" || el.tagName
 /**
  * The modal frame every dialog uses: drawn into the body on a backdrop,
  * keeps Tab inside, closes on Escape, suspends the key dispatcher while open
- * and gives the focus back to what had it when it closes.
+ * never lets the focus fall out to the page while open, and gives the focus
+ * back to what had it when it closes.
  */
 export function DialogFrame(props: DialogFrameProps) {
   const {
@@ -90,7 +91,9 @@ export function DialogFrame(props: DialogFrameProps) {
     // No on-screen keyboard unasked: on touch a first text field does not take the focus.
     if (first && !(coarse && isTypingTarget(first))) first.focus();
     else dialog.current!.focus();
+    const stopKeeping = keepFocusIn(dialog.current!);
     return () => {
+      stopKeeping();
       release?.();
       if (remembered && remembered.isConnected) remembered.focus();
     };

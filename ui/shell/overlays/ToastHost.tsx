@@ -12,8 +12,12 @@ export const TOAST_WITH_ACTION_MS = 8000;
 export const toastDuration = (toast: ToastRequest): number =>
   toast.durationMs ?? (toast.action ? TOAST_WITH_ACTION_MS : TOAST_MS);
 
-/** The bars a toast must stay above, and a popover the colour strip has open: a toast over it would hide its choices. */
-const LOW_BARS = ".vqe-strip, .vqe-strip [role='dialog'], .vq-status";
+/**
+ * The bars a toast must stay above, and a popover the colour strip has open:
+ * a toast over it would hide its choices; the chart's zoom bar sits above the
+ * strip, and a toast centred over the chart would cover its minus button.
+ */
+const LOW_BARS = ".vqe-strip, .vqe-strip [role='dialog'], .vqe-zoom-bar, .vq-status";
 
 /** Distance from the viewport's bottom to the highest top of a visible low bar, or null without one. */
 function lowBarOffset(doc: Document): number | null {

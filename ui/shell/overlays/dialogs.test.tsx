@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { useRef, useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createCommandRegistry } from "../commands/registry";
@@ -118,6 +118,38 @@ describe("DialogFrame", () => {
     expect(document.activeElement).toBe(custom);
     fireEvent.keyDown(screen.getByRole("dialog"), { key: "Escape" });
     expect(document.activeElement).toBe(opener);
+  });
+
+  it("never lets the focus fall to the page: a control disabled while busy gets it back, a swapped-out one hands it on", async () => {
+    function Picker() {
+      const [step, setStep] = useState<"pick" | "busy" | "done">("pick");
+      return (
+        <DialogFrame title="Pictures" onClose={() => undefined} closeLabel="Close">
+          {step === "done" ? (
+            <p>Saved.</p>
+          ) : (
+            <button disabled={step === "busy"} onClick={() => setStep("busy")}>
+              Save…
+            </button>
+          )}
+          <button onClick={() => setStep("pick")}>Ready</button>
+          <button onClick={() => setStep("done")}>Finish</button>
+        </DialogFrame>
+      );
+    }
+    render(<Picker />);
+    const dialog = screen.getByRole("dialog", { name: "Pictures" });
+    const save = screen.getByRole("button", { name: "Save…" });
+    save.focus();
+    // The system's file dialog is up; the page's own button is disabled meanwhile.
+    fireEvent.click(save);
+    await waitFor(() => expect(document.activeElement).toBe(dialog));
+    fireEvent.click(screen.getByRole("button", { name: "Ready" }));
+    await waitFor(() => expect(document.activeElement).toBe(save));
+    // The content the focus was in is replaced: the dialog's first control takes it.
+    act(() => save.click());
+    act(() => screen.getByRole("button", { name: "Finish" }).click());
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole("button", { name: "Ready" })));
   });
 
   it("closes on the backdrop only when asked to", () => {

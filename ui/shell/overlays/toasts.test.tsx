@@ -113,6 +113,11 @@ describe("ToastHost", () => {
     ["the colour strip over the status bar", `${STATUS}${STRIP}</section>`, 68],
     ["the strip's open popover", `${STATUS}${STRIP}<div role="dialog" data-top="560"></div></section>`, 208],
     [
+      "the chart's zoom bar above the strip",
+      `${STATUS}${STRIP}</section><div class="vqe-zoom-bar" data-top="660"></div>`,
+      108,
+    ],
+    [
       "the strip, not a dialog elsewhere",
       `${STATUS}${STRIP}</section><aside><div role="dialog" data-top="200"></div></aside>`,
       68,

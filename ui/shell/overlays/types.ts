@@ -90,7 +90,8 @@ export interface ConfirmQuestion {
  * until then they are carried unread.
  */
 export interface DialogParams {
-  settings: object;
+  /** The section shown first (Appearance when not given). */
+  settings: { readonly section?: "appearance" | "editing" | "brand" | "files" };
   account: { readonly focus?: string };
   report: { readonly prefill?: unknown; readonly crash?: unknown; readonly type?: string };
   about: object;

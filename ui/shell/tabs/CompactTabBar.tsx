@@ -8,7 +8,7 @@ import { MenuButton } from "./MenuButton";
 import { SaveIndicator } from "./SaveIndicator";
 import { commandView, unavailableReason, useRegistryVersion } from "./shell-core";
 import { tabMenuEntries } from "./tab-menu";
-import { switcherRecents, tabName } from "./tab-model";
+import { clashingFolders, switcherRecents, tabName } from "./tab-model";
 
 /** The strip folded for a narrow window: More, the active tab's title, its save state, palette, settings and the tab switcher. */
 export function CompactTabBar() {
@@ -91,9 +91,12 @@ export function switcherItems(core: AppCore, tabs: readonly Tab[], activeId: str
     onSelect: () => void,
     extra: Pick<MenuItem, "checked" | "icon"> = {},
   ): MenuItem => ({ kind: "item", id, label, mnemonicIndex: -1, onSelect, ...extra });
+  const folders = clashingFolders(tabs);
   return [
     ...tabs.map((tab) =>
-      item(`tab:${tab.id}`, tabName(tab, t), () => documents.activate(tab.id), { checked: tab.id === activeId }),
+      item(`tab:${tab.id}`, tabName(tab, t, folders.get(tab.id)), () => documents.activate(tab.id), {
+        checked: tab.id === activeId,
+      }),
     ),
     { kind: "separator", id: "switcher-sep" },
     item("new-tab", t("tabs.new"), () => void documents.openNewPattern(), { icon: "plus" }),

@@ -13,18 +13,20 @@ export interface TabButtonProps {
   /** The one tab button in the keyboard's tab order. */
   readonly focusable: boolean;
   readonly renaming: boolean;
+  /** The file's folder, when another tab has the same name. */
+  readonly folder?: string;
   readonly onFocused: () => void;
 }
 
 /** One tab: its button (or the rename field) and its close button. */
-export function TabButton({ core, tab, active, focusable, renaming, onFocused }: TabButtonProps) {
+export function TabButton({ core, tab, active, focusable, renaming, folder, onFocused }: TabButtonProps) {
   const { t, documents, overlays } = core;
   const tooltip = useTooltip();
   const label = tabLabel(tab, t);
-  const name = tabName(tab, t);
+  const name = tabName(tab, t, folder);
   const menu = useContextMenu(overlays, () => tabMenuEntries(core, tab), label);
   const mark = tabMark(tab);
-  const tip = tabTooltip(tab, t, core.services.files.inMemory);
+  const tip = tabTooltip(tab, t, core.services.files.inMemory, folder);
   return (
     <div
       role="presentation"
@@ -50,7 +52,7 @@ export function TabButton({ core, tab, active, focusable, renaming, onFocused }:
           id={`tab-${tab.id}`}
           aria-selected={active}
           aria-controls={`view-${tab.id}`}
-          aria-label={tab.kind === "pdf" ? name : undefined}
+          aria-label={tab.kind === "pdf" || folder ? tip.label : undefined}
           tabIndex={focusable ? 0 : -1}
           className="vq-tab__button"
           onClick={() => documents.activate(tab.id)}
@@ -73,6 +75,11 @@ export function TabButton({ core, tab, active, focusable, renaming, onFocused }:
           {tab.kind === "pdf" && (
             <span className="vq-tab__kind" aria-hidden="true">
               {t("tabs.pdfKind")}
+            </span>
+          )}
+          {folder && (
+            <span className="vq-tab__folder" aria-hidden="true">
+              {folder}
             </span>
           )}
           {mark && (

@@ -1,15 +1,16 @@
-import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { IconButton } from "../components";
 import { useCore, useDocuments, useOverlays } from "../core";
 import { TabButton } from "./TabButton";
-import { movedFocus } from "./tab-model";
-import { revealTab, scrollStrip, useStripScroll } from "./strip-scroll";
+import { clashingFolders, movedFocus } from "./tab-model";
+import { END_ROOM_CLASS, revealTab, scrollStrip, useStripScroll } from "./strip-scroll";
 
 /**
  * The tab list of the regular and medium layouts. Tabs shrink to their
  * minimum width first; past that the list scrolls sideways without a scroll
  * bar (one would lie over the titles) and shows a button at each end, and the
- * active tab is kept in view.
+ * active tab is kept in view. Scrolled by its buttons, to a tab or to its end,
+ * the list starts with a whole tab; room after the last tab lets the end do so.
  */
 export function TabStrip() {
   const core = useCore();
@@ -21,13 +22,16 @@ export function TabStrip() {
   );
   const [focusIndex, setFocusIndex] = useState(activeIndex);
   const strip = useRef<HTMLDivElement>(null);
-  const scroll = useStripScroll(strip);
-
-  useEffect(() => setFocusIndex(activeIndex), [tabs, activeIndex]);
-  useEffect(() => {
+  const revealActive = useCallback(() => {
     const tab = document.getElementById(`tab-${activeId}`)?.parentElement;
     if (strip.current && tab) revealTab(strip.current, tab);
-  }, [activeId, tabs.length, scroll.overflowing]);
+  }, [activeId]);
+  // A window made narrower keeps the active tab in view too.
+  const scroll = useStripScroll(strip, revealActive);
+  const folders = useMemo(() => clashingFolders(tabs), [tabs]);
+
+  useEffect(() => setFocusIndex(activeIndex), [tabs, activeIndex]);
+  useEffect(revealActive, [revealActive, tabs.length, scroll.overflowing]);
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if ((event.target as HTMLElement).getAttribute("role") !== "tab") return;
@@ -69,9 +73,11 @@ export function TabStrip() {
             active={tab.id === activeId}
             focusable={index === Math.min(focusIndex, tabs.length - 1)}
             renaming={renamingTabId === tab.id}
+            folder={folders.get(tab.id)}
             onFocused={() => setFocusIndex(index)}
           />
         ))}
+        <span className={END_ROOM_CLASS} aria-hidden="true" />
       </div>
       {scroll.overflowing && scrollButton(1)}
     </>

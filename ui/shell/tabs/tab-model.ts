@@ -8,9 +8,37 @@ export type TabMark = "failed" | "unsaved" | null;
 
 export const tabLabel = (tab: Tab, t: Translate): string => (tab.kind === "start" ? t("tabs.newPattern") : tab.name);
 
-/** The tab's full name: its label, with the kind added for a PDF so it reads apart from a chart of the same name. */
-export const tabName = (tab: Tab, t: Translate): string =>
-  tab.kind === "pdf" ? t("tabs.pdfName", { name: tab.name }) : tabLabel(tab, t);
+/**
+ * The tab's full name: its label, with the kind added for a PDF so it reads
+ * apart from a chart of the same name, and the folder when another tab of
+ * its kind has the same name.
+ */
+export function tabName(tab: Tab, t: Translate, folder?: string): string {
+  const name = tab.kind === "pdf" ? t("tabs.pdfName", { name: tab.name }) : tabLabel(tab, t);
+  return folder ? t("tabs.inFolder", { name, folder }) : name;
+}
+
+/** The name of the folder holding the file (the path's last folder, for either kind of separator). */
+const folderName = (path: string): string => path.split(/[\\/]/).filter(Boolean).at(-2) ?? "";
+
+/** For each chart or PDF tab whose name another tab of its kind shares, by tab id: its file's folder. */
+export function clashingFolders(tabs: readonly Tab[]): ReadonlyMap<string, string> {
+  const named = new Map<string, Tab[]>();
+  for (const tab of tabs) {
+    if (tab.kind === "start") continue;
+    const key = `${tab.kind}:${tab.name.toLowerCase()}`;
+    named.set(key, [...(named.get(key) ?? []), tab]);
+  }
+  const folders = new Map<string, string>();
+  for (const same of named.values()) {
+    if (same.length < 2) continue;
+    for (const tab of same) {
+      const folder = tab.kind !== "start" && tab.path ? folderName(tab.path) : "";
+      if (folder) folders.set(tab.id, folder);
+    }
+  }
+  return folders;
+}
 
 export function tabMark(tab: Tab): TabMark {
   if (tab.kind !== "chart") return null;
@@ -25,13 +53,14 @@ export function saveIndicatorState(tab: ChartTab): SaveIndicatorState {
   return tab.path ? "saved" : "notSaved";
 }
 
-/** The tab's tooltip: its label (with "(Not saved)" when marked) and, as hint, its file. */
+/** The tab's tooltip: its full name (with "(Not saved)" when marked) and, as hint, its file. */
 export function tabTooltip(
   tab: Tab,
   t: Translate,
   filesInMemory: boolean,
+  folder?: string,
 ): { readonly label: string; readonly hint?: string } {
-  const label = tabName(tab, t);
+  const label = tabName(tab, t, folder);
   const text = tabMark(tab) ? `${label} (${t("tabs.notSaved")})` : label;
   const path = tab.kind === "start" ? null : tab.path;
   return path && !filesInMemory ? { label: text, hint: path } : { label: text };

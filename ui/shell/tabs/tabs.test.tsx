@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { ChartTab } from "../../app/manager";
 import { saveIndicatorState } from "./tab-model";
 import { revealTab, stripScroll } from "./strip-scroll";
@@ -80,6 +80,30 @@ describe("tab strip", () => {
     expect(screen.getByRole("tab", { name: "coffee 1" })).not.toBe(pdf);
     expect(screen.getByRole("button", { name: "Close coffee 1 — PDF" })).toBeTruthy();
     expect(screen.getByRole("button", { name: "Close coffee 1" })).toBeTruthy();
+  });
+
+  it("charts of the same name show their folders, in the strip and the switcher; a name of its own shows none", () => {
+    const tabs = [
+      chartTab("a", { name: "astronaut", path: "/home/ann/Charts/astronaut.marrowlace" }),
+      chartTab("b", { name: "Astronaut", path: "C:\\Users\\ann\\Gifts\\Astronaut.marrowlace", unsaved: true }),
+      chartTab("c", { name: "rose" }),
+    ];
+    const { tooltips, layout } = strip({ tabs });
+    const gifts = screen.getByRole("tab", { name: "Astronaut — Gifts (Not saved)" });
+    expect(within(gifts).getByText("Gifts").getAttribute("aria-hidden")).toBe("true");
+    fireEvent.pointerEnter(screen.getByRole("tab", { name: "astronaut — Charts" }), { pointerType: "mouse" });
+    expect(tooltips.at(-1)?.label).toBe("astronaut — Charts");
+    expect(screen.getByRole("button", { name: "Close Astronaut — Gifts" })).toBeTruthy();
+    expect(tabButton("rose").textContent).toBe("rose");
+
+    act(() => layout.update(500, 800, 1));
+    fireEvent.click(screen.getByRole("button", { name: "Tabs" }));
+    const entries = [...screen.getByRole("menu", { name: "Tabs" }).querySelectorAll("[role^=menuitem]")];
+    expect(entries.slice(0, 3).map((entry) => entry.textContent)).toEqual([
+      "astronaut — Charts",
+      "Astronaut — Gifts",
+      "rose",
+    ]);
   });
 
   it("a chart whose save failed shows the dot, 'Not saved' in its tooltip and a Retry button", () => {
@@ -264,5 +288,71 @@ describe("strip scrolling", () => {
     ["a tab wider than the strip shows its start", 650, 1400, 750],
   ])("%s", (_case, left, right, scrolled) => {
     expect(scene(left, right)).toBe(scrolled);
+  });
+
+  /**
+   * Lays out a strip as a browser does: 500 px wide from x 100, tabs 120 px
+   * wide 2 px apart, the room after them as wide as its style says, and a
+   * scroll that stops where the content ends.
+   */
+  function layOutStrip() {
+    const view = 500;
+    let scrolled = 0;
+    const isStrip = (el: Element) => el.getAttribute("role") === "tablist";
+    const width = (el: Element) =>
+      el.classList.contains("vq-tab") ? 120 : parseFloat((el as HTMLElement).style.inlineSize) || 0;
+    const startOf = (el: Element) => {
+      const before = [...el.parentElement!.children].slice(0, [...el.parentElement!.children].indexOf(el));
+      return before.reduce((x, sibling) => x + width(sibling) + 2, 0);
+    };
+    const contentWidth = (strip: Element) => {
+      const last = strip.lastElementChild;
+      return Math.max(view, last ? startOf(last) + width(last) : 0);
+    };
+    const rect = (left: number, w: number) => ({ left, right: left + w, width: w, top: 0, bottom: 36, height: 36 });
+    vi.spyOn(Element.prototype, "getBoundingClientRect").mockImplementation(function (this: Element) {
+      if (isStrip(this)) return rect(100, view) as DOMRect;
+      if (this.parentElement && isStrip(this.parentElement))
+        return rect(100 + startOf(this) - scrolled, width(this)) as DOMRect;
+      return rect(0, 0) as DOMRect;
+    });
+    vi.spyOn(Element.prototype, "clientWidth", "get").mockImplementation(function (this: Element) {
+      return isStrip(this) ? view : 0;
+    });
+    vi.spyOn(Element.prototype, "scrollWidth", "get").mockImplementation(function (this: Element) {
+      return isStrip(this) ? contentWidth(this) : 0;
+    });
+    vi.spyOn(Element.prototype, "scrollLeft", "get").mockImplementation(function (this: Element) {
+      return isStrip(this) ? scrolled : 0;
+    });
+    vi.spyOn(Element.prototype, "scrollLeft", "set").mockImplementation(function (this: Element, left: number) {
+      if (!isStrip(this)) return;
+      scrolled = Math.min(Math.max(0, left), contentWidth(this) - view);
+      this.dispatchEvent(new Event("scroll"));
+    });
+    Element.prototype.scrollTo = function (this: Element, options?: ScrollToOptions | number) {
+      this.scrollLeft = (options as ScrollToOptions).left ?? 0;
+    } as Element["scrollTo"];
+    return () => scrolled;
+  }
+
+  it("scrolled to the active last tab or by its buttons, the strip starts with a whole tab", () => {
+    const scrolled = layOutStrip();
+    try {
+      const tabs = ["a", "b", "c", "d", "e", "f", "g", "h", "i", "j"].map((id) => chartTab(id));
+      strip({ tabs, activeId: "j" });
+      const stops = [scrolled()];
+      for (const name of ["Show earlier tabs", "Show earlier tabs", "Show later tabs", "Show later tabs"]) {
+        fireEvent.click(screen.getByRole("button", { name }));
+        stops.push(scrolled());
+      }
+      // Tabs start every 122 px; the last four fill the view from the seventh on.
+      expect(stops).toEqual([732, 366, 0, 366, 732]);
+      const last = tabButton("j").parentElement!.getBoundingClientRect();
+      expect(last.right).toBeLessThanOrEqual(600);
+    } finally {
+      vi.restoreAllMocks();
+      delete (Element.prototype as Partial<Element>).scrollTo;
+    }
   });
 });

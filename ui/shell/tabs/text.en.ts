@@ -8,6 +8,7 @@ export const TABS_TEXT_EN: TextTable = {
   "tabs.close": "Close {name}",
   "tabs.pdfKind": "PDF",
   "tabs.pdfName": "{name} — PDF",
+  "tabs.inFolder": "{name} — {folder}",
   "tabs.scrollBack": "Show earlier tabs",
   "tabs.scrollForward": "Show later tabs",
   "tabs.closeOthers": "Close other tabs",

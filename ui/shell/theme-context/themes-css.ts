@@ -11,6 +11,8 @@ const block = (selector: string, theme: CompleteTheme, indent = ""): string =>
   [
     `${indent}${selector} {`,
     ...THEME_TOKENS.map((token) => `${indent}  ${tokenProperty(token)}: ${theme.tokens[token]};`),
+    // The page's own controls (drop-downs, check boxes, scroll bars) are drawn light or dark to match.
+    `${indent}  color-scheme: ${theme.mode};`,
     `${indent}}`,
   ].join("\n");
 

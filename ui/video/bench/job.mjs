@@ -20,19 +20,21 @@ import { TimelapseVideo } from "../timelapse/video.ts";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
 const LOOKS = ["colors", "finished"];
-const RUNS = 3;
+const RUNS = process.env.BENCH_SMOKE ? 1 : 3;
+/** A smoke run (BENCH_SMOKE) asks the page for each look's first run alone. */
+const ONCE = process.env.BENCH_SMOKE ? "-once" : "";
 const TARGET_MS = 50;
 
 /** The page's runs by look and the first file of each look. */
 async function webView() {
   const session = await startSession();
-  const program = session.launch(["marrowlace:e2e-video-job-bench"], { program: PROGRAM });
+  const program = session.launch([`marrowlace:e2e-video-job-bench${ONCE}`], { program: PROGRAM });
   try {
-    const done = await program.waitFor(/e2e video-job-bench (done|failed) /, 0, 900_000);
+    const done = await program.waitFor(/e2e video-job-bench(?:-once)? (done|failed) /, 0, 900_000);
     if (!done.includes("done")) throw new Error(done);
     const runs = Object.fromEntries(LOOKS.map((look) => [look, []]));
     for (const line of program.lines) {
-      const found = /e2e video-job-bench (colors|finished)\d (\{.*\})$/.exec(line);
+      const found = /e2e video-job-bench(?:-once)? (colors|finished)\d (\{.*\})$/.exec(line);
       if (!found) continue;
       const result = JSON.parse(found[2]);
       if (!result.ok) throw new Error(`the video job failed: ${JSON.stringify(result.error)}`);

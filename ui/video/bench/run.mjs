@@ -16,7 +16,9 @@ import { TimelapseFrames } from "../testing/frames.ts";
 const WIDTH = 1080;
 const HEIGHT = 1920;
 const FRAMES = 450;
-const RUNS = 3;
+const RUNS = process.env.BENCH_SMOKE ? 1 : 3;
+/** A smoke run (BENCH_SMOKE) asks the page for its first run alone. */
+const ONCE = process.env.BENCH_SMOKE ? "-once" : "";
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
 
 /** The resident high-water mark, in MB, of the web processes started below `pid`. */
@@ -50,12 +52,12 @@ function webProcessPeak(pid) {
 /** The page's runs, the web process's peak memory and the first run's file. */
 async function webView() {
   const session = await startSession();
-  const program = session.launch(["marrowlace:e2e-video-bench"], { program: PROGRAM });
+  const program = session.launch([`marrowlace:e2e-video-bench${ONCE}`], { program: PROGRAM });
   try {
-    const done = await program.waitFor(/e2e video-bench (done|failed) /, 0, 600_000);
+    const done = await program.waitFor(/e2e video-bench(?:-once)? (done|failed) /, 0, 600_000);
     const runs = [];
     for (const line of program.lines) {
-      const found = /e2e video-bench run\d (\{.*\})$/.exec(line);
+      const found = /e2e video-bench(?:-once)? run\d (\{.*\})$/.exec(line);
       if (!found) continue;
       const result = JSON.parse(found[1]);
       if (!result.ok) throw new Error(`the web view's encoder failed: ${JSON.stringify(result.error)}`);

@@ -103,10 +103,16 @@ function patchRecords(placement: PiecePlacement, start: number, end: number): re
 interface Strip {
   quad: number[];
   readonly rgb: Rgb;
+  readonly key: number;
 }
 
-const touching = (a: readonly number[], i: number, b: readonly number[], j: number) =>
-  Math.hypot(a[i] - b[j], a[i + 1] - b[j + 1]) <= TOUCHING_PX;
+/** Whether corner i of a and corner j of b agree; most pairs are told apart by one coordinate. */
+function touching(a: readonly number[], i: number, b: readonly number[], j: number): boolean {
+  const dx = a[i] - b[j];
+  const dy = a[i + 1] - b[j + 1];
+  if (!(Math.abs(dx) <= TOUCHING_PX && Math.abs(dy) <= TOUCHING_PX)) return false;
+  return Math.hypot(dx, dy) <= TOUCHING_PX;
+}
 
 /** Paints the placement's stitches of the range (all, from `from`, up to `rows`) under the camera and pose. */
 export function paintPlacementStitches(
@@ -196,26 +202,16 @@ export function paintPlacementStitches(
       singles.push({ quad, rgb, row: rowOf(i), seed: i });
     } else {
       const open = strip as Strip | null;
-      if (
-        open &&
-        joins &&
-        rgbKey(open.rgb) === rgbKey(rgb) &&
-        touching(quad, 0, open.quad, 2) &&
-        touching(quad, 6, open.quad, 4)
-      ) {
+      const key = rgbKey(rgb);
+      const joinable = open !== null && joins && open.key === key;
+      if (joinable && touching(quad, 0, open.quad, 2) && touching(quad, 6, open.quad, 4)) {
         open.quad.splice(2, 4, quad[2], quad[3], quad[4], quad[5]);
-      } else if (
-        open &&
-        joins &&
-        rgbKey(open.rgb) === rgbKey(rgb) &&
-        touching(quad, 2, open.quad, 0) &&
-        touching(quad, 4, open.quad, 6)
-      ) {
+      } else if (joinable && touching(quad, 2, open.quad, 0) && touching(quad, 4, open.quad, 6)) {
         open.quad.splice(0, 2, quad[0], quad[1]);
         open.quad.splice(6, 2, quad[6], quad[7]);
       } else {
         close();
-        strip = { quad, rgb };
+        strip = { quad, rgb, key };
       }
     }
   }

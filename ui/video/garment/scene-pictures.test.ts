@@ -30,7 +30,8 @@ const GARMENTS: readonly (readonly [name: string, scene: GarmentScene])[] = [
 ];
 const VIEWS: readonly SceneView[] = ["front", "back", "both"];
 
-describe("pictures of garment scenes", () => {
+// Whole pictures are painted here: on a loaded machine a case can take many seconds.
+describe("pictures of garment scenes", { timeout: 60_000 }, () => {
   it("paints each garment's views as the cover and the preview", () => {
     mkdirSync(screenshots, { recursive: true });
     for (const old of readdirSync(screenshots).filter((f) => f.startsWith("garment-scene-")))

@@ -19,6 +19,7 @@ import {
   readPicture,
   renderSheet,
   swatchSheet,
+  type PhotoCopy,
   type PhotoRecipe,
   type Sheet,
 } from "../testing/gauge-sheets";
@@ -45,6 +46,12 @@ async function shot(sheet: Sheet, dpi: number, recipe: PhotoRecipe | null) {
   const render = await renderSheet(sheet, dpi);
   const copy = recipe ? photoCopy(render, recipe) : { path: render, map: (p: { x: number; y: number }) => p };
   return { picture: readPicture(copy.path), at: (mm: { x: number; y: number }) => copy.map(atDpi(mm, dpi)) };
+}
+
+/** The angle in degrees of a ruler strip's top edge in a 150 dpi copy, from near its first mark to near its last. */
+function stripAngle(copy: PhotoCopy): number {
+  const [from, to] = [14, 160].map((x) => copy.map(atDpi({ x, y: RULER_STRIP.y + 1 }, 150)));
+  return (Math.atan2(to.y - from.y, to.x - from.x) * 180) / Math.PI;
 }
 
 const within = (got: number, want: number, share: number) => expect(Math.abs(got / want - 1)).toBeLessThan(share);
@@ -99,21 +106,30 @@ describe("the gauge reader on printed sheets", () => {
     randomRecipe(random);
     const render = await renderSheet(INCH_RULER, 150);
     const copy = photoCopy(render, randomRecipe(random));
-    const [from, to] = [14, 160].map((x) => copy.map(atDpi({ x, y: RULER_STRIP.y + 1 }, 150)));
     const reading = gaugeOn(readPicture(copy.path))("gaugeRuler", { unit: "in" })!;
-    expect(Math.abs(reading.angle - (Math.atan2(to.y - from.y, to.x - from.x) * 180) / Math.PI)).toBeLessThan(1);
+    expect(Math.abs(reading.angle - stripAngle(copy))).toBeLessThan(1);
   });
 
   // Warps of the acceptance run (its draws from seed 187: 30 for the centimetre ruler, then 30 for the inch one)
   // that once read wrong: 2.7 % and 3.2 % off from taking one tick spacing over the whole slanted ruler, no
   // reading from a slanted angle's three finer cells, and 1/16 ticks read as 1/8 for want of the inch marks.
+  // Then, with the barrel left out of the tick step, the inch marks unseen: the points on the line of numbers
+  // (1.4 % off), or the unit a guess; a first point a tick off the mark; and angles kept 1.6° and 5.8° off.
   it.each([
     ["a centimetre ruler (once 2.7 % off)", CM_RULER, 1],
     ["a centimetre ruler (once 3.2 % off)", CM_RULER, 26],
+    ["a centimetre ruler (once 1.1 % off, its first point on the 9 mm tick)", CM_RULER, 21],
     ["an inch ruler (once no reading)", INCH_RULER, 32],
+    ["an inch ruler (once in the preferred unit)", INCH_RULER, 36],
+    ["an inch ruler (once in the preferred unit, again)", INCH_RULER, 38],
+    ["an inch ruler (once 1.4 % off, its points on the numbers)", INCH_RULER, 39],
+    ["an inch ruler (once read 1.6° off its angle)", INCH_RULER, 41],
     ["an inch ruler (once read with 1/8 ticks)", INCH_RULER, 42],
+    ["an inch ruler (once 1.37 % off, its points on the numbers)", INCH_RULER, 46],
+    ["an inch ruler (once in the preferred unit, a third)", INCH_RULER, 48],
+    ["an inch ruler (once 2.2 % off, kept at its scan's 6° tilt)", INCH_RULER, 51],
   ] as const)(
-    "reads %s in perspective, its two points the read distance apart on the sheet to 1 %",
+    "reads %s in perspective, at its angle to 1°, its two points the read distance apart on the sheet to 1 %",
     async (_, sheet, draw) => {
       const random = seededRandom(187);
       for (let i = 0; i < draw; i++) randomRecipe(random);
@@ -121,6 +137,7 @@ describe("the gauge reader on printed sheets", () => {
       const unit = sheet === CM_RULER ? "cm" : "in";
       const reading = gaugeOn(readPicture(copy.path))("gaugeRuler", { unit: unit === "cm" ? "in" : "cm" })!;
       expect(reading.unit).toBe(unit);
+      expect(Math.abs(reading.angle - stripAngle(copy))).toBeLessThan(1);
       const [a, b] = [reading.a, reading.b].map(copy.unmap);
       within(Math.hypot(b.x - a.x, b.y - a.y) / (150 / 25.4), reading.distance * (unit === "cm" ? 10 : 25.4), 0.01);
     },
@@ -193,7 +210,8 @@ describe("the gauge reader on printed sheets", () => {
   });
 });
 
-describe("the gauge reader on real photographs and random pictures", () => {
+// Whole photographs are read here: on a loaded machine a case can take many seconds.
+describe("the gauge reader on real photographs and random pictures", { timeout: 60_000 }, () => {
   const negatives = ["brick", "gravel", "grass"].map((name) => [name] as const);
   let photos: Map<string, RgbaPicture>;
   beforeAll(() => {

@@ -81,6 +81,9 @@ function candidates(grey: GreyPicture, work: ScanWork): Candidate[] {
   return found;
 }
 
+/** The scan windows a group's cells lie in: the angle refinement needs three. */
+const windowsOf = (group: Cluster): number => new Set(group.cells.map((c) => c.window)).size;
+
 /** Whether a group can be a ruler: at least 4 cells, of a mean strength of at least `minRulerStrength`. */
 const isRuler = (group: Cluster, settings: GaugeSettings): boolean =>
   group.cells.length >= 4 && meanStrength(group.cells) >= settings.minRulerStrength;
@@ -93,11 +96,16 @@ const isRuler = (group: Cluster, settings: GaugeSettings): boolean =>
  * far part of a ruler has a smaller period at any angle. Only groups that
  * can be a ruler take part: a slanted view's few finer cells keep the
  * score of the coarse group they came from, and taking them would lose a
- * ruler another angle sees whole.
+ * ruler another angle sees whole. For the same reason, where some groups
+ * lie in three scan windows or more, only those take part: a slanted view
+ * whose few cells lie in one or two windows can outscore the ruler's own
+ * angle, and its angle cannot be refined (from 6° off it stayed there).
  */
 function chooseAngle(found: readonly Candidate[], settings: GaugeSettings): Candidate | null {
-  const rulers = found.filter((c) => isRuler(c.group, settings));
-  if (rulers.length === 0) return null;
+  const all = found.filter((c) => isRuler(c.group, settings));
+  if (all.length === 0) return null;
+  const turnable = all.filter((c) => windowsOf(c.group) >= 3);
+  const rulers = turnable.length > 0 ? turnable : all;
   const best = rulers.reduce((a, b) => (b.group.score > a.group.score ? b : a));
   let chosen = best;
   for (const c of rulers)
@@ -155,6 +163,22 @@ function refineAngle(grey: GreyPicture, candidate: Candidate, work: ScanWork): C
   if (cells.length < 4) return candidate;
   const period = [...cells.map((c) => c.period)].sort((a, b) => a - b)[cells.length >> 1];
   return { ...candidate, frame: turned, group: { cells, score: group.score, period } };
+}
+
+/**
+ * The angle refined at least twice, and again while a round still turns it
+ * by 0.1° or more (six rounds at most): from a tilt 6° off, two rounds left
+ * a ruler 1.6° off, each rescan finding only some of its windows.
+ */
+function settledAngle(grey: GreyPicture, candidate: Candidate, work: ScanWork): Candidate {
+  let refined = refineAngle(grey, candidate, work);
+  for (let round = 1; round < 6; round++) {
+    const next = refineAngle(grey, refined, work);
+    const turn = Math.abs(next.frame.angle - refined.frame.angle);
+    refined = next;
+    if (turn < 0.1) break;
+  }
+  return refined;
 }
 
 /**
@@ -246,31 +270,61 @@ function tickStep(
         });
     }
   }
-  const fit = (points: typeof local): { mean: number; at: number; slope: number } | null => {
-    let w = 0;
-    let mt = 0;
-    let mp = 0;
-    for (const q of points) {
-      w += q.w;
-      mt += q.w * q.t;
-      mp += q.w * q.p;
-    }
-    if (points.length < 3 || !(w > 0)) return null;
-    mt /= w;
-    mp /= w;
-    let stt = 0;
-    let stp = 0;
-    for (const q of points) {
-      stt += q.w * (q.t - mt) ** 2;
-      stp += q.w * (q.t - mt) * (q.p - mp);
-    }
-    return { mean: mp, at: mt, slope: stt > 0 ? stp / stt : 0 };
-  };
-  const first = fit(local);
+  const first = periodCurve(local);
   if (!first) return even;
-  const line =
-    fit(local.filter((q) => Math.abs(q.p / (first.mean + first.slope * (q.t - first.at)) - 1) <= 0.05)) ?? first;
-  return (t) => Math.max(0.5, Math.min(2, 1 + (line.slope * (t - line.at)) / line.mean));
+  const curve = periodCurve(local.filter((q) => Math.abs(q.p / first.at(q.t) - 1) <= 0.05)) ?? first;
+  const middle = curve.at(curve.mid);
+  return (t) => Math.max(0.5, Math.min(2, curve.at(t) / middle));
+}
+
+/** The determinant of a 3 × 3 matrix given row by row. */
+const det3 = (a: readonly number[]): number =>
+  a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) + a[2] * (a[3] * a[7] - a[4] * a[6]);
+
+/**
+ * The local period along the lines: a strength-weighted least-squares
+ * parabola through the windows' periods, a straight line with fewer than
+ * five windows. Perspective changes the tick spacing almost linearly along
+ * a ruler; the lens's barrel bends it, and over a whole ruler a straight
+ * line left the inch marks 16 ticks apart too uneven to be seen. Null with
+ * fewer than three windows.
+ */
+function periodCurve(
+  points: readonly { t: number; p: number; w: number }[],
+): { mid: number; at: (t: number) => number } | null {
+  let w = 0;
+  let mid = 0;
+  for (const q of points) {
+    w += q.w;
+    mid += q.w * q.t;
+  }
+  if (points.length < 3 || !(w > 0)) return null;
+  mid /= w;
+  const half = Math.max(1, ...points.map((q) => Math.abs(q.t - mid)));
+  // Weighted sums of u^k and p u^k, u the place scaled to ±1.
+  const m = [0, 0, 0, 0, 0];
+  const r = [0, 0, 0];
+  for (const q of points) {
+    const u = (q.t - mid) / half;
+    for (let k = 0; k < 5; k++) m[k] += q.w * u ** k;
+    for (let k = 0; k < 3; k++) r[k] += q.w * q.p * u ** k;
+  }
+  const normal = [m[0], m[1], m[2], m[1], m[2], m[3], m[2], m[3], m[4]];
+  const d = det3(normal);
+  let c = [r[0] / m[0], 0, 0];
+  if (points.length >= 5 && Math.abs(d) > 1e-9 * m[0] ** 3)
+    c = [0, 1, 2].map((col) => det3(normal.map((v, i) => (i % 3 === col ? r[Math.floor(i / 3)] : v))) / d);
+  else if (m[0] * m[2] - m[1] * m[1] > 0) {
+    const slope = (m[0] * r[1] - m[1] * r[0]) / (m[0] * m[2] - m[1] * m[1]);
+    c = [(r[0] - slope * m[1]) / m[0], slope, 0];
+  }
+  return {
+    mid,
+    at: (t) => {
+      const u = Math.max(-1, Math.min(1, (t - mid) / half));
+      return c[0] + c[1] * u + c[2] * u * u;
+    },
+  };
 }
 
 /**
@@ -398,19 +452,52 @@ function unitOf(marks: readonly MajorMark[], preferred: RulerUnit): { unit: Rule
 }
 
 /**
- * The first and last places of the phase's grid that show a mark: at least
- * half as dark (or light) as the grid's median place. The lines run over
- * the whole group of windows, which often starts before the ruler's first
- * mark and ends after its last.
+ * The first and last places of the longest run of the phase's grid that
+ * shows a mark: places at least half as dark (or light) as the grid's
+ * median place, with at most three unmarked places between two marked ones.
+ * The lines run over the whole group of windows, which often starts before
+ * the ruler's first mark and ends after its last; what lies beyond (a wooden
+ * table's grain) shows a mark here and there, never a run of them.
  */
 function markedRun(profile: Float64Array, phase: number, spacing: number, light: boolean): [number, number] {
   const sign = light ? 1 : -1;
   const places: number[] = [];
   for (let t = phase; t <= profile.length - 1; t += spacing) places.push(t);
-  const depth = (t: number) => sign * profile[Math.round(t)];
+  // A place's depth is its darkest neighbouring sample: the grid's places
+  // fall between samples, and a blurred tick a pixel wide shows on one.
+  const depth = (t: number) => {
+    const i = Math.round(t);
+    return Math.max(
+      sign * profile[Math.max(0, i - 1)],
+      sign * profile[i],
+      sign * profile[Math.min(profile.length - 1, i + 1)],
+    );
+  };
   const typical = [...places.map(depth)].sort((x, y) => x - y)[places.length >> 1];
-  const marked = places.filter((t) => depth(t) >= 0.5 * typical);
-  return marked.length > 0 ? [marked[0], marked[marked.length - 1]] : [phase, phase];
+  let best: [number, number] | null = null;
+  let start = -1;
+  let last = -1;
+  places.forEach((t, i) => {
+    if (depth(t) < 0.5 * typical) return;
+    if (start < 0 || i - last > 4) start = i;
+    last = i;
+    if (!best || last - start > best[1] - best[0]) best = [start, last];
+  });
+  return best ? [places[best[0]], places[best[1]]] : [phase, phase];
+}
+
+/**
+ * The spacing of a mark line's own marks near `major`: the highest
+ * autocorrelation within 3 % of it, refined by a parabola; `major` itself
+ * when the peak lies at the edge of that reach or is weaker than 0.2.
+ */
+function spacingOn(profile: Float64Array, major: number): number {
+  const centre = Math.round(major);
+  const reach = Math.max(2, Math.ceil(0.03 * major));
+  const ac = autocorrelationNear(profile, [centre], reach);
+  let best = centre;
+  for (let k = centre - reach + 1; k < centre + reach; k++) if (ac[k] > ac[best]) best = k;
+  return isLocalMax(ac, best) && ac[best] > 0.2 ? refineAt(ac, best) : major;
 }
 
 /**
@@ -452,7 +539,7 @@ export function readRuler(
   const chosen = chooseAngle(candidates(grey, work), settings);
   stats.windows += work.windows;
   if (!chosen) return null;
-  const refined = refineAngle(grey, refineAngle(grey, chosen, work), work);
+  const refined = settledAngle(grey, chosen, work);
   const { frame, group } = refined;
   const from = Math.min(...group.cells.map((c) => c.t));
   const to = Math.max(...group.cells.map((c) => c.t)) + RULER_WINDOW - 1;
@@ -479,14 +566,19 @@ export function readRuler(
     strongest(besideTicks(marks, lines, Math.max(3 * MARK_LINE_SPACING, period / tickMm), wanted)) ??
     strongest(marks.filter((m) => m.multiple === wanted));
   const line = anchor?.stretch ?? middle;
-  const spacing = anchor ? major : period;
-  const profile = detrend(stretchProfile(grey, frame, line, 1), 2 * spacing);
+  const profile = detrend(stretchProfile(grey, frame, line, 1), 2 * (anchor ? major : period));
+  // The anchor line's own major spacing: perspective changes the scale
+  // across the ruler too, and the mark line lies some millimetres off the
+  // ticks the period was read on.
+  const unitStep = anchor ? spacingOn(profile, major) : major;
+  const spacing = anchor ? unitStep : period;
   const [first] = markedRun(profile, phaseOf(profile, spacing, !dark), spacing, !dark);
   const distance =
-    (unit === "cm" ? [10, 5, 2, 1] : [4, 2, 1]).find((d) => first + d * major + period <= line.along.length - 1) ?? 1;
+    (unit === "cm" ? [10, 5, 2, 1] : [4, 2, 1]).find((d) => first + d * unitStep + period <= line.along.length - 1) ??
+    1;
   const reach = 0.3 * spacing;
   const a = stretchPoint(frame, line, markNear(profile, first, reach, !dark));
-  const b = stretchPoint(frame, line, markNear(profile, first + distance * major, reach, !dark));
+  const b = stretchPoint(frame, line, markNear(profile, first + distance * unitStep, reach, !dark));
   return {
     a: toPhoto(grey, a.x, a.y),
     b: toPhoto(grey, b.x, b.y),

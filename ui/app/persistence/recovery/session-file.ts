@@ -21,6 +21,8 @@ export interface RecoveryDoc {
   readonly lastChangeAt: number;
   /** Piece count, for a garment. */
   readonly pieces?: number;
+  /** The tab's place in the strip, from 0; records written before it was kept have none. */
+  readonly tabOrder?: number;
   /** Snapshot file name inside `recovery/`, when one exists. */
   readonly snapshot?: string;
   /** Thumbnail file name inside `recovery/`, when one exists. */

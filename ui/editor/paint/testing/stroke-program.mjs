@@ -104,9 +104,12 @@ function startProgram() {
     drop(what) {
       for (let i = reports.length - 1; i >= 0; i--) if (reports[i].what === what) reports.splice(i, 1);
     },
+    /** Ends the program; its home goes once it has exited (its web process may still be writing there as it ends). */
     stop() {
+      const remove = () => rmSync(home, { recursive: true, force: true, maxRetries: 10 });
+      if (child.exitCode !== null || child.signalCode !== null) remove();
+      else child.once("exit", remove);
       child.kill("SIGTERM");
-      rmSync(home, { recursive: true, force: true });
     },
   };
 }

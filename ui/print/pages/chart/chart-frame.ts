@@ -95,6 +95,9 @@ export function layoutChartPageFrame(context: ChartPageFrameContext, withRefs: b
   const pieceBand = settings.pieceNames && (context.pieceCount ?? 0) >= 2 ? 11 : 0;
   return {
     ...base,
+    // The heading band keeps room under the map for the sheet tag, which the
+    // map would otherwise cover at the heading's right end.
+    tagUnderMap: mapBox !== undefined,
     bandHeight,
     ...(startMark ? { startMark } : {}),
     keyStripHeight,

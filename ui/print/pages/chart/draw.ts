@@ -1,5 +1,5 @@
 import type { ChartPrintDocument } from "../document";
-import { BUYER_MARK_HIDDEN_PREFIX, INK_COLORS } from "../../core/ink";
+import { BUYER_MARK_BAND_LAYOUT, BUYER_MARK_HIDDEN_PREFIX, INK_COLORS } from "../../core/ink";
 import { drawPageHeading } from "../page-frame";
 import { drawChartTile } from "./grid/draw-tile";
 import { chartStartCorner, tileHoldsStartCell } from "./pagination";
@@ -135,6 +135,15 @@ function drawOrdinaryChartPage(target: PrintTarget, doc: ChartPrintDocument, pag
   }
 }
 
+/** The buyer line a filled chart page shows, and where: filled pages have no frame, so they carry it themselves. */
+function filledBuyerLine(doc: ChartPrintDocument, page: ChartPage): "top" | "bottom" | null {
+  const mark = doc.buyerMark;
+  if (!mark?.line) return null;
+  if (mark.placement === "hidden") return null;
+  if (mark.placement === "firstPage" && doc.pages.indexOf(page) + (doc.pageOffset ?? 0) !== 0) return null;
+  return mark.placement === "top" ? "top" : "bottom";
+}
+
 function drawFilledChartPage(target: PrintTarget, doc: ChartPrintDocument, page: ChartPage): void {
   const { fonts, wording, width, height } = doc;
   const m = FILLED_MARGIN;
@@ -150,11 +159,16 @@ function drawFilledChartPage(target: PrintTarget, doc: ChartPrintDocument, page:
     .filter((t) => t !== "")
     .join(" · ");
   const labelW = measureText(fonts, "mono", 7, label);
+  // A buyer line sits in the middle of the head's or the foot's text line, the
+  // texts beside it keeping to their sides: the same room for every copy.
+  const buyerLine = filledBuyerLine(doc, page);
+  const sideRoom = (width - 2 * m) / 3;
+  const side = (room: number, at: "top" | "bottom") => (buyerLine === at ? Math.min(room, sideRoom - 8) : room);
   drawTextRun(target, fonts, label, width - m, 25, "mono", 7, INK_COLORS.ink, "right");
   drawTextRun(
     target,
     fonts,
-    fitText(fonts, "sans", 7, left, width - 2 * m - labelW - 12),
+    fitText(fonts, "sans", 7, left, side(width - 2 * m - labelW - 12, "top")),
     m,
     25,
     "sans",
@@ -170,10 +184,28 @@ function drawFilledChartPage(target: PrintTarget, doc: ChartPrintDocument, page:
     const total = doc.totalPages ?? doc.pages.length;
     const room = width - 2 * m - measureText(fonts, "mono", 7, wording.pageOf(total, total)) - 12;
     const text = [start, ...page.refs].filter((t) => t !== "").join(" ");
-    drawTextRun(target, fonts, fitText(fonts, "sans", 7, text, room), m, height - 20, "sans", 7, INK_COLORS.secondary);
-  }
-  if (doc.buyerMark)
-    paintMarkPart(target, doc.buyerMark, (copy) =>
-      target.hiddenText?.(BUYER_MARK_HIDDEN_PREFIX + copy.token, m, height - 18, 2),
+    drawTextRun(
+      target,
+      fonts,
+      fitText(fonts, "sans", 7, text, side(room, "bottom")),
+      m,
+      height - 20,
+      "sans",
+      7,
+      INK_COLORS.secondary,
     );
+  }
+  const mark = doc.buyerMark;
+  if (!mark) return;
+  paintMarkPart(target, mark, (copy) => target.hiddenText?.(BUYER_MARK_HIDDEN_PREFIX + copy.token, m, height - 18, 2));
+  if (!buyerLine) return;
+  // Between the label and the title at the head, the references and the page number at the foot.
+  const lineRoom = buyerLine === "top" ? Math.min(sideRoom, width - 2 * m - 2 * (labelW + 8)) : sideRoom;
+  const size = BUYER_MARK_BAND_LAYOUT.size;
+  paintMarkPart(target, mark, (copy) => {
+    const line = fitText(fonts, "sans", size, copy.line ?? "", lineRoom);
+    const baseline = buyerLine === "top" ? 25 : height - 20;
+    if (line !== "")
+      drawTextRun(target, fonts, line, width / 2, baseline, "sans", size, INK_COLORS.secondary, "center");
+  });
 }

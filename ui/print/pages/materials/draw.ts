@@ -67,7 +67,8 @@ export function keyColumns(doc: PrintDocument, legend: PrintLegend, skeinsNotedC
   if (legend.hasMaterial)
     cols.push({
       id: "material",
-      label: info.material === "thread" ? wording.colThread : wording.colYarn,
+      label:
+        info.material === "cells" ? info.countHeader : info.material === "thread" ? wording.colThread : wording.colYarn,
       w: 0,
       align: "left",
     });

@@ -1,7 +1,9 @@
 // The pattern maker's preview redrawn after a measurement change, in
 // Debian's chromium: the women's varsity jacket's layers built again from
-// a new bust, and the 5X hoodie's with every letter it takes and the hood up
-// from a new chest, drawn by React into a 700 × 600 preview, timed to the
+// a new bust, the 5X hoodie's with every letter it takes and the hood up
+// from a new chest, the women's 3XL dress's (its texture with the rounded
+// stitch) from a new bust and the 5X lounge pants' with their drawstring
+// from a new hip, drawn by React into a 700 × 600 preview, timed to the
 // next painted frame (target under 16 ms). The yardstick is rsvg-convert
 // (librsvg2-bin) drawing the same SVG, saved from the page with the theme's
 // colours written in, at the same pixel size; the runs interleave.
@@ -29,6 +31,18 @@ const CASES = [
     file: "hoodie",
     values: Array.from({ length: 40 }, (_, i) => 63 + i * 0.25),
     name: "hoodie 5X, 13 letters, hood up: layers after a chest change",
+  },
+  {
+    garment: "dress",
+    file: "dress",
+    values: Array.from({ length: 40 }, (_, i) => 53 + i * 0.25),
+    name: "women's dress 3XL, rounded stitch texture: layers after a bust change",
+  },
+  {
+    garment: "pants",
+    file: "pants",
+    values: Array.from({ length: 40 }, (_, i) => 59 + i * 0.25),
+    name: "lounge pants 5X with drawstring: layers after a hip change",
   },
 ] as const;
 

@@ -1,9 +1,16 @@
-// The benchmark's page: a 700 × 600 preview of the women's varsity jacket or
-// of the lettered 5X hoodie with its hood up, redrawn from a new bust or chest
-// on call and saved as an SVG file of its own.
+// The benchmark's page: a 700 × 600 preview of the women's varsity jacket, the
+// lettered 5X hoodie with its hood up, the women's 3XL dress or the 5X lounge
+// pants with their drawstring, redrawn from a new bust, chest or hip on call
+// and saved as an SVG file of its own.
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
-import { hoodieLayers, womensJacketLayers, type LayersGeometry } from "../../../garments";
+import {
+  dressLayers,
+  hoodieLayers,
+  loungePantsLayers,
+  womensJacketLayers,
+  type LayersGeometry,
+} from "../../../garments";
 import { themeById, THEME_TOKENS } from "../../../shell/theme";
 import { SchematicPreview } from "../index";
 
@@ -24,10 +31,12 @@ const colours = { body: "#181846", sleeves: "#DDDBD0", stripeA: "#E6A04D", strip
 /** The most letters the 5X hoodie takes: six on the chest, three on the hood's front and back, one on the sleeve. */
 const HOODIE_LETTERS = { letterChest: "MARROW", letterHood: "ACE", letterHoodBack: "TOP", letterSleeve: "7" };
 
-type BenchGarment = "jacket" | "hoodie";
+type BenchGarment = "jacket" | "hoodie" | "dress" | "pants";
 const GEOMETRY: Readonly<Record<BenchGarment, (value: number) => LayersGeometry>> = {
   jacket: (bust) => womensJacketLayers({ size: "M", measurements: { bust } }),
   hoodie: (chest) => hoodieLayers({ size: "5X", measurements: { chest }, ...HOODIE_LETTERS }, "front", true),
+  dress: (bust) => dressLayers("fit-flare-dress-womens", { size: "3XL", measurements: { bust } }),
+  pants: (hip) => loungePantsLayers("lounge-pants-adult", { size: "5X", measurements: { hip }, drawstring: true }),
 };
 
 const draw = ([garment, value]: [BenchGarment, number]) =>

@@ -58,7 +58,8 @@ function baseFill(layer: SchematicLayer, colours: Readonly<Record<string, string
 /** Whether a layer wears the stitch texture. */
 const textured = (layer: SchematicLayer, plain: boolean) => !plain && !isRibbedLayer(layer) && !isStripeLayer(layer);
 
-function Texture({ id, colour, gauge }: { id: string; colour: string; gauge: TextureGauge }) {
+/** The stitch texture's tile; a dress's also shows the rounded stitch with a short diagonal stroke across it. */
+function Texture({ id, colour, gauge, stitch }: { id: string; colour: string; gauge: TextureGauge; stitch: boolean }) {
   const w = 1 / gauge.stitchesPerInch;
   const h = 1 / gauge.rowsPerInch;
   return (
@@ -66,6 +67,17 @@ function Texture({ id, colour, gauge }: { id: string; colour: string; gauge: Tex
       <rect width={w} height={h} fill={colour} />
       <rect y={h * 0.88} width={w} height={h * 0.12} fill={darken(colour, 0.88)} />
       <rect y={h * 0.78} width={w} height={h * 0.1} fill={lighten(colour, 0.07)} />
+      {stitch && (
+        <>
+          <ellipse cx={w / 2} cy={h * 0.4} rx={w * 0.34} ry={h * 0.3} fill={lighten(colour, 0.05)} />
+          <path
+            d={`M${w * 0.32} ${h * 0.58}L${w * 0.68} ${h * 0.24}`}
+            stroke={darken(colour, 0.8)}
+            strokeWidth={h * 0.06}
+            strokeLinecap="round"
+          />
+        </>
+      )}
     </pattern>
   );
 }
@@ -86,7 +98,13 @@ export function GarmentShapes({ geometry, colours, highlight, plain, gauge, idPr
       {textures.length > 0 && (
         <defs>
           {textures.map((colour) => (
-            <Texture key={colour} id={textureId(colour)} colour={colour} gauge={gauge} />
+            <Texture
+              key={colour}
+              id={textureId(colour)}
+              colour={colour}
+              gauge={gauge}
+              stitch={geometry.dress !== undefined}
+            />
           ))}
         </defs>
       )}

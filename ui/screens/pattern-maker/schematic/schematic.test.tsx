@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { mensPulloverLayers, womensJacketLayers } from "../../../garments";
+import { dressLayers, mensPulloverLayers, womensJacketLayers } from "../../../garments";
 import { MeasureDiagram, SchematicPreview } from "../index";
 
 afterEach(cleanup);
@@ -28,6 +28,21 @@ describe("the schematic preview", () => {
     expect(fillOf(container, "hem")).toBe("#dddddd");
     // The cuffs have no colour of their own: the body's.
     expect(fillOf(container, "cuff_1")).toBe("#20334a");
+  });
+
+  it("gives a dress's texture the rounded stitch and its stroke, other garments the bands alone", () => {
+    const dress = dressLayers("fit-flare-dress-womens", { size: "M" });
+    const { container } = render(
+      <>
+        <SchematicPreview geometry={dress} colours={{ body: "#24696b" }} label="Dress" />
+        <SchematicPreview geometry={pullover} colours={colours} label="Pullover" />
+      </>,
+    );
+    const [withStitch, without] = [...container.querySelectorAll("svg")];
+    const patterns = (svg: Element) => [...svg.querySelectorAll("pattern")];
+    expect(patterns(withStitch).length).toBeGreaterThan(0);
+    expect(patterns(withStitch).every((p) => p.querySelector("ellipse") && p.querySelector("path"))).toBe(true);
+    expect(patterns(without).some((p) => p.querySelector("ellipse, path"))).toBe(false);
   });
 
   it("keeps each drawing's textures its own when two share a page", () => {

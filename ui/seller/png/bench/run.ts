@@ -11,7 +11,8 @@ import { summary } from "../../../bench-support/summary";
 import { encodePng, type RgbaPicture } from "../encode";
 import { decodeWithImageMagick, streamDeflate } from "../testing";
 
-const SIDE = 4096;
+/** The pictures' side; a small one in a smoke run (BENCH_SMOKE). */
+const SIDE = process.env.BENCH_SMOKE ? 512 : 4096;
 const RUNS = Number(process.env.PNG_BENCH_RUNS ?? 5);
 
 /** Smooth light falling across the picture, soft texture, grain and a few hard-edged flat shapes, all opaque. */

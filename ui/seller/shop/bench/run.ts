@@ -37,19 +37,23 @@ import {
 import { NAME_ONLY_BRAND, ringChart, testListing } from "../testing";
 
 const RUNS = Number(process.env.SHOP_BENCH_RUNS ?? 3);
+// The shop's own sizes, and in a full run (not BENCH_SMOKE) more shapes and sizes up to 4096 px.
 const SIZES = [
   ...DEFAULT_SHOP_SIZES,
-  ...[
-    [1080, 1080],
-    [1200, 1500],
-    [1500, 1000],
-    [3000, 3000],
-    [3000, 2000],
-    [2000, 3000],
-    [1280, 720],
-    [4096, 2304],
-    [640, 640],
-  ].map(([width, height]) => ({ id: `s${width}x${height}`, width, height })),
+  ...(process.env.BENCH_SMOKE
+    ? []
+    : [
+        [1080, 1080],
+        [1200, 1500],
+        [1500, 1000],
+        [3000, 3000],
+        [3000, 2000],
+        [2000, 3000],
+        [1280, 720],
+        [4096, 2304],
+        [640, 640],
+      ]
+  ).map(([width, height]) => ({ id: `s${width}x${height}`, width, height })),
 ];
 const config: ShopPictureConfig = { ...DEFAULT_SHOP_PICTURE_CONFIG, sizes: SIZES };
 const options = { config, background: "linen" } as const;

@@ -12,6 +12,7 @@ import {
   CARD_CORNERS,
   CM_RULER,
   INCH_RULER,
+  RULER_STRIP,
   atDpi,
   photoCopy,
   randomRecipe,
@@ -22,7 +23,7 @@ import {
 } from "../../testing/gauge-sheets";
 import { scaleFromCard } from "../scale";
 
-const WARPS = Number(process.env.GAUGE_ACCEPTANCE_WARPS ?? 30);
+const WARPS = Number(process.env.GAUGE_ACCEPTANCE_WARPS ?? (process.env.BENCH_SMOKE ? 2 : 30));
 const DPI = 150;
 const random = seededRandom(187);
 type Point = { x: number; y: number };
@@ -50,6 +51,7 @@ async function rulers(): Promise<void> {
     const unit = sheet === CM_RULER ? "cm" : "in";
     const render = await renderSheet(sheet, DPI);
     const errors: number[] = [];
+    const angleMisses: number[] = [];
     let missed = 0;
     let wrongUnit = 0;
     let wrongUnitSure = 0;
@@ -62,6 +64,9 @@ async function rulers(): Promise<void> {
         missed++;
         continue;
       }
+      // The strip's top edge in the copy, from near its first mark to near its last.
+      const [from, to] = [14, 160].map((x) => copy.map(atDpi({ x, y: RULER_STRIP.y + 1 }, DPI)));
+      angleMisses.push(Math.abs(reading.angle - (Math.atan2(to.y - from.y, to.x - from.x) * 180) / Math.PI));
       if (reading.unit !== unit) {
         wrongUnit++;
         if (reading.confidence >= 0.5) wrongUnitSure++;
@@ -72,6 +77,7 @@ async function rulers(): Promise<void> {
       errors.push(Math.abs((reading.distance * (unit === "cm" ? 10 : 25.4)) / trueMm - 1));
     }
     spread(`${sheet.name} pixels per mm error`, errors);
+    spread(`${sheet.name} angle off the strip's edge`, angleMisses, "°");
     console.log(
       `${sheet.name}: no reading ${missed}, wrong unit ${wrongUnit} (with confidence 0.5 or more: ${wrongUnitSure})`,
     );

@@ -1,4 +1,4 @@
-// The render package as the scene bench hands it to the painter: the same
+// The render package as the scene painter's bench hands it to the painter: the same
 // operations, but while a list is given every fill is also recorded there
 // (polygons, rule, colour, opacity). Groups are recorded one fill a group.
 import {

@@ -1,12 +1,12 @@
-// Times the scene painter on a 5X varsity jacket (the test scene scaled by
-// 1.5, stitches kept a quarter inch): both views as the 1,400-pixel print
-// cover (target under 250 ms) and the front as the pattern maker's 700 × 600
-// preview (target under 40 ms). Yardstick: the painter's fills, recorded
-// once, replayed by cairo into a picture of the same size with
-// antialiasing on, in a Python process timed in turn with ours (A B A B).
-// The two pictures must agree to under 2 per channel on average first.
-// Run through bench/garment-scene; GARMENT_SCENE_BENCH_RUNS changes the
-// number of timed runs (default 15).
+// Times the scene painter on the men's varsity jacket drafted at 5X, its
+// scene built by `buildGarmentScene` from the charts the pattern maker makes:
+// both views as the 1,400-pixel print cover (target under 250 ms) and the
+// front as the pattern maker's 700 × 600 preview (target under 40 ms).
+// Yardstick: the painter's fills, recorded once, replayed by cairo into a
+// picture of the same size with antialiasing on, in a Python process timed
+// in turn with ours (A B A B). The two pictures must agree to under 2 per
+// channel on average first. Run through bench/garment-scene;
+// GARMENT_SCENE_BENCH_RUNS changes the number of timed runs (default 15).
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { register } from "node:module";
@@ -16,19 +16,25 @@ import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 
 register("./record-hooks.mjs", import.meta.url);
-const { summary, vsYardstick } = await import("../../../bench-support/summary");
-const { newRgbaImage } = await import("../../../render");
-const { recordFills } = await import("./recording-render");
+const { summary, vsYardstick } = await import("../../bench-support/summary");
+const { recordFills } = await import("../../video/garment/testing/recording-render");
 const { coverPictureSize, drawGarmentScene, garmentSceneAspect, PATTERN_MAKER_PREVIEW, PRINT_COVER } = await import(
-  "../scene-paint"
+  "../../video/garment"
 );
-const { varsityJacketScene } = await import("../testing/scenes");
-type RecordedFill = import("./recording-render").RecordedFill;
-type SceneView = import("../scene-paint").SceneView;
+const { buildGarmentScene } = await import("../scene");
+const { draftedSet } = await import("../scene/testing/sets");
+type RecordedFill = import("../../video/garment/testing/recording-render").RecordedFill;
+type SceneView = import("../../video/garment").SceneView;
 
 const RUNS = Number(process.env.GARMENT_SCENE_BENCH_RUNS ?? 15);
 const PAPER = { r: 250, g: 248, b: 244 };
-const SIZE_5X = 1.5;
+
+/** A picture of the paper colour, in the form the painter paints into. */
+function paper(width: number, height: number): Parameters<typeof drawGarmentScene>[0] {
+  const data = new Uint8ClampedArray(width * height * 4);
+  for (let i = 0; i < data.length; i += 4) data.set([PAPER.r, PAPER.g, PAPER.b, 255], i);
+  return { width, height, data };
+}
 
 /** The fills in the replay script's file layout. */
 function fillsFile(fills: readonly RecordedFill[]): Buffer {
@@ -53,11 +59,14 @@ function fillsFile(fills: readonly RecordedFill[]): Buffer {
 
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-scene-"));
 const replay = join(dirname(fileURLToPath(import.meta.url)), "cairo-replay.py");
-const jacket = varsityJacketScene(SIZE_5X);
+const { set, pictures } = draftedSet("varsity-jacket-mens", { size: "5X" });
+const built = buildGarmentScene(set, pictures);
+if (!built || built.approximate || built.missing.length > 0) throw new Error("no exact scene of the 5X jacket");
+const jacket = built.scene;
 
 async function bench(name: string, view: SceneView, width: number, height: number, margin: number): Promise<void> {
   const paint = () => {
-    const picture = newRgbaImage(width, height, PAPER);
+    const picture = paper(width, height);
     const start = performance.now();
     drawGarmentScene(picture, jacket, view, { margin });
     return { picture, ms: performance.now() - start };

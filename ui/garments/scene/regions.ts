@@ -1,0 +1,355 @@
+// The regions of each garment's views: the sweaters' and jackets' from the
+// silhouette, the other families' from the screen record's geometry.
+import type { GarmentMark, GarmentRegion, GarmentView, ScenePoint } from "../../video/garment";
+import {
+  circularPonchos,
+  dresses,
+  hats,
+  hoodie,
+  infinity,
+  loungePants,
+  overalls,
+  scarves,
+  SNAP_RADIUS,
+  skirts,
+  twoRectanglePonchos,
+  varsityFromGeometry,
+  wraps,
+} from "./geometry-regions";
+import type { GarmentDraft } from "../framework";
+import type { RegionBuilder, RegionContext, RegionLayout } from "./types";
+import { cosOfAngle, sinOfAngle } from "../maths";
+import {
+  drawSilhouette,
+  mirrorPolygon,
+  PROPORTIONS,
+  torsoNumbers,
+  type Silhouette,
+  type TorsoNumbers,
+} from "./silhouette";
+
+/** The shade of the back seen through a front opening. */
+export const BEHIND_SHADE = 0.72;
+/** The back view's collar band, as a share of the collar's height. */
+export const BACK_COLLAR_SHARE = 0.7;
+
+const RING_POINTS = 48;
+
+const NO_MARKS: Readonly<Record<GarmentView, readonly GarmentMark[]>> = { front: [], back: [] };
+
+/** A region list drawn in order, each taking the next `z`. */
+function ordered(regions: readonly Omit<GarmentRegion, "z">[]): GarmentRegion[] {
+  return regions.map((region, z) => ({ ...region, z }));
+}
+
+const rectangle = (x0: number, y0: number, x1: number, y1: number): ScenePoint[] => [
+  [x0, y0],
+  [x1, y0],
+  [x1, y1],
+  [x0, y1],
+];
+
+/** The polygon's part on one side of the centre line (x ≥ 0 when `right`), cut along it. */
+function halfOf(polygon: readonly ScenePoint[], right: boolean): ScenePoint[] {
+  const sign = right ? 1 : -1;
+  const out: ScenePoint[] = [];
+  for (let i = 0; i < polygon.length; i++) {
+    const a = polygon[i];
+    const b = polygon[(i + 1) % polygon.length];
+    const inA = sign * a[0] >= 0;
+    const inB = sign * b[0] >= 0;
+    if (inA) out.push(a);
+    if (inA !== inB) out.push([0, a[1] + ((b[1] - a[1]) * (0 - a[0])) / (b[0] - a[0])]);
+  }
+  return out;
+}
+
+/** Both sleeves and cuffs: copy 1 on the viewer's left, copy 0 on the right, in both views. */
+function arms(s: Silhouette, sleeveId: string, cuffId: string | undefined): Omit<GarmentRegion, "z">[] {
+  const out: Omit<GarmentRegion, "z">[] = [
+    { id: "sleeve_1", pieceId: sleeveId, copy: 0, polygon: s.sleeve },
+    { id: "sleeve_-1", pieceId: sleeveId, copy: 1, polygon: mirrorPolygon(s.sleeve) },
+  ];
+  if (cuffId) {
+    out.push(
+      { id: "cuff_1", pieceId: cuffId, copy: 0, polygon: s.cuff },
+      { id: "cuff_-1", pieceId: cuffId, copy: 1, polygon: mirrorPolygon(s.cuff) },
+    );
+  }
+  return out;
+}
+
+const has = (draft: GarmentDraft, id: string) => draft.pieces.some((piece) => piece.id === id);
+
+/** Points round an ellipse, counter-clockwise from its right end. */
+function ellipse(cx: number, cy: number, a: number, b: number): ScenePoint[] {
+  const points: ScenePoint[] = [];
+  for (let k = 0; k < RING_POINTS; k++) {
+    const t = (2 * Math.PI * k) / RING_POINTS;
+    points.push([cx + a * cosOfAngle(t), cy + b * sinOfAngle(t)]);
+  }
+  return points;
+}
+
+/** The band round a neck opening, `height` wide, the opening as its hole: from `depth` below the shoulder to `rise` above it. */
+function neckRing(n: TorsoNumbers, height: number, depth: number, rise: number) {
+  const a = n.neckHalf * PROPORTIONS.neck;
+  const b = (depth + rise) / 2;
+  const cy = n.yHps + (rise - depth) / 2;
+  return { polygon: ellipse(0, cy, a + height, b + height), hole: ellipse(0, cy, a, b) };
+}
+
+/** The inside seen through a neck opening, painted from the other panel, and the neckband round it. */
+function neckRegions(
+  ring: { polygon: ScenePoint[]; hole: ScenePoint[] },
+  fillFrom: string,
+  neckband: string | undefined,
+): Omit<GarmentRegion, "z">[] {
+  const inside: Omit<GarmentRegion, "z"> = {
+    id: "inside",
+    pieceId: "",
+    copy: 0,
+    polygon: ring.hole,
+    mode: "fill",
+    fillFrom,
+    shade: BEHIND_SHADE,
+  };
+  if (!neckband) return [inside];
+  return [
+    inside,
+    { id: "neckband", pieceId: neckband, copy: 0, polygon: ring.polygon, holes: [ring.hole], mode: "ring" },
+  ];
+}
+
+/** The men's and children's pullovers: the back behind, the front, the hem rib, the neck's inside and its band. */
+function pullover(context: RegionContext): RegionLayout {
+  const { draft } = context;
+  const kids = draft.garmentId.startsWith("pullover-sweater-kids");
+  const n = torsoNumbers(draft, context.pictures, context.fitted, !kids);
+  const s = drawSilhouette(n, { kids, gathered: false });
+  const band = Math.max(n.collarHeight, 0.3);
+  const frontRing = neckRing(n, band, n.frontNeckDepth, n.backNeckDepth);
+  const backRing = neckRing(n, band, n.backNeckDepth, n.backNeckDepth);
+  const neckband = has(draft, "neckband") ? "neckband" : undefined;
+  const front = ordered([
+    { id: "back", pieceId: "back", copy: 0, polygon: s.back, hidden: true, shade: BEHIND_SHADE, outline: false },
+    ...arms(s, "sleeve", has(draft, "cuff") ? "cuff" : undefined),
+    { id: "front", pieceId: "front", copy: 0, polygon: s.front },
+    { id: "hem", pieceId: "hem_rib", copy: 0, polygon: s.rib },
+    ...neckRegions(frontRing, "back", neckband),
+  ]);
+  const back = ordered([
+    ...arms(s, "sleeve", has(draft, "cuff") ? "cuff" : undefined),
+    { id: "back", pieceId: "back", copy: 0, polygon: s.back },
+    { id: "hem", pieceId: "hem_rib", copy: 0, polygon: s.rib },
+    ...neckRegions(backRing, "front", neckband),
+  ]);
+  return { views: ["front", "back"], regions: { front, back }, marks: NO_MARKS };
+}
+
+/** The share of a cardigan's front band running up the wearer's right front; as much runs down the left, the rest round the back neck. */
+export const FRONT_BAND_SIDE = 0.42;
+
+/** The men's cardigan: V-necked fronts over the back, the hem rib in three parts, the front band up the fronts and round the neck. */
+function cardigan(context: RegionContext): RegionLayout {
+  const { draft } = context;
+  const n = torsoNumbers(draft, context.pictures, context.fitted, false);
+  const s = drawSilhouette(n, { kids: false, gathered: false });
+  const band = Math.max(n.collarHeight, 0.5);
+  const neck = n.neckHalf * PROPORTIONS.neck;
+  const yV = Math.max(n.yBody + 1, n.yHps - Math.max(n.frontNeckDepth, 4));
+  const ribHalf = n.ribHalf * s.torso;
+  const side: ScenePoint[] = s.front.slice(0, 3);
+  const frontHalf: ScenePoint[] = [[0, n.yBody], ...side, [neck, n.yHps], [0, yV]];
+  const hem = (x0: number, x1: number): ScenePoint[] => rectangle(x0, 0, x1, n.yBody);
+  const bandRails = (sign: number): [ScenePoint[], ScenePoint[]] => {
+    const inner: ScenePoint[] = [
+      [0, 0],
+      [0, yV],
+      [sign * neck, n.yHps],
+    ];
+    const outer = inner.map(([x, y], k): ScenePoint => [x + sign * band, k === 0 ? y : y + band * 0.4]);
+    return [inner, outer];
+  };
+  const bandRegion = (sign: number, id: string, copy: number, slice: readonly [number, number]) => {
+    const rails = bandRails(sign);
+    const polygon = [...rails[0], ...rails[1].slice().reverse()];
+    return {
+      id,
+      pieceId: "front_neck_band",
+      copy,
+      polygon: sign > 0 ? polygon : polygon.reverse(),
+      rails,
+      mode: "band" as const,
+      slice,
+    };
+  };
+  const backNeck = (dy: number): Omit<GarmentRegion, "z"> => {
+    const inner = s.backNeck.map(([x, y]): ScenePoint => [x, y]);
+    const rail: ScenePoint[] = [
+      ...inner
+        .slice(1)
+        .map(([x, y]): ScenePoint => [-x, y])
+        .reverse(),
+      ...inner,
+    ];
+    const outer = rail.map(([x, y]): ScenePoint => [x, y + dy]);
+    return {
+      id: "back_neck_band",
+      pieceId: "front_neck_band",
+      copy: 0,
+      polygon: [...rail, ...outer.slice().reverse()],
+      rails: [rail, outer],
+      mode: "band",
+      slice: [FRONT_BAND_SIDE, 1 - FRONT_BAND_SIDE],
+    };
+  };
+  const front = ordered([
+    { id: "back", pieceId: "back", copy: 0, polygon: s.back, hidden: true, shade: BEHIND_SHADE, outline: false },
+    ...arms(s, "sleeve", has(draft, "cuff") ? "cuff" : undefined),
+    {
+      id: "inside",
+      pieceId: "",
+      copy: 0,
+      polygon: [
+        [-neck, n.yHps],
+        [0, yV],
+        [neck, n.yHps],
+      ],
+      mode: "fill",
+      fillFrom: "back",
+      shade: BEHIND_SHADE,
+    },
+    { id: "front_right", pieceId: "front_right", copy: 0, polygon: mirrorPolygon(frontHalf) },
+    { id: "front_left", pieceId: "front_left", copy: 0, polygon: frontHalf },
+    { id: "hem_right", pieceId: "hem_rib", copy: 0, polygon: hem(-ribHalf, 0), slice: [0, 0.25] },
+    { id: "hem_left", pieceId: "hem_rib", copy: 0, polygon: hem(0, ribHalf), slice: [0.75, 1] },
+    bandRegion(-1, "front_band_-1", 1, [0, FRONT_BAND_SIDE]),
+    bandRegion(1, "front_band_1", 0, [1 - FRONT_BAND_SIDE, 1]),
+  ]);
+  const back = ordered([
+    ...arms(s, "sleeve", has(draft, "cuff") ? "cuff" : undefined),
+    { id: "back", pieceId: "back", copy: 0, polygon: s.back },
+    { id: "hem_back", pieceId: "hem_rib", copy: 0, polygon: hem(-ribHalf, ribHalf), slice: [0.25, 0.75] },
+    backNeck(band),
+  ]);
+  return { views: ["front", "back"], regions: { front, back }, marks: NO_MARKS };
+}
+
+/** The men's varsity jacket: fronts cut at the centre line over the back, snap bands, pockets, collar and cuffs. */
+function varsityMens(context: RegionContext): RegionLayout {
+  const { draft, input } = context;
+  const n = torsoNumbers(draft, context.pictures, context.fitted, false);
+  const s = drawSilhouette(n, { kids: false, gathered: true });
+  const ribs = input.finishedPreview === 2;
+  const bandHalf = Math.max(n.ribHeight / 2, 0.5) / 2;
+  const collar = Math.max(n.collarHeight, 0.5);
+  const snapTop = n.yHps - n.frontNeckDepth;
+  const pocketW = 1.2;
+  const pocketH = Math.max((n.yUa - n.yBody) * 0.45, 2);
+  const pocketX = (n.chestHalf * s.torso) / 2;
+  const pocket = (side: number): ScenePoint[] =>
+    [
+      [pocketX - pocketW / 2, n.yBody + 1],
+      [pocketX + pocketW / 2, n.yBody + 1],
+      [pocketX + pocketW / 2, n.yBody + 1 + pocketH],
+      [pocketX - pocketW / 2, n.yBody + 1 + pocketH],
+    ].map(([x, y]): ScenePoint => [side * x, y]);
+  const collarWing = (side: number): ScenePoint[] => {
+    const inner = s.neck.map(([x, y]): ScenePoint => [side * x, y]);
+    const outer = s.neck.map(
+      ([x, y]): ScenePoint => [side * (x + 0.3 * collar + collar * (1 - y / n.yHps)), y + collar * 0.3],
+    );
+    const ring = [...inner, ...outer.reverse()];
+    return side > 0 ? ring : ring.reverse();
+  };
+  const rib = ribs ? { ribAcross: true } : {};
+  const front = ordered([
+    { id: "back", pieceId: "back", copy: 0, polygon: s.back, hidden: true, shade: BEHIND_SHADE, outline: false },
+    ...arms(s, "sleeve", "cuff").map((region) => (region.pieceId === "cuff" ? { ...region, ...rib } : region)),
+    {
+      id: "collar_inner",
+      pieceId: "collar",
+      copy: 0,
+      polygon: rectangle(-n.neckHalf, snapTop, n.neckHalf, n.yHps + collar * 0.3),
+      slice: [0.4, 0.6],
+      ...rib,
+    },
+    { id: "front_right", pieceId: "front_right", copy: 0, polygon: halfOf(s.front, false) },
+    { id: "front_left", pieceId: "front_left", copy: 0, polygon: halfOf(s.front, true) },
+    { id: "waistband", pieceId: "waistband", copy: 0, polygon: s.rib, ...rib },
+    { id: "snap_band_-1", pieceId: "snap_band", copy: 1, polygon: rectangle(-2 * bandHalf, 0, 0, snapTop) },
+    { id: "snap_band_1", pieceId: "snap_band", copy: 0, polygon: rectangle(0, 0, 2 * bandHalf, snapTop) },
+    ...(has(draft, "pocket_welt")
+      ? [
+          { id: "pocket_-1", pieceId: "pocket_welt", copy: 1, polygon: pocket(-1) },
+          { id: "pocket_1", pieceId: "pocket_welt", copy: 0, polygon: pocket(1) },
+        ]
+      : []),
+    { id: "collar_-1", pieceId: "collar", copy: 1, polygon: collarWing(-1), slice: [0, 0.4], ...rib },
+    { id: "collar_1", pieceId: "collar", copy: 0, polygon: collarWing(1), slice: [0.6, 1], ...rib },
+  ]);
+  const backCollar = BACK_COLLAR_SHARE * collar;
+  const back = ordered([
+    ...arms(s, "sleeve", "cuff").map((region) => (region.pieceId === "cuff" ? { ...region, ...rib } : region)),
+    { id: "back", pieceId: "back", copy: 0, polygon: s.back },
+    { id: "waistband", pieceId: "waistband", copy: 0, polygon: s.rib, ...rib },
+    ...(has(draft, "back_neck_band")
+      ? [
+          {
+            id: "back_neck_band",
+            pieceId: "back_neck_band",
+            copy: 0,
+            polygon: rectangle(-n.neckHalf, n.yHps - n.backNeckDepth, n.neckHalf, n.yHps),
+          },
+        ]
+      : []),
+    {
+      id: "collar_back",
+      pieceId: "collar",
+      copy: 0,
+      polygon: rectangle(-n.neckHalf, n.yHps, n.neckHalf, n.yHps + backCollar),
+      ...rib,
+    },
+  ]);
+  const snaps: GarmentMark[] = [];
+  const count = 5;
+  for (let k = 0; k < count; k++)
+    snaps.push({ x: 0, y: n.yBody + ((snapTop - n.yBody) * (k + 0.5)) / count, r: SNAP_RADIUS });
+  return { views: ["front", "back"], regions: { front, back }, marks: { front: snaps, back: [] } };
+}
+
+const PONCHO_SHAPES = ["kids", "womens", "mens"];
+
+/** The region builder of each garment covered so far, by garment id. */
+const BUILDERS: Readonly<Record<string, RegionBuilder>> = {
+  "varsity-jacket-mens": varsityMens,
+  "varsity-jacket-womens": varsityFromGeometry,
+  "varsity-jacket-kids": varsityFromGeometry,
+  "pullover-sweater-mens": pullover,
+  "pullover-sweater-kids": pullover,
+  "cardigan-mens": cardigan,
+  "zip-hood-hoodie": hoodie,
+  "fit-flare-dress-womens": dresses,
+  "fit-flare-dress-girls": dresses,
+  "beanie-hat": hats,
+  "slouchy-hat": hats,
+  "earflap-hat": hats,
+  scarf: scarves,
+  infinity,
+  wrap: wraps,
+  ...Object.fromEntries(PONCHO_SHAPES.map((shape) => [`poncho-two-rectangle-${shape}`, twoRectanglePonchos])),
+  ...Object.fromEntries(PONCHO_SHAPES.map((shape) => [`poncho-circular-${shape}`, circularPonchos])),
+  "lounge-pants-adult": loungePants,
+  "lounge-pants-kids": loungePants,
+  "skirt-womens": skirts,
+  "skirt-girls": skirts,
+  "overalls-adult": overalls,
+  "overalls-kids": overalls,
+};
+
+/** The garment ids a scene is built for. */
+export const SCENE_GARMENTS: readonly string[] = Object.keys(BUILDERS);
+
+export const regionBuilderFor = (garmentId: string): RegionBuilder | undefined =>
+  Object.hasOwn(BUILDERS, garmentId) ? BUILDERS[garmentId] : undefined;
