@@ -159,11 +159,8 @@ test("both pages of a printed 40 × 70 chart become a new chart of its cells, wi
     const far = cells.filter((key, i) => key !== 1 && (!rgbOf(key) || distance(rgbOf(key), chart.cells[i]) > 24));
     assert.equal(far.length, 0, "cells whose colour is not the printed one");
 
-    // Save as gave the chart, still titled after the PDF, the new file's name
-    // as its own undoable rename; the next Undo takes the whole chart back to
-    // the blank one of its size.
+    // Undo takes the whole chart back to the blank one of its size.
     x("xdotool", ["windowfocus", "--sync", made]);
-    keys("ctrl+z");
     keys("ctrl+z");
     keys("ctrl+s");
     const blank = await savedWhen(path, (p) => p.cells.rows.every((row) => row === "40x0"));

@@ -28,7 +28,7 @@ async function openShadePicker(swatch) {
 
 const preview = chromiumForTests();
 
-test("on the built interface the picker says the library has no lines yet and offers Report a correction", async () => {
+test("on the built interface the picker says the library has no lines yet and offers no correction to names it lacks", async () => {
   const page = await preview.browser.newPage({ viewport: { width: 1280, height: 800 } });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
@@ -46,11 +46,8 @@ test("on the built interface the picker says the library has no lines yet and of
     .getByRole("note")
     .getByText(/^The yarn library in this build has no yarn lines yet/)
     .waitFor();
-  // The host gives the web site's contact page as the correction address; the preview opens it in a new window.
-  const popup = page.waitForEvent("popup");
-  await page.context().route("https://*/contact", (route) => route.fulfill({ body: "contact" }));
-  await page.getByRole("button", { name: "Report a correction" }).click();
-  assert.match((await popup).url(), /^https:\/\/[^/]+\/contact$/);
+  // With no names listed there is nothing to correct: no attribution and no "Report a correction".
+  assert.equal(await page.getByRole("button", { name: "Report a correction" }).count(), 0);
   mkdirSync(SCREENSHOTS, { recursive: true });
   await page.screenshot({ path: join(SCREENSHOTS, "shade-picker-built.png") });
   assert.deepEqual(errors, []);

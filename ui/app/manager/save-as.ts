@@ -1,4 +1,3 @@
-import { setMeta } from "../../document/index";
 import { hasChartExtension, stripChartExtension, withChartExtension } from "../persistence/index";
 import type { ManagerCore } from "./core";
 import { updateRecoveryRecord } from "./recovery-record";
@@ -54,17 +53,6 @@ export async function saveAs(
   );
 }
 
-/**
- * A chart whose title is still the name its file had takes the new file's
- * name, as renaming does: what prints and what buyers' copies are called
- * follows the chart. A title of its own stays.
- */
-function followFileName(core: ManagerCore, before: ChartTab, name: string): void {
-  const doc = core.chart(before.id)?.doc;
-  if (!doc || before.garment || name === before.name || doc.pattern.meta.title !== before.name) return;
-  doc.execute({ ...setMeta({ title: name }), type: "rename", label: core.t("history.rename", { name }) });
-}
-
 async function moveAndSave(core: ManagerCore, id: string, path: string, closing: boolean): Promise<boolean> {
   const tab = core.chart(id);
   const runtime = core.runtimes.get(id);
@@ -116,7 +104,6 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
     ...(newer ? {} : { readOnly: null, notice: null, save: { ...before.tab.save, state: "saved" } }),
   });
   if (!newer) docsOf(core.chart(id)!).forEach((d) => d.setReadOnly(false));
-  if (!newer) followFileName(core, before.tab, stripChartExtension(fileName));
   if (!newer && lease !== "unavailable") runtime.scheduler.resume();
   if (closing) docsOf(core.chart(id)!).forEach((d) => d.settleTransactions("commit"));
 

@@ -13,26 +13,6 @@ async function openRose(h: Harness) {
 }
 
 describe("saving", () => {
-  it("a chart still titled as its file takes the new file's name on Save as; a title of its own stays", async () => {
-    const h = managerHarness();
-    const id = (await h.manager.createChart({
-      pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }),
-      baseName: "Owl",
-      numbered: false,
-    }))!;
-    h.files.pickSaveLocation = async () => `${CHARTS}/Owl`;
-    expect(await h.manager.saveNow(id)).toBe(true);
-    h.files.pickSaveLocation = async () => `${CHARTS}/Heron`;
-    expect(await h.manager.saveAs(id)).toBe(true);
-    expect(h.manager.chart(id)!.doc!.pattern.meta.title).toBe("Heron");
-    expect(readChartArchive(await h.files.read(`${CHARTS}/Heron.marrowlace`)).pattern.meta.title).toBe("Heron");
-
-    const rose = await openRose(h);
-    h.files.pickSaveLocation = async () => `${CHARTS}/Wren`;
-    expect(await h.manager.saveAs(rose)).toBe(true);
-    expect(h.manager.chart(rose)!.doc!.pattern.meta.title).toBe("Rose");
-  });
-
   it("saves edits to the file and marks the chart saved", async () => {
     const h = managerHarness();
     const id = await openRose(h);

@@ -12,7 +12,6 @@ const LACKING = [
   "Time-lapse videos aren't in this build yet.",
   "Copies for buyers aren't in this build yet.",
   "Checking a leaked copy isn't in this build yet.",
-  "Making other sizes isn't in this build yet.",
   "Combining garment pieces isn't in this build yet.",
   "Sharing isn't in this build yet.",
   "The yarn library has no yarn lines in this build.",
