@@ -90,7 +90,6 @@ export function posterLayout(request: PrintDocumentRequest): PosterLayout | null
     keyStripHeight: 0,
     keyItemsPerRow: 0,
     refsHeight: 0,
-    tagUnderMap: false,
     pieceBand: 0,
     area,
   };

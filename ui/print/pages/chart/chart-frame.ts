@@ -15,7 +15,6 @@ export interface ChartPageFrame {
   readonly keyStripHeight: number;
   readonly keyItemsPerRow: number;
   readonly refsHeight: number;
-  readonly tagUnderMap: boolean;
   readonly pieceBand: number;
   readonly area: Box;
   readonly mapBox?: { readonly w: number; readonly h: number };
@@ -61,7 +60,7 @@ export function layoutChartPageFrame(context: ChartPageFrameContext, withRefs: b
   const rowGutter = measureText(context.fonts, "mono", L.numberSize, "0".repeat(digits)) + 6 + extra;
   const asWorn = context.drawnAsWorn ? 30 : 0;
   const colGutter = 11 + extra + asWorn;
-  const base = { numberSize: L.numberSize, rowGutter, colGutter, tagUnderMap: false };
+  const base = { numberSize: L.numberSize, rowGutter, colGutter };
 
   if (settings.fillChartPages) {
     const m = L.filledMargin;
@@ -95,9 +94,6 @@ export function layoutChartPageFrame(context: ChartPageFrameContext, withRefs: b
   const pieceBand = settings.pieceNames && (context.pieceCount ?? 0) >= 2 ? 11 : 0;
   return {
     ...base,
-    // The heading band keeps room under the map for the sheet tag, which the
-    // map would otherwise cover at the heading's right end.
-    tagUnderMap: mapBox !== undefined,
     bandHeight,
     ...(startMark ? { startMark } : {}),
     keyStripHeight,

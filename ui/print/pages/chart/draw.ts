@@ -73,10 +73,11 @@ function drawOrdinaryChartPage(target: PrintTarget, doc: ChartPrintDocument, pag
   const { content, fonts, chart } = doc;
   const tile = page.tile;
   const map = chart.mapBox && doc.pagination.tiles.length > 1 ? chart.mapBox : null;
-  const tagUnderMap = chart.tagUnderMap && map !== null;
   const mapRoom = map ? map.w + 12 : 0;
   const title = chartPageTitle(doc, page);
-  if (tagUnderMap && map) {
+  // The heading band keeps room under the map for the sheet tag, which the
+  // map would otherwise cover at the heading's right end.
+  if (map) {
     drawPageHeading(target, doc, title);
     drawTextRun(
       target,
