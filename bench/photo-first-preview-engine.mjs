@@ -11,8 +11,9 @@ import { WORK_MAX_SIDE } from "../ui/photo/intake/index.ts";
 import { DEFAULT_CRAFT } from "../ui/shell/settings/defaults.ts";
 import { projectForCraft } from "../ui/screens/start/start-view.ts";
 import { enlargesFirst, smallArtworkOf } from "../ui/screens/photo/small-artwork.ts";
-import { fitPlaceFor } from "../ui/screens/photo/shape.ts";
-import { initialSettings, planFor, runSettings } from "../ui/screens/photo/state.ts";
+import { fitPlaceFor } from "../ui/screens/photo/crop/shape.ts";
+import { initialSettings, planFor } from "../ui/screens/photo/settings/state.ts";
+import { runSettings } from "../ui/screens/photo/settings/run.ts";
 
 /** The picture file as RGBA pixels, at most the working size on its long side, as the screen decodes it. */
 function decodeToWorkSize(file) {

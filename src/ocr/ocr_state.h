@@ -2,8 +2,9 @@
 // Model state of text recognition. Created empty at start-up and shared by all
 // commands. Two slots, each under its own lock, taken one after the other and
 // never together: the detector, then the recogniser. A slot is filled by the
-// first request that needs it and emptied by `ocr_release`; nothing remembers
-// a failed load, so the next request tries the file again.
+// first request that needs it (a first read loads the recogniser on a thread
+// of its own while the detector loads and runs) and emptied by `ocr_release`;
+// nothing remembers a failed load, so the next request tries the file again.
 
 #include <mutex>
 #include <optional>

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <mutex>
 #include <numeric>
+#include <optional>
 
 #include "base/diagnostics.h"
 #include "models/job_slot.h"
@@ -216,6 +218,21 @@ models::ModelResult<OcrText> read_text(OcrState& state, const OcrSetup& setup, c
   const std::uint32_t width = picture.width;
   const std::uint32_t height = picture.height;
 
+  // A first read loads both models: the recogniser then loads on a thread of
+  // its own while the detector loads and runs, as neither needs the other.
+  // Each thread holds one slot's lock at a time, as everywhere else.
+  const auto load_recogniser = [&]() -> std::optional<ModelError> {
+    std::lock_guard lock(state.recogniser_lock);
+    auto recogniser = loaded(state.recogniser, setup, folder, setup.models.ocr_recognition_en, "ocrRecognitionEn");
+    if (!recogniser) return recogniser.error();
+    return std::nullopt;
+  };
+  std::future<std::optional<ModelError>> recogniser_loading;
+  {
+    std::lock_guard lock(state.recogniser_lock);
+    if (!state.recogniser) recogniser_loading = std::async(std::launch::async, load_recogniser);
+  }
+
   TextArea area;
   {
     std::lock_guard lock(state.detector_lock);
@@ -237,6 +254,10 @@ models::ModelResult<OcrText> read_text(OcrState& state, const OcrSetup& setup, c
     area = text_area(map, map_w, map_h, width, height);
   }
 
+  if (recogniser_loading.valid()) {
+    if (auto failure = recogniser_loading.get()) return *std::move(failure);
+  }
+  // Loaded above unless a release emptied the slot since, which loads it again.
   std::lock_guard lock(state.recogniser_lock);
   auto recogniser = loaded(state.recogniser, setup, folder, setup.models.ocr_recognition_en, "ocrRecognitionEn");
   if (!recogniser) return recogniser.error();

@@ -40,6 +40,8 @@ export interface Inside {
   order?: string[][];
   /** A subfolder reaches a sibling only through the sibling's index, and never in a circle. */
   throughIndex?: boolean;
+  /** Rules between the subfolders of some subfolders, by name ("photo"): judged as the folder's own are. */
+  nested?: Record<string, Inside>;
 }
 
 export interface KnownViolation {
@@ -217,10 +219,20 @@ function rankOf(subfolder: string | undefined, order: string[][]): number {
   return order.findIndex((rank) => rank.includes(subfolder));
 }
 
+/** The subfolder as a unit of its own when its parent gives it inside rules. */
+function nestedUnit(unit: Unit, subfolder: string | undefined): Unit | undefined {
+  const inside = subfolder === undefined ? undefined : unit.inside?.nested?.[subfolder];
+  return inside && { ...unit, folder: `${unit.folder}/${subfolder}`, inside };
+}
+
 function judgeInside(edge: ImportEdge, unit: Unit): Violation | undefined {
   const from = subfolderOf(edge.from, unit);
   const to = subfolderOf(edge.to, unit);
-  if (from === to || !unit.inside || TEST_HELPER.test(edge.to)) return undefined;
+  if (from === to) {
+    const nested = nestedUnit(unit, from);
+    return nested && judgeInside(edge, nested);
+  }
+  if (!unit.inside || TEST_HELPER.test(edge.to)) return undefined;
   const { order, throughIndex } = unit.inside;
   if (order) {
     const [fromRank, toRank] = [rankOf(from, order), rankOf(to, order)];
@@ -252,18 +264,19 @@ function judgeInside(edge: ImportEdge, unit: Unit): Violation | undefined {
 function unplacedSubfolders(files: Iterable<string>, table: BoundaryTable): Violation[] {
   const seen = new Map<string, Violation>();
   for (const file of files) {
-    const unit = unitOf(file, table.units);
-    const order = unit?.inside?.order;
-    const sub = unit && subfolderOf(file, unit);
-    if (!unit || !order || sub === undefined || sub === "testing" || rankOf(sub, order) >= 0) continue;
-    const name = `${unit.folder}/${sub}`;
-    if (!seen.has(name))
-      seen.set(name, {
-        rule: "unplaced",
-        from: file,
-        to: name,
-        message: `${name} has no rank in the order of ${unit.folder}`,
-      });
+    for (let unit = unitOf(file, table.units); unit; unit = nestedUnit(unit, subfolderOf(file, unit))) {
+      const order = unit.inside?.order;
+      const sub = subfolderOf(file, unit);
+      if (!order || sub === undefined || sub === "testing" || rankOf(sub, order) >= 0) continue;
+      const name = `${unit.folder}/${sub}`;
+      if (!seen.has(name))
+        seen.set(name, {
+          rule: "unplaced",
+          from: file,
+          to: name,
+          message: `${name} has no rank in the order of ${unit.folder}`,
+        });
+    }
   }
   return [...seen.values()];
 }
@@ -273,9 +286,15 @@ function findSubfolderCircles(edges: ImportEdge[], table: BoundaryTable): string
   const between: ImportEdge[] = [];
   for (const edge of edges) {
     if (edge.to.startsWith("package:") || isTestCode(edge.from) || isTestCode(edge.to)) continue;
-    const unit = unitOf(edge.from, table.units);
+    let unit = unitOf(edge.from, table.units);
     if (!unit?.inside || unitOf(edge.to, table.units) !== unit) continue;
-    const [from, to] = [subfolderOf(edge.from, unit), subfolderOf(edge.to, unit)];
+    let [from, to] = [subfolderOf(edge.from, unit), subfolderOf(edge.to, unit)];
+    // Within one subfolder, its own subfolders count when it has rules of its own.
+    for (let nested = from === to ? nestedUnit(unit, from) : undefined; nested; ) {
+      unit = nested;
+      [from, to] = [subfolderOf(edge.from, unit), subfolderOf(edge.to, unit)];
+      nested = from === to ? nestedUnit(unit, from) : undefined;
+    }
     if (from !== undefined && to !== undefined && from !== to) {
       between.push({ from: `${unit.folder}/${from}`, to: `${unit.folder}/${to}` });
     }

@@ -40,14 +40,15 @@ export const boundaryTable: BoundaryTable = {
     // The preparation worker loads its protocol directly (not the client, which starts that worker).
     // Print writes the chart's rows for its instruction pages through the instruction library, and checks saved
     // garments against the garment drafted again; a chart resized to another size takes the grid of a finished
-    // size and its yarn estimate from the yarn tools.
+    // size and its yarn estimate from the yarn tools; a chart made from a size sheet is offered in the sheet's
+    // other sizes through the size templates and their recipe.
     // Inside print: the drawing target and the fonts beneath, the models the
     // pages read, the pages by kind, then the builder, painter, export and
     // the preparation worker's messages on top.
     {
       folder: "print",
       level: 2,
-      mayImport: ["document", "render", "instructions", "garments", "yarn"],
+      mayImport: ["document", "render", "instructions", "garments", "yarn", "templates"],
       surface: ["index.ts", "prepare/protocol.ts", "finished-look/protocol.ts", "fonts/load.ts"],
       inside: {
         order: [
@@ -137,16 +138,25 @@ export const boundaryTable: BoundaryTable = {
       mayImport: ["document", "render", "print", "close-lines"],
       surface: ["index.ts"],
     },
-    // Video jobs: the time-lapse encoded in the video worker (which loads the worker side directly), the product logos.
+    // Video jobs: the time-lapse and the garment video encoded in the video worker (which loads the worker side
+    // directly), the product logos.
     {
       folder: "video/jobs",
       level: 2,
-      mayImport: ["document", "render", "print", "video", "video/timelapse"],
+      mayImport: ["document", "render", "print", "video", "video/timelapse", "video/garment-video", "video/garment"],
       surface: ["index.ts", "worker-side.ts"],
     },
     // Garment placements: piece charts laid into the regions of a garment's views, with the document's construction
     // directions and the instructions' working direction. The scene builder, print and the garment video stand on it.
     { folder: "video/garment", level: 2, mayImport: ["document", "render", "instructions"], surface: ["index.ts"] },
+    // The garment video: a garment scene's pieces filling on a table, rising into their places, with the time-lapse's
+    // shapes, phases of the close and cards.
+    {
+      folder: "video/garment-video",
+      level: 2,
+      mayImport: ["document", "render", "print", "video/garment", "video/timelapse"],
+      surface: ["index.ts"],
+    },
     // Chart reading: printed charts read back from pictures. The engine imports
     // only the photo index; its test fixtures print charts through document and print.
     // The chart-read worker loads the runner and its protocol directly (not the client, which starts that worker).
@@ -246,6 +256,14 @@ export const boundaryTable: BoundaryTable = {
     },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
+    // Garments saved as separate piece files, found and combined over the documents manager and the garment scene;
+    // the shell's catalogue takes their texts alone, without the garments under them.
+    {
+      folder: "app/garments",
+      level: 3,
+      mayImport: ["document", "garments", "app"],
+      surface: ["index.ts", "texts-en.ts"],
+    },
     // The font stores: preferences, measures and the user font index over the storage services.
     { folder: "fonts/stores", level: 3, surface: ["index.ts"] },
     // The yarn stores: the stash over the storage services, through the recovering person file.
@@ -327,7 +345,27 @@ export const boundaryTable: BoundaryTable = {
       folder: "screens",
       level: 4,
       surface: ["*/index.ts", "*/index.tsx", "*/text.en.ts", "*/dialogs.ts"],
-      inside: { throughIndex: true },
+      inside: {
+        throughIndex: true,
+        nested: {
+          // The photo screen: its settings and shared controls at the bottom, the panes, then the steps, each
+          // in a room of its own; the screen's entry (opening, the composed view, making the chart) above them.
+          photo: {
+            order: [
+              ["settings"],
+              ["kit"],
+              ["preview"],
+              ["background"],
+              ["pick", "keep"],
+              ["remove", "lines"],
+              ["crop", "size"],
+              ["colors"],
+              ["portrait"],
+              ["bench"],
+            ],
+          },
+        },
+      },
       mayBeImportedBy: ["shell/boot"],
     },
     // Workers load level 2 and 3 code only.

@@ -70,6 +70,20 @@ describe("the interface's sources", () => {
       "runs-up",
       "editor/commands/descriptors.ts",
     ],
+    [
+      "a photo screen's pane importing one of its steps",
+      "screens/photo/preview/planted.ts",
+      'import { CropStep } from "../crop/CropStep";',
+      "runs-up",
+      "screens/photo/crop/CropStep.tsx",
+    ],
+    [
+      "a photo step in a room the order leaves out",
+      "screens/photo/planted/step.ts",
+      "export const step = 1;",
+      "unplaced",
+      "screens/photo/planted",
+    ],
   ])("fail on %s", (_, file, text, rule, to) => {
     const planted = new Map([...sources, [file, text]]);
     const report = checkBoundaries(planted, boundaryTable);

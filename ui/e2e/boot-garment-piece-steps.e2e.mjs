@@ -5,7 +5,7 @@
 // 10" and back). On a garment of one piece, and on one whose second piece is
 // damaged, both are listed but disabled; on a plain chart the View menu and
 // the palette do not list them. Starting the pattern maker and combining
-// garment pieces are listed in the palette with the reason they cannot run.
+// garment pieces are listed in the palette and can run.
 // Screenshots (build/screenshots): the View menu in each case.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -116,7 +116,7 @@ test("on a garment of one piece, and on one whose other piece is damaged, the pi
   }
 });
 
-test("on a plain chart the piece steps are not listed; the pattern maker and combining say why they cannot run", async () => {
+test("on a plain chart the piece steps are not listed; the pattern maker and combining can run", async () => {
   await withChartWindow(charts.Blanket, "Blanket", async (session, id) => {
     const menu = await viewMenu(session, id, "boot-garment-steps-view-menu-chart");
     assert.deepEqual(steps(menu), {}, "the View menu lists no piece step");
@@ -127,17 +127,15 @@ test("on a plain chart the piece steps are not listed; the pattern maker and com
     assert.ok(options, "the palette answers piece");
     assert.deepEqual(steps(options), {}, "the palette lists no piece step");
 
-    for (const [words, label, reason] of [
-      ["pattern maker", "Pattern maker: make it to my measurements", "The pattern maker isn't in this build yet."],
-      ["combine", "Combine garment pieces…", "Combining garment pieces isn't in this build yet."],
+    for (const [words, label] of [
+      ["pattern maker", "Pattern maker: make it to my measurements"],
+      ["combine", "Combine garment pieces…"],
     ]) {
       const shot = `boot-garment-steps-palette-${words.replace(/ /g, "-")}`;
-      const listed = (nodes) => nodes.some((n) => n.name?.startsWith(label));
-      const found = await paletteOptions(session, id, words, listed, shot);
-      const option = found?.find((n) => n.name?.startsWith(label));
+      const listed = (nodes) => nodes.find((n) => n.name?.startsWith(label));
+      const option = listed((await paletteOptions(session, id, words, listed, shot)) ?? []);
       assert.ok(option, `the palette lists ${label}`);
-      assert.equal(option.disabled, true, `${label} is disabled`);
-      assert.ok(option.name.includes(reason), `${label} says "${reason}": ${option.name}`);
+      assert.notEqual(option.disabled, true, `${label} can run`);
     }
   });
 });

@@ -7,7 +7,8 @@
 // their names. Their sections take the boot fixtures' four band colours (the
 // body the first, the sleeves the second, the stripes the third and fourth),
 // so the tests find each chart on screen as they find the boot fixtures'.
-// "Jacket.json", "Pullover.json" and "Cardigan.json" tell the tests what to
+// "Jacket edited" is the same jacket with one more cell of the back marked
+// no stitch than its draft has. "Jacket.json", "Pullover.json" and "Cardigan.json" tell the tests what to
 // expect of every piece: its name, its chart's columns and rows, how much
 // taller than wide its cells are drawn, and, top row first, which cells hold
 // a stitch ("#") and which are marked no stitch ("."). "Beanie" (its brim
@@ -25,7 +26,7 @@
 // piece's chart fails its checksum.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { GARMENT_PIECE_KEY, noStitchOf, type GarmentPieceRecord } from "../document";
+import { GARMENT_PIECE_KEY, noStitchOf, type GarmentPieceRecord, type Pattern } from "../document";
 import { makePieceKey, writeGarmentArchive, type GarmentSavePiece } from "../document/garment";
 import { breakChecksum, garmentRequest, readablePiece } from "../document/garment/testing";
 import {
@@ -49,16 +50,17 @@ import {
   type GarmentEngine,
   type GarmentInput,
 } from "../garments";
+import { BAND_GARMENT_COLORS } from "./support/band-palette";
 
-const colors = {
-  body: { name: "Band 1", hex: "#2060A0" },
-  sleeves: { name: "Band 2", hex: "#E6B428" },
-  stripeA: { name: "Band 3", hex: "#288C50" },
-  stripeB: { name: "Band 4", hex: "#C83C3C" },
-};
+const colors = BAND_GARMENT_COLORS;
 
 /** One garment (of size M unless said), drafted as worn, as `title`.marrowlace and `title`.json. */
-async function writeGarment(engine: GarmentEngine, title: string, input: GarmentInput = { size: "M" }) {
+async function writeGarment(
+  engine: GarmentEngine,
+  title: string,
+  input: GarmentInput = { size: "M" },
+  edit?: (charts: readonly Pattern[]) => void,
+) {
   const set = draftGarmentAsWorn(engine, input, colors, {
     title,
     idFor: (pieceId) => `e2e-${title.toLowerCase().replace(/ /g, "-")}-${pieceId}`,
@@ -69,6 +71,7 @@ async function writeGarment(engine: GarmentEngine, title: string, input: Garment
   const pieces: GarmentSavePiece[] = [];
   // A front with bust short rows is followed by its chart of the passes.
   const charts = set.patterns.pieces.flatMap(({ pattern, bust }) => (bust ? [pattern, bust.pattern] : [pattern]));
+  edit?.(charts);
   const expected = charts.map((pattern) => {
     const record = pattern.extensions[GARMENT_PIECE_KEY] as GarmentPieceRecord;
     const key = makePieceKey(record.pieceName, keys);
@@ -99,6 +102,15 @@ async function writeGarment(engine: GarmentEngine, title: string, input: Garment
 
 const [folder] = process.argv.slice(2);
 await writeGarment(mensJacketEngine, "Jacket");
+await writeGarment(mensJacketEngine, "Jacket edited", { size: "M" }, ([back]) => {
+  // One stitched cell of the back's middle row marked no stitch, as an edit after drafting.
+  const marks = noStitchOf(back)!;
+  const cell = marks.mask.indexOf(0, Math.floor(back.grid.rows / 2) * back.grid.cols) + 5;
+  marks.mask[cell] = 1;
+  marks.under[cell] = back.cells[cell];
+  back.cells[cell] = 0;
+  marks.marksChanged();
+});
 await writeGarment(mensPulloverEngine, "Pullover");
 await writeGarment(mensCardiganEngine, "Cardigan");
 await writeGarment(hoodieEngine, "Hoodie", { size: "M", letterChest: "AB 1" });

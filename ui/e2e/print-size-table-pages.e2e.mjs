@@ -9,9 +9,7 @@ import { execFileSync } from "node:child_process";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { SCREENSHOTS } from "./support/program.mjs";
-import { comparePdfPage, openedPrintScene } from "./support/print-scene.mjs";
-
-const SCALE = 2;
+import { assertPagesMatchPdf, openedPrintScene } from "./support/print-scene.mjs";
 
 const scene = openedPrintScene("print/testing/size-table-scene.ts", "printSizeTable");
 
@@ -21,19 +19,6 @@ test("the sizing sheet and the yarn table's pages look the same on canvas and in
   const pdfPath = join(SCREENSHOTS, "print-size-table.pdf");
   writeFileSync(pdfPath, Buffer.from(await scene.page.evaluate(() => globalThis.printSizeTable.pdf()), "base64"));
   execFileSync("qpdf", ["--check", pdfPath], { encoding: "utf8" });
-  for (let index = 0; index < count; index++) {
-    const canvas = await scene.page.evaluate(
-      ([scale, i]) => globalThis.printSizeTable.drawCanvas(scale, i),
-      [SCALE, index],
-    );
-    const name = `print-size-table-page-${index + 1}`;
-    const { pixels, inked, differing, mean } = comparePdfPage(scene, pdfPath, index, canvas, SCALE, name);
-    assert.ok(inked > pixels * 0.005, `page ${index + 1}: only ${inked} inked pixels`);
-    assert.ok(
-      differing < inked * 0.02,
-      `page ${index + 1}: ${differing} of ${inked} inked pixels differ by more than 96`,
-    );
-    assert.ok(mean < 6, `page ${index + 1}: mean difference ${mean.toFixed(2)}`);
-  }
+  await assertPagesMatchPdf(scene, "printSizeTable", pdfPath, count, "print-size-table-page");
   assert.deepEqual(scene.pageErrors, []);
 });

@@ -28,5 +28,3 @@ export {
   type ListenSession,
 } from "./read-aloud";
 export type { DisplayMemory } from "./display/memory";
-// The key a chart is filled with around and under its design.
-export { backgroundKey as chartBackgroundKey } from "./core/palette";

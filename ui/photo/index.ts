@@ -39,6 +39,7 @@ export * from "./lines/line-cells";
 export * from "./lines/convert-lines";
 export * from "./retouch/inpaint";
 export * from "./retouch/enlarge";
+export * from "./retouch/removal";
 export * from "./compose/layers";
 export * from "./compose/compose-pictures";
 export * from "./engine/run-settings";

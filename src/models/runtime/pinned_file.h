@@ -24,7 +24,8 @@ inline constexpr std::uint64_t kAiModelCap = 268'435'456;         // 256 MiB
 inline constexpr std::uint64_t kOcrModelCap = 67'108'864;         // 64 MiB
 inline constexpr std::uint64_t kFaceModelCap = 16'777'216;        // 16 MiB
 
-// SHA-256 of the bytes as 64 lower-case hexadecimal characters.
+// SHA-256 of the bytes as 64 lower-case hexadecimal characters (empty if
+// the digest could not be made, which matches no pin).
 std::string sha256_hex(std::span<const std::uint8_t> bytes);
 
 // A pin matches when it has the digest's length and equals it ignoring ASCII

@@ -15,14 +15,6 @@ export function refusedByApp(error: unknown): boolean {
   return cause?.kind === "forbidden" || String((error as Error).message ?? "").includes("allowed scope");
 }
 
-/** The folder of a path: the part before its last slash or backslash ("C:\" keeps its separator); null without one. */
-export function folderOf(path: string): string | null {
-  const at = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
-  if (at < 0) return null;
-  const folder = path.slice(0, at);
-  return /^[A-Za-z]:$/.test(folder) ? path.slice(0, at + 1) : folder;
-}
-
 /**
  * The tab's save failed: its state, its notice and one announcement. The
  * notice is the known folder problem only when this failure is that

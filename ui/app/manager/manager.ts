@@ -91,6 +91,8 @@ export class DocumentsManager {
     withOperations((code) => code.chartBytes(this.core, id, withAssets));
   // A tab has files only once the operations' code made it.
   chartFiles = (id: string) => loadedOperations()?.chartFiles(this.core, id) ?? null;
+  /** A chart file's bytes read through the serializer (its worker for a chart), nothing else done with them. */
+  readChart = (bytes: Uint8Array) => this.core.deps.serializer.deserialize(bytes);
   /** The time-lapse recorder of a tab's chart (the active piece of a garment); null without one. */
   timelapseRecorderFor = (id: string) => timelapseRecorderFor(this.core, id);
   hasPhotos = (id: string) => hasPhotos(this.core, id);

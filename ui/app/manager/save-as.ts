@@ -1,3 +1,4 @@
+import { setMeta } from "../../document/index";
 import { hasChartExtension, stripChartExtension, withChartExtension } from "../persistence/index";
 import type { ManagerCore } from "./core";
 import { updateRecoveryRecord } from "./recovery-record";
@@ -106,10 +107,12 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
   if (!newer) docsOf(core.chart(id)!).forEach((d) => d.setReadOnly(false));
   if (!newer && lease !== "unavailable") runtime.scheduler.resume();
   if (closing) docsOf(core.chart(id)!).forEach((d) => d.settleTransactions("commit"));
+  const oldTitle = followName(core, id, before.tab.name, stripChartExtension(fileName));
 
   // Already on the tab's queue: the save runs here, not queued behind itself.
   const outcome = await saveChartNow(core, id, { force: true, thumbnail: true, createOnly: lease === "unavailable" });
   if (outcome === "failed" || outcome === "refused") {
+    if (oldTitle !== null) retitle(core, id, oldTitle);
     restorePlace(core, id, before);
     if (core.chart(id)?.readOnly) runtime.scheduler.pause();
     updateRecoveryRecord(core, id);
@@ -134,6 +137,25 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
   }
   syncUnsaved(core, id);
   return !closing || (outcome === "saved" && !core.chart(id)?.unsaved);
+}
+
+const retitle = (core: ManagerCore, id: string, title: string) =>
+  core.chart(id)?.doc?.execute(setMeta({ title }), { outsideHistory: true });
+
+/**
+ * A single chart titled with its file's name (letter case and outer spaces
+ * aside) takes the new name as its title, outside the history, so Undo
+ * still takes back the user's last edit; a title of its own stays. Answers
+ * the title it had when it changed, else null.
+ */
+function followName(core: ManagerCore, id: string, from: string, to: string): string | null {
+  const tab = core.chart(id);
+  const doc = tab?.garment ? null : tab?.doc;
+  const title = doc?.pattern.meta.title;
+  if (!doc || doc.readOnly || doc.mutationsFrozen || title === undefined || title === to) return null;
+  if (title.trim().toLowerCase() !== from.trim().toLowerCase()) return null;
+  retitle(core, id, to);
+  return title;
 }
 
 function restorePlace(

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { readChartArchive, setMeta } from "../../document/index";
+import { readChartArchive, setCells, setMeta, type PaletteKey } from "../../document/index";
 import { lockFileName } from "../persistence/index";
 import { FileServiceError } from "../../base/services/errors";
 import { chartFile, CHARTS, managerHarness, type Harness } from "./testing";
@@ -161,6 +161,38 @@ describe("save as", () => {
       expect(h.manager.chart(id)).toMatchObject({ path, unsaved: true });
     },
   );
+});
+
+describe("the title after save as", () => {
+  it.each([
+    ["its file's name", "Rose", "tulip", "tulip"],
+    ["a title of its own", "Rose garden", "Rose garden", "Rose garden"],
+  ])(
+    "a chart titled with %s (%s) is then titled %s, and Undo takes back the last drawing",
+    async (_what, had, title, saved) => {
+      const h = managerHarness();
+      await h.files.write(path, await chartFile(had));
+      const id = (await h.manager.openPath(path))!;
+      const doc = h.manager.chart(id)!.doc!;
+      doc.execute(setCells([0], 1 as PaletteKey));
+      h.files.pickSaveLocation = async () => `${CHARTS}/tulip.marrowlace`;
+      expect(await h.manager.saveAs(id)).toBe(true);
+      expect(readChartArchive(await h.files.read(`${CHARTS}/tulip.marrowlace`)).pattern.meta.title).toBe(saved);
+      expect(h.manager.chart(id)!.doc!.history.entries.map((e) => e.type)).toEqual(["setCells"]);
+      h.manager.chart(id)!.doc!.undo();
+      expect([doc.pattern.meta.title, doc.pattern.cells[0]]).toEqual([title, 0]);
+    },
+  );
+
+  it("goes back to the old name when the save fails", async () => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    h.files.pickSaveLocation = async () => `${CHARTS}/tulip.marrowlace`;
+    h.files.write = async () => Promise.reject(new FileServiceError("noPermission", "Permission denied (os error 13)"));
+    expect(await h.manager.saveAs(id)).toBe(false);
+    expect(h.manager.chart(id)!.doc!.pattern.meta.title).toBe("Rose");
+    expect(h.manager.chart(id)!.doc!.history.entries).toEqual([]);
+  });
 });
 
 describe("going back and store files", () => {

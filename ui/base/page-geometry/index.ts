@@ -4,6 +4,7 @@
 // Chart reading and the grid mark decoder both stand on them.
 export type { Homography, Plane, Point, Quad } from "./types";
 export * from "./homography";
+export * from "./warp";
 export * from "./quad";
 export * from "./threshold";
 export * from "./components";

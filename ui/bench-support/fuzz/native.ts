@@ -7,7 +7,7 @@ import { spawn, spawnSync, type ChildProcessByStdio } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import type { Readable, Writable } from "node:stream";
-import type { Reader } from "./readers";
+import type { Reader } from "./reader";
 
 const BUILD = resolve(import.meta.dirname, "../../../build");
 

@@ -26,17 +26,7 @@ import { pdfFixture } from "../../screens/pdf-tab/testing/pdf-fixture";
 import { readGraphicPack } from "../../clipart/packs/reader";
 import { samplePack } from "../../clipart/packs/testing/sample-pack";
 import { nativeReader } from "./native";
-
-export interface Reader {
-  readonly name: string;
-  /** Valid inputs the mutations start from. */
-  seeds(): Uint8Array[] | Promise<Uint8Array[]>;
-  /** Reads one input; resolves when read, throws the reader's refusal or a crash. */
-  read(bytes: Uint8Array): unknown;
-  isRefusal(error: unknown): boolean;
-  /** The most memory the reader has held, where it runs outside this thread. */
-  peakBytes?(): number;
-}
+import type { Reader } from "./reader";
 
 const encode = (text: string) => new TextEncoder().encode(text);
 const utf8 = new TextDecoder();

@@ -7,6 +7,9 @@
 // its figure holds its start and model load); the peak memory
 // of the runner over the 12 crops and over one 3,000 x 1 strip, whose
 // recogniser input stops at 3,200 columns. What each reads is printed first.
+// Then the whole process over the 12 crops, models loaded once on both sides:
+// one run of the runner over all of them beside one tesseract run over a
+// list of the same 12 pictures, the two taken in turn.
 // Run through bench/ocr; OCR_BENCH_RUNS (default 5).
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
@@ -71,6 +74,23 @@ try {
     1,
   );
   vsYardstick(`text recognition per label ${label}`, perLabel, yardstick);
+
+  const list = join(folder, "labels.txt");
+  writeFileSync(list, pngs.join("\n") + "\n");
+  const whole = { ours: [] as number[], theirs: [] as number[] };
+  for (let r = 0; r < RUNS; r++) {
+    let start = performance.now();
+    readNative(args);
+    whole.ours.push(performance.now() - start);
+    start = performance.now();
+    run("tesseract", [list, "-", "--psm", "7"], TESSERACT_ENV);
+    whole.theirs.push(performance.now() - start);
+  }
+  vsYardstick(
+    `text recognition of 12 labels, whole process ${label}`,
+    summary(`text recognition of 12 labels, whole process ${label}`, "ms", whole.ours, 0),
+    summary(`tesseract-ocr --psm 7 of the 12 labels in one program run, one thread ${label}`, "ms", whole.theirs, 0),
+  );
 
   const strip = join(folder, "strip.rgba");
   writeFileSync(

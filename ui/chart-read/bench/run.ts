@@ -17,6 +17,7 @@ import { mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { build } from "esbuild";
 import { summary } from "../../bench-support/summary";
 import { ChartImportError, greyPlane, homographyFromRect, quadSize, readChartPicture, warpGrey } from "..";
 import {
@@ -35,6 +36,18 @@ const RUNS = Number(process.env.CHART_READ_BENCH_RUNS ?? 5);
 const WARPS = process.env.BENCH_SMOKE ? 2 : 50;
 const here = dirname(fileURLToPath(import.meta.url));
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-chart-read-"));
+// The one-read process runs the reader bundled, as the program ships it, on
+// plain node: through the TypeScript loader its peak would hold the loader's
+// own thread and the modules' sources too (about 70 MiB more).
+const readOnce = join(folder, "read-once.mjs");
+await build({
+  entryPoints: [join(here, "read-once.ts")],
+  bundle: true,
+  platform: "node",
+  format: "esm",
+  outfile: readOnce,
+  logLevel: "warning",
+});
 
 const charts = await printedCharts();
 const blocks = charts[0];
@@ -106,13 +119,9 @@ console.log(
 
 const peaks: number[] = [];
 for (let run = 0; run < Math.min(RUNS, 3); run++) {
-  const out = execFileSync(
-    "node",
-    ["--import", "tsx", join(here, "read-once.ts"), rawPath, String(picture.width), String(picture.height)],
-    {
-      encoding: "utf8",
-    },
-  );
+  const out = execFileSync("node", [readOnce, rawPath, String(picture.width), String(picture.height)], {
+    encoding: "utf8",
+  });
   peaks.push((JSON.parse(out) as { peak: number }).peak / 1024);
 }
 
@@ -175,17 +184,7 @@ const symbolPeaks: number[] = [];
 for (let run = 0; run < Math.min(RUNS, 3); run++) {
   const out = execFileSync(
     "node",
-    [
-      "--import",
-      "tsx",
-      join(here, "read-once.ts"),
-      symbolRaw,
-      String(symbolPicture.width),
-      String(symbolPicture.height),
-      "100",
-      "120",
-      "symbol",
-    ],
+    [readOnce, symbolRaw, String(symbolPicture.width), String(symbolPicture.height), "100", "120", "symbol"],
     { encoding: "utf8" },
   );
   symbolPeaks.push((JSON.parse(out) as { peak: number }).peak / 1024);

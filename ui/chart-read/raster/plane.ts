@@ -1,3 +1,4 @@
+import { rowSamplePoints } from "../../base/page-geometry/warp";
 import type { Homography, Plane, RgbaPicture } from "../types";
 
 export const makePlane = (width: number, height: number): Plane => ({
@@ -21,8 +22,17 @@ export function greyPlane(picture: RgbaPicture): Plane {
 /** Grey value at (x, y): sampled at (x - 0.5, y - 0.5), clamped inside, bilinear between four pixels. */
 export function sampleGrey(plane: Plane, x: number, y: number): number {
   const { width, height, data } = plane;
-  const fx = Math.min(width - 1.0001, Math.max(0, x - 0.5));
-  const fy = Math.min(height - 1.0001, Math.max(0, y - 0.5));
+  return bilinear(
+    data,
+    width,
+    height,
+    Math.min(width - 1.0001, Math.max(0, x - 0.5)),
+    Math.min(height - 1.0001, Math.max(0, y - 0.5)),
+  );
+}
+
+/** The bilinear blend of the four pixels from (fx, fy), which lies in [0, side - 1.0001]. */
+function bilinear(data: Float32Array, width: number, height: number, fx: number, fy: number): number {
   const x0 = Math.floor(fx);
   const y0 = Math.floor(fy);
   const tx = fx - x0;
@@ -31,7 +41,9 @@ export function sampleGrey(plane: Plane, x: number, y: number): number {
   const b = x0 + 1 < width ? a + 1 : a;
   const c = y0 + 1 < height ? a + width : a;
   const d = x0 + 1 < width ? c + 1 : c;
-  return (data[a] + (data[b] - data[a]) * tx) * (1 - ty) + (data[c] + (data[d] - data[c]) * tx) * ty;
+  const la = data[a];
+  const lc = data[c];
+  return (la + (data[b] - la) * tx) * (1 - ty) + (lc + (data[d] - lc) * tx) * ty;
 }
 
 /** Sub-samples per side of a warp whose output is `scale` times the source: 1 / scale rounded, 1 to 3. */
@@ -63,44 +75,15 @@ function warpRows(picture: Plane, h: Homography, out: Plane, from: number, to: n
   const { width: pw, height: ph, data } = picture;
   const width = out.width;
   const dst = out.data;
-  const maxX = pw - 1.0001;
-  const maxY = ph - 1.0001;
-  const inv = 1 / (s * s);
-  const h0 = h[0];
-  const h1 = h[1];
-  const h2 = h[2];
-  const h3 = h[3];
-  const h4 = h[4];
-  const h5 = h[5];
-  const h6 = h[6];
-  const h7 = h[7];
-  const h8 = h[8];
+  const n = s * s;
+  const inv = 1 / n;
+  const fxs = new Float64Array(width * n);
+  const fys = new Float64Array(width * n);
   for (let y = from; y < to; y++) {
+    rowSamplePoints(h, y, width, s, pw, ph, fxs, fys);
     for (let x = 0; x < width; x++) {
       let sum = 0;
-      for (let j = 0; j < s; j++) {
-        const v = y + (j + 0.5) / s;
-        for (let i = 0; i < s; i++) {
-          const u = x + (i + 0.5) / s;
-          const w = h6 * u + h7 * v + h8;
-          let fx = (h0 * u + h1 * v + h2) / w - 0.5;
-          let fy = (h3 * u + h4 * v + h5) / w - 0.5;
-          // Not-a-number (a point on the horizon line) samples the first pixel.
-          fx = fx > 0 ? (fx < maxX ? fx : maxX) : 0;
-          fy = fy > 0 ? (fy < maxY ? fy : maxY) : 0;
-          const x0 = Math.floor(fx);
-          const y0 = Math.floor(fy);
-          const tx = fx - x0;
-          const ty = fy - y0;
-          const a = y0 * pw + x0;
-          const b = x0 + 1 < pw ? a + 1 : a;
-          const c = y0 + 1 < ph ? a + pw : a;
-          const d = x0 + 1 < pw ? c + 1 : c;
-          const la = data[a];
-          const lc = data[c];
-          sum += (la + (data[b] - la) * tx) * (1 - ty) + (lc + (data[d] - lc) * tx) * ty;
-        }
-      }
+      for (let k = x * n; k < x * n + n; k++) sum += bilinear(data, pw, ph, fxs[k], fys[k]);
       dst[y * width + x] = sum * inv;
     }
   }

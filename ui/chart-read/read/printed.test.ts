@@ -149,4 +149,21 @@ describe("printed charts read back", () => {
     expect([...read.cells].map((i) => printed[i])).toEqual([...cells]);
     expect(read.confidence.every((c) => c >= 0.5)).toBe(true);
   }, 180_000);
+
+  // A filled diamond, heart and star match alike as pictures; their ink and moments tell them apart.
+  it("the same chart in symbols alone reads flat at 288 dpi into its eight symbols, cell for cell", async () => {
+    const chart = await printedNearShadesChart("symbols");
+    const read = readFile(renderPage(chart, 288), true);
+    expect([read.grid.cols, read.grid.rows, read.mode, read.keyFound, read.key.length]).toEqual([
+      70,
+      47,
+      "symbol",
+      false,
+      8,
+    ]);
+    // Each entry stands for one printed symbol, and no two for the same.
+    const printed = read.key.map((_, i) => new Set(chart.pattern.cells.filter((_, c) => read.cells[c] === i)));
+    expect(printed.map((keys) => keys.size)).toEqual(new Array(8).fill(1));
+    expect(new Set(printed.map((keys) => [...keys][0])).size).toBe(8);
+  }, 180_000);
 });

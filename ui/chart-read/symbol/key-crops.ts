@@ -1,5 +1,6 @@
 import type { Homography, Plane, Quad } from "../types";
 import { enlargeQuadByDistance, readingOrder } from "../../base/page-geometry/quad";
+import { applyHomography } from "../../base/page-geometry/homography";
 import { median } from "../geometry/select";
 import { sampleGrey } from "../raster/plane";
 import { connectedComponents } from "../../base/page-geometry/components";
@@ -45,8 +46,8 @@ export function cropAt(source: CropSource, x: number, y: number, s: number): Uin
         for (let a = 0; a < 2; a++) {
           const px = x - bw / 2 + ((i - PATCH.margin + (a + 0.5) / 2) / PATCH.cell) * bw;
           const py = y - bh / 2 + ((j - PATCH.margin + (b + 0.5) / 2) / PATCH.cell) * bh;
-          const w = h[6] * px + h[7] * py + h[8];
-          sum += sampleGrey(grey, (h[0] * px + h[1] * py + h[2]) / w, (h[3] * px + h[4] * py + h[5]) / w);
+          const p = applyHomography(h, px, py);
+          sum += sampleGrey(grey, p.x, p.y);
         }
       out[j * PATCH.patch + i] = Math.min(255, Math.max(0, Math.round(sum / 4)));
     }

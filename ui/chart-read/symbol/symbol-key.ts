@@ -6,6 +6,7 @@ import { paleSwatches } from "../color/pale";
 import { inkAndBlanks, inkOf, levelPatch, PATCH, PATCH_BYTES, stretchedPatch, stretchPatch } from "./patches";
 import { matchCells, symbolConfidence, templateFromCells, type MatchResult, type Template } from "./match";
 import { symbolGroups } from "./groups";
+import { shapeParts } from "./shape-split";
 import { alignedCrop, cropsFromBoxes, cropsBySearch, cropTemplate, type CropSource, type KeyCrop } from "./key-crops";
 
 export interface SymbolReadInput {
@@ -36,6 +37,43 @@ const innerOfCrop = (crop: Uint8Array): Uint8Array => bitmapOf(cropTemplate(crop
 /** The rounded mean of the listed cells' 24 x 24 cell areas (the bitmap of a colour entry in a mixed chart). */
 export const meanCellBitmap = (patches: Uint8Array, cells: readonly number[]): Uint8Array =>
   bitmapOf(templateFromCells(patches, cells, new Uint8Array(cells.length).fill(12)));
+
+/** The cells (and their shifts) matched to each of `templates` templates. */
+function membersOf(marked: readonly number[], match: MatchResult, templates: number) {
+  const members = Array.from({ length: templates }, () => ({ cells: [] as number[], shifts: [] as number[] }));
+  match.labels.forEach((l, k) => {
+    if (l < 0) return;
+    members[l].cells.push(marked[k]);
+    members[l].shifts.push(match.shift[k]);
+  });
+  return members;
+}
+
+/**
+ * The cells of each template not from the key (from `keyed` on) parted by
+ * shape, as alike filled symbols match as one picture: the labels with
+ * every further part numbered after the templates, and those parts' cells
+ * and shifts.
+ */
+function partByShape(
+  patches: Uint8Array,
+  marked: readonly number[],
+  match: MatchResult,
+  templates: number,
+  keyed: number,
+) {
+  const of = Int32Array.from(match.labels);
+  const where = new Map(marked.map((c, k) => [c, k]));
+  const least = Math.max(5, Math.ceil(0.002 * marked.length));
+  const parts: { cells: number[]; shifts: number[] }[] = [];
+  for (const member of membersOf(marked, match, templates).slice(keyed))
+    for (const part of shapeParts(patches, member.cells, least).slice(1)) {
+      const ks = part.map((c) => where.get(c)!);
+      ks.forEach((k) => (of[k] = templates + parts.length));
+      parts.push({ cells: part, shifts: ks.map((k) => match.shift[k]) });
+    }
+  return { of, parts };
+}
 
 /**
  * The symbol branch of a read: blank cells, the chart's symbol groups, the
@@ -110,11 +148,7 @@ export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, Sym
 
   let match = keyed ?? matchCells(patches, marked, templates);
   for (let round = 0; round < 2 && templates.length > 0; round++) {
-    const members = templates.map(() => ({ cells: [] as number[], shifts: [] as number[] }));
-    match.labels.forEach((l, k) => {
-      members[l].cells.push(marked[k]);
-      members[l].shifts.push(match.shift[k]);
-    });
+    const members = membersOf(marked, match, templates.length);
     let replaced = false;
     members.forEach((m, t) => {
       if (m.cells.length < 3) return;
@@ -126,10 +160,16 @@ export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, Sym
     match = matchCells(patches, marked, templates);
   }
 
+  const labels = partByShape(patches, marked, match, templates.length, templates.length - further.length);
+  // The parts are entries after the templates' own, in the order of their labels.
+  labels.parts.forEach((part) => {
+    indexOf.push(crops.length + further.length);
+    further.push(templateFromCells(patches, part.cells, part.shifts));
+  });
   const cells = new Int16Array(count);
   const confidence = new Float32Array(count);
   marked.forEach((c, k) => {
-    const t = match.labels[k];
+    const t = labels.of[k];
     if (t < 0) return;
     cells[c] = indexOf[t];
     confidence[c] = symbolConfidence(match.best[k], match.second[k]);

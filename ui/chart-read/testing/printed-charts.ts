@@ -161,7 +161,7 @@ const NEAR_SHADES = [
  * prints it: blocks with symbols at the craft's cell size, the key on a
  * page of its own (not printed here), so the chart page has no key.
  */
-export function printedNearShadesChart(): Promise<PrintedChart> {
+export function printedNearShadesChart(mode: "blocksSymbols" | "symbols" = "blocksSymbols"): Promise<PrintedChart> {
   const pattern = createPattern({
     craft: "crossStitch",
     cols: 70,
@@ -171,7 +171,7 @@ export function printedNearShadesChart(): Promise<PrintedChart> {
     palette: NEAR_SHADES.map(([name, r, g, b, symbolId], i) => entry(i + 1, { name, rgb: { r, g, b }, symbolId })),
   });
   lopsidedCells(pattern, NEAR_SHADES.length);
-  return printChart("near-shades-70x47", pattern, "blocksSymbols", { sizing: "cell", keyOnChartPages: false });
+  return printChart(`near-shades-70x47-${mode}`, pattern, mode, { sizing: "cell", keyOnChartPages: false });
 }
 
 let charts: Promise<PrintedChart[]> | undefined;

@@ -1,9 +1,5 @@
 import { EMPTY_RECT, type CellRect } from "../../base/vocabulary";
 
-export function rectContains(rect: CellRect, col: number, row: number): boolean {
-  return col >= rect.col && col < rect.col + rect.cols && row >= rect.row && row < rect.row + rect.rows;
-}
-
 /** The overlap; rectangles that only share an edge do not overlap. */
 export function intersectRect(a: CellRect, b: CellRect): CellRect {
   const col = Math.max(a.col, b.col);

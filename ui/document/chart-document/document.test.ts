@@ -65,6 +65,20 @@ describe("undo, redo and the dirty flag", () => {
     expect(doc.history).not.toBe(before);
     expect(doc.history.entries.map((e) => [e.id, e.label, e.type])).toEqual([[1, "Draw", "setCells"]]);
   });
+
+  it("records a change outside the history: Undo takes back the edit before it and leaves the change", () => {
+    const doc = new ChartDocument(chart());
+    doc.execute(paint([0]));
+    doc.markSaved();
+    doc.execute(paint([1], 2));
+    const seen = watch(doc);
+    expect(doc.execute(title("Robin"), { outsideHistory: true })).toBe(true);
+    expect(seen).toEqual([["meta"]]);
+    expect(doc.history.entries.map((e) => e.label)).toEqual(["Draw", "Draw"]);
+    expect(doc.dirty).toBe(true);
+    doc.undo();
+    expect([doc.pattern.meta.title, doc.dirty, cellsText(doc.pattern).slice(0, 2)]).toEqual(["Robin", false, "10"]);
+  });
 });
 
 describe("merge groups", () => {

@@ -21,6 +21,11 @@ export interface ChartDocumentOptions {
 export interface ExecuteOptions {
   /** Runs of commands with one merge key (a slider drag) make one history entry. */
   readonly mergeKey?: string;
+  /**
+   * A change the history does not record (a title following the file's new
+   * name): nothing to undo, Undo and Redo step over it, the saved state stays.
+   */
+  readonly outsideHistory?: boolean;
 }
 
 export type EditDirection = "do" | "undo" | "redo";
@@ -183,7 +188,9 @@ export class ChartDocument {
     this.announce(edit, "do");
     const changes: DocumentChange[] = [];
     edit.describe(changes);
-    if (this.frames.length > 0) {
+    if (options.outsideHistory) {
+      this.mergeKey = undefined;
+    } else if (this.frames.length > 0) {
       this.frames[this.frames.length - 1].recorder.add(edit);
     } else {
       const merged = key !== undefined && key === this.mergeKey && this.undoHistory.tryMerge(command.type, edit, key);

@@ -15,7 +15,3 @@ export class EmbroideryReadError extends Error {
     this.kind = kind;
   }
 }
-
-export function isEmbroideryReadError(value: unknown, kind?: EmbroideryReadErrorKind): value is EmbroideryReadError {
-  return value instanceof EmbroideryReadError && (kind === undefined || value.kind === kind);
-}

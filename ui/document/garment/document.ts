@@ -125,8 +125,3 @@ export function garmentSaveRequest(
 
 /** The key under which work progress keeps a garment piece's progress. */
 export const pieceProgressKey = (path: string, key: string) => `${path}#piece=${key}`;
-
-/** Stitches of a piece: its cells less those marked no-stitch, never below 0. */
-export function pieceStitchCount(pattern: Pattern, noStitchOf: (pattern: Pattern) => number): number {
-  return Math.max(0, pattern.grid.cols * pattern.grid.rows - noStitchOf(pattern));
-}

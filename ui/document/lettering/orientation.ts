@@ -39,11 +39,3 @@ export function applyOrientation<T extends Uint16Array | Uint8Array>(
   }
   return { cells: out, ...size };
 }
-
-/** Sides swapped when the turns are odd. */
-export function orientedSize(
-  size: { readonly cols: number; readonly rows: number },
-  orientation: LetteringOrientation,
-): { cols: number; rows: number } {
-  return orientation.turns % 2 === 1 ? { cols: size.rows, rows: size.cols } : { cols: size.cols, rows: size.rows };
-}

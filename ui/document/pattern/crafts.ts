@@ -89,11 +89,6 @@ export function isBeadOrDrillCraft(craft: Craft): boolean {
   return craft === "diamondPainting" || isBeadCraft(craft);
 }
 
-/** Whether written instructions go row by row. */
-export function hasRowInstructions(craft: Craft): boolean {
-  return CRAFT_TABLE[craft].rowInstructions;
-}
-
 export function craftTool(craft: Craft): CraftTool {
   return CRAFT_TABLE[craft].tool;
 }

@@ -8,12 +8,5 @@ export const ChartLimits = Object.freeze({
   recommendedMaxColors: 500,
 });
 
-export const productName = "Marrowlace";
 /** Chart and garment files. */
 export const fileExtension = "marrowlace";
-export const themeExtension = "marrowlace-theme";
-export const templateExtension = "marrowlace-template";
-export const fontExtension = "marrowlace-font";
-
-/** Prefix of every feature record key in `extensions`. */
-export const FEATURE_PREFIX = "marrowlace.";

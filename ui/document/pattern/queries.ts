@@ -1,11 +1,6 @@
 import { isKnitCraft } from "./crafts";
 import type { CellGrid, PaletteEntry, PaletteKey, Pattern, RowNumbering } from "./types";
 
-/** The chart's cells as a `CellGrid` (sharing the cell array). */
-export function patternCellGrid(pattern: Pattern): CellGrid {
-  return { cols: pattern.grid.cols, rows: pattern.grid.rows, cells: pattern.cells };
-}
-
 /** Number of cells per key; key 0 only when asked. */
 export function countKeys(grid: CellGrid, includeEmpty = false): Map<PaletteKey, number> {
   const counts = new Map<PaletteKey, number>();
@@ -90,4 +85,18 @@ export function paletteKeys(palette: readonly PaletteEntry[]): ReadonlySet<numbe
     keySets.set(palette, keys);
   }
   return keys;
+}
+
+/** Where the editor keeps the key it takes for the background. */
+export const BACKGROUND_KEY_RECORD = "marrowlace.editor.backgroundKey";
+
+/**
+ * The chart's background key: 0 for cross stitch; otherwise the stored
+ * background key when it names an entry, else the lowest palette key, else 0.
+ */
+export function backgroundKey(pattern: Pattern): number {
+  if (pattern.craft === "crossStitch") return 0;
+  const stored = pattern.extensions[BACKGROUND_KEY_RECORD];
+  if (typeof stored === "number" && pattern.palette.some((e) => e.key === stored)) return stored;
+  return pattern.palette.reduce((low, e) => (low === 0 || e.key < low ? e.key : low), 0);
 }

@@ -10,6 +10,14 @@ const COLORS = [
   { r: 200, g: 60, b: 60 },
 ];
 
+/** The drafting colour choices in the four bands: the body the first, the sleeves the second, the stripes the rest. */
+export const BAND_GARMENT_COLORS = {
+  body: { name: "Band 1", hex: "#2060A0" },
+  sleeves: { name: "Band 2", hex: "#E6B428" },
+  stripeA: { name: "Band 3", hex: "#288C50" },
+  stripeB: { name: "Band 4", hex: "#C83C3C" },
+};
+
 /** "Band 1" to "Band 4", keys 1 to 4. */
 export const bandPalette = (): PaletteEntry[] =>
   COLORS.map((rgb, i) => ({

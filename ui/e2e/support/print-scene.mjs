@@ -83,3 +83,29 @@ export function comparePdfPage(scene, pdfPath, index, canvas, scale, name) {
   assert.deepEqual([pdf.width, pdf.height], [canvas.width, canvas.height]);
   return comparePictures(Buffer.from(canvas.rgba, "base64"), pdf, 1);
 }
+
+/**
+ * Draws every page of the scene `name` on a canvas at `scale` and holds it
+ * against the PDF file's pdftoppm render: enough ink, fewer than 2 % of
+ * the inked pixels differing by more than 96, a mean difference under 6.
+ * Screenshots are named `prefix`-N-canvas and -pdf.
+ */
+export async function assertPagesMatchPdf(scene, name, pdfPath, count, prefix, scale = 2) {
+  for (let index = 0; index < count; index++) {
+    const canvas = await scene.page.evaluate(([n, s, i]) => globalThis[n].drawCanvas(s, i), [name, scale, index]);
+    const { pixels, inked, differing, mean } = comparePdfPage(
+      scene,
+      pdfPath,
+      index,
+      canvas,
+      scale,
+      `${prefix}-${index + 1}`,
+    );
+    assert.ok(inked > pixels * 0.005, `page ${index + 1}: only ${inked} inked pixels`);
+    assert.ok(
+      differing < inked * 0.02,
+      `page ${index + 1}: ${differing} of ${inked} inked pixels differ by more than 96`,
+    );
+    assert.ok(mean < 6, `page ${index + 1}: mean difference ${mean.toFixed(2)}`);
+  }
+}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, setCells, type PaletteKey } from "../../document";
+import { BACKGROUND_KEY_RECORD, ChartDocument, createPattern, setCells, type PaletteKey } from "../../document";
 import { editorHarness } from "../testing/harness";
 import {
   PLAIN_FILL_RECORD,
@@ -10,7 +10,6 @@ import {
   setPlainRows,
 } from "./editor-settings";
 import { canWritePlainRows, setInstructionSetting, writePlainRows } from "./settings";
-import { BACKGROUND_KEY_RECORD } from "../core/palette";
 
 const crochet = () => new ChartDocument(createPattern({ craft: "tapestry", cols: 3, rows: 2 }));
 

@@ -4,13 +4,14 @@
 // value, reverts to the value before (removing the key when there was
 // none), and does nothing when the value is already set.
 import {
+  BACKGROUND_KEY_RECORD,
+  backgroundKey,
   extensionValueEdit,
   isGarmentPiece,
   type DocumentChange,
   type DocumentCommand,
   type Pattern,
 } from "../../document";
-import { BACKGROUND_KEY_RECORD, backgroundKey } from "../core/palette";
 
 export const PLAIN_ROWS_RECORD = "marrowlace.editor.plainRows";
 export const PLAIN_FILL_RECORD = "marrowlace.editor.plainFill";

@@ -1,5 +1,5 @@
 import type { Rgb } from "../../base/vocabulary";
-import type { ChartDocument, PaletteEntry, Pattern } from "../../document";
+import { backgroundKey, type ChartDocument, type PaletteEntry, type Pattern } from "../../document";
 import { FINISHED_REDESIGN_DEFAULT } from "../../print";
 import type { RenderSource } from "../../render";
 import { shortcutText, type ShortcutChord, type Translate } from "../helpers";
@@ -9,7 +9,7 @@ import { rememberedMode } from "../display/memory";
 import { CellCounts } from "./cell-counts";
 import { displayFor } from "./display";
 import type { CanvasDraft, FloatingBlock } from "./live-work";
-import { backgroundKey, defaultCurrentKey } from "./palette";
+import { defaultCurrentKey } from "./palette";
 import type { EditorRenderer } from "./renderer-port";
 import {
   initialHooks,

@@ -26,7 +26,3 @@ export const missing = (
   disabledReasonKey: () => missingKey(part),
   run: () => undefined,
 });
-
-/** The same missing part for several commands. */
-export const missingAll = (part: MissingPart, ids: readonly string[]): Record<string, CommandBehaviour> =>
-  Object.fromEntries(ids.map((id) => [id, missing(part)]));

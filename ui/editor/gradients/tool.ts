@@ -139,10 +139,6 @@ export function newGradient(core: EditorCore): void {
   });
 }
 
-export function updateGradientDraft(core: EditorCore, patch: Partial<GradientDraft>): void {
-  core.store.set((s) => ({ gradientDraft: { ...s.gradientDraft, ...patch } }));
-}
-
 /** Redraws a gradient layer with new gradient settings as one undo step; nothing when they are unchanged. */
 export function updateGradientLayer(core: EditorCore, id: string, before: GradientFill, spec: GradientFill): boolean {
   if (JSON.stringify(before) === JSON.stringify(spec) || !canEdit(core)) return false;

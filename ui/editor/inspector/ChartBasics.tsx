@@ -1,4 +1,4 @@
-import type { Craft, Rgb } from "../../base/vocabulary";
+import { CRAFTS, type Craft, type Rgb } from "../../base/vocabulary";
 import { useEffect, useRef } from "react";
 import { isGarmentPiece } from "../../document";
 import { useEditor } from "../view-kit/context";
@@ -12,24 +12,10 @@ import { ResizeForm } from "./ResizeForm";
 import { openMaterials, useChartMaterials, yarnNeededValue } from "./materials-model";
 import { Choice } from "../view-kit/option-rows";
 
-const CRAFTS: readonly Craft[] = [
-  "c2c",
-  "graphghan",
-  "tapestry",
-  "mosaicOverlay",
-  "mosaicInset",
-  "filet",
-  "tunisian",
-  "grannyPixel",
-  "knitStranded",
-  "knitIntarsia",
-  "crossStitch",
-  "diamondPainting",
-  "beadLoom",
-  "beadPeyote",
-  "beadBrick",
-  "weaving",
-];
+/** The craft menu's order: the vocabulary's crafts, cross stitch moved after the knitting crafts. */
+const MENU_CRAFTS: readonly Craft[] = CRAFTS.flatMap((c): Craft[] =>
+  c === "crossStitch" ? [] : c === "knitIntarsia" ? [c, "crossStitch"] : [c],
+);
 
 const KNITTING: ReadonlySet<Craft> = new Set<Craft>(["knitStranded", "knitIntarsia"]);
 
@@ -125,7 +111,7 @@ function CraftField({ disabled }: { readonly disabled: boolean }) {
     <label className="vqe-field">
       <span className="vqe-opt-label">{t("chart.craft")}</span>
       <select value={p.craft} disabled={disabled} onChange={(e) => setCraft(core, e.target.value as Craft)}>
-        {[...CRAFTS, ...(CRAFTS.includes(p.craft) ? [] : [p.craft])].map((c) => (
+        {MENU_CRAFTS.map((c) => (
           <option key={c} value={c}>
             {t(`craft.${c}.name`)}
           </option>

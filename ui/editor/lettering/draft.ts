@@ -236,11 +236,6 @@ export function moveDraft(core: EditorCore, col: number, row: number): void {
   shiftDraft(core, c - d.col, r - d.row);
 }
 
-export function nudgeDraft(core: EditorCore, dCol: number, dRow: number): void {
-  const d = letteringOf(core).draft;
-  if (d) moveDraft(core, d.col + dCol, d.row + dRow);
-}
-
 /** "Center on the chart": across, and with `down` also down. */
 export function centerDraft(core: EditorCore, down: boolean): void {
   const d = letteringOf(core).draft;

@@ -3,6 +3,7 @@
 // selected row's movement, and the canvas marks that follow the rows.
 import type { Craft } from "../../base/vocabulary";
 import {
+  backgroundKey,
   blankUnmarkedCount,
   isGarmentPiece,
   noStitchAvailable,
@@ -22,7 +23,6 @@ import {
 } from "../../instructions";
 import type { ProgressRecord, ProgressUnit } from "../../app/progress";
 import type { CellPoint, LineHighlight, ProgressOverlay } from "../../render";
-import { backgroundKey } from "../core/palette";
 
 export { NO_WRITTEN_ROWS };
 

@@ -27,11 +27,6 @@ export function setCanvasCursor(core: EditorCore, name: string | null): void {
   state.onCanvasCursor?.(name);
 }
 
-/** The canvas sets the hook that shows the cursor (null hands it back). */
-export function setCanvasCursorHook(core: EditorCore, hook: ((name: string | null) => void) | null): void {
-  core.pointer.onCanvasCursor = hook;
-}
-
 /** Recomputed from the last pointer or hover point; left alone while a session runs, cleared without a point. */
 export function refreshCanvasCursor(core: EditorCore): void {
   if (core.live.session) return;

@@ -1,6 +1,6 @@
 // The fractional stitch tool: a quarter, half or three-quarter stitch in
 // the quadrant under the pointer, one undo step per stroke.
-import { clearFractional, setFractional, type PaletteKey, type Quadrant } from "../../document";
+import { setFractional, type PaletteKey, type Quadrant } from "../../document";
 import type { CellPoint } from "../../render";
 import type { EditorCore } from "../core/core";
 import { performCommand } from "../gateway/run";
@@ -22,11 +22,6 @@ export function placeFractional(core: EditorCore, cell: CellPoint, quadrant: Qua
     merge: fractionalMerge && !erase,
   });
   return performCommand(core, command, erase ? core.t("history.fractionalErase") : fractionalLabel(core, kind, key));
-}
-
-/** Empties the part stitches of the listed cells in one step. */
-export function clearFractionalCells(core: EditorCore, indices: ArrayLike<number>): boolean {
-  return performCommand(core, clearFractional(indices), core.t("history.fractionalErase"));
 }
 
 /**

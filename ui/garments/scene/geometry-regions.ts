@@ -1,12 +1,13 @@
 // The regions of the garments drawn from their screen record's geometry:
 // each layer of a view taken by the drafted piece that makes it, mirrored
 // pairs told apart by the side of the centre line they lie on.
-import { parseHex } from "../../document";
+import { chartGridSize, parseHex } from "../../document";
 import type { GarmentMark, GarmentRegion, GarmentView, ScenePoint } from "../../video/garment";
 import { screenRecord } from "../cards";
 import type { GarmentDraft, GarmentInput } from "../framework";
-import { cosOfAngle, sinOfAngle } from "../maths";
+import { clipHalfPlane, cosOfAngle, sinOfAngle } from "../maths";
 import type { LayersGeometry, SchematicLayer } from "../schematic";
+import { draftedCell } from "./draft";
 import type { RegionContext, RegionLayout } from "./types";
 
 /** A snap's radius, inches. */
@@ -112,8 +113,51 @@ export const hats = fromGeometry((id, _view, side) =>
         : undefined,
 );
 
-export const skirts = fromGeometry((id) =>
-  id === "skirt_front" || id === "skirt_back" || id === "skirt_waistband" ? { pieceId: id } : undefined,
+/** The part of a polygon between two heights. */
+const betweenHeights = (polygon: readonly ScenePoint[], low: number, high: number): ScenePoint[] =>
+  clipHalfPlane(clipHalfPlane(polygon, [0, low], [1, low], [0, high]), [0, high], [1, high], [0, low]);
+
+/** The drafted height of a piece, inches. */
+function draftedHeight(draft: GarmentDraft, pieceId: string): number {
+  const piece = draft.pieces.find((p) => p.id === pieceId);
+  if (!piece) return 0;
+  const { rows } = chartGridSize(piece.constructionDirection, piece.cols, piece.rows);
+  return rows * draftedCell(piece).stitchH;
+}
+
+const SKIRT_TIERS = ["skirt_tier3", "skirt_tier2"];
+
+/** A tiered skirt's panel cut into its top panel and the tiers below it, each as high as drafted. */
+function skirtTiers(list: GarmentRegion[], context: RegionContext): GarmentRegion[] {
+  const { draft } = context;
+  if (!SKIRT_TIERS.every((id) => has(draft, id))) return list;
+  const out = list.flatMap((region): GarmentRegion[] => {
+    if (region.id !== "skirt_front" && region.id !== "skirt_back") return [region];
+    const ys = region.polygon.map(([, y]) => y);
+    const [bottom, top] = [Math.min(...ys), Math.max(...ys)];
+    // From the hem up: the tiers, then the top panel.
+    const heights = [...SKIRT_TIERS, region.pieceId].map((id) => draftedHeight(draft, id));
+    const total = heights.reduce((sum, h) => sum + h, 0);
+    if (!(total > 0)) return [region];
+    let from = bottom;
+    return [...SKIRT_TIERS, region.pieceId].map((pieceId, k): GarmentRegion => {
+      const to = k === heights.length - 1 ? top : from + ((top - bottom) * heights[k]) / total;
+      const part = {
+        ...region,
+        id: pieceId === region.pieceId ? region.id : `${region.id}_${pieceId.slice("skirt_".length)}`,
+        pieceId,
+        polygon: betweenHeights(region.polygon, from, to),
+      };
+      from = to;
+      return part;
+    });
+  });
+  return out.map((region, z) => ({ ...region, z }));
+}
+
+export const skirts = fromGeometry(
+  (id) => (id === "skirt_front" || id === "skirt_back" || id === "skirt_waistband" ? { pieceId: id } : undefined),
+  skirtTiers,
 );
 
 export const loungePants = fromGeometry((id, _view, side) => {
@@ -121,6 +165,45 @@ export const loungePants = fromGeometry((id, _view, side) => {
   if (id.startsWith("cuff_")) return { pieceId: "cuff", copy: pairCopy(side), extra: { ribAcross: true } };
   return id === "casing" ? { pieceId: "casing" } : undefined;
 });
+
+const LOOP_POINTS = 24;
+
+/**
+ * A button loop at the front end of each strap, where it buttons to the bib: a ring as long round as the
+ * loop's chart and as wide as its rows, its hole at least a fifth of its outer radius.
+ */
+function strapLoops(list: GarmentRegion[], context: RegionContext, view: GarmentView): GarmentRegion[] {
+  const piece = context.draft.pieces.find((p) => p.id === "button_loop");
+  if (view !== "front" || !piece) return list;
+  const cell = draftedCell(piece);
+  const [cols, rows] =
+    piece.constructionDirection?.kind === "sidewaysBand" ? [piece.rows, piece.cols] : [piece.cols, piece.rows];
+  const width = rows * cell.stitchH;
+  const outer = (cols * cell.stitchW) / (2 * Math.PI) + width / 2;
+  const inner = Math.max(outer / 5, outer - width);
+  const circle = (cx: number, cy: number, r: number): ScenePoint[] =>
+    Array.from({ length: LOOP_POINTS }, (_, k): ScenePoint => {
+      const t = (2 * Math.PI * k) / LOOP_POINTS;
+      return [cx + r * cosOfAngle(t), cy + r * sinOfAngle(t)];
+    });
+  const loops = list
+    .filter((region) => region.id.startsWith("strap_"))
+    .map((strap): GarmentRegion => {
+      const lowest = Math.min(...strap.polygon.map(([, y]) => y));
+      const end = strap.polygon.filter(([, y]) => y - lowest < 1e-9);
+      const cx = end.reduce((sum, [x]) => sum + x, 0) / end.length;
+      return {
+        id: `button_loop_${strap.id.slice("strap_".length)}`,
+        pieceId: "button_loop",
+        copy: strap.copy,
+        z: 0,
+        polygon: circle(cx, lowest + outer, outer),
+        holes: [circle(cx, lowest + outer, inner)],
+        mode: "ring",
+      };
+    });
+  return [...list, ...loops].map((region, z) => ({ ...region, z }));
+}
 
 export const overalls = fromGeometry((id, view, side) => {
   const face = view === "front" ? "front" : "back";
@@ -131,24 +214,143 @@ export const overalls = fromGeometry((id, view, side) => {
   if (id === "bib") return { pieceId: `bib_${face}` };
   if (id === "bib_pocket" || id === "waistband_front" || id === "waistband_back") return { pieceId: id };
   return undefined;
-});
+}, strapLoops);
 
 /** The shade of the back panel seen through a poncho's neck. */
 export const PONCHO_NECK_SHADE = 0.8;
 
-export const twoRectanglePonchos = fromGeometry((id, view) => {
-  if (id === "body") return { pieceId: view === "front" ? "front_panel" : "back_panel" };
+/** A two-rectangle poncho's joined body is drawn this much narrower than its worn outline's widest. */
+const PONCHO_BODY_NARROWING = 1.03;
+
+const twoRectangleFront = fromGeometry((id) => {
+  if (id === "body") return { pieceId: "front_panel" };
   if (id === "back_neck")
     return { pieceId: "", extra: { mode: "fill", fillFrom: "back_panel", shade: PONCHO_NECK_SHADE } };
   return id === "neck_band" ? { pieceId: "neck_edging" } : undefined;
 });
 
-export const circularPonchos = fromGeometry((id) =>
-  id === "body"
-    ? { pieceId: "circle_body" }
-    : id === "neck_band"
-      ? { pieceId: "neck_band", extra: { ribAcross: true } }
-      : undefined,
+/**
+ * A two-rectangle poncho: the joined panels drawn as one rectangle up to the back neck with the neck opening
+ * cut out, the front panel's picture in front and the back panel's at the back. In front the back panel
+ * shows through the opening, the neck edging round it; at the back the opening dips the back neck's depth
+ * below the top, the edging along it.
+ */
+export function twoRectanglePonchos(context: RegionContext): RegionLayout {
+  const front = twoRectangleFront(context);
+  const geometry = screenRecord(context.draft.garmentId)!.geometry!(context.input, "front");
+  const body = geometry.layers.find((layer) => layer.id === "body");
+  const edging = geometry.layers.find((layer) => layer.id === "neck_band");
+  const opening = edging?.holes?.[0];
+  if (!body || !edging || !opening) throw new RangeError("a poncho's geometry needs its body and neck");
+  const half = Math.max(...body.polygon.map(([x]) => Math.abs(x))) / PONCHO_BODY_NARROWING;
+  const bottom = Math.min(...body.polygon.map(([, y]) => y));
+  const top = Math.max(...opening.map(([, y]) => y));
+  const neckHalf = Math.max(...opening.map(([x]) => Math.abs(x)));
+  const ring = Math.max(...edging.polygon.map(([x]) => Math.abs(x))) - neckHalf;
+  const backDepth = Math.max(context.draft.finished.C ?? 0, ring);
+  const rectangle: ScenePoint[] = [
+    [-half, bottom],
+    [half, bottom],
+    [half, top],
+    [-half, top],
+  ];
+  const frontList = front.regions.front.map((region) =>
+    region.id === "body" ? { ...region, polygon: rectangle, holes: [opening] } : region,
+  );
+  // The back neck from the viewer's right to the left along its dip, and the edging's outer edge below it.
+  const dip = halfEllipse(0, top, neckHalf, backDepth, true).reverse();
+  const below = halfEllipse(0, top, neckHalf + ring, backDepth + ring, true).reverse();
+  const back: Omit<GarmentRegion, "z">[] = [
+    {
+      id: "body",
+      pieceId: "back_panel",
+      copy: 0,
+      polygon: [[-half, bottom], [half, bottom], [half, top], ...dip, [-half, top]],
+    },
+    ...(has(context.draft, "neck_edging")
+      ? [
+          {
+            id: "neck_band",
+            pieceId: "neck_edging",
+            copy: 0,
+            polygon: [...dip, ...below.slice().reverse()],
+            rails: [dip, below] as const,
+            mode: "band" as const,
+          },
+        ]
+      : []),
+  ];
+  return {
+    views: ["front", "back"],
+    regions: { front: frontList, back: back.map((region, z) => ({ ...region, z })) },
+    marks: { front: front.marks.front, back: [] },
+  };
+}
+
+/** The shade of a circular poncho's neck band seen from inside, behind its front. */
+export const PONCHO_BAND_INSIDE_SHADE = 0.62;
+/** A circular poncho's neck band is drawn at least this high, inches. */
+const PONCHO_BAND_LEAST = 0.5;
+const HALF_ELLIPSE_POINTS = 24;
+
+/** Half an ellipse from its left end to its right, through its bottom (`below`) or its top. */
+function halfEllipse(cx: number, cy: number, a: number, b: number, below: boolean): ScenePoint[] {
+  const sign = below ? -1 : 1;
+  return Array.from({ length: HALF_ELLIPSE_POINTS + 1 }, (_, k): ScenePoint => {
+    const t = Math.PI - (Math.PI * k) / HALF_ELLIPSE_POINTS;
+    return [cx + a * cosOfAngle(t), cy + sign * b * sinOfAngle(t)];
+  });
+}
+
+/**
+ * A circular poncho's neck band standing round the neck opening: the front half as a band of the finished
+ * band height up from the opening's lower edge, and over it the band's inside at the back, in the band's
+ * colour, shaded.
+ */
+function standingNeckBand(list: GarmentRegion[], context: RegionContext): GarmentRegion[] {
+  const band = list.find((region) => region.id === "neck_band");
+  const hole = band?.holes?.[0];
+  if (!band || !hole) return list;
+  const xs = hole.map(([x]) => x);
+  const ys = hole.map(([, y]) => y);
+  const [x0, x1, y0, y1] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
+  const [cx, cy, a, b] = [(x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2];
+  const height = Math.max(context.draft.finished.C ?? 0, PONCHO_BAND_LEAST);
+  const lower = halfEllipse(cx, cy, a, b, true);
+  const raised = lower.map(([x, y]): ScenePoint => [x, y + height]);
+  const inside: GarmentRegion = {
+    id: "inside",
+    pieceId: "",
+    copy: 0,
+    z: 0,
+    polygon: [
+      ...raised,
+      ...halfEllipse(cx, cy + height, a, b, false)
+        .reverse()
+        .slice(1, -1),
+    ],
+    mode: "fill",
+    fillFrom: "neck_band",
+    shade: PONCHO_BAND_INSIDE_SHADE,
+  };
+  const front: GarmentRegion = {
+    id: "neck_band",
+    pieceId: "neck_band",
+    copy: 0,
+    z: 0,
+    polygon: [...lower, ...raised.slice().reverse()],
+    rails: [lower, raised],
+    mode: "band",
+    ribAcross: true,
+  };
+  return list
+    .flatMap((region) => (region === band ? [inside, front] : [region]))
+    .map((region, z) => ({ ...region, z }));
+}
+
+export const circularPonchos = fromGeometry(
+  (id) => (id === "body" ? { pieceId: "circle_body" } : id === "neck_band" ? { pieceId: "neck_band" } : undefined),
+  standingNeckBand,
 );
 
 /** The dress's skirt folds and gathers and waves at its hem. */

@@ -1,7 +1,8 @@
 // Garment scenes of drafted garments painted by the scene painter, kept as
 // build/screenshots/garment-regions-*.png to look at: every garment covered
 // at its default size, front and back; with one piece left out; and with a
-// piece edited wider than drafted. And four garments as the print cover
+// piece edited wider than drafted; and a few drafted with options that
+// change their regions. And four garments as the print cover
 // (1,400 pixels on the longer side) and the pattern maker's preview
 // (700 × 600), front, back and both, whole and with a piece missing, kept as
 // build/screenshots/garment-drafted-*.png.
@@ -52,6 +53,13 @@ function without(pictures: ReadonlyMap<string, PieceChart>, piece: string): Map<
   return left;
 }
 
+/** Garments drafted with an option that changes their regions, pictured under their option's name. */
+const OPTIONS: readonly (readonly [garmentId: string, name: string, input: Record<string, unknown>])[] = [
+  ["varsity-jacket-mens", "finished-preview", { finishedPreview: 2 }],
+  ["pullover-sweater-kids", "open-neck", { size: "3M" }],
+  ["skirt-womens", "tiered", { skirtStyle: "tiered" }],
+];
+
 // Whole pictures are painted here: on a loaded machine a case can take many seconds.
 describe("pictures of drafted garments' scenes", { timeout: 60_000 }, () => {
   it("paints every covered garment whole, with a piece left out and with a piece widened", () => {
@@ -79,7 +87,18 @@ describe("pictures of drafted garments' scenes", { timeout: 60_000 }, () => {
         writePng(join(screenshots, `${PREFIX}${id}-${name}.png`), picture);
       }
     }
-    expect(readdirSync(screenshots).filter((f) => f.startsWith(PREFIX))).toHaveLength(SCENE_GARMENTS.length * 3);
+    // And garments drafted with the options that change their regions.
+    for (const [id, name, input] of OPTIONS) {
+      const { set, pictures } = draftedSet(id, input);
+      const result = buildGarmentScene(set, pictures)!;
+      expect(result.missing).toEqual([]);
+      const picture = paper(PATTERN_MAKER_PREVIEW.width, PATTERN_MAKER_PREVIEW.height);
+      drawGarmentScene(picture, result.scene, "both", { margin: PATTERN_MAKER_PREVIEW.margin });
+      writePng(join(screenshots, `${PREFIX}${id}-${name}.png`), picture);
+    }
+    expect(readdirSync(screenshots).filter((f) => f.startsWith(PREFIX))).toHaveLength(
+      SCENE_GARMENTS.length * 3 + OPTIONS.length,
+    );
   });
 
   it.each([

@@ -121,6 +121,64 @@ function neckRegions(
   ];
 }
 
+/** A band `height` up (down when negative) from a curve, its rails running along it: its outline and rails. */
+function bandAlong(rail: readonly ScenePoint[], height: number) {
+  const outer = rail.map(([x, y]): ScenePoint => [x, y + height]);
+  return { polygon: [...rail, ...outer.slice().reverse()], rails: [[...rail], outer] as const };
+}
+
+/** A neck curve's right half (from the centre out) made whole, running from −x to +x. */
+const wholeCurve = (half: readonly ScenePoint[]): ScenePoint[] => [
+  ...half
+    .slice(1)
+    .map(([x, y]): ScenePoint => [-x, y])
+    .reverse(),
+  ...half,
+];
+
+/** A band `height` wide up from the whole back neck, its rails running from −x to +x: its outline and rails. */
+const backNeckBand = (s: Silhouette, height: number) => bandAlong(wholeCurve(s.backNeck), height);
+
+/**
+ * The neck trims of an open neck: the back trim along the back neck (in front, along the top of the opening,
+ * where it shows behind) and the front trim along the front neck in two halves, each lying on the body below
+ * its edge.
+ */
+function neckTrims(s: Silhouette, trim: number, opening: readonly ScenePoint[]) {
+  // The opening runs counter-clockwise from its right end: its first half is the top.
+  const top = opening.slice(0, RING_POINTS / 2 + 1);
+  const trimBack = (rail: readonly ScenePoint[]): Omit<GarmentRegion, "z"> => ({
+    id: "neck_trim_back",
+    pieceId: "neck_trim_back",
+    copy: 0,
+    ...bandAlong(rail, -trim),
+    mode: "band",
+  });
+  const left = s.neck.map(([x, y]): ScenePoint => [-x, y]).reverse();
+  return {
+    front: [
+      trimBack(top.slice().reverse()),
+      {
+        id: "neck_trim_front_-1",
+        pieceId: "neck_trim_front",
+        copy: 0,
+        ...bandAlong(left, -trim),
+        mode: "band" as const,
+        slice: [0, 0.5] as const,
+      },
+      {
+        id: "neck_trim_front_1",
+        pieceId: "neck_trim_front",
+        copy: 0,
+        ...bandAlong(s.neck, -trim),
+        mode: "band" as const,
+        slice: [0.5, 1] as const,
+      },
+    ],
+    back: [trimBack(wholeCurve(s.backNeck))],
+  };
+}
+
 /** The men's and children's pullovers: the back behind, the front, the hem rib, the neck's inside and its band. */
 function pullover(context: RegionContext): RegionLayout {
   const { draft } = context;
@@ -131,18 +189,24 @@ function pullover(context: RegionContext): RegionLayout {
   const frontRing = neckRing(n, band, n.frontNeckDepth, n.backNeckDepth);
   const backRing = neckRing(n, band, n.backNeckDepth, n.backNeckDepth);
   const neckband = has(draft, "neckband") ? "neckband" : undefined;
+  const trims =
+    has(draft, "neck_trim_front") && has(draft, "neck_trim_back")
+      ? neckTrims(s, Math.max(n.collarHeight, 0.3), frontRing.hole)
+      : { front: [], back: [] };
   const front = ordered([
     { id: "back", pieceId: "back", copy: 0, polygon: s.back, hidden: true, shade: BEHIND_SHADE, outline: false },
     ...arms(s, "sleeve", has(draft, "cuff") ? "cuff" : undefined),
     { id: "front", pieceId: "front", copy: 0, polygon: s.front },
     { id: "hem", pieceId: "hem_rib", copy: 0, polygon: s.rib },
     ...neckRegions(frontRing, "back", neckband),
+    ...trims.front,
   ]);
   const back = ordered([
     ...arms(s, "sleeve", has(draft, "cuff") ? "cuff" : undefined),
     { id: "back", pieceId: "back", copy: 0, polygon: s.back },
     { id: "hem", pieceId: "hem_rib", copy: 0, polygon: s.rib },
     ...neckRegions(backRing, "front", neckband),
+    ...trims.back,
   ]);
   return { views: ["front", "back"], regions: { front, back }, marks: NO_MARKS };
 }
@@ -184,25 +248,13 @@ function cardigan(context: RegionContext): RegionLayout {
       slice,
     };
   };
-  const backNeck = (dy: number): Omit<GarmentRegion, "z"> => {
-    const inner = s.backNeck.map(([x, y]): ScenePoint => [x, y]);
-    const rail: ScenePoint[] = [
-      ...inner
-        .slice(1)
-        .map(([x, y]): ScenePoint => [-x, y])
-        .reverse(),
-      ...inner,
-    ];
-    const outer = rail.map(([x, y]): ScenePoint => [x, y + dy]);
-    return {
-      id: "back_neck_band",
-      pieceId: "front_neck_band",
-      copy: 0,
-      polygon: [...rail, ...outer.slice().reverse()],
-      rails: [rail, outer],
-      mode: "band",
-      slice: [FRONT_BAND_SIDE, 1 - FRONT_BAND_SIDE],
-    };
+  const backNeck: Omit<GarmentRegion, "z"> = {
+    id: "back_neck_band",
+    pieceId: "front_neck_band",
+    copy: 0,
+    ...backNeckBand(s, band),
+    mode: "band",
+    slice: [FRONT_BAND_SIDE, 1 - FRONT_BAND_SIDE],
   };
   const front = ordered([
     { id: "back", pieceId: "back", copy: 0, polygon: s.back, hidden: true, shade: BEHIND_SHADE, outline: false },
@@ -231,10 +283,14 @@ function cardigan(context: RegionContext): RegionLayout {
     ...arms(s, "sleeve", has(draft, "cuff") ? "cuff" : undefined),
     { id: "back", pieceId: "back", copy: 0, polygon: s.back },
     { id: "hem_back", pieceId: "hem_rib", copy: 0, polygon: hem(-ribHalf, ribHalf), slice: [0.25, 0.75] },
-    backNeck(band),
+    backNeck,
   ]);
   return { views: ["front", "back"], regions: { front, back }, marks: NO_MARKS };
 }
+
+/** How wide a welt pocket's opening shows beside the welt, inches, and how dark its pouch shows inside. */
+const POCKET_OPENING = 0.35;
+export const POUCH_SHADE = 0.55;
 
 /** The men's varsity jacket: fronts cut at the centre line over the back, snap bands, pockets, collar and cuffs. */
 function varsityMens(context: RegionContext): RegionLayout {
@@ -255,15 +311,67 @@ function varsityMens(context: RegionContext): RegionLayout {
       [pocketX + pocketW / 2, n.yBody + 1 + pocketH],
       [pocketX - pocketW / 2, n.yBody + 1 + pocketH],
     ].map(([x, y]): ScenePoint => [side * x, y]);
-  const collarWing = (side: number): ScenePoint[] => {
+  const collarWing = (side: number, id: string, copy: number, slice: readonly [number, number]) => {
     const inner = s.neck.map(([x, y]): ScenePoint => [side * x, y]);
     const outer = s.neck.map(
       ([x, y]): ScenePoint => [side * (x + 0.3 * collar + collar * (1 - y / n.yHps)), y + collar * 0.3],
     );
-    const ring = [...inner, ...outer.reverse()];
-    return side > 0 ? ring : ring.reverse();
+    const ring = [...inner, ...outer.slice().reverse()];
+    const wing = { id, pieceId: "collar", copy, polygon: side > 0 ? ring : ring.reverse(), slice };
+    // Drafted for the finished preview, the wings run as bands between the neck and their outer edge.
+    return ribs ? { ...wing, rails: [inner, outer] as const, mode: "band" as const, ribAcross: true } : wing;
   };
   const rib = ribs ? { ribAcross: true } : {};
+  // Drafted for the finished preview, the waistband shows each front's part in front and the back's behind.
+  const ribHalf = n.ribHalf * s.torso;
+  const waistbandFront: Omit<GarmentRegion, "z">[] = ribs
+    ? [
+        {
+          id: "waistband_-1",
+          pieceId: "waistband",
+          copy: 0,
+          polygon: rectangle(-ribHalf, 0, 0, n.yBody),
+          slice: [0, 0.25],
+          ...rib,
+        },
+        {
+          id: "waistband_1",
+          pieceId: "waistband",
+          copy: 0,
+          polygon: rectangle(0, 0, ribHalf, n.yBody),
+          slice: [0.75, 1],
+          ...rib,
+        },
+      ]
+    : [{ id: "waistband", pieceId: "waistband", copy: 0, polygon: s.rib }];
+  const waistbandBack: Omit<GarmentRegion, "z"> = {
+    id: "waistband",
+    pieceId: "waistband",
+    copy: 0,
+    polygon: s.rib,
+    ...(ribs && { slice: [0.25, 0.75] as const, ...rib }),
+  };
+  // Drafted for the finished preview, each welt has its opening beside it on the centre's side, the pouch
+  // seen shaded inside.
+  const opening = (side: number): ScenePoint[] =>
+    rectangle(
+      pocketX - pocketW / 2 - POCKET_OPENING,
+      n.yBody + 1.2,
+      pocketX - pocketW / 2,
+      n.yBody + 0.8 + pocketH,
+    ).map(([x, y]): ScenePoint => [side * x, y]);
+  const pockets: Omit<GarmentRegion, "z">[] = has(draft, "pocket_welt")
+    ? [
+        ...(ribs && has(draft, "pocket_pouch")
+          ? [
+              { id: "pouch_-1", pieceId: "pocket_pouch", copy: 1, polygon: opening(-1), shade: POUCH_SHADE },
+              { id: "pouch_1", pieceId: "pocket_pouch", copy: 0, polygon: opening(1), shade: POUCH_SHADE },
+            ]
+          : []),
+        { id: "pocket_-1", pieceId: "pocket_welt", copy: 1, polygon: pocket(-1) },
+        { id: "pocket_1", pieceId: "pocket_welt", copy: 0, polygon: pocket(1) },
+      ]
+    : [];
   const front = ordered([
     { id: "back", pieceId: "back", copy: 0, polygon: s.back, hidden: true, shade: BEHIND_SHADE, outline: false },
     ...arms(s, "sleeve", "cuff").map((region) => (region.pieceId === "cuff" ? { ...region, ...rib } : region)),
@@ -277,23 +385,18 @@ function varsityMens(context: RegionContext): RegionLayout {
     },
     { id: "front_right", pieceId: "front_right", copy: 0, polygon: halfOf(s.front, false) },
     { id: "front_left", pieceId: "front_left", copy: 0, polygon: halfOf(s.front, true) },
-    { id: "waistband", pieceId: "waistband", copy: 0, polygon: s.rib, ...rib },
+    ...waistbandFront,
     { id: "snap_band_-1", pieceId: "snap_band", copy: 1, polygon: rectangle(-2 * bandHalf, 0, 0, snapTop) },
     { id: "snap_band_1", pieceId: "snap_band", copy: 0, polygon: rectangle(0, 0, 2 * bandHalf, snapTop) },
-    ...(has(draft, "pocket_welt")
-      ? [
-          { id: "pocket_-1", pieceId: "pocket_welt", copy: 1, polygon: pocket(-1) },
-          { id: "pocket_1", pieceId: "pocket_welt", copy: 0, polygon: pocket(1) },
-        ]
-      : []),
-    { id: "collar_-1", pieceId: "collar", copy: 1, polygon: collarWing(-1), slice: [0, 0.4], ...rib },
-    { id: "collar_1", pieceId: "collar", copy: 0, polygon: collarWing(1), slice: [0.6, 1], ...rib },
+    ...pockets,
+    collarWing(-1, "collar_-1", 1, [0, 0.4]),
+    collarWing(1, "collar_1", 0, [0.6, 1]),
   ]);
   const backCollar = BACK_COLLAR_SHARE * collar;
   const back = ordered([
     ...arms(s, "sleeve", "cuff").map((region) => (region.pieceId === "cuff" ? { ...region, ...rib } : region)),
     { id: "back", pieceId: "back", copy: 0, polygon: s.back },
-    { id: "waistband", pieceId: "waistband", copy: 0, polygon: s.rib, ...rib },
+    waistbandBack,
     ...(has(draft, "back_neck_band")
       ? [
           {
@@ -304,13 +407,7 @@ function varsityMens(context: RegionContext): RegionLayout {
           },
         ]
       : []),
-    {
-      id: "collar_back",
-      pieceId: "collar",
-      copy: 0,
-      polygon: rectangle(-n.neckHalf, n.yHps, n.neckHalf, n.yHps + backCollar),
-      ...rib,
-    },
+    { id: "collar_back", pieceId: "collar", copy: 0, ...backNeckBand(s, backCollar), mode: "band", ...rib },
   ]);
   const snaps: GarmentMark[] = [];
   const count = 5;

@@ -8,7 +8,7 @@ import {
   writeNoStitch,
   type Pattern,
 } from "../../document";
-import type { GarmentScene, PieceChart, PiecePlacement } from "../../video/garment";
+import type { GarmentScene, PieceChart, PiecePlacement, ScenePoint } from "../../video/garment";
 import { garmentEngines } from "../registry";
 import { englishGarmentWording } from "../wording";
 import {
@@ -19,6 +19,7 @@ import {
   piecePicture,
   pieceRecordOf,
   pieceSetOf,
+  rebuildDraft,
   SCENE_GARMENTS,
   type GarmentSet,
 } from "./index";
@@ -27,18 +28,39 @@ import { cutRows, defaultSize, draftedSet, widened } from "./testing/sets";
 const find = (scene: GarmentScene, view: "front" | "back", id: string) =>
   scene.placements[view].find((placement) => placement.id === id)!;
 
-/** A placement's outline's extent across and along, in garment units. */
-function extent(placement: PiecePlacement) {
-  const xs: number[] = [];
-  const ys: number[] = [];
+/** A placement's outline in garment units. */
+function outline(placement: PiecePlacement): ScenePoint[] {
+  const points: ScenePoint[] = [];
   const c = Math.cos(placement.theta);
   const s = Math.sin(placement.theta);
   for (let i = 0; i < placement.ring.length; i += 2) {
     const [x, y] = [placement.ring[i], placement.ring[i + 1]];
-    xs.push(x * c - y * s + placement.fx);
-    ys.push(y * c + x * s + placement.fy);
+    points.push([x * c - y * s + placement.fx, y * c + x * s + placement.fy]);
   }
+  return points;
+}
+
+/** A placement's outline's extent across and along, in garment units. */
+function extent(placement: PiecePlacement) {
+  const xs = outline(placement).map(([x]) => x);
+  const ys = outline(placement).map(([, y]) => y);
   return { w: Math.max(...xs) - Math.min(...xs), h: Math.max(...ys) - Math.min(...ys), x: placement.fx };
+}
+
+/** How far a point lies inside a polygon: its distance to the outline, 0 outside. */
+function depthInside(polygon: readonly ScenePoint[], [x, y]: ScenePoint): number {
+  let inside = false;
+  let nearest = Infinity;
+  for (let i = 0, j = polygon.length - 1; i < polygon.length; j = i++) {
+    const [[xi, yi], [xj, yj]] = [polygon[i], polygon[j]];
+    if (yi > y !== yj > y && x < xi + ((y - yi) * (xj - xi)) / (yj - yi)) inside = !inside;
+    const t = Math.max(
+      0,
+      Math.min(1, ((x - xi) * (xj - xi) + (y - yi) * (yj - yi)) / ((xj - xi) ** 2 + (yj - yi) ** 2)),
+    );
+    nearest = Math.min(nearest, Math.hypot(x - xi - t * (xj - xi), y - yi - t * (yj - yi)));
+  }
+  return inside ? nearest : 0;
 }
 
 const SLEEVES = ["sleeve_1", "sleeve_-1", "cuff_1", "cuff_-1"];
@@ -54,7 +76,18 @@ const DRESS = {
 const PANTS = { front: ["leg_right", "leg_left", "cuff_-1", "cuff_1", "casing"] };
 const LEGS = ["leg_right", "leg_left", "cuff_-1", "cuff_1"];
 const OVERALLS = {
-  front: [...LEGS, "waistband_front", "bib", "strap_-1", "strap_1", "hip_pocket_-1", "hip_pocket_1", "bib_pocket"],
+  front: [
+    ...LEGS,
+    "waistband_front",
+    "bib",
+    "strap_-1",
+    "strap_1",
+    "hip_pocket_-1",
+    "hip_pocket_1",
+    "bib_pocket",
+    "button_loop_-1",
+    "button_loop_1",
+  ],
   back: [...LEGS, "waistband_back", "bib", "strap_-1", "strap_1", "hip_pocket_-1", "hip_pocket_1"],
 };
 const CARDIGAN = {
@@ -149,8 +182,8 @@ const REGIONS: Readonly<Record<string, { front: string[]; back?: string[] }>> = 
   wrap: { front: ["worn-body", "fringe_-1", "fringe_1"] },
   ...Object.fromEntries(
     ["kids", "womens", "mens"].flatMap((shape) => [
-      [`poncho-two-rectangle-${shape}`, { front: ["back_neck", "body", "neck_band"] }],
-      [`poncho-circular-${shape}`, { front: ["body", "neck_band"] }],
+      [`poncho-two-rectangle-${shape}`, { front: ["back_neck", "body", "neck_band"], back: ["body", "neck_band"] }],
+      [`poncho-circular-${shape}`, { front: ["body", "inside", "neck_band"] }],
     ]),
   ),
   "lounge-pants-adult": PANTS,
@@ -206,6 +239,118 @@ describe("every garment covered", () => {
   });
 });
 
+describe("the sweaters' and jackets' silhouettes", () => {
+  const RIBS: Readonly<Record<string, Readonly<Record<"front" | "back", string>>>> = {
+    "varsity-jacket-mens": { front: "waistband", back: "waistband" },
+    "pullover-sweater-mens": { front: "hem", back: "hem" },
+    "pullover-sweater-kids": { front: "hem", back: "hem" },
+    "cardigan-mens": { front: "hem_right", back: "hem_back" },
+  };
+
+  it.each(Object.entries(RIBS))("%s: the sleeves stop at the body's side and the body meets its rib", (id, ribs) => {
+    const { set, pictures } = draftedSet(id);
+    const { scene } = buildGarmentScene(set, pictures)!;
+    for (const view of ["front", "back"] as const) {
+      const body = outline(find(scene, view, "back"));
+      for (const side of ["1", "-1"]) {
+        const sleeve = outline(find(scene, view, `sleeve_${side}`));
+        const deepest = Math.max(...sleeve.map((point) => depthInside(body, point)));
+        expect(deepest, `${view} sleeve ${side}`).toBeLessThan(1e-6);
+        // What is left of the sleeve still reaches down to its cuff.
+        const cuffTop = Math.max(...outline(find(scene, view, `cuff_${side}`)).map(([, y]) => y));
+        expect(Math.min(...sleeve.map(([, y]) => y)), `${view} sleeve ${side}`).toBeLessThan(cuffTop);
+      }
+      const lowest = Math.min(...body.map(([, y]) => y));
+      const hemWidth = Math.max(...body.filter(([, y]) => y - lowest < 1e-9).map(([x]) => x));
+      const rib = outline(find(scene, view, ribs[view]));
+      expect(Math.max(...rib.map(([x]) => Math.abs(x))), `${view} rib`).toBeCloseTo(hemWidth, 5);
+    }
+  });
+
+  it("gives a child's open neck its trims: the back one in both views, the front one in two halves", () => {
+    const { set, pictures } = draftedSet("pullover-sweater-kids", { size: "3M" });
+    const { scene, missing } = buildGarmentScene(set, pictures)!;
+    expect(missing).toEqual([]);
+    const trims = (view: "front" | "back") =>
+      scene.placements[view].filter((p) => p.pieceId.startsWith("neck_trim")).map((p) => [p.id, p.n > 0]);
+    expect(trims("front")).toEqual([
+      ["neck_trim_back", true],
+      ["neck_trim_front_-1", true],
+      ["neck_trim_front_1", true],
+    ]);
+    expect(trims("back")).toEqual([["neck_trim_back", true]]);
+  });
+
+  it("sets the jacket's back collar on the back neck, as wide as the neck", () => {
+    const { set, pictures } = draftedSet("varsity-jacket-mens");
+    const { scene } = buildGarmentScene(set, pictures)!;
+    const back = outline(find(scene, "back", "back"));
+    const neckBottom = Math.max(...back.filter(([x]) => Math.abs(x) < 1e-9).map(([, y]) => y));
+    const top = Math.max(...back.map(([, y]) => y));
+    const neckHalf = Math.max(...back.filter(([, y]) => y === top).map(([x]) => x));
+    const collar = outline(find(scene, "back", "collar_back"));
+    expect(Math.min(...collar.map(([, y]) => y))).toBeCloseTo(neckBottom, 5);
+    expect(Math.max(...collar.map(([x]) => Math.abs(x)))).toBeCloseTo(neckHalf, 5);
+  });
+});
+
+describe("parts drawn beyond the screen geometry", () => {
+  it("cuts a tiered skirt's panels into the top panel over its tiers, each as high as drafted", () => {
+    const { set, pictures } = draftedSet("skirt-womens", { skirtStyle: "tiered" });
+    const { scene, missing } = buildGarmentScene(set, pictures)!;
+    expect(missing).toEqual([]);
+    for (const view of ["front", "back"] as const) {
+      const panels = scene.placements[view].filter((p) => p.id.startsWith(`skirt_${view}`));
+      expect(panels.map((p) => [p.id, p.pieceId, p.n > 0])).toEqual([
+        [`skirt_${view}_tier3`, "skirt_tier3", true],
+        [`skirt_${view}_tier2`, "skirt_tier2", true],
+        [`skirt_${view}`, `skirt_${view}`, true],
+      ]);
+      const heights = panels.map((p) => extent(p).h);
+      const drafted = panels.map((p) => pictures.get(p.pieceId)!).map((picture) => picture.rows * picture.stitchH);
+      expect(heights[0] / heights[2]).toBeCloseTo(drafted[0] / drafted[2], 4);
+      expect(heights[1] / heights[2]).toBeCloseTo(drafted[1] / drafted[2], 4);
+    }
+  });
+
+  it("rings a button loop on the front end of each of the overalls' straps", () => {
+    const { set, pictures } = draftedSet("overalls-adult");
+    const { scene } = buildGarmentScene(set, pictures)!;
+    for (const side of ["-1", "1"]) {
+      const strap = outline(find(scene, "front", `strap_${side}`));
+      const loop = find(scene, "front", `button_loop_${side}`);
+      const lowest = Math.min(...strap.map(([, y]) => y));
+      const ring = outline(loop);
+      expect([loop.pieceId, loop.holes.length, loop.n > 0]).toEqual(["button_loop", 1, true]);
+      expect(Math.min(...ring.map(([, y]) => y))).toBeCloseTo(lowest, 4);
+    }
+  });
+
+  it("joins a two-rectangle poncho's panels into one rectangle, each panel in its own view", () => {
+    const { set, pictures } = draftedSet("poncho-two-rectangle-mens");
+    const { scene } = buildGarmentScene(set, pictures)!;
+    const [front, back] = [find(scene, "front", "body"), find(scene, "back", "body")];
+    expect([front.pieceId, back.pieceId, front.holes.length]).toEqual(["front_panel", "back_panel", 1]);
+    // One rectangle, as wide and high in both views.
+    const { w, h } = extent(front);
+    expect(extent(back)).toMatchObject({ w: expect.closeTo(w, 4), h: expect.closeTo(h, 4) });
+    const through = find(scene, "front", "back_neck");
+    expect([through.shade, through.fillRgb !== null]).toEqual([0.8, true]);
+  });
+
+  it("stands a circular poncho's neck band up from the opening's lower edge, its inside shaded behind", () => {
+    const { set, pictures } = draftedSet("poncho-circular-mens");
+    const { scene } = buildGarmentScene(set, pictures)!;
+    const band = find(scene, "front", "neck_band");
+    const inside = find(scene, "front", "inside");
+    const { draft } = rebuildDraft(set, false, englishGarmentWording)!;
+    const opening = extent(inside);
+    // The band rises the finished band height from the bottom of the opening, an ellipse as high as the inside.
+    expect(extent(band).h).toBeCloseTo(opening.h / 2 + draft.finished.C, 4);
+    expect([inside.shade, inside.fillRgb !== null, band.n > 0]).toEqual([0.62, true, true]);
+  });
+});
+
 describe("garment options in the scene", () => {
   it("paints a lined jacket's inner collar from the lining and keeps the wings on the collar", () => {
     const { set, pictures } = draftedSet("varsity-jacket-mens", { separateCollarLining: true });
@@ -230,6 +375,31 @@ describe("garment options in the scene", () => {
         .map((p) => p.id);
     expect(across(plain)).toEqual([]);
     expect(across(ribbed)).toEqual(expect.arrayContaining(["cuff_1", "cuff_-1", "waistband", "collar_1", "collar_-1"]));
+  });
+
+  it("splits the men's jacket's waistband by side and opens its welts onto shaded pouches for the finished preview", () => {
+    const { set, pictures } = draftedSet("varsity-jacket-mens", { finishedPreview: 2 });
+    const { scene, missing } = buildGarmentScene(set, pictures)!;
+    expect(missing).toEqual([]);
+    const parts = scene.placements.front.filter((p) => /^(waistband|pouch|pocket)/.test(p.id));
+    expect(parts.map((p) => [p.id, p.pieceId, p.shade])).toEqual([
+      ["waistband_-1", "waistband", 1],
+      ["waistband_1", "waistband", 1],
+      ["pouch_-1", "pocket_pouch", 0.55],
+      ["pouch_1", "pocket_pouch", 0.55],
+      ["pocket_-1", "pocket_welt", 1],
+      ["pocket_1", "pocket_welt", 1],
+    ]);
+    // The fronts' parts and the back's together lay every stitch of the waistband once.
+    const waistband = pictures.get("waistband")!;
+    const stitched = Array.from(waistband.place).filter((cell) => cell !== 0).length;
+    const laid = [
+      find(scene, "front", "waistband_-1"),
+      find(scene, "front", "waistband_1"),
+      find(scene, "back", "waistband"),
+    ];
+    expect(laid.reduce((sum, p) => sum + p.n, 0)).toBe(stitched);
+    expect(laid.every((p) => p.ribAcross)).toBe(true);
   });
 
   it("lays each of the hoodie's letters as one stretched, rounded appliqué of its whole chart", () => {

@@ -150,7 +150,7 @@ export function torsoNumbers(
   const sleeveSize = sizeOf(sleeve, sleevePicture, fitted);
   const cuff = piece("cuff");
   const cuffSize = cuff ? sizeOf(cuff, pictures.get("cuff"), fitted) : { w: 0, h: 0 };
-  const collar = piece("collar") ?? piece("neckband") ?? piece("front_neck_band");
+  const collar = piece("collar") ?? piece("neckband") ?? piece("front_neck_band") ?? piece("neck_trim_front");
   const collarSize = collar ? sizeOf(collar, pictures.get(collar.id), fitted) : { w: 0, h: 0 };
   const armholeShare = 1 - shares.underarm;
   const firstFull = sleevePicture
@@ -217,11 +217,67 @@ const onSleeve = (origin: ScenePoint, theta: number, along: number, across: numb
   origin[1] - along * cosOfAngle(theta) - across * sinOfAngle(theta),
 ];
 
-/** The torso's half width at a height, between the hem, the underarm and the shoulder point. */
-function sideAt(n: TorsoNumbers, torso: number, y: number): number {
-  if (y <= n.yBody) return n.hemHalf * torso;
-  if (y <= n.yUa) return (n.hemHalf + ((n.chestHalf - n.hemHalf) * (y - n.yBody)) / (n.yUa - n.yBody)) * torso;
-  return n.chestHalf * torso;
+/** Where segment a–b crosses segment c–d: the share along a–b, or nothing. */
+function crossing(a: ScenePoint, b: ScenePoint, c: ScenePoint, d: ScenePoint): number | undefined {
+  const [rx, ry] = [b[0] - a[0], b[1] - a[1]];
+  const [sx, sy] = [d[0] - c[0], d[1] - c[1]];
+  const denominator = rx * sy - ry * sx;
+  if (denominator === 0) return undefined;
+  const u = ((c[0] - a[0]) * sy - (c[1] - a[1]) * sx) / denominator;
+  const t = ((c[0] - a[0]) * ry - (c[1] - a[1]) * rx) / denominator;
+  return u >= 0 && u < 1 && t >= 0 && t < 1 ? u : undefined;
+}
+
+/** How far outside the side the cut runs, inches: the sleeve's shoulder, on the side, then counts as inside. */
+const CUT_OUTSET = 1e-7;
+
+/**
+ * The sleeve without what lies inside the torso, cut along the torso's side (from the hem up to the shoulder
+ * point, carried straight down past the rib and straight up past the shoulder), so that it never reaches
+ * into the body: walking its outline from a point outside, each stretch inside the side is replaced by the
+ * side between where it went in and where it came out. A sleeve wholly inside is left as it is.
+ */
+function cutAtSide(sleeve: readonly ScenePoint[], side: readonly ScenePoint[]): ScenePoint[] {
+  const ys = sleeve.map(([, y]) => y);
+  const [below, above] = [Math.min(side[0][1], ...ys) - 1, Math.max(side[side.length - 1][1], ...ys) + 1];
+  const wall: ScenePoint[] = [[side[0][0], below], ...side, [side[side.length - 1][0], above]].map(
+    ([x, y]): ScenePoint => [x + CUT_OUTSET, y],
+  );
+  const outside = ([x, y]: ScenePoint) => {
+    const k = wall.findIndex(([, wy], at) => at > 0 && wy >= y);
+    const [[x0, y0], [x1, y1]] = [wall[k - 1], wall[k]];
+    return x > x0 + ((x1 - x0) * (y - y0)) / (y1 - y0);
+  };
+  const start = sleeve.findIndex(outside);
+  if (start < 0) return [...sleeve];
+  const out: ScenePoint[] = [];
+  let entered: number | undefined;
+  for (let step = 0; step < sleeve.length; step++) {
+    const [a, b] = [sleeve[(start + step) % sleeve.length], sleeve[(start + step + 1) % sleeve.length]];
+    if (entered === undefined) out.push(a);
+    const met: { u: number; segment: number }[] = [];
+    for (let segment = 0; segment + 1 < wall.length; segment++) {
+      const u = crossing(a, b, wall[segment], wall[segment + 1]);
+      if (u !== undefined) met.push({ u, segment });
+    }
+    for (const { u, segment } of met.sort((p, q) => p.u - q.u)) {
+      const at: ScenePoint = [a[0] + u * (b[0] - a[0]), a[1] + u * (b[1] - a[1])];
+      if (entered === undefined) {
+        out.push(at);
+        entered = segment;
+        continue;
+      }
+      // Out again: along the side from the segment it went in by to this one.
+      const towards = segment > entered ? 1 : -1;
+      for (let v = entered; v !== segment; v += towards) out.push(wall[towards > 0 ? v + 1 : v]);
+      out.push(at);
+      entered = undefined;
+    }
+  }
+  return out.filter((point, k) => {
+    const next = out[(k + 1) % out.length];
+    return Math.abs(point[0] - next[0]) > 1e-6 || Math.abs(point[1] - next[1]) > 1e-6;
+  });
 }
 
 export function drawSilhouette(n: TorsoNumbers, style: SilhouetteStyle): Silhouette {
@@ -231,11 +287,20 @@ export function drawSilhouette(n: TorsoNumbers, style: SilhouetteStyle): Silhoue
   const chest = n.chestHalf * torso;
   const neck = quarterEllipse(neckHalf, n.frontNeckDepth, 12).map(([x, y]): ScenePoint => [x, n.yHps + y]);
   const backNeck = quarterEllipse(neckHalf, n.backNeckDepth, 12).map(([x, y]): ScenePoint => [x, n.yHps + y]);
+  // The body meets its rib at the rib's width.
+  const hemX = (n.ribHalf > 0 ? n.ribHalf : n.hemHalf) * torso;
   const side: ScenePoint[] = [
-    [n.hemHalf * torso, n.yBody],
+    [hemX, n.yBody],
     [chest, n.yUa],
     [shoulderHalf, n.ySp],
   ];
+  /** The torso's half width at a height, along its side. */
+  const sideAt = (y: number): number => {
+    if (y <= n.yBody) return hemX;
+    const k = y <= n.yUa ? 0 : 1;
+    const [[x0, y0], [x1, y1]] = [side[k], side[k + 1]];
+    return y >= y1 ? x1 : x0 + ((x1 - x0) * (y - y0)) / (y1 - y0);
+  };
   const half = (curve: readonly ScenePoint[]): ScenePoint[] => [...side, ...[...curve].reverse()];
   const armTop = Math.max(n.sleeveTop * PROPORTIONS.arm, 0.5);
   const armBottom = Math.max(n.sleeveBottom * PROPORTIONS.arm, 0.4);
@@ -267,9 +332,10 @@ export function drawSilhouette(n: TorsoNumbers, style: SilhouetteStyle): Silhoue
       onSleeve(shoulder, theta, end, mid + cuffWidth / 2),
     ];
   };
-  // The smallest angle whose sleeve and cuff stay outside the body's side.
+  // The smallest angle whose sleeve below the shoulder and cuff stay outside the body's side; the sleeve's
+  // top under the shoulder is cut along the side afterwards.
   const clears = (theta: number) =>
-    [...sleeveAt(theta).slice(1), ...cuffAt(theta)].every(([x, y]) => x >= sideAt(n, torso, y) - 1e-9);
+    [...sleeveAt(theta).slice(1, -1), ...cuffAt(theta)].every(([x, y]) => x >= sideAt(y) - 1e-9);
   let theta = high;
   if (clears(low)) theta = low;
   else if (clears(high)) {
@@ -291,7 +357,7 @@ export function drawSilhouette(n: TorsoNumbers, style: SilhouetteStyle): Silhoue
       [ribHalf, n.yBody],
       [-ribHalf, n.yBody],
     ],
-    sleeve: sleeveAt(theta),
+    sleeve: cutAtSide(sleeveAt(theta), side),
     cuff: cuffAt(theta),
     neck,
     backNeck,

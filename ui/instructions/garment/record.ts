@@ -31,6 +31,8 @@ export interface GarmentBust {
   readonly passes: boolean;
   readonly firstDirection?: BustDetourPass["direction"];
   readonly detour?: readonly BustDetourPass[];
+  /** The passes' schedule is printed with another chart of the same pattern: the rows leave it out. */
+  readonly schedulePrinted?: boolean;
 }
 
 /** What the writers take from a garment piece record; fields that failed their check are absent. */

@@ -42,8 +42,8 @@ const MAGICK_BLEND: Readonly<Record<PictureBlend, string>> = { normal: "Over", m
 const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(join(UI, "photo/engine/client.ts"))};
 import { updatePicture } from ${JSON.stringify(join(UI, "photo/compose/layers.ts"))};
-import { drawCombined, previewSize } from ${JSON.stringify(join(SCREEN, "combined-preview.ts"))};
-import { draggedPlace } from ${JSON.stringify(join(SCREEN, "frames.ts"))};
+import { drawCombined, previewSize } from ${JSON.stringify(join(SCREEN, "crop/combined-preview.ts"))};
+import { draggedPlace } from ${JSON.stringify(join(SCREEN, "crop/frames.ts"))};
 import { watchThread } from ${JSON.stringify(join(UI, "bench-support/thread-probe.ts"))};
 
 const settle = (ms = 300) => new Promise((resolve) => setTimeout(resolve, ms));

@@ -200,14 +200,6 @@ export function* cellOklab(colors: Uint8Array, cache: OklabCache = OklabCache.sh
   return out;
 }
 
-/** Squared Oklab distance between value i of a and value j of b. */
-export function oklabDistance2(a: Float32Array, i: number, b: Float32Array, j: number): number {
-  const dl = a[i * 3] - b[j * 3];
-  const da = a[i * 3 + 1] - b[j * 3 + 1];
-  const db = a[i * 3 + 2] - b[j * 3 + 2];
-  return dl * dl + da * da + db * db;
-}
-
 /** Index of the nearest palette value (squared Oklab distance, first on ties). */
 export function nearestOklab(L: number, a: number, b: number, paletteLab: Float32Array): number {
   let best = 0;

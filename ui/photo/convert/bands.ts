@@ -8,7 +8,7 @@
  */
 import type { Rgb } from "../../base/vocabulary";
 import { pixelWords } from "../../base/pixel-words";
-import { WHOLE_PICTURE, cellSpans, cropToPixels, normaliseCrop, placeApplies } from "../picture/geometry";
+import { WHOLE_PICTURE, cellSpans, cropToPixels, placeApplies } from "../picture/geometry";
 import { rowSums, sampleCellRow } from "../picture/sample";
 import { applyTone, type ToneSettings } from "../picture/tone";
 import { runSteps, type PixelRect, type SampledGrid } from "../types";
@@ -35,7 +35,7 @@ export interface PassGrid {
 export function passGrid(width: number, height: number, s: ConversionSettings): PassGrid {
   const place = placeApplies(s.place, s.cols, s.rows) ? s.place : null;
   return {
-    rect: cropToPixels(normaliseCrop(s.crop ?? WHOLE_PICTURE), width, height),
+    rect: cropToPixels(s.crop ?? WHOLE_PICTURE, width, height),
     cols: place ? place.cols : s.cols,
     rows: place ? place.rows : s.rows,
     lines: s.closeLines !== false,

@@ -121,9 +121,10 @@ export function roundLasso(points: readonly Point[]): Point[] {
 }
 
 /**
- * Cells (of a cols × rows grid over the crop) that lie outside the outline:
- * each cell is tried at 3 × 3 sub-positions and lies outside when fewer than
- * 5 of them are inside. An invalid outline marks nothing.
+ * Cells (of a cols × rows grid over the crop, as `normaliseCrop` made it
+ * where the run began) that lie outside the outline: each cell is tried at
+ * 3 × 3 sub-positions and lies outside when fewer than 5 of them are
+ * inside. An invalid outline marks nothing.
  */
 export function lassoOutsideCells(
   points: readonly Point[] | null | undefined,
@@ -133,20 +134,19 @@ export function lassoOutsideCells(
 ): Uint8Array {
   const outside = new Uint8Array(cols * rows);
   if (!isValidLasso(points)) return outside;
-  const c = normaliseCrop(crop);
   const subCols = 3 * cols;
   const inside = new Uint8Array(cols * rows);
   const crossings: number[] = [];
   for (let row = 0; row < rows; row++) {
     for (let k = 0; k < 3; k++) {
-      const y = c.y + ((row + (k + 0.5) / 3) / rows) * c.height;
+      const y = crop.y + ((row + (k + 0.5) / 3) / rows) * crop.height;
       crossings.length = 0;
       for (let i = 0; i < points.length; i++) {
         const [ax, ay] = points[i];
         const [bx, by] = points[(i + 1) % points.length];
         if (ay > y === by > y) continue;
         const x = ax + ((y - ay) / (by - ay)) * (bx - ax);
-        crossings.push(((x - c.x) / c.width) * subCols - 0.5);
+        crossings.push(((x - crop.x) / crop.width) * subCols - 0.5);
       }
       crossings.sort((a, b) => a - b);
       for (let j = 0; j + 1 < crossings.length; j += 2) {

@@ -30,6 +30,7 @@ import { c2cGeometryNotes } from "../pages/written/graph-geometry";
 import { refersToChart } from "../pages/written/refers-to-chart";
 import type { WrittenInstructions, WrittenPiece } from "../pages/written/types";
 import { bwSheetsWanted, colourSheets, layoutChart, symbolSheets } from "../pages/chart/layout";
+import { buildSizeLineGeometry, SIZE_LINES_TITLE, type SizeLineInput } from "../pages/chart/size-lines";
 import { linkPageReferences } from "./references";
 import { brandTermsInfo, layoutTermsPages, type BrandTermsSource } from "../pages/terms/layout";
 import { chunkLines, linesPerPage, wrapTexts } from "../pages/text-pages";
@@ -73,11 +74,18 @@ export interface PrintDocumentRequest {
   readonly includeGraphGeometry?: boolean;
   /** Replaces the note that says the required chart pages were added. */
   readonly requiredChartsNote?: string;
+  /** With making essentials: text earlier documents of the same file printed, which this one's rows leave out. */
+  readonly alreadyPrintedNotes?: string;
+  /** With making essentials: the bust shaping schedule was printed by another document of the same file. */
+  readonly bustScheduleAlreadyPrinted?: boolean;
   readonly coverPicture?: RgbaPicture | null;
   /** Pages of earlier documents of the same file. */
   readonly pageOffset?: number;
   /** A buyer copy's plan: its mark goes into every page and, unless hidden, its "Licensed to" line. */
   readonly buyerMark?: BuyerMark | null;
+  /** Sizes outlined over the chart (a chart of several sizes), and the legend's title ("Size lines" when absent). */
+  readonly sizeLines?: readonly SizeLineInput[];
+  readonly sizeLinesLabel?: string;
 }
 
 const MOSAIC = new Set(["mosaicOverlay", "mosaicInset"]);
@@ -118,8 +126,15 @@ function writtenPart(
   wording: InstructionWording,
 ): { written: WrittenInstructions; chartRequired: boolean; settings: PrintSettings } {
   const asked = request.settings.sections;
+  // Rows beside making essentials leave out the garment notes this document or an earlier one prints.
+  const printed = request.includeMakingEssentials
+    ? {
+        printedNotes: [asked.notes ? notes : "", request.alreadyPrintedNotes ?? ""].filter((t) => t !== "").join("\n"),
+        bustScheduleAlreadyPrinted: request.bustScheduleAlreadyPrinted === true,
+      }
+    : {};
   const written = asked.instructions
-    ? (request.written ?? instructionsForPrint(pattern, { section: true, wording }))
+    ? (request.written ?? instructionsForPrint(pattern, { section: true, wording, ...printed }))
     : instructionsForPrint(pattern, { section: false });
   const chartRequired =
     request.includeMakingEssentials === true &&
@@ -247,6 +262,7 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
   yield;
 
   const hasGrid = pattern.grid.cols > 0 && pattern.grid.rows > 0;
+  const sizeLines = request.sizeLines && request.sizeLines.length > 0 ? buildSizeLineGeometry(request.sizeLines) : null;
   const included = written.state === "included";
   const layout = hasGrid
     ? layoutChart({
@@ -259,6 +275,7 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
         legend,
         withRefs: bwSheetsWanted(settings) || included,
         pieceCount: pieces.length,
+        ...(sizeLines ? { sizeLines: request.sizeLines, sizeLinesLabel: request.sizeLinesLabel } : {}),
       })
     : null;
   const body: PrintPage[] = [];
@@ -355,5 +372,6 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
     instructionSections: included ? instructionSections(written.rows, wording) : [],
     ...(included && written.pieces ? { pieces: written.pieces } : pieces.length >= 2 ? { pieces } : {}),
     ...(layout ? { pagination: layout.pagination, chart: layout.chart } : {}),
+    ...(sizeLines ? { sizeLines, sizeLinesLabel: request.sizeLinesLabel ?? SIZE_LINES_TITLE } : {}),
   };
 }

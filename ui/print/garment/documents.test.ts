@@ -7,13 +7,15 @@ import { printDocumentsPdf } from "../export/pdf";
 import { renderChartPreview } from "../info/preview";
 import { COLORWAYS_KEY } from "../legend/colorways";
 import type { PrintDocument, PrintPage } from "../pages/document";
+import type { InstructionsPage } from "../pages/written/pages";
 import type { PrintSections } from "../settings/print-settings";
 import { navy, oat, piece } from "../testing/garment-pieces";
 import { patternSettings, withColorways } from "../testing/pattern-document";
 import { writeChecked } from "../testing/pdf-file";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { run } from "../testing/tools";
-import { editRecord, pieceIdOf, sidedSleeves } from "../testing/saved-garment";
+import { editRecord, pieceIdOf, savedGarment, sidedSleeves } from "../testing/saved-garment";
+import { instructionsForPrint } from "../pages/written/for-print";
 import {
   buildGarmentDocuments,
   CHARTS_INCLUDED_NOTE,
@@ -174,6 +176,32 @@ function stitchesByName(pieces: readonly Pattern[]): Map<string, number> {
   }
   return byName;
 }
+
+describe("written rows beside the garment's first document", () => {
+  /** The words of the document's written rows, its wrapped lines joined by spaces. */
+  const written = (doc: PrintDocument) =>
+    doc.pages
+      .flatMap((page) => (page.kind === "instructions" ? (page as InstructionsPage).blocks : []))
+      .flatMap((block) => block.lines.map((line) => line.text))
+      .join(" ");
+  const NOTE = "Block the front before joining.";
+
+  it("leave out the notes it printed, with making essentials", () => {
+    const charts = savedGarment("varsity-jacket-womens", { size: "M", cup: "D" });
+    const [front, bust] = ["front_left", "front_left_bust"].map((id) => charts.find((c) => pieceIdOf(c) === id)!);
+    const noted = { ...front, meta: { ...front.meta, notes: NOTE } };
+    const alone = instructionsForPrint(noted, { section: true }).text;
+    expect(alone).toContain(NOTE);
+    const [first, frontDoc, bustDoc] = buildGarmentDocuments(request([noted, bust], true));
+    expect(first.info.notes).toContain(NOTE);
+    expect(written(frontDoc)).toMatch(/\bRow 1\b/);
+    expect(written(frontDoc)).not.toContain(NOTE);
+    expect(written(bustDoc)).toContain("The bust is shaped with short rows");
+    // Without making essentials the pieces print their rows whole.
+    const plain = buildGarmentDocuments(request([noted, bust], false)).find((doc) => written(doc).includes("Row 1"))!;
+    expect(written(plain)).toContain(NOTE);
+  });
+});
 
 describe("the whole garment as one file", () => {
   it("prints the men's varsity jacket in M with one Sleeve, one key line per material and pages numbered over all", async () => {

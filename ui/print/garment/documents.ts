@@ -18,6 +18,7 @@ import { translatePrintEnglish } from "../wording/default-wording";
 import {
   applyMaterialSymbols,
   assignMaterialSymbols,
+  bustReplacementSpan,
   collectWrittenColorLabels,
   combineMaterials,
   cutYarnYards,
@@ -270,8 +271,11 @@ export function buildGarmentDocuments(request: GarmentDocumentRequest): PrintDoc
   };
   const wantFirst =
     sections.cover || sections.materials || (sections.notes && pieces.some((chart) => chart.meta.notes.trim() !== ""));
+  // What the first document prints, which the pieces' rows then leave out.
+  let printedNotes = "";
   if (wantFirst || abbreviations !== "") {
     const notes = firstNotes(request, pieces, sets, materials, abbreviations, chartsNeeded, making, pieceName);
+    printedNotes = notes;
     const info: Partial<PrintInfo> = {
       title: request.title,
       notes,
@@ -344,6 +348,19 @@ export function buildGarmentDocuments(request: GarmentDocumentRequest): PrintDoc
     }
   }
 
+  // A piece's bust schedule is printed by its companion's rows when those are written.
+  const companionOf = (chart: Pattern) => {
+    const id = `${String(field(recordOf(chart) ?? {}, "pieceId"))}_bust`;
+    return bustReplacementSpan(chart)
+      ? pieces.find((other) => field(recordOf(other) ?? {}, "pieceId") === id)
+      : undefined;
+  };
+  const bustPrinted = (chart: Pattern): boolean => {
+    const companion = companionOf(chart);
+    if (!companion || !sections.instructions) return false;
+    const wording = languageOf(request.inputFor(companion), companion).algorithmWording;
+    return instructionsForPrint(companion, { section: true, wording }).state === "included";
+  };
   const pieceDocument = (i: number, set: ColorwaySet, first: boolean, groupName?: string) => {
     const input = request.inputFor(set.chart);
     const several = grouped || sets[i].length > 1;
@@ -363,6 +380,7 @@ export function buildGarmentDocuments(request: GarmentDocumentRequest): PrintDoc
       },
       coverPicture: null,
       ...(title !== undefined ? { info: { ...input.info, title } } : {}),
+      ...(making ? { alreadyPrintedNotes: printedNotes, bustScheduleAlreadyPrinted: bustPrinted(pieces[i]) } : {}),
       pageOffset: offset,
     });
     const chartFields = {

@@ -32,9 +32,13 @@ function printedWording(table: Readonly<Record<string, string>>): Readonly<Recor
 
 const ASSEMBLY_WORDING = { US: printedWording(GARMENT_ROW_WORDING_US), UK: printedWording(GARMENT_ROW_WORDING_UK) };
 
-/** The assembly and finishing text of a garment in US or UK stitch terms. */
-export function assemblyText(assembly: AssemblyRecipe, terms: "US" | "UK"): string {
-  return patternMakerAssemblyText(assembly, ASSEMBLY_WORDING[terms === "UK" ? "UK" : "US"]);
+/** The assembly and finishing text of a garment in US or UK stitch terms, with the texts of some steps replaced. */
+export function assemblyText(
+  assembly: AssemblyRecipe,
+  terms: "US" | "UK",
+  replaced: Readonly<Record<string, string>> = {},
+): string {
+  return patternMakerAssemblyText(assembly, { ...ASSEMBLY_WORDING[terms === "UK" ? "UK" : "US"], ...replaced });
 }
 
 /** What a garment's card says of its sizes: the sizes that have names of their own in the catalogue. */

@@ -10,6 +10,7 @@ import type { PrintInfo } from "../info/info";
 import type { PrintLegend, StitchObjects } from "../legend/types";
 import type { ChartPagination } from "./chart/pagination";
 import type { ChartPageFrame } from "./chart/chart-frame";
+import type { SizeLineGeometry } from "./chart/size-lines";
 import type { ChartPreviewPicture } from "../info/preview";
 import type { InstructionSection, InstructionsStateName, WrittenPiece } from "./written/types";
 
@@ -107,6 +108,9 @@ export interface PrintDocument {
   /** The chart's part stitches and backstitch. */
   readonly objects?: StitchObjects;
   readonly graphic?: PrintGraphic;
+  /** Each size's outline drawn over the chart, with the legend's title; only on charts of several sizes. */
+  readonly sizeLines?: readonly SizeLineGeometry[];
+  readonly sizeLinesLabel?: string;
   /** The chart's preview picture (cover and page map). */
   readonly picture?: ChartPreviewPicture;
   /** Where the written instructions stand, and the row runs of their sections. */

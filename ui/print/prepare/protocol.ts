@@ -5,7 +5,7 @@
 // the four font files as bytes); the answer comes back as plain data.
 import type { Pattern } from "../../document";
 import type { RgbaPicture } from "../../base/services/types";
-import { buildPrintDocument } from "../builder/build-document";
+import { buildPrintDocument, type PrintDocumentRequest } from "../builder/build-document";
 import type { PrintInfo } from "../info/info";
 import type { PrintLanguageChoice } from "../languages/languages";
 import { printLanguagePack } from "../languages/pack";
@@ -25,7 +25,8 @@ import { prepareBuyerCopyPdfs, type BuyerCopyPdfs } from "../export/buyer-copies
 export type PrintFontBytes = Readonly<Record<FontKey, Uint8Array>>;
 
 export interface PrintPrepareRequest {
-  readonly pattern: Pattern;
+  /** With `materialTotals` (a garment piece's own materials), the key prints those counts and amounts. */
+  readonly pattern: PrintDocumentRequest["pattern"];
   readonly settings: PrintSettings;
   readonly fontBytes: PrintFontBytes;
   /** Replaces entries of the document info (the tab's title, the designer). */
@@ -50,6 +51,12 @@ export interface PrintPrepareRequest {
   readonly coverPicture?: RgbaPicture;
   /** The dye lot to print in the key, by palette key. */
   readonly lots?: Readonly<Record<number, string>>;
+  /** One line of notice printed on every page. */
+  readonly noticeLine?: string;
+  /** Replaces the note that says the required chart pages were added. */
+  readonly requiredChartsNote?: string;
+  /** Replaces the essentials note for a material whose amount cannot be worked out. */
+  readonly amountsUnavailableNote?: string;
 }
 
 /** The chart whose instruction rows the dialog needs, written with the instructions section on. */
@@ -154,6 +161,9 @@ function requestDocument(request: PrintPrepareRequest) {
     ...(request.brand ? { brand: request.brand } : {}),
     ...(request.coverPicture ? { coverPicture: request.coverPicture } : {}),
     ...(request.lots ? { yarnLookup: lotLookup(request.lots) } : {}),
+    ...(request.noticeLine ? { noticeLine: request.noticeLine } : {}),
+    ...(request.requiredChartsNote ? { requiredChartsNote: request.requiredChartsNote } : {}),
+    ...(request.amountsUnavailableNote ? { amountsUnavailableNote: request.amountsUnavailableNote } : {}),
   });
   if (doc.pages.length === 0) throw new PrintPrepareError("Nothing to print: every section is switched off.");
   return { fonts, doc };

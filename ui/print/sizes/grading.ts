@@ -537,7 +537,8 @@ function forVerifying(chart: GradingPiece): GradingPiece {
   return { piece: chart.piece, pattern };
 }
 
-function verify(pieces: readonly PieceChart[]): PieceVerification[] {
+/** Every piece and bust companion verified row by row against the drafted counts; a failure excludes the size. */
+export function verifyGradedPieces(pieces: readonly PieceChart[]): PieceVerification[] {
   return pieces.map((chart) => {
     const verification = verifyPieceInstructions({
       ...forVerifying(chart),
@@ -600,7 +601,7 @@ function gradeSize(source: AvailableSource, engine: GarmentEngine, size: string,
     size,
     current,
     placements,
-    instructions: verify(pieces),
+    instructions: verifyGradedPieces(pieces),
     bodyMeasurements: { ...graded.draft.measurements },
   };
 }

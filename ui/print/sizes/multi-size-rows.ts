@@ -118,7 +118,7 @@ interface StripeBand {
  * A band of stripes: two rows at least, worked flat and straight, every row
  * holding the same keys across, two of them at least, all labelled.
  */
-function stripeBand(result: InstructionResult, labels: ReadonlyMap<number, string>): StripeBand | undefined {
+export function stripeBand(result: InstructionResult, labels: ReadonlyMap<number, string>): StripeBand | undefined {
   const { rows } = result;
   if (rows.length < 2) return undefined;
   const simple = rows.every(
@@ -133,7 +133,7 @@ function stripeBand(result: InstructionResult, labels: ReadonlyMap<number, strin
 }
 
 /** The result with its garment header's stripes those of the band, or none. */
-function withStripes(result: InstructionResult, band: StripeBand | undefined): InstructionResult {
+export function withStripes(result: InstructionResult, band: StripeBand | undefined): InstructionResult {
   const garment = result.header.garment;
   if (!garment) return result;
   const rest = Object.fromEntries(Object.entries(garment).filter(([field]) => field !== "stripes")) as GarmentInfo;

@@ -1,3 +1,4 @@
+import { CONSTRUCTION_LABELS_EN } from "../../base/construction-labels";
 import type { Craft } from "../../base/vocabulary";
 
 /** Each craft's short name and its words for one cell and for several, as printed pages use them. */
@@ -24,9 +25,11 @@ const WEIGHT_WORDS = ["lace", "super fine", "fine", "light", "worsted", "bulky",
 
 /**
  * The texts of other parts of the catalogue that printed pages read, under
- * the same keys: craft names and cell nouns, corners, units and yarn weights.
+ * the same keys: craft names and cell nouns, the construction labels of
+ * garment pieces, corners, units and yarn weights.
  */
 const SHARED_TEXT_EN: Readonly<Record<string, string>> = {
+  ...CONSTRUCTION_LABELS_EN,
   ...Object.fromEntries(
     Object.entries(CRAFT_WORDS).flatMap(([craft, [name, one, many]]) => [
       [`craft.${craft}.short`, name],
@@ -93,6 +96,11 @@ const GARMENT_TEXT_EN: Readonly<Record<string, string>> = {
   "print.sizes.issue.artworkTooLarge":
     "Artwork would cross an edge or shaping. This size is excluded; artwork is never stretched or cropped.",
   "print.sizes.issue.verificationFailed": "Written rows could not be verified. This size is excluded.",
+  "print.sizes.issue.unsupportedChart":
+    "Other sizes are unavailable for this chart’s stitch or shape. Print This size instead.",
+  "print.sizes.issue.missingDefinition": "This chart has no saved size definition. Print This size instead.",
+  "print.sizes.issue.ambiguousDefinition": "More than one size definition matches this chart. Print This size instead.",
+  "print.sizes.issue.invalidSize": "This size cannot be prepared safely. It is excluded.",
   "print.prepare.tooLarge":
     "These sizes need too much memory to prepare together. Choose fewer sizes or smaller charts, or print the current size.",
   "print.doc.garmentStandardBasis":
@@ -134,6 +142,50 @@ const GARMENT_TEXT_EN: Readonly<Record<string, string>> = {
   "print.sizes.name.L": "Large",
   "print.sizes.name.XL": "Extra large",
   "print.sizes.groupShaping": "{count, plural, one {Shaping row} other {Shaping rows}} {rows}: {clause} [{counts} sts]",
+  "print.sizes.title": "Sizes",
+  "print.sizes.combinedKey": "One key for all {count} sizes: {sizes}",
+  "print.sizes.keyCountSize": "Stitch counts in the key are for size {size}.",
+  "print.sizes.keyAmountsPerSize": "Yarn amounts for every size are on the sizing sheet.",
+  "print.sizes.yarnLede": "{colors, plural, one {One color} other {# colors}} of {weight} yarn.",
+  "print.sizes.coverTotal": "{total} (size {size})",
+  "print.sizes.hookSuggestion": "{range} mm (to verify)",
+  "print.sizes.yarnSuggestion": "{weight} (to verify)",
+  "print.sizes.notionItem": "{name}: {count}",
+  "print.sizes.notions": "{items}; tapestry needle; stitch markers",
+  "print.sizes.combinedSizing": "Sizing ({unit})",
+  "print.sizes.gaugeBasis": "Every size is drafted for this gauge; work a swatch and check it before you start.",
+  "print.sizes.gaugeOne": "Gauge: {body}.",
+  "print.sizes.gaugeLine": "Gauge: {body}; bands: {band}.",
+  "print.sizes.bodyGauge": "Body gauge",
+  "print.sizes.bandGauge": "Band gauge",
+  "print.sizes.yarn": "Estimated yarn per size",
+  "print.sizes.yarnMethod": "Yarn is estimated from each size's stitches and includes the waste allowance.",
+  "print.sizes.stitchesPerColor": "Stitches per color",
+  "print.sizes.totalStitches": "Total stitches",
+  "print.sizes.swatchYarn": "Measure how many {unit} of yarn a gauge swatch uses to work out the yarn for your size.",
+  "print.sizes.piecesColors": "Colors by piece",
+  "print.sizes.pieceColors": "{pieces}: {colors}",
+  "print.sizes.constructionEnglish": "English construction · {terms} terms",
+  "print.sizes.constructionFallback": "Construction and assembly instructions are given in English.",
+  "print.sizes.combinedCharts": "Each chart holds every size: follow the outline of your size.",
+  "print.sizes.stripNote": "Striped bands are shown as a {rows}-row sample: repeat it over the rows of your size.",
+  "print.sizes.combinedWritten": "The written instructions give every size: follow the numbers of your size.",
+  "print.exportChoice.requiredCharts":
+    "This written section refers to the chart. The required chart pages are included.",
+  "print.sizes.stripTitle": "{name} sample",
+  "print.sizes.sizeLines": "Size lines",
+  "print.sizes.columnsLargest": "columns of size {size}",
+  "print.sizes.graphicLabel": "Graphic: keep at {count} sts",
+  "print.sizes.pieceMake": "{name} (make {count})",
+  "print.sizes.mirrorIntro": "Work as the {name}, mirrored:",
+  "print.sizes.mirrorEdges":
+    "shaping worked at the start of a row is worked at its end, and shaping at the end at its start",
+  "print.sizes.mirrorSteps": "work the same rows in the same order, reading each row from its other end",
+  "print.sizes.mirrorSections": "where the piece divides, work its sections in the opposite order",
+  "print.sizes.assembly": "Assembly and finishing",
+  "print.sizes.keepSewingTails": "Block each piece to its finished measurements, keeping the long tails for sewing.",
+  "print.sizes.sewShoulders": "Sew the shoulder seams.",
+  "print.sizes.sewSleeves": "Sew the sleeves into the armholes, then sew the side and sleeve seams.",
   "print.doc.bodyGauge": "Body gauge: {gauge}",
   "print.doc.bandGauge": "Band gauge: {gauge}",
   ...Object.fromEntries(

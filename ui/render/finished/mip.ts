@@ -1,12 +1,14 @@
 // The reduced picture of a large piece: level 0 holds the piece at the mip
-// cell size (about 4 million pixels at most), built in bands of 48 rows
-// within the caller's deadline; each deeper level halves the one above and is
-// brought up to date only where the change log says the piece changed.
+// cell size (about 4 million pixels at most), built in bands of 24 rows
+// within the caller's deadline (a band of the widest piece paints in about
+// 4 ms, so a slice runs little past its deadline); each deeper level halves
+// the one above and is brought up to date only where the change log says the
+// piece changed.
 import { newRgbaImage, type RgbaPicture } from "../raster/picture";
 import { downsampleHalf } from "../raster/scale";
 import { intersectBoxes, unionBoxes, type PieceGeometry, type PixelBox } from "./geometry";
 
-export const MIP_BAND_ROWS = 48;
+export const MIP_BAND_ROWS = 24;
 export const MIP_LOG_ENTRIES = 256;
 /** More logged boxes than this are answered as their union. */
 export const MIP_CHANGES_LISTED = 48;

@@ -30,8 +30,9 @@ interface MaskJob {
 const spriteBytes = (s: YarnSprite): number => s.w * s.h * 5;
 
 /**
- * Sprites and stamp textures of one scale start over past this many bytes
- * each: a chart of thousands of colours would otherwise keep them all.
+ * Sprites of one scale past this many bytes drop the least recently used,
+ * and its stamp textures start over: a chart of thousands of colours would
+ * otherwise keep them all.
  */
 export const SCALE_COLOUR_BYTES = 33_554_432;
 
@@ -83,15 +84,9 @@ export class ScaleCache {
 
   /** The sprite of a mask in a colour and tint, made on first use. */
   sprite(name: string, tint: number, rgb: Rgb): YarnSprite {
-    const key = `${name}|${tint}|${packRgb(rgb)}`;
-    let sprite = this.sprites.get(key);
-    if (!sprite) {
-      sprite = colourMask(this.mask(name), rgb, tint);
-      this.keepSprite();
-      this.sprites.set(key, sprite);
-      this.spriteByteCount += spriteBytes(sprite);
-    }
-    return sprite;
+    return this.keptSprite(this.sprites, `${name}|${tint}|${packRgb(rgb)}`, () =>
+      colourMask(this.mask(name), rgb, tint),
+    );
   }
 
   /**
@@ -100,23 +95,35 @@ export class ScaleCache {
    * for one per cell.
    */
   stitchSprite(index: number, tintIndex: number, tint: number, rgb: Rgb): YarnSprite {
-    const key = (index * 4 + tintIndex) * 16_777_216 + packRgb(rgb);
-    let sprite = this.stitchSprites.get(key);
-    if (!sprite) {
-      sprite = colourMask(this.mask(`s|${index}`), rgb, tint);
-      this.keepSprite();
-      this.stitchSprites.set(key, sprite);
+    return this.keptSprite(this.stitchSprites, (index * 4 + tintIndex) * 16_777_216 + packRgb(rgb), () =>
+      colourMask(this.mask(`s|${index}`), rgb, tint),
+    );
+  }
+
+  /** The sprite under `key`, made on first use; each map holds its sprites least recently used first. */
+  private keptSprite<K>(map: Map<K, YarnSprite>, key: K, make: () => YarnSprite): YarnSprite {
+    let sprite = map.get(key);
+    if (sprite) {
+      map.delete(key);
+    } else {
+      sprite = make();
       this.spriteByteCount += spriteBytes(sprite);
+      if (this.spriteByteCount > SCALE_COLOUR_BYTES) this.dropOldSprites();
     }
+    map.set(key, sprite);
     return sprite;
   }
 
-  /** Makes room for one more sprite: past the budget, all are made again as they are needed. */
-  private keepSprite(): void {
-    if (this.spriteByteCount <= SCALE_COLOUR_BYTES) return;
-    this.sprites.clear();
-    this.stitchSprites.clear();
-    this.spriteByteCount = 0;
+  /** Past the budget, the least recently used stitch sprites and then edge sprites go until a quarter is free. */
+  private dropOldSprites(): void {
+    const maps: Map<unknown, YarnSprite>[] = [this.stitchSprites, this.sprites];
+    for (const map of maps) {
+      for (const [key, sprite] of map) {
+        if (this.spriteByteCount <= SCALE_COLOUR_BYTES * 0.75) return;
+        map.delete(key);
+        this.spriteByteCount -= spriteBytes(sprite);
+      }
+    }
   }
 
   hasTexture(key: number): boolean {

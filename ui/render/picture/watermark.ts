@@ -59,10 +59,6 @@ export interface WatermarkPainter {
   text(ctx: AnyContext2d, text: string, x: number, y: number, size: number): void;
 }
 
-export const isWatermarkUse = (v: unknown): v is WatermarkUse => (WATERMARK_USES as readonly unknown[]).includes(v);
-export const isWatermarkPosition = (v: unknown): v is WatermarkPosition =>
-  (WATERMARK_POSITIONS as readonly unknown[]).includes(v);
-
 const clampRounded = (v: unknown, min: number, max: number): number =>
   typeof v === "number" && Number.isFinite(v) ? Math.min(max, Math.max(min, Math.round(v))) : min;
 

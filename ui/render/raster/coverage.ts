@@ -86,9 +86,17 @@ export interface Coverage {
  * the box's accumulation cells: rows of the box's width + 2 cells (an edge on
  * the box's right side spills into the two extra ones), zero on entry.
  * Summing a row's cells from the left gives each pixel's integral of the
- * winding number.
+ * winding number. With `spans` (two per row of the box, the first at least
+ * the row's cell count and the second below 0 on entry), each row's pair
+ * becomes the first and last cell an edge wrote: left of the first the sum
+ * is 0, right of the last it stays what it was there.
  */
-export function accumulateEdges(polygons: readonly Polygon[], box: PixelBox, acc: Float64Array): void {
+export function accumulateEdges(
+  polygons: readonly Polygon[],
+  box: PixelBox,
+  acc: Float64Array,
+  spans?: Int32Array,
+): void {
   const cols = box.x1 - box.x0;
   const rows = box.y1 - box.y0;
   for (const p of polygons) {
@@ -104,6 +112,7 @@ export function accumulateEdges(polygons: readonly Polygon[], box: PixelBox, acc
         p[2 * j] - box.x0,
         p[2 * j + 1] - box.y0,
         cols,
+        spans,
       );
     }
   }
@@ -152,6 +161,7 @@ function addEdgeClipped(
   xb: number,
   yb: number,
   right: number,
+  spans: Int32Array | undefined,
 ): void {
   if (ya === yb) return;
   // Cut in left-to-right order, then hand each piece on in the edge's own direction.
@@ -163,13 +173,13 @@ function addEdgeClipped(
   if (x0 >= right) return;
   if (x0 < 0) {
     const yc = x1 <= 0 ? y1 : yAtX(xa, ya, xb, yb, 0);
-    addPiece(acc, stride, rows, right, flip, 0, y0, 0, yc);
+    addPiece(acc, stride, rows, right, flip, 0, y0, 0, yc, spans);
     if (x1 <= 0) return;
     x0 = 0;
     y0 = yc;
   }
-  if (x1 > right) addPiece(acc, stride, rows, right, flip, x0, y0, right, yAtX(xa, ya, xb, yb, right));
-  else addPiece(acc, stride, rows, right, flip, x0, y0, x1, y1);
+  if (x1 > right) addPiece(acc, stride, rows, right, flip, x0, y0, right, yAtX(xa, ya, xb, yb, right), spans);
+  else addPiece(acc, stride, rows, right, flip, x0, y0, x1, y1, spans);
 }
 
 /** The y where the line through (xa, ya) and (xb, yb) crosses x. */
@@ -187,9 +197,10 @@ function addPiece(
   py0: number,
   px1: number,
   py1: number,
+  spans: Int32Array | undefined,
 ): void {
-  if (flip) addEdge(acc, stride, rows, right, px1, py1, px0, py0);
-  else addEdge(acc, stride, rows, right, px0, py0, px1, py1);
+  if (flip) addEdge(acc, stride, rows, right, px1, py1, px0, py0, spans);
+  else addEdge(acc, stride, rows, right, px0, py0, px1, py1, spans);
 }
 
 /**
@@ -206,6 +217,7 @@ function addEdge(
   ya: number,
   xb: number,
   yb: number,
+  spans: Int32Array | undefined,
 ): void {
   if (ya === yb) return;
   const dir = ya < yb ? 1 : -1;
@@ -219,7 +231,16 @@ function addEdge(
   for (let row = first; row < last; row++) {
     const dy = Math.min(row + 1, bottom) - Math.max(row, top);
     const next = x + dxdy * dy;
-    spreadRow(acc, row * stride, Math.min(right, Math.max(0, x)), Math.min(right, Math.max(0, next)), dy * dir);
+    const from = Math.min(right, Math.max(0, x));
+    const to = Math.min(right, Math.max(0, next));
+    spreadRow(acc, row * stride, from, to, dy * dir);
+    if (spans) {
+      // `spreadRow` writes from the lower end's column to one past the higher end's.
+      const lo = Math.floor(Math.min(from, to));
+      const hi = Math.floor(Math.max(from, to)) + 1;
+      if (lo < spans[2 * row]) spans[2 * row] = lo;
+      if (hi > spans[2 * row + 1]) spans[2 * row + 1] = hi;
+    }
     x = next;
   }
 }

@@ -53,6 +53,34 @@ describe("fillPolygons", () => {
   });
 });
 
+describe("fills summed only where edges reach", () => {
+  it("cover every pixel as one scan of the box does, polygons crossing each side of the picture, either rule", () => {
+    let seed = 11;
+    const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+    const [width, height] = [37, 29];
+    const box = { x0: 0, y0: 0, x1: width, y1: height };
+    const mismatched: string[] = [];
+    for (let k = 0; k < 300; k++) {
+      const rule = k % 2 === 0 ? "nonzero" : "evenodd";
+      const alpha = k % 3 === 0 ? 1 : 0.3 + 0.6 * next();
+      const polygons = Array.from({ length: 1 + (k % 3) }, () =>
+        Array.from(
+          { length: 2 * (3 + Math.floor(next() * 5)) },
+          (_, i) => (i % 2 === 0 ? width : height) * (1.6 * next() - 0.3),
+        ),
+      );
+      const whole = scanPolygons(polygons, rule, box).values;
+      const p = newRgbaImage(width, height);
+      fillPolygons(p, polygons, RED, alpha, rule);
+      alphas(p).forEach((a, i) => {
+        const expected = whole[i] > 0.002 ? toByte(whole[i] * alpha * 255) : 0;
+        if (a !== expected) mismatched.push(`${k}:${i} ${a} ≠ ${expected}`);
+      });
+    }
+    expect(mismatched).toEqual([]);
+  });
+});
+
 describe("fills over a wide picture", () => {
   it("work band by band and match one scan of the whole box", () => {
     const [width, height] = [2048, 1100];

@@ -28,23 +28,35 @@ function finitePolygons(polygons: readonly Polygon[]): readonly Polygon[] {
 /**
  * Accumulation cells reused from fill to fill (`coverageBands` keeps a band
  * to about a million), so that the many small fills of a painting allocate
- * nothing.
+ * nothing; and the span of cells each row's edges wrote.
  */
 let cells = new Float64Array(4096);
+let spans = new Int32Array(256);
 
-/** The band's accumulation cells, zeroed, with its edges added. */
+/** The band's accumulation cells, zeroed, with its edges added; `spans` holds each row's written cells. */
 function bandCells(polygons: readonly Polygon[], band: PixelBox): Float64Array {
-  const size = (band.x1 - band.x0 + 2) * (band.y1 - band.y0);
+  const cols = band.x1 - band.x0;
+  const rows = band.y1 - band.y0;
+  const size = (cols + 2) * rows;
   if (cells.length < size) cells = new Float64Array(Math.max(size, 2 * cells.length));
   else cells.fill(0, 0, size);
-  accumulateEdges(polygons, band, cells);
+  if (spans.length < 2 * rows) spans = new Int32Array(Math.max(2 * rows, 2 * spans.length));
+  for (let row = 0; row < rows; row++) {
+    spans[2 * row] = cols + 2;
+    spans[2 * row + 1] = -1;
+  }
+  accumulateEdges(polygons, band, cells, spans);
   return cells;
 }
 
 /** A pixel's coverage at single precision, as `scanPolygons` gives it. */
 const pixelCoverage = (sum: number, rule: FillRule): number => Math.fround(ruleCoverage(sum, rule));
 
-/** Fills the polygons in one colour, blending each pixel with its coverage × alpha. */
+/**
+ * Fills the polygons in one colour, blending each pixel with its coverage ×
+ * alpha. A row is summed only over the cells its edges wrote: left of them
+ * nothing is covered, right of them every pixel is covered as the last.
+ */
 export function fillPolygons(
   picture: RgbaPicture,
   polygons: readonly Polygon[],
@@ -61,13 +73,19 @@ export function fillPolygons(
     const acc = bandCells(usable, band);
     const cols = band.x1 - band.x0;
     for (let row = 0, from = 0; row < band.y1 - band.y0; row++, from += cols + 2) {
+      const last = spans[2 * row + 1];
+      if (last < 0) continue;
+      const end = Math.min(cols, last + 1);
       let sum = 0;
-      let index = ((band.y0 + row) * width + band.x0) * 4;
-      for (let c = 0; c < cols; c++, index += 4) {
+      let c = spans[2 * row];
+      let index = ((band.y0 + row) * width + band.x0 + c) * 4;
+      for (; c < end; c++, index += 4) {
         sum += acc[from + c];
         const coverage = pixelCoverage(sum, rule);
         if (coverage > MIN_COVERAGE) blendPixel(data, index, r, g, b, coverage * alpha);
       }
+      const rest = pixelCoverage(sum, rule);
+      if (rest > MIN_COVERAGE) for (; c < cols; c++, index += 4) blendPixel(data, index, r, g, b, rest * alpha);
     }
   }
 }

@@ -15,7 +15,10 @@ describe("toByte", () => {
     [-3, 0],
     [300, 255],
     [NaN, 0],
-  ])("%d → %d", (v, byte) => expect(toByte(v)).toBe(byte));
+  ])("%d → %d, as a clamped array stores it", (v, byte) => {
+    expect(toByte(v)).toBe(byte);
+    expect(Uint8ClampedArray.of(v)[0]).toBe(byte);
+  });
 });
 
 describe("newRgbaImage", () => {
@@ -53,6 +56,22 @@ describe("blendPixel", () => {
     const data = new Uint8ClampedArray(dst);
     blendPixel(data, 0, 255, 0, 0, a);
     expect(Array.from(data)).toEqual(expected);
+  });
+
+  it("over a translucent pixel gives source-over's bytes, each rounded as toByte rounds it", () => {
+    const mismatched: number[][] = [];
+    for (let k = 0; k <= 4000; k++) {
+      const a = Math.fround(((k * 53) % 4001) / 4000) * 0.999;
+      const [under, over, cover] = [(k * 37) % 256, (k * 101) % 256, (k * 7) % 255];
+      const d = cover / 255;
+      const keep = d * (1 - a);
+      const out = a + keep;
+      const expected = out > 0 ? [toByte((over * a + under * keep) / out), toByte(out * 255)] : [under, cover];
+      const data = new Uint8ClampedArray([under, under, under, cover]);
+      blendPixel(data, 0, over, over, over, a);
+      if (data[0] !== expected[0] || data[3] !== expected[1]) mismatched.push([under, over, cover, a]);
+    }
+    expect(mismatched).toEqual([]);
   });
 
   it("over an opaque pixel gives the bytes of the general source-over, for every coverage a fill can give", () => {

@@ -1,7 +1,7 @@
 // Plain RGBA pictures in memory: making, blending, rectangles and copies.
 // Straight (not premultiplied) alpha, rows top to bottom. Every byte written
-// goes through `toByte`, so a value is clamped and rounded the same way
-// everywhere, whichever worker draws it.
+// is clamped and rounded as `toByte` does (ties to even), so a value comes
+// out the same everywhere, whichever worker draws it.
 import type { Rgb } from "../../base/vocabulary";
 
 /** 8-bit R, G, B, A per pixel, rows top to bottom, straight alpha. */
@@ -49,13 +49,15 @@ export function newRgbaImage(width: number, height: number, rgb?: Rgb, alpha = 2
 /**
  * Source-over of (r, g, b) with straight alpha `a` (0..1) onto the pixel at
  * byte index `index`. Full alpha replaces the pixel; a result with no alpha
- * leaves it untouched.
+ * leaves it untouched. The values are stored as they are: a clamped array
+ * clamps and rounds ties to even on its own, exactly as `toByte` does, and
+ * faster.
  */
 export function blendPixel(data: Uint8ClampedArray, index: number, r: number, g: number, b: number, a: number): void {
   if (a >= 1) {
-    data[index] = toByte(r);
-    data[index + 1] = toByte(g);
-    data[index + 2] = toByte(b);
+    data[index] = r;
+    data[index + 1] = g;
+    data[index + 2] = b;
     data[index + 3] = 255;
     return;
   }
@@ -63,19 +65,19 @@ export function blendPixel(data: Uint8ClampedArray, index: number, r: number, g:
     // Onto an opaque pixel the result's alpha a + (1 − a) is exactly 1 in
     // floating point, so the general path's division would change nothing.
     const keep = 1 - a;
-    data[index] = toByte(r * a + data[index] * keep);
-    data[index + 1] = toByte(g * a + data[index + 1] * keep);
-    data[index + 2] = toByte(b * a + data[index + 2] * keep);
+    data[index] = r * a + data[index] * keep;
+    data[index + 1] = g * a + data[index + 1] * keep;
+    data[index + 2] = b * a + data[index + 2] * keep;
     return;
   }
   const d = data[index + 3] / 255;
   const keep = d * (1 - a);
   const out = a + keep;
   if (out <= 0) return;
-  data[index] = toByte((r * a + data[index] * keep) / out);
-  data[index + 1] = toByte((g * a + data[index + 1] * keep) / out);
-  data[index + 2] = toByte((b * a + data[index + 2] * keep) / out);
-  data[index + 3] = toByte(out * 255);
+  data[index] = (r * a + data[index] * keep) / out;
+  data[index + 1] = (g * a + data[index + 1] * keep) / out;
+  data[index + 2] = (b * a + data[index + 2] * keep) / out;
+  data[index + 3] = out * 255;
 }
 
 /** Blends the pixel rectangle from round(x), round(y) to round(x + w), round(y + h), clipped to the picture. */

@@ -45,4 +45,17 @@ describe("colouring a mask", () => {
     expect(colourMask(mask, { r: 60, g: 60, b: 60 }, 1.5).rgba[0]).toBeGreaterThan(plain);
     expect(colourMask(shiny, { r: 60, g: 60, b: 60 }, 1).rgba[2]).toBeGreaterThan(plain);
   });
+
+  it("ends every light as the shoulder and encoding would, at the lookup's cell edges and past its end", () => {
+    // white at full cover and no tint: each pixel's light is its mask light
+    const lights: number[] = [-0.25, -1e-7, Number.NaN, 3, 40];
+    for (let k = 0; k <= 2.6 * 16_384; k++)
+      for (const d of [-1e-6, 0, 1e-6]) lights.push((k - 0.5) / 16_384 + d, (k + 0.5) / 4096 + d);
+    const l = Float32Array.from(lights);
+    const n = l.length;
+    const sheet = { w: n, h: 1, ox: 0, oy: 0, a: new Float32Array(n).fill(1), l, s: new Float32Array(n) };
+    const rgba = colourMask({ ...sheet, shadow: new Uint8Array(n) }, { r: 255, g: 255, b: 255 }, 1).rgba;
+    const wrong = [...l].filter((x, i) => rgba[4 * i] !== toSrgbByte(softShoulder(x)));
+    expect(wrong).toEqual([]);
+  });
 });

@@ -176,10 +176,20 @@ export function BuyerCopiesDialog(props: BuyerCopiesDialogProps) {
   const footer = (
     <>
       {running ? (
-        <span className="vq-buyers__status" role="status">
-          <Spinner /> {t("buyers.making", running)}
+        <>
+          {/* Room for the longest count from the start, so nothing in the footer moves or wraps as it grows
+              and a Stop aimed a copy earlier still lands. */}
+          <span
+            className="vq-buyers__status vq-buyers__status--running"
+            role="status"
+            style={{
+              minInlineSize: `calc(${t("buyers.making", { done: running.total, total: running.total }).length}ch + 2em)`,
+            }}
+          >
+            <Spinner /> {t("buyers.making", running)}
+          </span>
           <Button onClick={() => (cancel.current = true)}>{t("buyers.stop")}</Button>
-        </span>
+        </>
       ) : (
         <span className="vq-buyers__status">
           {t("buyers.count", { count })} · {t("buyers.saveTo")}

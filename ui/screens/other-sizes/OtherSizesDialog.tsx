@@ -1,6 +1,5 @@
 import { useMemo } from "react";
-import { serializeChart, type Pattern } from "../../document";
-import { chartBackgroundKey } from "../../editor";
+import { backgroundKey, serializeChart, type Pattern } from "../../document";
 import { webFontId } from "../../fonts";
 import { renderChartThumbnail } from "../../render/picture/thumbnail";
 import { useCore, useDocuments, useSettings } from "../../shell/core";
@@ -31,9 +30,7 @@ export function OtherSizesDialog({ onClose }: { readonly onClose: () => void }) 
   const categories = useMemo(() => new Map<string, string>(), []);
   const chart = useMemo(
     () =>
-      pattern && tab
-        ? { pattern, name: tab.name, path: tab.path ?? null, background: chartBackgroundKey(pattern) }
-        : null,
+      pattern && tab ? { pattern, name: tab.name, path: tab.path ?? null, background: backgroundKey(pattern) } : null,
     [pattern, tab?.name, tab?.path], // eslint-disable-line react-hooks/exhaustive-deps -- the tab's fields, not the tab
   );
   const readable = flags.lettering.readableRowsByCategory as Readonly<Record<string, number>>;

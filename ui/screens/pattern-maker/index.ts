@@ -1,6 +1,10 @@
-// The pattern maker's drawings: the garment's schematic preview and its measurement diagram.
+// The pattern maker: its screen in the start tab, and its drawings (the garment's schematic preview and its
+// measurement diagram).
+export { PatternMakerScreen, type PatternMakerScreenProps } from "./PatternMakerScreen";
 export { SchematicPreview } from "./schematic/SchematicPreview";
 export type { SchematicPreviewProps } from "./schematic/SchematicPreview";
 export { MeasureDiagram } from "./schematic/MeasureDiagram";
 export type { DiagramNumber, MeasureDiagramProps } from "./schematic/MeasureDiagram";
 export type { TextureGauge } from "./schematic/GarmentShapes";
+// Combining a garment saved as separate piece files.
+export { CombineDialog, GarmentPiecePanel } from "./combine";

@@ -1,6 +1,6 @@
 import { useCore } from "../../shell/core";
-import { PHOTO_STEPS, type PhotoStep } from "./state";
-import { PORTRAIT_STEPPER, portraitStepEnabled, stepperItem } from "./portrait";
+import { PHOTO_STEPS, type PhotoStep } from "./settings/state";
+import { PORTRAIT_STEPPER, portraitStepEnabled, stepperItem } from "./settings/portrait";
 
 /**
  * The numbered steps: the ones before the current are done. On the photo

@@ -2,11 +2,11 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { testCore } from "../../shell/tabs/testing/core";
-import type { RemoveObject } from "./remove-object";
-import type { RemoveTool } from "./remove-tool";
-import { RemoveStatus } from "./RemoveTool";
-import type { SharpenTool } from "./sharpen";
-import { SharpenOffer } from "./SharpenOffer";
+import type { RemoveObject } from "./remove/remove-object";
+import type { RemoveTool } from "./remove/remove-tool";
+import { RemoveStatus } from "./remove/RemoveTool";
+import type { SharpenTool } from "./crop/sharpen";
+import { SharpenOffer } from "./crop/SharpenOffer";
 import { PHOTO_SCREEN_TEXT_EN } from "./text.en";
 
 beforeEach(() => vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null));

@@ -4,7 +4,7 @@ import { describe, expect, it } from "vitest";
 import { aiSwitches, type AiFlags, type AiSwitches } from "../../base/services/ai-switches";
 import type { PhotoEngine } from "../../photo";
 import { aiOffers, type AiOfferSource, type AiOffers } from "./ai-offers";
-import { useRemoveTool, type RemoveToolOptions } from "./remove-tool";
+import { useRemoveTool, type RemoveToolOptions } from "./remove/remove-tool";
 
 const ON = aiSwitches();
 

@@ -1,7 +1,6 @@
 // Opening the photo screen's source: decoding a picture (or reading an
 // embroidery design) and handing it to a photo engine. A worker that fails
 // while opening is replaced once by a same-thread engine.
-import type { EmbroideryInfo } from "../../document";
 import {
   createPhotoEngine,
   type PhotoEngine,
@@ -11,28 +10,14 @@ import {
 } from "../../photo";
 import { isEmbroideryFileName, PhotoDecodeError } from "../../photo/intake";
 import { decodePicture, type ReadFile } from "../../shell/intake";
-import type { DisplayPicture } from "./CropView";
-import { markOpening } from "./first-preview";
+import { canvasOf, type DisplayPicture, type OpenedPhoto } from "./kit/picture";
+import { markOpening } from "./preview/first-preview";
 import { smallArtworkOf } from "./small-artwork";
 
 export { enlargesFirst, smallArtworkOf } from "./small-artwork";
 
 /** Each opening call of the engine gives up after this long, so a hung worker does not leave the screen loading. */
 export const OPEN_TIMEOUT_MS = 20_000;
-
-export interface OpenedPhoto {
-  readonly engine: PhotoEngine;
-  /** The picture's size as the engine works it (before any turn). */
-  readonly width: number;
-  readonly height: number;
-  readonly display: DisplayPicture | null;
-  readonly big: boolean;
-  readonly analysis: PictureAnalysis;
-  /** What the design file says of itself, when the source is an embroidery design. */
-  readonly embroidery: EmbroideryInfo | null;
-  /** A copy of a picture at most SMALL_ARTWORK_SIDE on its long side, kept for the small-artwork test; null otherwise. */
-  readonly small: RgbaPicture | null;
-}
 
 export function withTimeout<T>(work: Promise<T>, ms: number): Promise<T> {
   return new Promise<T>((resolve, reject) => {
@@ -48,18 +33,6 @@ export function withTimeout<T>(work: Promise<T>, ms: number): Promise<T> {
       },
     );
   });
-}
-
-/** An RGBA picture as a canvas to draw. */
-export function canvasOf(picture: RgbaPicture): DisplayPicture | null {
-  if (typeof document === "undefined") return null;
-  const canvas = document.createElement("canvas");
-  canvas.width = picture.width;
-  canvas.height = picture.height;
-  canvas
-    .getContext("2d")
-    ?.putImageData(new ImageData(new Uint8ClampedArray(picture.data), picture.width, picture.height), 0, 0);
-  return canvas;
 }
 
 async function openWith(engine: PhotoEngine, source: ReadFile): Promise<OpenedPhoto> {

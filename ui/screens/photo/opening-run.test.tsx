@@ -13,10 +13,11 @@ import {
 import { BUILT_IN_CONFIG } from "../../shell/remote-config";
 import { testCore } from "../../shell/tabs/testing/core";
 import { materialsServicesFor } from "../../yarn/stores";
-import { smallArtworkOf, type OpenedPhoto } from "./open";
+import { smallArtworkOf } from "./open";
+import type { OpenedPhoto } from "./kit/picture";
 import { openingRun } from "./opening-run";
 import { PhotoReady } from "./PhotoReady";
-import { startEarlyPreview } from "./preview";
+import { startEarlyPreview } from "./preview/preview";
 import { PHOTO_SCREEN_TEXT_EN } from "./text.en";
 
 beforeAll(stubMeasuring);

@@ -4,10 +4,12 @@
 // spare engine warms on a run of the same kind.
 import { suggestedColorCount, type EmbroideryInfo } from "../../document";
 import type { ChartSizeChoice, EngineRunSettings, PhotoProject, PortraitColorDefaults } from "../../photo";
-import { enlargesFirst, type OpenedPhoto } from "./open";
-import { pictureKeyOf, requestKey } from "./preview";
-import { fitPlaceFor } from "./shape";
-import { initialSettings, MAX_COLORS, MIN_COLORS, planFor, runSettings, type PhotoSettings } from "./state";
+import { enlargesFirst } from "./open";
+import type { OpenedPhoto } from "./kit/picture";
+import { pictureKeyOf, requestKey } from "./preview/preview";
+import { fitPlaceFor } from "./crop/shape";
+import { initialSettings, MAX_COLORS, MIN_COLORS, planFor, type PhotoSettings } from "./settings/state";
+import { runSettings } from "./settings/run";
 
 /** The colour count a design starts at: the one it is sewn in, within the slider's range. */
 export const designColorsOf = (design: EmbroideryInfo | null): number | undefined =>

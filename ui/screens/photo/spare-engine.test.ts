@@ -10,7 +10,8 @@ import {
 import { PhotoEngineCore } from "../../photo/engine/core";
 import type { EngineAnswer, EngineMessage } from "../../photo/engine/protocol";
 import { createEngineWithSpare, prestartPhotoEngine, WARM_RUNS } from "./spare-engine";
-import { initialSettings, planFor, runSettings } from "./state";
+import { initialSettings, planFor } from "./settings/state";
+import { runSettings } from "./settings/run";
 
 const c2c = { kindId: "c2c", weight: DEFAULT_WEIGHT };
 const later = () => new Promise<void>((resolve) => setTimeout(resolve, 0));

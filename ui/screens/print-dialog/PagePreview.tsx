@@ -4,7 +4,9 @@ import { IconButton, useBoxSize } from "../../shell/components";
 import type { Translate } from "../../shell/text";
 
 export interface PagePreviewProps {
-  readonly doc: PrintDocument;
+  /** The documents whose pages the pager turns, in order; several are numbered as one file. */
+  readonly docs: readonly PrintDocument[];
+  /** The page over all the documents. */
   readonly pageIndex: number;
   readonly onPage: (index: number) => void;
   readonly t: Translate;
@@ -12,26 +14,45 @@ export interface PagePreviewProps {
 
 const STAGE_PAD = 24;
 
+/** The document holding the page over all documents, and the page's index in it. */
+export function pageOf(docs: readonly PrintDocument[], index: number): { doc: PrintDocument; page: number } {
+  let page = index;
+  for (const doc of docs) {
+    if (page < doc.pages.length) return { doc, page };
+    page -= doc.pages.length;
+  }
+  return { doc: docs[docs.length - 1], page: docs[docs.length - 1].pages.length - 1 };
+}
+
+/** A page's description; among several documents it starts with its document's title unless it holds it already. */
+export function pageDescription(docs: readonly PrintDocument[], index: number): string {
+  const { doc, page } = pageOf(docs, index);
+  const description = printPageTitle(doc, page);
+  const title = doc.info.title;
+  return docs.length > 1 && title !== "" && !description.includes(title) ? `${title} · ${description}` : description;
+}
+
 /**
- * One page of the document drawn through the canvas target at the stage's
+ * One page of the documents drawn through the canvas target at the stage's
  * size, with the pager below it. The stage takes the focus: Page Up and
  * Down, the arrows, Home and End turn the pages.
  */
-export function PagePreview({ doc, pageIndex, onPage, t }: PagePreviewProps) {
+export function PagePreview({ docs, pageIndex, onPage, t }: PagePreviewProps) {
   const { element: stage, box } = useBoxSize<HTMLDivElement>();
   const canvas = useRef<HTMLCanvasElement>(null);
-  const total = doc.pages.length;
-  const description = printPageTitle(doc, pageIndex);
+  const total = docs.reduce((sum, one) => sum + one.pages.length, 0);
+  const { doc, page } = pageOf(docs, pageIndex);
+  const description = pageDescription(docs, pageIndex);
 
   const scale = Math.max(0.1, Math.min((box.width - STAGE_PAD) / doc.width, (box.height - STAGE_PAD) / doc.height));
   useEffect(() => {
     if (box.width === 0 || !canvas.current) return;
     try {
-      renderPrintPage(doc, pageIndex, { scale: scale * (window.devicePixelRatio || 1), canvas: canvas.current });
+      renderPrintPage(doc, page, { scale: scale * (window.devicePixelRatio || 1), canvas: canvas.current });
     } catch {
       // A page that cannot be drawn leaves the last picture in place.
     }
-  }, [doc, pageIndex, scale, box.width]);
+  }, [doc, page, scale, box.width]);
 
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.target !== stage.current) return;

@@ -2,7 +2,7 @@ import type { Orientation, Paper, PrintSettings } from "../../print";
 import { Button, SCROLL_COLUMN, SegmentedControl, cx } from "../../shell/components";
 import type { Translate } from "../../shell/text";
 import type { PictureChoice, PictureSize } from "./picture-job";
-import { presetOf, SECTION_PRESETS, type PrintPackage } from "./choices";
+import { choosePackage, presetOf, type PrintPackage } from "./choices";
 import { chooseRangeMode, type PageRangeState } from "./options/LayoutGroup";
 import { SelectRow } from "./options/fields";
 
@@ -68,7 +68,7 @@ export function PrintControls({
                 aria-disabled={disabled}
                 aria-describedby={disabled ? "vq-print-written-reason" : undefined}
                 className="vq-print-controls__tile"
-                onClick={() => !disabled && onSettings({ ...settings, sections: { ...SECTION_PRESETS[name] } })}
+                onClick={() => !disabled && onSettings(choosePackage(settings, name))}
               >
                 <strong>{t(`print.exportChoice.${name}`)}</strong>
                 <span aria-hidden="true">{t(`print.exportChoice.${name}.caption`)}</span>

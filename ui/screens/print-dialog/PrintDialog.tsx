@@ -3,12 +3,14 @@ import {
   brandTermsInfo,
   exportChoiceProblem,
   FINISHED_REDESIGN_DEFAULT,
+  garmentChecks,
   lotLookup,
   pagesToPrint,
   printLanguagePack,
   printPageRange,
   translatePrintEnglish,
   writtenPackageReason,
+  type PrintDocument,
   type PrintPrepareRequest,
   type PrintLanguageChoice,
   type PrintSettings,
@@ -20,7 +22,7 @@ import type { ColorCheckSettings } from "../../chart-tools";
 import { Button, PrimaryButton, Spinner } from "../../shell/components";
 import { DialogFrame, type ToastInput } from "../../shell/overlays";
 import type { Translate } from "../../shell/text";
-import { exportPdf, type ExportOutcome, type PdfExportContext } from "./export-job";
+import { exportDocumentsPdf, exportPdf, type ExportOutcome, type PdfExportContext } from "./export-job";
 import { exportPicture, type PictureChoice } from "./picture-job";
 import { brandWatermark, loadBrandLogo, printBrandOf, type BrandKit, type BrandLogoMeta } from "../../seller";
 import { BrandGroup, type LoadedLogo } from "./BrandGroup";
@@ -41,6 +43,7 @@ import { printPages, type PrintOutcome, type SystemPrint } from "./print-job";
 import { usePrintShortcut } from "./shortcut";
 import { openingLanguage } from "./WrittenInChoice";
 import { makingEssentialsOn } from "./choices";
+import { companionDocuments, garmentPieceOf, piecePrint, type PiecePrint } from "./garment-piece";
 import "./print-dialog.css";
 
 export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "tabPath"> {
@@ -85,10 +88,16 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
    * for none); given only while some yarn of the stash has dye lots.
    */
   readonly lotOf?: (entry: PaletteEntry) => string;
+  /** Every readable piece of the tab's garment, for a garment tab. */
+  readonly garmentPieces?: readonly ChartDocument[];
+  /** The line every page of a garment piece carries (the pattern maker's notice), while that notice is on. */
+  readonly noticeLine?: string | null;
 }
 
 const PREVIEW_TABS = ["pages", "picture"] as const;
 type PreviewTab = (typeof PREVIEW_TABS)[number];
+
+const hasChartPages = (doc: PrintDocument) => doc.pages.some((page) => page.kind === "chart");
 
 interface Job {
   readonly kind: "print" | "pdf" | "picture";
@@ -146,12 +155,52 @@ export function PrintDialog(props: PrintDialogProps) {
   // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
   const missingMethod = exportChoiceProblem(chart);
   const includeGraphGeometry = chart.craft === "c2c" && missingMethod !== null;
+  // A garment piece carries making essentials only while its saved pieces still match a verified draft.
+  const [checks] = useState(garmentChecks);
+  // The garment's pieces stay the same documents while the dialog is open; only the shown one can change.
+  const [garmentPieces] = useState(() => props.garmentPieces ?? null);
+  const piece = useMemo(
+    () => garmentPieceOf(chart, garmentPieces ?? [doc], checks),
+    [chart, revision, garmentPieces, doc, checks], // eslint-disable-line react-hooks/exhaustive-deps
+  );
+  const garmentReason = piece && piece.check === null ? "print.exportChoice.garmentEssentialsUnavailable" : null;
+  const packageReason = missingMethod ?? garmentReason;
   const {
     settings,
     change: setSettings,
     store: storeSettings,
   } = useDialogSettings(doc, revision, locale, written ? writtenReason !== null : null, t("print.history"));
-  const includeMakingEssentials = settings !== null && makingEssentialsOn(settings, missingMethod);
+  const includeMakingEssentials = settings !== null && makingEssentialsOn(settings, packageReason);
+  // A verified piece printed with making essentials prints its own materials and, after its notes, its measurement sheet.
+  const printedPiece = useMemo((): PiecePrint | "failed" | null => {
+    if (!piece?.check || !includeMakingEssentials) return null;
+    try {
+      return piecePrint(chart, { ...piece, check: piece.check }, locale);
+    } catch (error) {
+      log.warn("print.prepare.failed", { error: String(error).slice(0, 120) });
+      return "failed";
+    }
+  }, [chart, piece, includeMakingEssentials, locale, log]);
+  const printedPattern = printedPiece && printedPiece !== "failed" ? printedPiece.pattern : chart;
+  const printedInfo = useMemo(
+    () => (printedPiece && printedPiece !== "failed" ? { ...info, notes: printedPiece.notes } : info),
+    [info, printedPiece],
+  );
+  // Rows written for the saved chart no longer fit notes that changed: the builder writes the piece's own.
+  const printedRows = printedPiece && printedPiece !== "failed" && printedPiece.notesChanged ? undefined : written;
+  const isPiece = piece !== null;
+  const { noticeLine } = props;
+  const garmentNotes = useMemo(
+    () =>
+      isPiece
+        ? {
+            ...(noticeLine ? { noticeLine } : {}),
+            requiredChartsNote: t("print.exportChoice.requiredCharts"),
+            amountsUnavailableNote: t("print.sizes.yarnUnavailable"),
+          }
+        : null,
+    [isPiece, noticeLine, t],
+  );
   const finishedRedesign = props.finishedRedesign ?? FINISHED_REDESIGN_DEFAULT;
   const [coverChoice, setCoverChoice] = useState<CoverPicture>("finished");
   const cover = useCoverPicture(
@@ -199,14 +248,21 @@ export function PrintDialog(props: PrintDialogProps) {
 
   const previewRequest = useMemo(
     () =>
-      fonts && fonts !== "failed" && settings && written && logo.state === "done" && cover !== undefined
+      fonts &&
+      fonts !== "failed" &&
+      settings &&
+      written &&
+      printedPiece !== "failed" &&
+      logo.state === "done" &&
+      cover !== undefined
         ? {
-            pattern: chart,
+            pattern: printedPattern,
             settings,
             fonts: fonts.fonts,
-            info,
+            info: printedInfo,
             language: words,
-            written,
+            ...(printedRows ? { written: printedRows } : {}),
+            ...garmentNotes,
             includeGraphGeometry,
             includeMakingEssentials,
             brand,
@@ -220,7 +276,11 @@ export function PrintDialog(props: PrintDialogProps) {
       revision,
       settings,
       fonts,
-      info,
+      printedPattern,
+      printedInfo,
+      printedPiece,
+      printedRows,
+      garmentNotes,
       words,
       written,
       includeGraphGeometry,
@@ -231,15 +291,51 @@ export function PrintDialog(props: PrintDialogProps) {
       printedLots,
     ],
   );
-  const preview = usePreviewDocument(previewRequest, log);
-  const printDoc = preview.doc;
+  // A verified piece with its bust companion prints as the garment's documents of the two, numbered as one file.
+  const companion = piece?.check && piece.companion && includeMakingEssentials ? piece.companion : null;
+  const garmentDocs = useMemo((): readonly PrintDocument[] | "failed" | null => {
+    if (!companion || !piece?.check || !previewRequest) return null;
+    const { written: _rows, ...base } = previewRequest;
+    try {
+      return companionDocuments(
+        chart,
+        { check: piece.check, companion },
+        {
+          settings: base.settings,
+          locale,
+          title: chart.meta.title || tabName,
+          coverPicture: base.coverPicture,
+          inputFor: (pattern) => ({
+            ...base,
+            pattern,
+            info: { ...info, title: pattern.meta.title },
+            language: printLanguagePack(translatePrintEnglish, locale, pattern, language),
+          }),
+        },
+      );
+    } catch (error) {
+      log.warn("print.garment.failed", { error: String(error).slice(0, 120) });
+      return "failed";
+    }
+  }, [companion, piece, previewRequest, chart, locale, tabName, info, language, log]);
+  const preview = usePreviewDocument(companion ? null : previewRequest, log);
+  const single = preview.doc;
+  // The pages shown, exported and printed: the single document's, or every page of the garment's documents.
+  const docs: readonly PrintDocument[] | "failed" | null = companion
+    ? garmentDocs
+    : single === null || single === "failed"
+      ? single
+      : [single];
+  const printDoc = docs === null || docs === "failed" ? docs : (docs.find(hasChartPages) ?? docs[0]);
 
-  const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
+  const pageCount = docs && docs !== "failed" ? docs.reduce((sum, one) => sum + one.pages.length, 0) : 0;
   const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
   const printed = printPageRange(pageCount, range.mode === "range" ? range : null);
   const ready =
-    preview.current &&
+    (companion ? garmentDocs !== null : preview.current) &&
     rows.current &&
+    docs !== null &&
+    docs !== "failed" &&
     printDoc !== null &&
     printDoc !== "failed" &&
     pageCount > 0 &&
@@ -281,16 +377,17 @@ export function PrintDialog(props: PrintDialogProps) {
     loaded: LoadedPrintFonts,
     writtenRows: NonNullable<typeof written>,
   ): PrintPrepareRequest => ({
-    pattern: chart,
+    pattern: printedPattern,
     settings: chosenSettings,
     fontBytes: loaded.bytes,
-    info,
+    info: printedInfo,
     locale,
     choice: language,
     creationDate: Date.now(),
     includeGraphGeometry,
     includeMakingEssentials,
-    written: writtenRows,
+    ...(printedRows ? { written: writtenRows } : {}),
+    ...garmentNotes,
     ...(brand ? { brand } : {}),
     ...(cover ? { coverPicture: cover } : {}),
     ...(printedLots ? { lots: printedLots } : {}),
@@ -314,7 +411,7 @@ export function PrintDialog(props: PrintDialogProps) {
     const begun: Job = {
       kind,
       done: 0,
-      total: kind === "print" ? pagesToPrint([printDoc], printed).length : pageCount,
+      total: kind === "print" ? pagesToPrint(docs, printed).length : pageCount,
       controller,
     };
     jobRef.current = begun;
@@ -325,7 +422,17 @@ export function PrintDialog(props: PrintDialogProps) {
       onProgress: (p) => p.phase === "pages" && progress(p.done, p.total),
     };
     try {
-      if (kind === "pdf") finish(await exportPdf(props, request, options), kind);
+      if (kind === "pdf" && companion)
+        finish(
+          await exportDocumentsPdf(props, docs, fonts.fonts, {
+            creationDate: new Date(),
+            lang: words.locale,
+            signal: controller.signal,
+            onProgress: progress,
+          }),
+          kind,
+        );
+      else if (kind === "pdf") finish(await exportPdf(props, request, options), kind);
       else if (kind === "picture")
         finish(
           await exportPicture(props, { pattern: chart, settings, fonts: fonts.fonts, info, language: words }, picture, {
@@ -338,7 +445,7 @@ export function PrintDialog(props: PrintDialogProps) {
       else if (systemPrint) {
         const printRange = range.mode === "range" ? range : null;
         finish(
-          await printPages({ ...props, systemPrint }, [printDoc], settings.paper, {
+          await printPages({ ...props, systemPrint }, docs, settings.paper, {
             range: printRange,
             signal: controller.signal,
             onProgress: progress,
@@ -441,7 +548,7 @@ export function PrintDialog(props: PrintDialogProps) {
 
   return (
     <DialogFrame
-      title={`${t("print.title")} · ${chart.meta.title || props.tabName}`}
+      title={`${t("print.title")} · ${garmentPieces ? tabName : chart.meta.title || tabName}`}
       size="xl"
       fill
       body="fit"
@@ -459,6 +566,7 @@ export function PrintDialog(props: PrintDialogProps) {
               settings={settings}
               onSettings={setSettings}
               shownDoc={printDoc && printDoc !== "failed" ? printDoc : null}
+              previewDocs={docs && docs !== "failed" ? docs : []}
               pageCount={pageCount}
               range={range}
               onRange={setRange}
@@ -467,6 +575,7 @@ export function PrintDialog(props: PrintDialogProps) {
               coverPicture={coverChoice}
               onCoverPicture={setCoverChoice}
               writtenReason={writtenReason ? t(writtenReason) : null}
+              cellsPlural={piece ? t("noun.cellsPlural.garment") : null}
               writtenIn={writtenIn}
               colorCheckSettings={props.colorCheckSettings}
               onCheckColors={props.onCheckColors ? checkColors : undefined}
@@ -492,21 +601,26 @@ export function PrintDialog(props: PrintDialogProps) {
               </button>
             ))}
           </div>
+          {piece && settings?.fillChartPages === undefined && !includeMakingEssentials ? (
+            <p className="vq-print-dialog__notice" role="note">
+              {t("print.exportChoice.savedLayout")}
+            </p>
+          ) : null}
           {more ? null : errorNotice}
           {tab === "picture" && previewRequest ? (
             <PicturePreview request={previewRequest} choice={picture} t={t} log={log} redesign={finishedRedesign} />
           ) : fonts === "failed" ? (
             <p>{t("print.error.fonts")}</p>
-          ) : printDoc === "failed" ? (
+          ) : docs === "failed" || printedPiece === "failed" ? (
             <p>{t("print.error.preparation")}</p>
-          ) : printDoc === null ? (
+          ) : docs === null ? (
             <p>
               <Spinner /> {t("print.status.preparing")}
             </p>
           ) : pageCount === 0 ? (
             <p>{t("print.empty")}</p>
           ) : (
-            <PagePreview doc={printDoc} pageIndex={shownPage} onPage={setPageIndex} t={t} />
+            <PagePreview docs={docs} pageIndex={shownPage} onPage={setPageIndex} t={t} />
           )}
           {tab === "picture" ? (
             <p className="vq-print-dialog__summary">{t(`print.picture.${picture.format}`)}</p>
@@ -528,7 +642,7 @@ export function PrintDialog(props: PrintDialogProps) {
         {settings ? (
           <PrintControls
             settings={settings}
-            writtenReason={writtenReason ? t(writtenReason) : null}
+            writtenReason={packageReason ? t(packageReason) : writtenReason ? t(writtenReason) : null}
             pageCount={pageCount}
             range={range}
             onSettings={setSettings}

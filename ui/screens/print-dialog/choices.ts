@@ -30,6 +30,17 @@ export function makingEssentialsOn(settings: PrintSettings, missingMethod: strin
   return missingMethod === null && presetOf(settings.sections) !== "custom" && essentialsOn;
 }
 
+/**
+ * The settings with a package chosen: its sections, and making essentials
+ * asked for when the settings are of the saved layout without filled pages.
+ */
+export function choosePackage(settings: PrintSettings, name: PrintPackage): PrintSettings {
+  const sections = { ...SECTION_PRESETS[name] };
+  return settings.fillChartPages === undefined
+    ? { ...settings, sections, includeMakingEssentials: true }
+    : { ...settings, sections };
+}
+
 /** Cross stitch always prints its chart pages: turning them off is refused. */
 export function toggleSection(
   settings: PrintSettings,

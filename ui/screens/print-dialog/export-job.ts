@@ -4,8 +4,12 @@ import { ExportExtensionError } from "../../base/services/errors";
 import type { FilesGroup } from "../../base/services/types";
 import {
   JobCancelled,
+  printDocumentsPdf,
   runPrintPreparation,
   saveExportFile,
+  type PrintDocument,
+  type PrintFontSet,
+  type PrintPdfOptions,
   type PrintPrepareError,
   type PrintPrepareRequest,
   type RunPrepareOptions,
@@ -36,10 +40,35 @@ export type ExportOutcome =
  * another extension and every other failure give their messages (the
  * latter also logged).
  */
-export async function exportPdf(
+export function exportPdf(
   ctx: PdfExportContext,
   request: PrintPrepareRequest,
   options: RunPrepareOptions,
+): Promise<ExportOutcome> {
+  return savePdf(ctx, () => runPrintPreparation(request, options));
+}
+
+/** Saves documents already laid out as one PDF file, written on this thread page by page; it ends as `exportPdf` does. */
+export function exportDocumentsPdf(
+  ctx: PdfExportContext,
+  documents: readonly PrintDocument[],
+  fonts: PrintFontSet,
+  options: PrintPdfOptions,
+): Promise<ExportOutcome> {
+  return savePdf(
+    ctx,
+    async () => ({
+      bytes: await printDocumentsPdf(documents, fonts, options),
+      pageCount: documents.reduce((sum, doc) => sum + doc.pages.length, 0),
+    }),
+    { documents: documents.length },
+  );
+}
+
+async function savePdf(
+  ctx: PdfExportContext,
+  make: () => Promise<{ readonly bytes: Uint8Array; readonly pageCount: number }>,
+  logged: Readonly<Record<string, number>> = {},
 ): Promise<ExportOutcome> {
   const { files, t } = ctx;
   let pages = 0;
@@ -54,13 +83,13 @@ export async function exportPdf(
       },
       "pdf",
       async () => {
-        const result = await runPrintPreparation(request, options);
+        const result = await make();
         pages = result.pageCount;
         return result.bytes;
       },
     );
     if (!path) return { kind: "dismissed" };
-    ctx.log.info("print.pdf.saved", { pages });
+    ctx.log.info("print.pdf.saved", { pages, ...logged });
     return { kind: "saved", path, pages };
   } catch (error) {
     if (error instanceof JobCancelled) return { kind: "cancelled" };

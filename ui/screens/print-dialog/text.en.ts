@@ -165,6 +165,14 @@ export const PRINT_DIALOG_TEXT_EN: TextTable = {
     "Complete export packages are unavailable for circular intarsia because its return and join method is not recorded. Custom can still export the chart and colour counts with this limitation.",
   "print.exportChoice.missingRoundShapingMethod":
     "Complete export packages are unavailable for circular stranded knitting with No-stitch shaping because its increase and decrease method and placement are not recorded. Custom can still export the chart with this limitation.",
+  "print.exportChoice.garmentEssentialsUnavailable":
+    "The saved pieces no longer match a verified draft. The measurement sheet and assembly, including any fringe, cannot be verified. Check the piece dimensions and finishing before making the garment.",
+  "print.exportChoice.savedLayout":
+    "This piece opens in the page layout it was saved with. Choose Graph, Written or Both to print its making essentials and measurement sheet.",
+  "print.exportChoice.requiredCharts":
+    "This written section refers to the chart. The required chart pages are included.",
+  "print.sizes.yarnUnavailable": "Amount unavailable — measure the yarn a gauge swatch uses.",
+  "noun.cellsPlural.garment": "stitches",
   "print.error.dismiss": "Dismiss",
   "print.more.open": "More options & styling",
   "print.more.description": "Chart style and size, margins, what the pages include, and your brand",

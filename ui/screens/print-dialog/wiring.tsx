@@ -29,6 +29,8 @@ export interface PrintDialogWiring {
   readonly colorCheckSettings: () => ColorCheckSettings;
   /** Runs a command of the application's command table. */
   readonly runCommand: (id: string) => void;
+  /** The pattern maker's line for printed garment pieces while its notice is on, else null. */
+  readonly garmentNoticeLine: () => string | null;
 }
 
 /** The print dialog of the active chart tab; nothing while no chart is open. */
@@ -43,6 +45,8 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
           doc={tab.doc}
           tabName={tab.name}
           tabPath={tab.path}
+          {...(tab.garment ? { garmentPieces: w.documents.documentsOf(tab.id) } : {})}
+          noticeLine={w.garmentNoticeLine()}
           locale={navigator.language || "en-US"}
           files={w.services.files}
           reveal={w.services.files.reveal}

@@ -8,6 +8,7 @@ import { clearRecents } from "./recent-actions";
 import { RecentTile } from "./RecentTile";
 import { SizeSheets } from "./lazy-views";
 import { StartNav } from "./StartNav";
+import { usePatternMakerEntry } from "./pattern-maker-entry";
 import type { HomeSection } from "./start-view";
 
 /** Recent charts shown as tiles on the home page; the rest are under "See all patterns". */
@@ -34,29 +35,25 @@ interface HomePageProps {
   readonly onPhoto: () => void;
   /** Portrait Studio: the picture picker, then the photo screen tuned for faces. */
   readonly onPortrait: () => void;
+  /** The pattern maker, in the start tab. */
+  readonly onPatternMaker: () => void;
   /** The Crochet tile takes the focus (the tab was asked to start over). */
   readonly focusFirstTile: boolean;
 }
 
 /** The start tab's home page: its navigation beside the section shown. */
-export function HomePage({ tabId, section, onSection, onKind, onPhoto, onPortrait, focusFirstTile }: HomePageProps) {
+export function HomePage({ section, ...rest }: HomePageProps) {
+  const { tabId, onSection, onPatternMaker } = rest;
   return (
     <div className="vq-shome">
-      <StartNav tabId={tabId} section={section} onSection={onSection} />
+      <StartNav tabId={tabId} section={section} onSection={onSection} onPatternMaker={onPatternMaker} />
       <div className="vq-shome__main">
         {section === "recent" ? (
           <RecentSection tabId={tabId} onHome={() => onSection("home")} />
         ) : section === "sheets" ? (
           <SheetsSection tabId={tabId} onHome={() => onSection("home")} />
         ) : (
-          <HomeSectionView
-            tabId={tabId}
-            onSection={onSection}
-            onKind={onKind}
-            onPhoto={onPhoto}
-            onPortrait={onPortrait}
-            focusFirstTile={focusFirstTile}
-          />
+          <HomeSectionView {...rest} />
         )}
       </div>
     </div>
@@ -69,11 +66,13 @@ function HomeSectionView({
   onKind,
   onPhoto,
   onPortrait,
+  onPatternMaker,
   focusFirstTile,
 }: Omit<HomePageProps, "section">) {
   const core = useCore();
   const { t } = core;
   const recents = useRecents();
+  const patternMaker = usePatternMakerEntry();
   return (
     <>
       <SectionHeader title={t("start.title")} subtitle={t("start.home.subtitle")} />
@@ -109,6 +108,18 @@ function HomeSectionView({
             <span className="vq-stile__desc">{t("portrait.tile.desc")}</span>
           </button>
         </li>
+        {patternMaker.tile && (
+          <li className="vq-stile">
+            <button type="button" className="vq-stile__button" onClick={onPatternMaker} data-start-pattern-maker="">
+              <img src={HOME_IMAGES.patternmaker} alt="" width={640} height={640} />
+              <span className="vq-stile__title">
+                {t("pm.home.title")}
+                {patternMaker.badge !== null && <span className="vq-stile__badge">{patternMaker.badge}</span>}
+              </span>
+              <span className="vq-stile__desc">{t("pm.home.desc")}</span>
+            </button>
+          </li>
+        )}
       </ul>
       <section className="vq-srecent" aria-labelledby={`recent-${tabId}`}>
         <div className="vq-srecent__head">

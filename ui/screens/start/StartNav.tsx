@@ -1,6 +1,7 @@
 import { useSyncExternalStore } from "react";
 import { useCore } from "../../shell/core";
 import { openChartPhoto } from "../../shell/intake";
+import { usePatternMakerEntry } from "./pattern-maker-entry";
 import type { HomeSection } from "./start-view";
 
 /**
@@ -12,14 +13,17 @@ export function StartNav({
   tabId,
   section,
   onSection,
+  onPatternMaker,
 }: {
   readonly tabId: string;
   readonly section: HomeSection;
   readonly onSection: (section: HomeSection) => void;
+  readonly onPatternMaker: () => void;
 }) {
   const core = useCore();
   const { t, recovery, documents } = core;
   const recovered = useSyncExternalStore(recovery.subscribe.bind(recovery), () => recovery.getPending()).length;
+  const patternMaker = usePatternMakerEntry();
   const item = (id: HomeSection, label: string) => (
     <li>
       <button
@@ -38,6 +42,13 @@ export function StartNav({
         {item("home", t("start.nav.home"))}
         {item("recent", t("start.nav.recent"))}
         {item("sheets", t("start.nav.sheets"))}
+        {patternMaker.nav && (
+          <li>
+            <button type="button" className="vq-snav__item" onClick={onPatternMaker}>
+              {t("pm.nav")}
+            </button>
+          </li>
+        )}
         {recovered > 0 && (
           <li>
             <button

@@ -20,7 +20,7 @@ import { importableFileExtensions } from "../../photo/intake";
 import { HomePage } from "./HomePage";
 import { loadNewChart, NewChartScreen } from "./lazy-views";
 import "./start.css";
-import { HOME, MISSING_INTENTS, projectForCraft, viewForIntent, viewTitleKey, type StartView } from "./start-view";
+import { HOME, projectForCraft, viewForIntent, viewTitleKey, viewUnder, type StartView } from "./start-view";
 
 // The photo screen and the photo engine under it load apart from the start
 // screen: in idle time after the start screen is up (the engine's worker
@@ -29,6 +29,10 @@ const loadPhotoScreen = () => import("../photo");
 const PhotoScreen = lazy(() => loadPhotoScreen().then((module) => ({ default: module.PhotoScreen })));
 // The chart-photo screen, with chart reading and the PDF facility, loads when first asked for.
 const ChartPhotoScreen = lazy(() => import("../chart-photo").then((module) => ({ default: module.ChartPhotoScreen })));
+// The pattern maker, with the garments under it, loads when first asked for.
+const PatternMakerScreen = lazy(() =>
+  import("../pattern-maker").then((module) => ({ default: module.PatternMakerScreen })),
+);
 
 /** The photo path's picker lists pictures and embroidery designs. */
 const PHOTO_OR_DESIGN: PictureDialog = { extensions: importableFileExtensions, filterKey: "embroidery.choose.filter" };
@@ -145,16 +149,16 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     if (next) show(next);
     else if (startIntent.projectId === "photo") {
       const { view: shown, startPhoto: start } = current.current;
-      void start(shown.step === "photo" || shown.step === "chartPhoto" ? shown.back : shown, pendingPhoto.take());
+      void start(viewUnder(shown), pendingPhoto.take());
     } else if (startIntent.projectId === "portrait-studio") {
       const { view: shown, startPhoto: start } = current.current;
-      void start(shown.step === "photo" || shown.step === "chartPhoto" ? shown.back : shown, undefined, PORTRAIT_ENTRY);
+      void start(viewUnder(shown), undefined, PORTRAIT_ENTRY);
     } else if (startIntent.projectId === "chartPhoto") {
       const { view: shown, startChartPhoto: start } = current.current;
-      void start(shown.step === "photo" || shown.step === "chartPhoto" ? shown.back : shown, pendingChartPhoto.take());
-    } else {
-      const missing = MISSING_INTENTS[startIntent.projectId];
-      if (missing) core.overlays.showToast({ message: core.t(missing), kind: "info" });
+      void start(viewUnder(shown), pendingChartPhoto.take());
+    } else if (startIntent.projectId === "pattern-maker") {
+      const shown = current.current.view;
+      if (shown.step !== "patternMaker") show({ step: "patternMaker", back: viewUnder(shown) });
     }
     core.overlays.setStartIntent(null);
   }, [core, startIntent]);
@@ -190,6 +194,10 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
             onChooseAnother={() => void startChartPhoto(view.back)}
           />
         </Suspense>
+      ) : view.step === "patternMaker" ? (
+        <Suspense fallback={<Spinner label={core.t("pm.loading")} />}>
+          <PatternMakerScreen tabId={tab.id} onClose={() => show(view.back)} />
+        </Suspense>
       ) : view.step === "new" ? (
         <Suspense fallback={null}>
           <NewChartScreen
@@ -208,6 +216,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
           onKind={(kind) => show({ step: "new", kind })}
           onPhoto={() => void startPhoto(view)}
           onPortrait={() => void startPhoto(view, undefined, PORTRAIT_ENTRY)}
+          onPatternMaker={() => show({ step: "patternMaker", back: view })}
           focusFirstTile={focusFirstTile}
         />
       )}

@@ -20,7 +20,8 @@ export type StartView =
   | { readonly step: "home"; readonly section: HomeSection }
   | { readonly step: "new"; readonly kind: StartKind }
   | PhotoView
-  | ChartPhotoView;
+  | ChartPhotoView
+  | PatternMakerView;
 
 /** The photo screen on a source, with the view it goes back to. */
 export interface PhotoView {
@@ -39,6 +40,16 @@ export interface ChartPhotoView {
   readonly source: ChartPhotoItem;
   readonly back: StartView;
 }
+
+/** The pattern maker, with the view its Cancel goes back to. */
+export interface PatternMakerView {
+  readonly step: "patternMaker";
+  readonly back: StartView;
+}
+
+/** The view a screen opened over `shown` goes back to: the one under it when `shown` has one of its own. */
+export const viewUnder = (shown: StartView): StartView =>
+  shown.step === "photo" || shown.step === "chartPhoto" || shown.step === "patternMaker" ? shown.back : shown;
 
 /** The project a photo starts with when the path gives none: the first kind of the last craft used. */
 export function projectForCraft(craft: Craft): PhotoProject {
@@ -61,15 +72,11 @@ const TITLE_KEYS: Readonly<Record<StartKind, string>> = {
 export function viewTitleKey(view: StartView): string | null {
   if (view.step === "photo") return view.portrait ? "portrait.title" : "start.card.photo.title";
   if (view.step === "chartPhoto") return "chartPhoto.title";
+  if (view.step === "patternMaker") return "pm.title";
   return view.step === "new" ? TITLE_KEYS[view.kind] : null;
 }
 
-/** The view a start intent asks for; null for ways in whose screens this build lacks. */
+/** The new-chart view a start intent asks for; null for the other ways in. */
 export function viewForIntent(projectId: string): StartView | null {
   return (START_KINDS as readonly string[]).includes(projectId) ? { step: "new", kind: projectId as StartKind } : null;
 }
-
-/** The texts saying what is missing for the intents whose screens are not built. */
-export const MISSING_INTENTS: Readonly<Record<string, string>> = {
-  "pattern-maker": "start.missing.patternMaker",
-};

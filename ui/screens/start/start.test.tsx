@@ -176,6 +176,27 @@ describe("the navigation", () => {
   });
 });
 
+describe("the pattern maker", () => {
+  it.each([
+    [
+      "the start intent",
+      (overlays: { setStartIntent(id: string): void }) => act(() => overlays.setStartIntent("pattern-maker")),
+    ],
+    ["the home page's tile", () => fireEvent.click(screen.getByRole("button", { name: /^Pattern maker\s*Beta/ }))],
+    ["the navigation", () => fireEvent.click(screen.getByRole("button", { name: "Pattern maker" }))],
+  ])("opens in the start tab from %s, and Cancel goes back home", async (_case, open) => {
+    const { overlays, documents } = await renderStart();
+    open(overlays);
+    expect((await screen.findByRole("heading", { level: 1 }, { timeout: 10_000 })).textContent).toMatch(
+      /^What would you like to make\?/,
+    );
+    expect(documents.setStartStep).toHaveBeenLastCalledWith("start", "Pattern maker");
+    expect(overlays.getSnapshot().startIntent).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("What are you making?");
+  });
+});
+
 describe("bringing in a printed chart", () => {
   const pdf = { path: "/charts/Roses.pdf", bytes: new Uint8Array([37, 80, 68, 70]) };
   beforeAll(() => import("../chart-photo"));

@@ -54,7 +54,6 @@ export const START_TEXT_EN = {
   "start.recent.unpin": "Unpin",
   "start.recent.removedToast": "Removed {name} from Recent. The file stays on your computer.",
   "start.recent.clearedToast": "Cleared Recent. The files stay on your computer.",
-  "start.missing.patternMaker": "The pattern maker isn't in this build yet.",
 
   "newPattern.back": "Back to Home",
   "newPattern.what": "What are you making?",

@@ -119,8 +119,4 @@ export const shareReplies = {
   pushProgress: progressReply,
 };
 
-export type PutReply = z.infer<typeof shareReplies.put>;
-export type DetailReply = z.infer<typeof shareReplies.detail>;
 export type NewLinkReply = z.infer<typeof shareReplies.createLink>;
-export type NotesReply = z.infer<typeof shareReplies.notes>;
-export type ProgressReply = z.infer<typeof progressReply>;

@@ -6,7 +6,6 @@ import type { Rule } from "./rules";
 export const MISSING = {
   pastePicture: "shell.missing.pastePicture",
   importChart: "shell.missing.importChart",
-  patternMaker: "shell.missing.patternMaker",
   sharing: "shell.missing.sharing",
 } as const;
 

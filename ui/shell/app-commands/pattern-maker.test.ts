@@ -93,14 +93,10 @@ describe("the pattern maker's commands", () => {
   });
 
   it.each([[[startTab()]], [[chart("a")]], [[garment(true, true)]]])(
-    "starting the pattern maker and combining pieces are shown everywhere and say they are not in this build",
+    "starting the pattern maker is shown and offered everywhere; combining pieces says it is not in this build",
     (tabs) => {
       const { state } = commands({ tabs });
-      expect(state("file.patternMaker")).toEqual({
-        visible: true,
-        enabled: false,
-        reason: "The pattern maker isn't in this build yet.",
-      });
+      expect(state("file.patternMaker")).toEqual({ visible: true, enabled: true, reason: null });
       expect(state("pm.combine")).toEqual({
         visible: true,
         enabled: false,
@@ -108,6 +104,13 @@ describe("the pattern maker's commands", () => {
       });
     },
   );
+
+  it("starting the pattern maker opens the start tab and asks it for the pattern maker", async () => {
+    const { registry, documents, overlays } = commands({ tabs: [chart("a")] });
+    await registry.execute("file.patternMaker");
+    expect(documents.openStartTab).toHaveBeenCalledTimes(1);
+    expect(overlays.getSnapshot().startIntent).toMatchObject({ projectId: "pattern-maker" });
+  });
 
   it("with the combine dialog in the build, combining opens it", async () => {
     const { registry, overlays, state } = commands({ dialogs: ["pmCombine"] });

@@ -1,5 +1,5 @@
 import type { CommandDefinition } from "../commands";
-import { MISSING, guarded, unavailable } from "./missing";
+import { MISSING, guarded } from "./missing";
 import { chartRules } from "./rules";
 import { createAppCommands, type AppCommandOptions } from "./table";
 import type { AppCommandHooks, AppCommandsCore } from "./types";
@@ -24,9 +24,9 @@ export function createYarnCommands(core: Pick<AppCommandsCore, "overlays">): Com
 const PIECE_KEYWORDS = ["piece", "garment", "pattern maker", "sleeve", "back", "front"];
 
 /**
- * The pattern maker's commands. Stepping through a garment's pieces works on
- * open garments; starting the pattern maker and combining pieces wait for
- * the pattern maker's screens.
+ * The pattern maker's commands: starting it in the start tab, stepping
+ * through an open garment's pieces, and combining pieces saved apart (while
+ * its dialog is in the build).
  */
 export function createPatternMakerCommands(
   core: Pick<AppCommandsCore, "documents" | "overlays">,
@@ -48,17 +48,18 @@ export function createPatternMakerCommands(
     },
   });
   return [
-    unavailable(
-      {
-        id: "file.patternMaker",
-        labelKey: "pm.cmd",
-        hintKey: "pm.cmd.hint",
-        group: "palette",
-        icon: "ruler",
-        keywords: PATTERN_MAKER_KEYWORDS,
+    {
+      id: "file.patternMaker",
+      labelKey: "pm.cmd",
+      hintKey: "pm.cmd.hint",
+      group: "palette",
+      icon: "ruler",
+      keywords: PATTERN_MAKER_KEYWORDS,
+      run: () => {
+        documents.openStartTab();
+        core.overlays.setStartIntent("pattern-maker");
       },
-      MISSING.patternMaker,
-    ),
+    },
     step("pm.prevPiece", "pm.pieces.prev", "chevron-left", -1),
     step("pm.nextPiece", "pm.pieces.next", "chevron-right", 1),
     {

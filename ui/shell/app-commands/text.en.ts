@@ -102,7 +102,6 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "shell.missing.shortcuts": "The keyboard shortcut sheet isn't in this build yet.",
   "shell.missing.pastePicture": "Pasting a picture into a new chart isn't in this build yet.",
   "shell.missing.importChart": "Importing charts of other programs isn't in this build yet.",
-  "shell.missing.patternMaker": "The pattern maker isn't in this build yet.",
   "shell.missing.pmCombine": "Combining garment pieces isn't in this build yet.",
   "shell.missing.sharing": "Sharing isn't in this build yet.",
 };

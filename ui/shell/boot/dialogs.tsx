@@ -102,6 +102,10 @@ const PrintDialogOfTab = lazyTableDialog("print", () =>
           finishedRedesign: () => core.remoteConfig.config.flags.finishedLook.redesign,
           colorCheckSettings: () => core.remoteConfig.config.flags.colorCheck,
           runCommand: (id) => void core.registry.execute(id),
+          garmentNoticeLine: () => {
+            const { beta, printLine } = core.remoteConfig.config.flags.patternMaker;
+            return beta ? printLine : null;
+          },
         }),
   ),
 );
@@ -151,6 +155,14 @@ const MyYarnOfCore = lazyTableDialog("myYarn", () =>
           showToast: (toast) => void core.overlays.showToast(toast),
           t: core.t,
         }),
+  ),
+);
+const CombineDialogOfCore = lazyScreen(() =>
+  import("../../screens/pattern-maker").then(
+    ({ CombineDialog }) =>
+      function CombineOfCore({ core, close }: RequestProps<"pmCombine"> & { readonly core: AppCore }) {
+        return <CombineDialog core={core} close={close} locale={navigator.language} />;
+      },
   ),
 );
 const TimelapseDialogOfTab = lazyTableDialog("timelapse", () =>
@@ -218,6 +230,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       shopPictures: (_request, close) => <ShopPicturesDialog onClose={close} />,
       otherSizes: (_request, close) => <OtherSizesDialog onClose={close} />,
       myYarn: (request, close) => <MyYarnOfCore core={core} request={request} close={close} />,
+      pmCombine: (request, close) => <CombineDialogOfCore core={core} request={request} close={close} />,
     };
     tables.set(core, table);
   }

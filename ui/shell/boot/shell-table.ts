@@ -36,7 +36,10 @@ import { TIMELAPSE_DIALOG_TEXT_EN } from "../../screens/timelapse-dialog/text.en
 import { SHOP_PICTURES_TEXT_EN } from "../../screens/shop-pictures/text.en";
 import { OTHER_SIZES_TEXT_EN } from "../../screens/other-sizes/text.en";
 import { MY_YARN_TEXT_EN } from "../../screens/my-yarn/text.en";
+import { PATTERN_MAKER_TEXT_EN } from "../../screens/pattern-maker/text.en";
 import { STORE_DOWNLOAD_TEXT_EN } from "../store-downloads";
+import { COMBINE_STRINGS_EN } from "../../app/garments/texts-en";
+import { COMBINE_TEXT_EN } from "../../screens/pattern-maker/text.en";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -77,5 +80,8 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   SHOP_PICTURES_TEXT_EN,
   OTHER_SIZES_TEXT_EN,
   MY_YARN_TEXT_EN,
+  PATTERN_MAKER_TEXT_EN,
   STORE_DOWNLOAD_TEXT_EN,
+  COMBINE_STRINGS_EN,
+  COMBINE_TEXT_EN,
 );

@@ -5,6 +5,8 @@ import { UpdateBanner } from "../../screens/update";
 import { editorShareHost } from "./editor-share";
 import { lazyScreen } from "./lazy-screen";
 
+// The banner over one piece of a garment saved as separate files loads with the first such chart.
+const PiecePanel = lazyScreen(() => import("../../screens/pattern-maker").then((m) => m.GarmentPiecePanel));
 // A PDF tab's view loads with the first PDF opened.
 const PdfTabView = lazyScreen(() => import("../../screens/pdf-tab").then((m) => m.PdfTabView));
 
@@ -14,5 +16,6 @@ export const SCREEN_VIEWS: ScreenViews = {
   PdfTabView,
   UpdateBanner,
   ChartStatusItems: PhoneLinkedButton,
+  PiecePanel,
   editorShare: editorShareHost,
 };

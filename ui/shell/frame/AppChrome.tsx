@@ -51,6 +51,7 @@ export function AppChrome({
                 tab={tab}
                 active={active}
                 StatusItems={views.ChartStatusItems}
+                PiecePanel={views.PiecePanel}
                 editorShare={views.editorShare}
               />
             );

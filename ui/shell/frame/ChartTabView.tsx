@@ -4,6 +4,8 @@ import { focusNoticeBar, TabNoticeBar } from "../banners";
 import { useCore, type LetteringFonts } from "../core";
 import { StatusBar } from "../status-bar";
 import { loadedEditorHost, loadEditorHost, type EditorHostModule } from "./editor-host-load";
+import { GarmentPieceBar, pieceRecord } from "./GarmentPieceBar";
+import { PieceAddHint } from "./PieceAddHint";
 import { TabLoadingView } from "./TabLoadingView";
 import type { ScreenViews } from "./screen-views";
 
@@ -22,8 +24,9 @@ const loadedHost = (lettering: LetteringFonts | null): HostState => {
 };
 
 /**
- * The panel of a chart tab: its notice bar, its workspace and its status
- * bar. Lives as long as the tab; hidden while another tab is active.
+ * The panel of a chart tab: its notice bar, a garment's piece bar and the
+ * pattern maker's panel over a piece, its workspace (with the piece hint)
+ * and its status bar. Lives as long as the tab; hidden while another tab is active.
  *
  * The editor and the lettering fonts are loaded when the tab appears, beside
  * the chart's file. The tab reads as opening until all are in, so the first chart painted (and
@@ -35,12 +38,15 @@ export function ChartTabView({
   tab,
   active,
   StatusItems,
+  PiecePanel,
   editorShare,
 }: {
   readonly tab: ChartTab;
   readonly active: boolean;
   /** The screens' items of the status bar (boot's). */
   readonly StatusItems: ComponentType<{ readonly tab: ChartTab }>;
+  /** The pattern maker's panel over a chart that is one garment piece (boot's). */
+  readonly PiecePanel: ScreenViews["PiecePanel"];
   readonly editorShare: ScreenViews["editorShare"];
 }) {
   const { t, lettering } = useCore();
@@ -91,8 +97,11 @@ export function ChartTabView({
       <div className="vq-chart-tab__notices" data-notices="">
         <TabNoticeBar tab={tab} />
       </div>
+      {tab.doc && <GarmentPieceBar tab={tab} active={active} />}
+      {tab.doc && !tab.garment && pieceRecord(tab.doc.pattern) && <PiecePanel tab={tab} active={active} />}
       <div className="vq-chart-tab__workspace" data-region="workspace">
         {workspace()}
+        {tab.doc && <PieceAddHint tab={tab} active={active} />}
       </div>
       <StatusBar tab={tab} onFix={() => focusNoticeBar(tab.id)}>
         <StatusItems tab={tab} />

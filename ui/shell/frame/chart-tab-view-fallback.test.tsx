@@ -22,7 +22,17 @@ describe("a chart tab whose editor cannot be loaded", () => {
     const doc = new ChartDocument(createPattern({ craft: "crossStitch", cols: 8, rows: 6 }));
     const tab = chartTab("c1", { name: "Owl", doc, loading: null });
     const { wrap } = testCore({ tabs: [tab], activeId: "c1", texts: [FRAME_TEXT_EN] });
-    render(wrap(<ChartTabView tab={tab} active StatusItems={() => null} editorShare={() => ({}) as never} />));
+    render(
+      wrap(
+        <ChartTabView
+          tab={tab}
+          active
+          StatusItems={() => null}
+          PiecePanel={() => null}
+          editorShare={() => ({}) as never}
+        />,
+      ),
+    );
 
     expect(screen.getByRole("status").textContent).toContain("Opening Owl…");
     const preview = await screen.findByRole("img");

@@ -29,7 +29,15 @@ describe("a chart tab opened before the editor has loaded", () => {
     const { wrap } = testCore({ tabs: [tab], activeId: "c1", texts: [FRAME_TEXT_EN] });
     const traces = vi.spyOn(console, "info").mockImplementation(() => undefined);
     const { container } = render(
-      wrap(<ChartTabView tab={tab} active StatusItems={() => null} editorShare={() => ({}) as never} />),
+      wrap(
+        <ChartTabView
+          tab={tab}
+          active
+          StatusItems={() => null}
+          PiecePanel={() => null}
+          editorShare={() => ({}) as never}
+        />,
+      ),
     );
 
     expect(screen.getByRole("status").textContent).toContain("Opening Owl…");

@@ -14,6 +14,8 @@ export interface ScreenViews {
   readonly UpdateBanner: ComponentType;
   /** Drawn in a chart tab's status bar, before its save state. */
   readonly ChartStatusItems: ComponentType<{ readonly tab: ChartTab }>;
+  /** The pattern maker's panel above the workspace of a chart that is one garment piece. */
+  readonly PiecePanel: ComponentType<{ readonly tab: ChartTab; readonly active: boolean }>;
   /** Makes the sharing host of a chart tab's editor (once per tab). */
   readonly editorShare: (core: AppCore, tabId: string) => EditorShareHost;
 }

@@ -1,3 +1,4 @@
+import { useMemo } from "react";
 import type { Tab } from "../../app/manager";
 import { type AppCore, useCore, useDocuments } from "../core";
 import { Icon, IconButton } from "../components";
@@ -17,6 +18,8 @@ export function CompactTabBar() {
   useRegistryVersion(core);
   const { t } = core;
   const active = tabs.find((tab) => tab.id === activeId);
+  const folders = useMemo(() => clashingFolders(tabs), [tabs]);
+  const title = active ? tabName(active, t, folders.get(active.id)) : "";
   const settings = commandView(core, "app.settings");
   const palette = commandView(core, "app.commandPalette");
   return (
@@ -25,11 +28,11 @@ export function CompactTabBar() {
         label={t("shell.moreButton")}
         className="vq-icon-button vq-icon-button--md"
         extra={{ "data-vq-more": "menus" }}
-        items={() => moreItems(core, active)}
+        items={() => moreItems(core, active, title)}
       >
         <Icon name="ellipsis" />
       </MenuButton>
-      <h1 className="vq-tab-bar__title">{active ? tabName(active, t) : ""}</h1>
+      <h1 className="vq-tab-bar__title">{title}</h1>
       {active?.kind === "chart" && <SaveIndicator tab={active} />}
       <IconButton
         icon="search"
@@ -59,12 +62,12 @@ export function CompactTabBar() {
   );
 }
 
-/** The application menus, then a submenu named like the active tab holding its context entries. */
-export function moreItems(core: AppCore, active: Tab | undefined): MenuItemModel[] {
+/** The application menus, then a submenu named like the active tab (`title`) holding its context entries. */
+export function moreItems(core: AppCore, active: Tab | undefined, title: string): MenuItemModel[] {
   const menus: MenuItemModel[] = buildAppMenus(core);
   if (!active) return menus;
   const tabItems = buildContextMenuItems(
-    [{ kind: "submenu", label: tabName(active, core.t), entries: tabMenuEntries(core, active) }],
+    [{ kind: "submenu", label: title, entries: tabMenuEntries(core, active) }],
     {
       get: (id) => core.registry.get(id),
       t: core.t,

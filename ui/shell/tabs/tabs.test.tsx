@@ -82,13 +82,13 @@ describe("tab strip", () => {
     expect(screen.getByRole("button", { name: "Close coffee 1" })).toBeTruthy();
   });
 
-  it("charts of the same name show their folders, in the strip and the switcher; a name of its own shows none", () => {
+  it("charts of the same name show their folders, in the strip, the compact title and the switcher; a name of its own shows none", () => {
     const tabs = [
       chartTab("a", { name: "astronaut", path: "/home/ann/Charts/astronaut.marrowlace" }),
       chartTab("b", { name: "Astronaut", path: "C:\\Users\\ann\\Gifts\\Astronaut.marrowlace", unsaved: true }),
       chartTab("c", { name: "rose" }),
     ];
-    const { tooltips, layout } = strip({ tabs });
+    const { tooltips, layout } = strip({ tabs, activeId: "b" });
     const gifts = screen.getByRole("tab", { name: "Astronaut — Gifts (Not saved)" });
     expect(within(gifts).getByText("Gifts").getAttribute("aria-hidden")).toBe("true");
     fireEvent.pointerEnter(screen.getByRole("tab", { name: "astronaut — Charts" }), { pointerType: "mouse" });
@@ -97,6 +97,7 @@ describe("tab strip", () => {
     expect(tabButton("rose").textContent).toBe("rose");
 
     act(() => layout.update(500, 800, 1));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Astronaut — Gifts");
     fireEvent.click(screen.getByRole("button", { name: "Tabs" }));
     const entries = [...screen.getByRole("menu", { name: "Tabs" }).querySelectorAll("[role^=menuitem]")];
     expect(entries.slice(0, 3).map((entry) => entry.textContent)).toEqual([

@@ -1,26 +1,7 @@
+import { CONSTRUCTION_LABELS_EN } from "../../base/construction-labels";
 import type { TextTable } from "./tables";
 
-/** Edge labels of garment pieces, drawn on charts and printed in patterns. */
-export const CONSTRUCTION_LABELS_EN: TextTable = Object.freeze({
-  "construction.edge.crown": "Crown",
-  "construction.start.crown": "Start here — crown",
-  "construction.edge.neck": "Neck",
-  "construction.start.neck": "Start here — neck",
-  "construction.edge.brim": "Brim",
-  "construction.start.brim": "Start here — brim",
-  "construction.edge.hem": "Hem",
-  "construction.start.hem": "Start here — hem",
-  "construction.edge.attach": "Attach edge",
-  "construction.start.attach": "Start here — attach edge",
-  "construction.edge.free": "Free edge",
-  "construction.start.free": "Start here — free edge",
-  "construction.edge.start": "Start",
-  "construction.start.start": "Start here",
-  "construction.edge.end": "End",
-  "construction.start.end": "Start here — end",
-  "construction.fold": "Fold here — visible face",
-  "construction.visible": "Visible face",
-});
+export { CONSTRUCTION_LABELS_EN };
 
 /** Looks up a construction label in a language (a tag such as "de-AT"). */
 export type ConstructionLabel = (key: string, languageTag: string) => string;

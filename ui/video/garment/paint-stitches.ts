@@ -179,30 +179,34 @@ export function paintPlacementStitches(
   const knotted = !!placement.crochetKnots && !placement.ribbed && p >= DETAIL_PX;
   const rowOf = rowOfStitch(placement);
   const surface = placement.surface;
+  const bytes = placement.rgb;
   for (let i = start; i < end; i++) {
     const quad = stitchQuad(placement.quads, i, m);
-    let rgb = rgbAt(placement.rgb, i);
+    // The colour as a record only where one is kept: most stitches join a strip by their key alone.
+    let rgb: Rgb | undefined;
+    let key = (bytes[i * 3] << 16) | (bytes[i * 3 + 1] << 8) | bytes[i * 3 + 2];
     if (surface) {
       const q = placement.quads.subarray(i * 8, i * 8 + 8);
       rgb = timesRgb(
-        rgb,
+        rgbAt(bytes, i),
         surfaceFactor(surface, placement, (q[0] + q[2] + q[4] + q[6]) / 4, (q[1] + q[3] + q[5] + q[7]) / 4),
       );
+      key = rgbKey(rgb);
       if (surface.opaque) fillPolygons(picture, [growQuad(quad, OPAQUE_GROWTH_PX)], timesRgb(rgb, shade), alpha);
     }
     const isPatch = !!placement.patch?.[i];
     if (knotted || isPatch) {
       close();
-      if (!(isPatch && small && !placement.crochetKnots)) knots.push({ quad, rgb, row: rowOf(i), seed: i });
+      if (!(isPatch && small && !placement.crochetKnots))
+        knots.push({ quad, rgb: rgb ?? rgbAt(bytes, i), row: rowOf(i), seed: i });
     } else if (placement.crochetTexture && p >= 2) {
       close();
-      textures.push({ quad, rgb, row: rowOf(i), seed: i });
+      textures.push({ quad, rgb: rgb ?? rgbAt(bytes, i), row: rowOf(i), seed: i });
     } else if (sc && p >= DETAIL_PX) {
       close();
-      singles.push({ quad, rgb, row: rowOf(i), seed: i });
+      singles.push({ quad, rgb: rgb ?? rgbAt(bytes, i), row: rowOf(i), seed: i });
     } else {
       const open = strip as Strip | null;
-      const key = rgbKey(rgb);
       const joinable = open !== null && joins && open.key === key;
       if (joinable && touching(quad, 0, open.quad, 2) && touching(quad, 6, open.quad, 4)) {
         open.quad.splice(2, 4, quad[2], quad[3], quad[4], quad[5]);
@@ -211,7 +215,7 @@ export function paintPlacementStitches(
         open.quad.splice(6, 2, quad[6], quad[7]);
       } else {
         close();
-        strip = { quad, rgb, key };
+        strip = { quad, rgb: rgb ?? rgbAt(bytes, i), key };
       }
     }
   }

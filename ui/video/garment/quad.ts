@@ -9,14 +9,26 @@ export type Quad = readonly number[];
 
 /** Stitch i's quad of a placement's frame corners, in pixels. */
 export function stitchQuad(quads: Float32Array, i: number, m: PixelMap): number[] {
-  const out = new Array<number>(8);
-  for (let k = 0; k < 8; k += 2) {
-    const x = quads[i * 8 + k];
-    const y = quads[i * 8 + k + 1];
-    out[k] = m.a * x + m.c * y + m.e;
-    out[k + 1] = m.b * x + m.d * y + m.f;
-  }
-  return out;
+  const at = i * 8;
+  const x0 = quads[at];
+  const y0 = quads[at + 1];
+  const x1 = quads[at + 2];
+  const y1 = quads[at + 3];
+  const x2 = quads[at + 4];
+  const y2 = quads[at + 5];
+  const x3 = quads[at + 6];
+  const y3 = quads[at + 7];
+  // A literal keeps the array packed, which the painter's loops read fastest.
+  return [
+    m.a * x0 + m.c * y0 + m.e,
+    m.b * x0 + m.d * y0 + m.f,
+    m.a * x1 + m.c * y1 + m.e,
+    m.b * x1 + m.d * y1 + m.f,
+    m.a * x2 + m.c * y2 + m.e,
+    m.b * x2 + m.d * y2 + m.f,
+    m.a * x3 + m.c * y3 + m.e,
+    m.b * x3 + m.d * y3 + m.f,
+  ];
 }
 
 const topLength = (q: Quad): number => Math.hypot(q[2] - q[0], q[3] - q[1]);
@@ -24,7 +36,7 @@ const leftLength = (q: Quad): number => Math.hypot(q[6] - q[0], q[7] - q[1]);
 
 /** The unit-square points (u0, v0, u1, v1, …) as pixel x, y pairs. */
 export function unitToPixels(q: Quad, points: readonly number[]): number[] {
-  const out = new Array<number>(points.length);
+  const out: number[] = [];
   for (let i = 0; i + 1 < points.length; i += 2) {
     const u = points[i];
     const v = points[i + 1];
@@ -32,8 +44,7 @@ export function unitToPixels(q: Quad, points: readonly number[]): number[] {
     const w1 = u * (1 - v);
     const w2 = u * v;
     const w3 = (1 - u) * v;
-    out[i] = w0 * q[0] + w1 * q[2] + w2 * q[4] + w3 * q[6];
-    out[i + 1] = w0 * q[1] + w1 * q[3] + w2 * q[5] + w3 * q[7];
+    out.push(w0 * q[0] + w1 * q[2] + w2 * q[4] + w3 * q[6], w0 * q[1] + w1 * q[3] + w2 * q[5] + w3 * q[7]);
   }
   return out;
 }

@@ -69,6 +69,11 @@ export function layRegion(context: LayContext, options: RegionLayOptions): void 
     const raw = spansAt(rings, level(at));
     return { count: raw.length / 2, spans: spansForRuns(raw, runs, left, -left) };
   };
+  // An edge's spans when they agree with the middle's, else the middle's.
+  const edgeSpans = (at: number, runs: readonly number[], middle: ReturnType<typeof spansOf>) => {
+    const found = spansOf(at, runs);
+    return found.count === middle.count && closeTo(found.spans, middle.spans, stripH) ? found.spans : middle.spans;
+  };
 
   const corners = new Float64Array(8);
   const runs: number[] = [];
@@ -88,12 +93,8 @@ export function layRegion(context: LayContext, options: RegionLayOptions): void 
       topSpans = bottomSpans = stretchSpans(runs);
     } else {
       const middle = spansOf((s + c) / 2, runs);
-      const edge = (at: number) => {
-        const found = spansOf(at, runs);
-        return found.count === middle.count && closeTo(found.spans, middle.spans, stripH) ? found.spans : middle.spans;
-      };
-      topSpans = edge(s - EDGE_INSET * stripH);
-      bottomSpans = edge(c + EDGE_INSET * stripH);
+      topSpans = edgeSpans(s - EDGE_INSET * stripH, runs, middle);
+      bottomSpans = edgeSpans(c + EDGE_INSET * stripH, runs, middle);
     }
     for (let i = 0; i < runs.length; i += 2) {
       const [a, b] = [runs[i], runs[i + 1]];

@@ -28,8 +28,6 @@ export type SceneView = "front" | "back" | "both";
 
 /** The pattern maker's garment preview. */
 export const PATTERN_MAKER_PREVIEW = { width: 700, height: 600, margin: 0.04 } as const;
-/** The finished-garment view paints missing pieces in this ink. */
-export const FINISHED_GARMENT_VIEW: { readonly ink: Rgb } = { ink: { r: 128, g: 122, b: 116 } };
 /** The print cover picture: this many pixels on its longer side, sized by `garmentSceneAspect`. */
 export const PRINT_COVER = { longSide: 1400, margin: 0.02 } as const;
 

@@ -63,7 +63,8 @@ export class StitchSink {
       this.along[k] = col;
     }
     this.cells[k] = cell;
-    this.quads.set(corners, k * 8);
+    const quads = this.quads;
+    for (let j = 0, at = k * 8; j < 8; j++) quads[at + j] = corners[j];
   }
 
   /** The stitches sorted into worked rows, each row in its working direction. */
@@ -78,7 +79,7 @@ export class StitchSink {
     let patched = false;
     for (let i = 0; i < count; i++) {
       const k = order[i];
-      quads.set(laid.subarray(k * 8, k * 8 + 8), i * 8);
+      for (let j = 0, from = k * 8, to = i * 8; j < 8; j++) quads[to + j] = laid[from + j];
       const cell = cells[k];
       const colour = colours[cell];
       rgb[i * 3] = colour >> 16;

@@ -2,10 +2,17 @@
 // no worker can be started. The job reports progress per frame and can be
 // stopped; it resolves to the MP4 file's bytes.
 import { writeTimelapseJournal, type TimelapseJournal } from "../../document";
+import type { GarmentScene } from "../garment";
 import { startMediaStack } from "../index";
 import type { TimelapseSource } from "../timelapse";
-import { replyError, type VideoJobOptions, type VideoReply, type VideoRequest } from "./protocol";
-import { runTimelapseVideo } from "./run";
+import {
+  replyError,
+  type VideoJobOptions,
+  type VideoReply,
+  type VideoRequest,
+  type VideoStartRequest,
+} from "./protocol";
+import { runGarmentVideo, runTimelapseVideo } from "./run";
 
 export interface VideoJob {
   /** The MP4 bytes; rejects with `EncodeCancelled`, `EncoderUnavailable` or a plain error. */
@@ -54,7 +61,7 @@ function sameThread(runner: SameThreadRunner, onProgress: (done: number, total: 
 
 /** The common client: the request in a worker, else the same-thread runner. */
 export function startVideoJob(
-  request: Extract<VideoRequest, { type: "start" }>,
+  request: VideoStartRequest,
   runner: SameThreadRunner,
   onProgress: (done: number, total: number) => void,
   createWorker: CreateVideoWorker = platformVideoWorker,
@@ -85,7 +92,7 @@ export function startVideoJob(
       event.preventDefault?.();
       end(() => reject(new Error(event.message || "video worker failed")));
     };
-    worker.postMessage(request, request.journal ? [request.journal.buffer] : []);
+    worker.postMessage(request, request.type === "start" && request.journal ? [request.journal.buffer] : []);
   });
   return {
     promise,
@@ -106,6 +113,21 @@ export function startTimelapseVideoJob(
   return startVideoJob(
     { type: "start", source, journal: journal && writeTimelapseJournal(journal), options },
     (progress, cancelled) => runTimelapseVideo(source, journal, options, progress, cancelled),
+    onProgress,
+    createWorker,
+  );
+}
+
+/** A garment video job of the scene, copied into the worker; `onProgress` (done, total) per encoded frame. */
+export function startGarmentVideoJob(
+  scene: GarmentScene,
+  options: VideoJobOptions,
+  onProgress: (done: number, total: number) => void,
+  createWorker: CreateVideoWorker = platformVideoWorker,
+): VideoJob {
+  return startVideoJob(
+    { type: "startGarment", scene, options },
+    (progress, cancelled) => runGarmentVideo(scene, options, progress, cancelled),
     onProgress,
     createWorker,
   );

@@ -1,7 +1,9 @@
-// Video jobs: the time-lapse made into an MP4 file in the video worker (or
-// on this thread without one), and the product logos of the product card.
+// Video jobs: the time-lapse and the garment video made into MP4 files in the
+// video worker (or on this thread without one), and the product logos of the
+// product card.
 export {
   platformVideoWorker,
+  startGarmentVideoJob,
   startTimelapseVideoJob,
   startVideoJob,
   type CreateVideoWorker,
@@ -11,5 +13,5 @@ export {
 } from "./client";
 export { loadVideoFonts } from "./fonts";
 export { drawProductLogo, loadProductLogos, productLogoLoader } from "./logos";
-export type { VideoJobOptions, VideoReply, VideoRequest } from "./protocol";
-export { runTimelapseVideo, type VideoJobEnvironment } from "./run";
+export type { VideoJobOptions, VideoReply, VideoRequest, VideoStartRequest } from "./protocol";
+export { runGarmentVideo, runTimelapseVideo, type VideoJobEnvironment } from "./run";

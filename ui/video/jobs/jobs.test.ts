@@ -3,10 +3,14 @@ import { readTimelapseJournal } from "../../document";
 import { chart } from "../../document/testing/fixtures";
 import { loadTestPrintFonts } from "../../print/testing/print-font-files";
 import { EncodeCancelled, EncoderUnavailable } from "../index";
+import { beanieScene } from "../garment/testing/scenes";
+import { GarmentVideo } from "../garment-video";
+import { withPieceRows } from "../garment-video/testing";
 import { stubCodecs, type StubOptions } from "../testing/stub-codecs";
 import { logoVariantFor, productCardPicture, type TimelapseSource } from "../timelapse";
 import { recordedJournal, videoOptions } from "../timelapse/testing";
 import {
+  startGarmentVideoJob,
   startTimelapseVideoJob,
   startVideoJob,
   type SameThreadRunner,
@@ -180,6 +184,73 @@ describe("a time-lapse job in the video worker", () => {
     );
     await expect(job.promise).rejects.toThrow(new Error(expected));
     expect(seen.terminated).toBe(true);
+  });
+});
+
+describe("a garment job in the video worker", () => {
+  const scene = withPieceRows(beanieScene());
+  const frameCount = new GarmentVideo(scene, { ...options, fonts }).frameCount;
+
+  it("copies the scene in, reports each frame up to done = total = the frame count, and transfers the file out", async () => {
+    const { worker, seen, record } = fakeWorker();
+    const progress = progressOf();
+    const bytes = await startGarmentVideoJob(scene, options, progress.on, () => worker).promise;
+    expect(record.frames).toHaveLength(frameCount);
+    expect(progress.calls).toEqual(Array.from({ length: frameCount }, (_, i) => [i + 1, frameCount]));
+    expect(new TextDecoder().decode(bytes.subarray(4, 8))).toBe("ftyp");
+    expect(seen.transferred.map((buffer) => buffer.byteLength)).toEqual([0]);
+    const request = seen.requests[0] as Extract<VideoRequest, { type: "startGarment" }>;
+    expect(seen.sent).toEqual([]);
+    expect(request.scene).toEqual(scene);
+    expect(request.scene.placements.front[0].quads).toBeInstanceOf(Float32Array);
+    expect(seen.terminated).toBe(true);
+  });
+
+  it("stops on cancel before the next frame with no done; no encoder rejects before a frame is painted", async () => {
+    const cancelling = fakeWorker();
+    let job: VideoJob | null = null;
+    let at = 0;
+    job = startGarmentVideoJob(
+      scene,
+      options,
+      (done) => {
+        if (done !== 3) return;
+        at = cancelling.record.frames.length;
+        job?.cancel();
+      },
+      () => cancelling.worker,
+    );
+    await expect(job.promise).rejects.toBeInstanceOf(EncodeCancelled);
+    expect(cancelling.seen.replies.some((r) => r.type === "done")).toBe(false);
+    expect(cancelling.record.frames.length).toBeLessThan(at + 3);
+
+    const missing = fakeWorker({ supports: () => false });
+    const refused = startGarmentVideoJob(
+      scene,
+      options,
+      () => undefined,
+      () => missing.worker,
+    );
+    await expect(refused.promise).rejects.toBeInstanceOf(EncoderUnavailable);
+    expect(missing.record.frames).toHaveLength(0);
+  });
+
+  it('rejects with "video worker failed" when the worker crashes without a message', async () => {
+    const worker: VideoWorker = {
+      onmessage: null,
+      onerror: null,
+      postMessage() {
+        setTimeout(() => worker.onerror?.({ message: "" } as ErrorEvent), 0);
+      },
+      terminate() {},
+    };
+    const job = startGarmentVideoJob(
+      scene,
+      options,
+      () => undefined,
+      () => worker,
+    );
+    await expect(job.promise).rejects.toThrow(new Error("video worker failed"));
   });
 });
 

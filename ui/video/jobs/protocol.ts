@@ -2,7 +2,9 @@
 // but for its journal, which crosses in its stored form (the chart file's
 // bytes) and is transferred: cloning a long recording's thousands of small
 // step objects held the interface thread for about a hundred milliseconds.
-// The finished file's buffer is transferred out of the worker.
+// A garment scene is copied whole: its stitches are a few typed arrays a
+// placement. The finished file's buffer is transferred out of the worker.
+import type { GarmentScene } from "../garment";
 import { EncodeCancelled, EncoderUnavailable } from "../index";
 import type { TimelapseSource, VideoOptions } from "../timelapse";
 
@@ -17,7 +19,11 @@ export type VideoRequest =
       readonly journal: Uint8Array | null;
       readonly options: VideoJobOptions;
     }
+  | { readonly type: "startGarment"; readonly scene: GarmentScene; readonly options: VideoJobOptions }
   | { readonly type: "cancel" };
+
+/** A request that starts a job. */
+export type VideoStartRequest = Exclude<VideoRequest, { type: "cancel" }>;
 
 export type VideoErrorReason = "cancelled" | "unavailable" | "failed";
 

@@ -2,7 +2,7 @@
 // set by `cancel`, progress per frame, the file's buffer transferred out.
 import { readTimelapseJournal } from "../../document";
 import { errorReply, type VideoReply, type VideoRequest } from "./protocol";
-import { runTimelapseVideo, threadEnvironment, type VideoJobEnvironment } from "./run";
+import { runGarmentVideo, runTimelapseVideo, threadEnvironment, type VideoJobEnvironment } from "./run";
 
 /** The part of the worker's global scope the protocol uses. */
 export interface VideoWorkerPort {
@@ -19,8 +19,19 @@ export function serveVideoJobs(port: VideoWorkerPort, env: VideoJobEnvironment =
       return;
     }
     const progress = (done: number, total: number) => port.postMessage({ type: "progress", done, total });
-    const journal = data.journal && readTimelapseJournal(data.journal);
-    runTimelapseVideo(data.source, journal, data.options, progress, () => stop, env).then(
+    const cancelled = () => stop;
+    const job =
+      data.type === "startGarment"
+        ? runGarmentVideo(data.scene, data.options, progress, cancelled, env)
+        : runTimelapseVideo(
+            data.source,
+            data.journal && readTimelapseJournal(data.journal),
+            data.options,
+            progress,
+            cancelled,
+            env,
+          );
+    job.then(
       (bytes) => port.postMessage({ type: "done", bytes }, [bytes.buffer]),
       (error: unknown) => port.postMessage(errorReply(error)),
     );

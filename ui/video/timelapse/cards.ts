@@ -10,11 +10,22 @@ import {
   toByte,
   type RgbaPicture,
 } from "../../render";
-import type { LogoVariant, ProductLogos, VideoBrand, VideoFonts, VideoPicture } from "./options";
+import type {
+  ClosingFrames,
+  LogoVariant,
+  ProductLogos,
+  VideoBrand,
+  VideoFonts,
+  VideoOptions,
+  VideoPicture,
+} from "./options";
 
 const NAME_INK: Rgb = { r: 28, g: 25, b: 22 };
 const LABEL_PILL: Rgb = { r: 250, g: 248, b: 244 };
 const LABEL_INK: Rgb = { r: 96, g: 90, b: 84 };
+
+/** A copy of a picture that the caller may keep. */
+export const copyPicture = (picture: RgbaPicture): RgbaPicture => ({ ...picture, data: picture.data.slice() });
 
 /** The picture's size scaled to fit a box of boxW × boxH. */
 function fitted(picture: VideoPicture, boxW: number, boxH: number): { w: number; h: number } {
@@ -122,4 +133,39 @@ export function drawPreviewLabel(picture: RgbaPicture, text: string, fonts: Vide
   const w = fonts.sans.measure(text, s) + 2 * p;
   fillPolygons(picture, [roundedRectPolygon(m, y, w, h, h / 2)], LABEL_PILL, 0.9);
   fillFontText(picture, fonts.sans, text, m + p, y + h / 2 + 0.35 * s, s, LABEL_INK);
+}
+
+/**
+ * The card frames that close both videos: from the finished picture to the
+ * end card, then from the end card (or the finished picture without one) to
+ * the product card, each cross-fading over max(1, round(fps × 0.3)) frames.
+ * Each card is drawn once, when first shown, and kept.
+ */
+export class VideoCards {
+  private endCard: RgbaPicture | null = null;
+  private productCard: RgbaPicture | null = null;
+
+  constructor(
+    private readonly width: number,
+    private readonly height: number,
+    private readonly backdrop: Rgb,
+    private readonly options: Pick<VideoOptions, "brand" | "marrowlaceLogos" | "fonts">,
+    private readonly closing: ClosingFrames,
+  ) {}
+
+  /** Card frame k (counted from the first card frame) after the finished picture; no label. */
+  frame(k: number, finished: RgbaPicture): RgbaPicture {
+    const { width, height, backdrop, options } = this;
+    const steps = Math.max(1, Math.round(this.closing.fps * 0.3));
+    const { endFrames } = this.closing;
+    if (k < endFrames) return crossFadePictures(width, height, finished, this.end(), k, steps);
+    const from = endFrames > 0 ? this.end() : finished;
+    this.productCard ??= productCardPicture(width, height, backdrop, options.marrowlaceLogos);
+    return crossFadePictures(width, height, from, this.productCard, k - endFrames, steps);
+  }
+
+  private end(): RgbaPicture {
+    this.endCard ??= endCardPicture(this.width, this.height, this.backdrop, this.options.brand, this.options.fonts);
+    return this.endCard;
+  }
 }

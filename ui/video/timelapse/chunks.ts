@@ -5,13 +5,6 @@ import type { JournalCellChange } from "../../document";
 // Neighbours in visiting order: the row above, the same row, the row below, each left to right.
 import { NEIGHBOURS8 } from "../../close-lines";
 
-/** The most frequent key of the cells; the smaller key on a tie. */
-export function dominantKey(cells: ArrayLike<number>): number {
-  const counts = new Uint32Array(65536);
-  for (let i = 0; i < cells.length; i++) counts[cells[i]]++;
-  return dominantOfCounts(counts);
-}
-
 export function dominantOfCounts(counts: Uint32Array): number {
   let best = 0;
   for (let key = 1; key < counts.length; key++) if (counts[key] > counts[best]) best = key;

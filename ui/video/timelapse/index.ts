@@ -3,10 +3,15 @@
 export { planTimelapse, type PlanUnit, type TimelapsePlan } from "./plan";
 export { timelapseSchedule, type TimelapseSpeed } from "./schedule";
 export {
+  checkFrameCount,
+  clampFrame,
+  closingFrames,
   DEFAULT_BACKDROP,
+  givenSeconds,
   TIMELAPSE_DEFAULTS,
   VIDEO_SHAPES,
   videoFrameSize,
+  type ClosingFrames,
   type LogoVariant,
   type ProductLogos,
   type VideoBrand,
@@ -15,5 +20,13 @@ export {
   type VideoPicture,
   type VideoShape,
 } from "./options";
-export { crossFadePictures, drawPreviewLabel, endCardPicture, logoVariantFor, productCardPicture } from "./cards";
+export {
+  copyPicture,
+  crossFadePictures,
+  drawPreviewLabel,
+  endCardPicture,
+  logoVariantFor,
+  productCardPicture,
+  VideoCards,
+} from "./cards";
 export { TimelapseVideo, type TimelapseSource } from "./video";

@@ -84,11 +84,49 @@ export function videoFrameSize(shape: VideoShape, previewScale = 1): { width: nu
 }
 
 /** Seconds as given, with anything not a finite positive number counting 0. */
-const seconds = (value: number | undefined): number =>
+export const givenSeconds = (value: number | undefined): number =>
   value !== undefined && value > 0 && Number.isFinite(value) ? value : 0;
 
 export const hasEndCard = (brand: VideoBrand | null): boolean =>
   brand !== null && (brand.businessName.trim() !== "" || brand.logo !== null);
+
+/** The closing phases both videos share: the hold and the two cards, with the time they take from the work. */
+export interface ClosingFrames {
+  /** Frames a second, at least 1. */
+  readonly fps: number;
+  readonly holdFrames: number;
+  readonly endFrames: number;
+  readonly marrowlaceFrames: number;
+  readonly holdSeconds: number;
+  /** The end card's seconds when it is shown plus the product card's when it is shown. */
+  readonly cardSeconds: number;
+}
+
+export function closingFrames(options: VideoOptions): ClosingFrames {
+  const fps = Number.isFinite(options.fps) ? Math.max(1, options.fps) : 1;
+  const round = (s: number) => Math.round(s * fps);
+  const holdSeconds = givenSeconds(options.holdSeconds);
+  const endSeconds = givenSeconds(options.endCardSeconds);
+  const endFrames = hasEndCard(options.brand) ? round(endSeconds) : 0;
+  const productSeconds = givenSeconds(options.marrowlaceCardSeconds);
+  const marrowlaceFrames = options.marrowlaceLogos && productSeconds > 0 ? round(productSeconds) : 0;
+  const cardSeconds = (endFrames > 0 ? endSeconds : 0) + (marrowlaceFrames > 0 ? productSeconds : 0);
+  return { fps, holdFrames: round(holdSeconds), endFrames, marrowlaceFrames, holdSeconds, cardSeconds };
+}
+
+/** Refuses, before anything is made, a video longer than any the program makes. */
+export function checkFrameCount(frameCount: number): void {
+  if (!(frameCount <= MAX_VIDEO_FRAMES))
+    throw new RangeError(
+      `A video of ${frameCount} frames is longer than ${MAX_VIDEO_FRAMES} frames (an hour at 60 fps).`,
+    );
+}
+
+/** Frame floor(index) clamped to 0 .. frameCount − 1; an infinite index goes to its end. */
+export function clampFrame(index: number, frameCount: number): number {
+  const e = Number.isFinite(index) ? Math.floor(index) : index > 0 ? frameCount - 1 : 0;
+  return Math.min(frameCount - 1, Math.max(0, e));
+}
 
 export interface PhaseFrames {
   readonly fps: number;
@@ -103,32 +141,23 @@ export interface PhaseFrames {
 
 /** How many frames each phase of a time-lapse of the plan takes. */
 export function phaseFrames(options: VideoOptions, plan: TimelapsePlan): PhaseFrames {
-  const fps = Number.isFinite(options.fps) ? Math.max(1, options.fps) : 1;
-  const round = (s: number) => Math.round(s * fps);
-  const hold = seconds(options.holdSeconds);
-  const endFrames = hasEndCard(options.brand) ? round(seconds(options.endCardSeconds)) : 0;
-  const productSeconds = seconds(options.marrowlaceCardSeconds);
-  const marrowlaceFrames = options.marrowlaceLogos && productSeconds > 0 ? round(productSeconds) : 0;
-  const cards = (endFrames > 0 ? seconds(options.endCardSeconds) : 0) + (marrowlaceFrames > 0 ? productSeconds : 0);
-  const asked = seconds(options.seconds);
+  const closing = closingFrames(options);
+  const { fps, holdFrames, endFrames, marrowlaceFrames, holdSeconds: hold, cardSeconds: cards } = closing;
+  const asked = givenSeconds(options.seconds);
   let reveal =
-    plan.lead.length > 0 ? seconds(options.importRevealSeconds ?? TIMELAPSE_DEFAULTS.importRevealSeconds) : 0;
+    plan.lead.length > 0 ? givenSeconds(options.importRevealSeconds ?? TIMELAPSE_DEFAULTS.importRevealSeconds) : 0;
   if (plan.lead.length > 1 && reveal > 0) reveal = Math.max(reveal, Math.min(3, (asked - hold - cards) / 2));
-  const revealFrames = reveal > 0 ? Math.max(1, round(reveal)) : 0;
+  const revealFrames = reveal > 0 ? Math.max(1, Math.round(reveal * fps)) : 0;
   const fadeFrames =
     revealFrames === 0 || !plan.leadGround
       ? 0
       : plan.lead.length > 1
         ? Math.max(1, Math.round((revealFrames * 35) / 100))
         : revealFrames;
-  const fillFrames = Math.max(1, round(Math.max(1, asked - hold - cards - revealFrames / fps)));
-  const holdFrames = round(hold);
+  const fillFrames = Math.max(1, Math.round(Math.max(1, asked - hold - cards - revealFrames / fps) * fps));
   const frameCount = revealFrames + fillFrames + holdFrames + endFrames + marrowlaceFrames;
   // The schedule holds an entry per fill frame: a length past any video is refused before it is made.
-  if (!(frameCount <= MAX_VIDEO_FRAMES))
-    throw new RangeError(
-      `A video of ${frameCount} frames is longer than ${MAX_VIDEO_FRAMES} frames (an hour at 60 fps).`,
-    );
+  checkFrameCount(frameCount);
   return {
     fps,
     revealFrames,

@@ -6,17 +6,23 @@ import type { CellRect, Rgb } from "../../base/vocabulary";
 import type { Pattern, TimelapseJournal } from "../../document";
 import { journalStartState } from "../../document/timelapse/index";
 import { newRgbaImage, toByte, type RgbaPicture } from "../../render";
-import { crossFadePictures, drawPreviewLabel, endCardPicture, productCardPicture } from "./cards";
+import { copyPicture, drawPreviewLabel, VideoCards } from "./cards";
 import { ChartCanvas, type LiveChart } from "./chart-canvas";
-import { DEFAULT_BACKDROP, phaseFrames, videoFrameSize, type PhaseFrames, type VideoOptions } from "./options";
+import {
+  clampFrame,
+  closingFrames,
+  DEFAULT_BACKDROP,
+  phaseFrames,
+  videoFrameSize,
+  type PhaseFrames,
+  type VideoOptions,
+} from "./options";
 import { planTimelapse, type PlanUnit, type TimelapsePlan } from "./plan";
 import { timelapseSchedule } from "./schedule";
 
 /** What the video reads of a chart: a chart record or any object of these fields. */
 export type TimelapseSource = Pick<Pattern, "grid" | "cells" | "palette" | "craft"> &
   Partial<Pick<Pattern, "fabric" | "gauge">>;
-
-const copyOf = (picture: RgbaPicture): RgbaPicture => ({ ...picture, data: picture.data.slice() });
 
 export class TimelapseVideo {
   readonly width: number;
@@ -31,8 +37,7 @@ export class TimelapseVideo {
   private live!: LiveChart;
   private made = 0;
   private full: RgbaPicture | null = null;
-  private endCard: RgbaPicture | null = null;
-  private productCard: RgbaPicture | null = null;
+  private readonly cards: VideoCards;
   private revealTarget: RgbaPicture | null = null;
 
   constructor(
@@ -63,6 +68,7 @@ export class TimelapseVideo {
           }
         : null;
     this.canvas = new ChartCanvas(this.width, this.height, this.backdrop, finished);
+    this.cards = new VideoCards(this.width, this.height, this.backdrop, options, closingFrames(options));
     this.reset();
   }
 
@@ -89,31 +95,19 @@ export class TimelapseVideo {
   /** A new picture of frame floor(index), clamped to the video; the caller may keep it. */
   frame(index: number): RgbaPicture {
     const e = this.clamp(index);
-    const { revealFrames, fadeFrames, fillFrames, holdFrames, endFrames, fps } = this.phases;
+    const { revealFrames, fadeFrames, fillFrames, holdFrames } = this.phases;
     if (e < fadeFrames) return this.fadeFrame(e);
     if (e - revealFrames < fillFrames + holdFrames) {
       this.advance(this.madeAt(e));
-      return this.labelled(copyOf(this.canvas.picture));
+      return this.labelled(copyPicture(this.canvas.picture));
     }
     this.advance(this.units.length);
-    this.full ??= copyOf(this.canvas.picture);
-    const steps = Math.max(1, Math.round(fps * 0.3));
-    const k = e - revealFrames - fillFrames - holdFrames;
-    const { width, height } = this;
-    if (k < endFrames) return crossFadePictures(width, height, this.full, this.endCardPicture(), k, steps);
-    const from = endFrames > 0 ? this.endCardPicture() : this.full;
-    this.productCard ??= productCardPicture(width, height, this.backdrop, this.options.marrowlaceLogos);
-    return crossFadePictures(width, height, from, this.productCard, k - endFrames, steps);
+    this.full ??= copyPicture(this.canvas.picture);
+    return this.cards.frame(e - revealFrames - fillFrames - holdFrames, this.full);
   }
 
   private clamp(index: number): number {
-    const e = Number.isFinite(index) ? Math.floor(index) : index > 0 ? this.frameCount - 1 : 0;
-    return Math.min(this.frameCount - 1, Math.max(0, e));
-  }
-
-  private endCardPicture(): RgbaPicture {
-    this.endCard ??= endCardPicture(this.width, this.height, this.backdrop, this.options.brand, this.options.fonts);
-    return this.endCard;
+    return clampFrame(index, this.frameCount);
   }
 
   private labelled(picture: RgbaPicture): RgbaPicture {
@@ -125,10 +119,10 @@ export class TimelapseVideo {
   private fadeFrame(e: number): RgbaPicture {
     if (!this.revealTarget) {
       this.advance(1);
-      this.revealTarget = copyOf(this.canvas.picture);
+      this.revealTarget = copyPicture(this.canvas.picture);
     }
     const fade = this.phases.fadeFrames;
-    if (fade <= 1 || e >= fade - 1) return this.labelled(copyOf(this.revealTarget));
+    if (fade <= 1 || e >= fade - 1) return this.labelled(copyPicture(this.revealTarget));
     const k = e / (fade - 1);
     const out = newRgbaImage(this.width, this.height);
     const to = this.revealTarget.data;

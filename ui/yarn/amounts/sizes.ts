@@ -40,9 +40,6 @@ export const BLANKET_PRESETS: readonly BlanketPreset[] = Object.freeze(
   ).map(([id, width, length, name]) => Object.freeze({ id, width, length, name })),
 );
 
-/** Shown with the blanket sizes. */
-export const BLANKET_SIZE_NOTE = "Standard size, editable — blanket sizes vary by source.";
-
 export function blanketPreset(id: string): BlanketPreset {
   const preset = BLANKET_PRESETS.find((p) => p.id === id);
   if (!preset) throw new RangeError(`Unknown blanket preset "${id}".`);

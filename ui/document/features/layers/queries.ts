@@ -1,6 +1,6 @@
 import type { Pattern } from "../../pattern/types";
-import { readBackstitch, BackstitchLines } from "../objects/backstitch";
-import { FractionalStitches, readFractional } from "../objects/fractional";
+import { readBackstitch } from "../objects/backstitch";
+import { readFractional } from "../objects/fractional";
 import { readLayers } from "./record";
 import { layerValueAt } from "./stack";
 import {
@@ -123,14 +123,4 @@ export function tracingPhotos(pattern: Pattern): (LayerSummary & { readonly refe
 export function isPseudoLayerVisible(pattern: Pattern, kind: Extract<LayerKind, "fractional" | "backstitch">): boolean {
   const stack = readLayers(pattern);
   return !stack || !stack.layers.some((l) => l.kind === kind && !l.visible);
-}
-
-/** The part stitches the renderer draws: none while their pseudo-layer is hidden. */
-export function visibleFractional(pattern: Pattern): FractionalStitches {
-  return isPseudoLayerVisible(pattern, "fractional") ? readFractional(pattern) : new FractionalStitches();
-}
-
-/** The backstitch lines the renderer draws: none while their pseudo-layer is hidden. */
-export function visibleBackstitch(pattern: Pattern): BackstitchLines {
-  return isPseudoLayerVisible(pattern, "backstitch") ? readBackstitch(pattern) : new BackstitchLines();
 }

@@ -138,7 +138,7 @@ export const bustCheck = (ctx: GarmentContext, bust: GarmentBust) =>
  */
 export function bustSchedule(ctx: GarmentContext): string[] {
   const bust = ctx.garment.bust;
-  if (!bust?.detour || bust.passes) return [];
+  if (!bust?.detour || bust.passes || bust.schedulePrinted) return [];
   const passes = detourWidths(bust.detour).map((n) => ({ n }));
   return [
     ctx.say("bust.intro", { row: bust.row }),

@@ -7,6 +7,7 @@ import { chartStartCorner, type ChartTile } from "./pagination";
 import type { ChartMode } from "../../settings/print-settings";
 import type { PrintTarget } from "../../core/target";
 import { drawTextRun, fitText, measureText } from "../../text/print-text";
+import { SIZE_LINE_LAYOUT, SIZE_LINES_TITLE, sizeLineLegendLayout } from "./size-lines";
 
 const WASH_ALPHA = 0.55;
 
@@ -221,5 +222,25 @@ export function drawPieceBand(target: PrintTarget, doc: ChartPrintDocument, tile
     drawTextRun(target, fonts, piece.tag, start, baseline, "monoBold", 6.5, INK_COLORS.ink);
     if (name !== "") drawTextRun(target, fonts, name, start + tagWidth + 3, baseline, "sans", 6.5, INK_COLORS.ink);
     target.line(left + 0.5, baseline + 2, right - 0.5, baseline + 2, INK_COLORS.secondary, 0.4);
+  }
+}
+
+/** The legend band above the grid: its title, then each size's line sample and label, in rows. */
+export function drawSizeLineLegend(target: PrintTarget, doc: ChartPrintDocument): void {
+  const lines = doc.sizeLines;
+  const { chart, fonts } = doc;
+  if (!lines || lines.length === 0 || !chart.sizeLinesHeight) return;
+  const L = SIZE_LINE_LAYOUT;
+  const title = doc.sizeLinesLabel ?? SIZE_LINES_TITLE;
+  const { area } = chart;
+  const baseline =
+    area.y - chart.colGutter - chart.pieceBand - chart.sizeLinesHeight - (chart.startMark === "top" ? 20 : 0) + 6;
+  drawTextRun(target, fonts, title, area.x, baseline, "sansBold", L.labelSize, INK_COLORS.ink);
+  for (const item of sizeLineLegendLayout(lines, fonts, area.w, title).items) {
+    const line = lines[item.index];
+    const x = area.x + item.x;
+    const y = baseline + item.row * L.legendLeading;
+    target.line(x, y - 2, x + L.sampleLength, y - 2, INK_COLORS.black, line.width, line.dash);
+    drawTextRun(target, fonts, line.label, x + L.sampleLength + 4, y, "sans", L.labelSize, INK_COLORS.ink);
   }
 }

@@ -7,7 +7,14 @@ import type { PrintTarget } from "../../core/target";
 import { paintMarkPart } from "../../buyer-mark/plan";
 import { drawTextRun, fitText, measureText } from "../../text/print-text";
 import { chartStyleLabel } from "../../wording/wording";
-import { drawCentreArrows, drawKeyStrip, drawPageMap, drawPieceBand, drawStartMark } from "./decorations";
+import {
+  drawCentreArrows,
+  drawKeyStrip,
+  drawPageMap,
+  drawPieceBand,
+  drawSizeLineLegend,
+  drawStartMark,
+} from "./decorations";
 import { tileRangeText } from "./ranges";
 import type { ChartPage, ChartSample } from "./types";
 
@@ -117,6 +124,7 @@ function drawOrdinaryChartPage(target: PrintTarget, doc: ChartPrintDocument, pag
     );
   }
   if (map) drawPageMap(target, doc, tile, content.x + content.w - map.w, content.y, map.w, map.h, page.style);
+  drawSizeLineLegend(target, doc);
   const geometry = drawChartTile(target, doc, tile, page.style);
   drawStartMark(target, doc, tile, geometry);
   drawCentreArrows(target, doc, tile, geometry);
@@ -177,6 +185,7 @@ function drawFilledChartPage(target: PrintTarget, doc: ChartPrintDocument, page:
     INK_COLORS.ink,
   );
   target.line(m + 0.2, 30, width - m - 0.2, 30, INK_COLORS.rule, 0.4);
+  drawSizeLineLegend(target, doc);
   const geometry = drawChartTile(target, doc, page.tile, page.style, true);
   drawCentreArrows(target, doc, page.tile, geometry);
   if (doc.chart.refsHeight > 0) {

@@ -1,4 +1,4 @@
-import type { Pattern } from "../../../document";
+import { asWornDirection, constructionEdgeLabels, type Pattern } from "../../../document";
 import type { ChartPage } from "./types";
 import { tileRanges } from "./ranges";
 import type { Box } from "../../core/target";
@@ -22,6 +22,7 @@ import type { ChartMode, PrintSettings } from "../../settings/print-settings";
 import type { PrintFontSet } from "../../fonts/print-fonts";
 import { chartStyleLabel, type PrintWording } from "../../wording/wording";
 import { roundsText } from "./ranges";
+import { withSizeLineRoom, type SizeLineInput } from "./size-lines";
 
 /** The chart cut into sheets: frame, pagination and the style the cells allow. */
 export interface ChartLayout {
@@ -44,12 +45,15 @@ export interface ChartLayoutContext {
   readonly withRefs: boolean;
   /** Garment pieces the no-stitch marks split the chart into. */
   readonly pieceCount?: number;
+  /** The sizes outlined over the chart, and the legend's title. */
+  readonly sizeLines?: readonly SizeLineInput[];
+  readonly sizeLinesLabel?: string;
 }
 
 /** Frames and paginates the chart; the style drops to blocks when cells are too small for symbols. */
 export function layoutChart(context: ChartLayoutContext): ChartLayout {
   const { pattern, settings, legend } = context;
-  const chart = layoutChartPageFrame(
+  const frame = layoutChartPageFrame(
     {
       pattern,
       settings,
@@ -59,9 +63,13 @@ export function layoutChart(context: ChartLayoutContext): ChartLayout {
       pageHeight: context.pageHeight,
       keyEntries: legend.rows.length + (legend.noStitchCells > 0 ? 1 : 0),
       ...(context.pieceCount ? { pieceCount: context.pieceCount } : {}),
+      drawnAsWorn: constructionEdgeLabels(asWornDirection(pattern)).length > 0,
     },
     context.withRefs,
   );
+  const sizeLines = context.sizeLines ?? [];
+  const chart =
+    sizeLines.length > 0 ? withSizeLineRoom(frame, sizeLines, context.fonts, context.sizeLinesLabel) : frame;
   const rowsBottomUp = rowsCountBottomUp(pattern);
   const colsRightToLeft = colsCountRightToLeft(pattern);
   const request = {

@@ -12,6 +12,7 @@ import {
   type InstructionWording,
   type RowSpan,
 } from "../../../instructions";
+import { dropPrintedGarmentNotes, markBustSchedulePrinted } from "./printed-notes";
 import type { WrittenInstructions, WrittenPiece, WrittenRow } from "./types";
 
 export interface InstructionsForPrintOptions {
@@ -21,6 +22,10 @@ export interface InstructionsForPrintOptions {
   readonly wording?: InstructionWording;
   /** An instruction format to use instead of the chart's own. */
   readonly format?: unknown;
+  /** Text printed already (notes of this document and of earlier ones): a garment's notes found in it are left out. */
+  readonly printedNotes?: string;
+  /** The bust schedule was printed with another chart of the same pattern. */
+  readonly bustScheduleAlreadyPrinted?: boolean;
 }
 
 const OFF: WrittenInstructions = { state: "off", text: "", rows: [] };
@@ -122,7 +127,10 @@ export function instructionsForPrint(pattern: Pattern, options: InstructionsForP
   if (pattern.cells.length === 0 || pattern.cells.every((key) => key === 0)) return UNAVAILABLE;
   try {
     const wording = options.wording ? { wording: options.wording } : {};
-    const result = generateInstructions(pattern, wording);
+    const result = dropPrintedGarmentNotes(
+      markBustSchedulePrinted(generateInstructions(pattern, wording), options.bustScheduleAlreadyPrinted === true),
+      options.printedNotes ?? "",
+    );
     const format = options.format ?? pattern.instructions.format;
     const { text, rowSpans, headingLines } = instructionsTextWithSpans(result, format, wording);
     const rows = rowLines(result, rowSpans, noStitchPartsOf(result, format, options.wording));

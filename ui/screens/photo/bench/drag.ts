@@ -19,7 +19,7 @@
 // REFRESHES changes.
 import { join, resolve } from "node:path";
 import { summary } from "../../../bench-support/summary";
-import { PREVIEW_DEBOUNCE_MS } from "../preview";
+import { PREVIEW_DEBOUNCE_MS } from "../preview/preview";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
 import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
 
@@ -42,8 +42,8 @@ interface DragFigures {
 
 const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(ENGINE)};
-import { PreviewRunner } from ${JSON.stringify(join(HERE, "preview.ts"))};
-import { canvasSize, chartGrid, displaySize, drawInStrips, stripYield, wholeGrid } from ${JSON.stringify(join(HERE, "preview-draw.ts"))};
+import { PreviewRunner } from ${JSON.stringify(join(HERE, "preview/preview.ts"))};
+import { canvasSize, chartGrid, displaySize, drawInStrips, stripYield, wholeGrid } from ${JSON.stringify(join(HERE, "preview/preview-draw.ts"))};
 import { watchThread } from ${JSON.stringify(resolve(HERE, "../../bench-support/thread-probe.ts"))};
 
 const W = 2000, H = 1500;

@@ -8,8 +8,9 @@ import { createElement, useEffect, useState } from "react";
 import { createRoot } from "react-dom/client";
 import { createAiService } from "../../../shell/services/desktop/ai";
 import { createPhotoEngine } from "../../../photo";
-import { useOutlineEdges } from "../outline-edges";
-import { initialSettings, planFor, runSettings, withChartKind } from "../state";
+import { useOutlineEdges } from "../lines/outline-edges";
+import { initialSettings, planFor, withChartKind } from "../settings/state";
+import { runSettings } from "../settings/run";
 import { watchThread } from "../../../bench-support/thread-probe";
 import { aiAnswer, paintedPhoto } from "./answers";
 

@@ -5,11 +5,11 @@
 // answers at once; the bench paints strokes with real mouse input.
 import { createElement } from "react";
 import { createRoot } from "react-dom/client";
-import { useKeepDetails } from "../keep-details";
-import { keepDetailsConfig } from "../keep-config";
-import { useSubjectMask } from "../subject-mask";
-import { ProtectOverlay } from "../ProtectOverlay";
-import { BrushSurface } from "../BrushSurface";
+import { useKeepDetails } from "../keep/keep-details";
+import { keepDetailsConfig } from "../keep/keep-config";
+import { useSubjectMask } from "../background/subject-mask";
+import { ProtectOverlay } from "../keep/ProtectOverlay";
+import { BrushSurface } from "../kit/BrushSurface";
 import { watchThread } from "../../../bench-support/thread-probe";
 
 const W = 1024,

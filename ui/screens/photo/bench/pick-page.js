@@ -4,9 +4,9 @@
 import { createElement } from "react";
 import { createRoot } from "react-dom/client";
 import { createAiService } from "../../../shell/services/desktop/ai";
-import { useSmartSelect } from "../smart-select";
-import { PickSurface } from "../PickSurface";
-import { maskOverlay, parseColor } from "../pick-draw";
+import { useSmartSelect } from "../pick/smart-select";
+import { PickSurface } from "../pick/PickSurface";
+import { maskOverlay, parseColor } from "../kit/pick-draw";
 import { watchThread } from "../../../bench-support/thread-probe";
 import { aiAnswer } from "./answers";
 

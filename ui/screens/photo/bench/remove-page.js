@@ -7,7 +7,7 @@ import { createElement, useEffect, useState } from "react";
 import { createRoot } from "react-dom/client";
 import { createAiService } from "../../../shell/services/desktop/ai";
 import { createPhotoEngine } from "../../../photo";
-import { useRemoveObject } from "../remove-object";
+import { useRemoveObject } from "../remove/remove-object";
 import { watchThread } from "../../../bench-support/thread-probe";
 import { aiAnswer, paintedPhoto } from "./answers";
 

@@ -17,9 +17,9 @@ import { DEFAULT_CLOSENESS, deltaE2000, rgbToLab } from "../../../document";
 import { convertPicture, runSteps, type RgbaPicture } from "../../../photo";
 import { summary, vsYardstick } from "../../../bench-support/summary";
 import { TypicalYardage, fallbackShades, type MatchShade, type StashEntry } from "../../../yarn";
-import { stashMatchView, stashUse } from "../stash";
-import { chosenLines, yarnCatalog } from "../yarn";
-import { pickerGroups } from "../yarn-picker";
+import { stashMatchView, stashUse } from "../colors/stash";
+import { chosenLines, yarnCatalog } from "../colors/yarn";
+import { pickerGroups } from "../colors/yarn-picker";
 
 const RUNS = Number(process.env.YARN_PICKER_BENCH_RUNS ?? 7);
 const DATA = "/usr/lib/python3/dist-packages/skimage/data";

@@ -6,11 +6,13 @@
 // preview document's build is timed alone: in one piece, as the one task it
 // would be, and in the slices the dialog runs it in, by its longest slice.
 import { createRoot } from "react-dom/client";
-import { ChartDocument } from "../../../document";
+import { ChartDocument, GARMENT_PIECE_KEY, type Pattern } from "../../../document";
+import { draftGarment, findGarmentEngine } from "../../../garments";
 import {
   buildPrintDocument,
   printDocumentSteps,
   instructionsForPrint,
+  PRINT_SETTINGS_KEY,
   printSettingsFor,
   runStepsInSlices,
   type PrintDocumentRequest,
@@ -20,6 +22,7 @@ import { ringChart } from "../../../print/testing/pattern-document";
 import { PrintDialog } from "../PrintDialog";
 import { normalizeBrand } from "../../../shell/settings";
 import { writeRowsInWorker, type WritePrintRows } from "../rows";
+import { SECTION_PRESETS } from "../choices";
 
 export type RowsWriter = "worker" | "thread";
 
@@ -39,7 +42,11 @@ const turn = (ms = 0) => new Promise((resolve) => setTimeout(resolve, ms));
 const previewShown = () => document.querySelector('[role="img"][aria-label^="print.preview.alt"]') !== null;
 
 /** Shows the dialog on the chart; answers when its first page is previewed, with the way to take it down. */
-async function showDialog(doc: ChartDocument, writeRows: WritePrintRows): Promise<() => void> {
+async function showDialog(
+  doc: ChartDocument,
+  writeRows: WritePrintRows,
+  garmentPieces?: readonly ChartDocument[],
+): Promise<() => void> {
   const host = document.body.appendChild(document.createElement("div"));
   const root = createRoot(host);
   root.render(
@@ -61,11 +68,12 @@ async function showDialog(doc: ChartDocument, writeRows: WritePrintRows): Promis
       onBrandKit={() => undefined}
       onOpenSettings={() => undefined}
       log={{ info: () => undefined, warn: (event, fields) => console.warn(event, fields) }}
-      t={(key) => key}
+      t={(key, values) => (values ? `${key} ${JSON.stringify(values)}` : key)}
       showToast={() => undefined}
       systemPrint={null}
       onClose={() => undefined}
       writeRows={writeRows}
+      {...(garmentPieces ? { garmentPieces } : {})}
     />,
   );
   while (!previewShown()) await turn(5);
@@ -135,4 +143,63 @@ async function longestSlice(request: PrintDocumentRequest): Promise<number> {
     oneShotMs,
     longestSliceMs: await longestSlice(request),
   };
+};
+
+/** The long tasks of the page's own thread while `run` runs. */
+async function longTasksOf(run: () => Promise<void>): Promise<number[]> {
+  const tasks: number[] = [];
+  const observer = new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) tasks.push(entry.duration);
+  });
+  observer.observe({ type: "longtask", buffered: false });
+  await run();
+  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  await turn(100);
+  observer.disconnect();
+  return tasks;
+}
+
+/** A chart whose stored print settings ask for both packages with making essentials. */
+function withEssentials(pattern: Pattern): Pattern {
+  const settings = printSettingsFor(new ChartDocument(pattern), "en-US");
+  const stored = { ...settings, sections: { ...SECTION_PRESETS.both }, includeMakingEssentials: true };
+  return { ...pattern, extensions: { ...pattern.extensions, [PRINT_SETTINGS_KEY]: stored } };
+}
+
+/**
+ * The dialog opened on the men's varsity jacket's 5X Back from its garment
+ * tab, with making essentials (its own materials and measurement sheet), or
+ * on the same chart without its garment record: the longest long task
+ * until page 1 is previewed, and the time to it.
+ */
+(
+  window as unknown as {
+    openGarmentPiece(
+      garment: boolean,
+    ): Promise<{ longestTaskMs: number; openMs: number; essentials: boolean; pages: number }>;
+  }
+).openGarmentPiece = async (garment) => {
+  await loadPrintFonts();
+  (await showDialog(new ChartDocument(ringChart(40, 40, 3)), writeRowsInWorker))();
+  const set = draftGarment(findGarmentEngine("varsity-jacket-mens")!, { size: "5X", chartOrientation: "asWorn" });
+  const charts = set.patterns.pieces.flatMap(({ pattern, bust }) => (bust ? [pattern, bust.pattern] : [pattern]));
+  const back = withEssentials(charts[0]);
+  const { [GARMENT_PIECE_KEY]: _record, ...plain } = back.extensions;
+  const doc = new ChartDocument(garment ? back : { ...back, extensions: plain });
+  const pieces = garment ? [doc, ...charts.slice(1).map((chart) => new ChartDocument(chart))] : undefined;
+  await turn();
+  let openMs = 0;
+  let essentials = false;
+  let pages = 0;
+  const tasks = await longTasksOf(async () => {
+    const start = performance.now();
+    const takeDown = await showDialog(doc, writeRowsInWorker, pieces);
+    openMs = performance.now() - start;
+    // What was previewed: the essentials' pages (no saved-layout notice), and the page count.
+    essentials = !document.body.textContent!.includes("print.exportChoice.savedLayout");
+    const label = document.querySelector('[role="img"][aria-label^="print.preview.alt"]')!.getAttribute("aria-label")!;
+    pages = Number(/"total":(\d+)/.exec(label)?.[1] ?? 0);
+    takeDown();
+  });
+  return { longestTaskMs: Math.max(0, ...tasks), openMs, essentials, pages };
 };

@@ -18,6 +18,8 @@ export interface OptionGroupsProps {
   readonly onSettings: (settings: PrintSettings) => void;
   /** The document the preview shows, once laid out. */
   readonly shownDoc: PrintDocument | null;
+  /** Every document whose pages the preview turns (a garment piece and its bust companion print several). */
+  readonly previewDocs?: readonly PrintDocument[];
   readonly pageCount: number;
   readonly range: PageRangeState;
   readonly onRange: (range: PageRangeState) => void;
@@ -27,6 +29,8 @@ export interface OptionGroupsProps {
   readonly coverPicture: CoverPicture;
   readonly onCoverPicture: (picture: CoverPicture) => void;
   readonly writtenReason: string | null;
+  /** The word for the chart's cells in the size texts, when not the printed document's own (a garment's stitches). */
+  readonly cellsPlural?: string | null;
   readonly writtenIn: Omit<WrittenInChoiceProps, "t">;
   readonly colorCheckSettings: ColorCheckSettings | undefined;
   /** Closes the dialog and opens the colour check; without it the colour note is not given. */
@@ -46,6 +50,7 @@ export function OptionGroups(props: OptionGroupsProps) {
     settings,
     chart,
     doc: shownDoc,
+    ...(props.previewDocs ? { docs: props.previewDocs } : {}),
     lots: props.lots,
     finishedRedesign: props.finishedRedesign,
   });
@@ -70,7 +75,7 @@ export function OptionGroups(props: OptionGroupsProps) {
         symbolFit={symbolFit}
         hardPairs={hardPairs}
         onCheckColors={() => onCheckColors?.()}
-        cellsPlural={shownDoc ? shownDoc.info.cellsPlural : "cells"}
+        cellsPlural={props.cellsPlural ?? (shownDoc ? shownDoc.info.cellsPlural : "cells")}
         writtenReason={props.writtenReason}
         writtenIn={props.writtenIn}
         t={t}

@@ -97,6 +97,26 @@ describe("which of More options' conditional controls show", () => {
   });
 });
 
+describe("the no-stitch controls over several documents in preview", () => {
+  it.each<[string, Pattern[], Partial<OptionsShown>]>([
+    [
+      "a plain document beside one of a single shaped piece",
+      [rings, cornerHole()],
+      { noStitch: true, pieceNames: false },
+    ],
+    [
+      "a plain document beside one of three pieces",
+      [rings, dividedChart(24, 30, 14)],
+      { noStitch: true, pieceNames: true },
+    ],
+    ["two plain documents", [rings, rings], { noStitch: false, pieceNames: false }],
+  ])("%s", (_name, charts, shown) => {
+    const docs = charts.map((chart) => built(chart, base));
+    const context = { settings: base, chart: charts[0], doc: docs[0], lots: false, finishedRedesign: false };
+    expect(optionsShown({ ...context, docs })).toMatchObject(shown);
+  });
+});
+
 describe("making symbols fit", () => {
   const big = ringChart(150, 150, 3);
   const fit = { ...base, sizing: "fitPage" as const };

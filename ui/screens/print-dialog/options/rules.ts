@@ -37,6 +37,8 @@ export interface OptionsContext {
   readonly chart: Pattern;
   /** The document the preview shows, once laid out. */
   readonly doc: PrintDocument | null;
+  /** Every document the preview turns the pages of, when several (the shown one among them). */
+  readonly docs?: readonly PrintDocument[];
   /** Some palette entry has a dye lot from the stash. */
   readonly lots: boolean;
   /** The remote switch that shows the finished look's edges and drape. */
@@ -50,10 +52,12 @@ export const hasNotes = (chart: Pattern): boolean => chart.meta.notes.trim() !==
 export const colorwayCount = (chart: Pattern): number => expandColorways(chart, "all").length;
 
 /** What More options shows for these settings, this chart and the document in the preview. */
-export function optionsShown({ settings, chart, doc, lots, finishedRedesign }: OptionsContext): OptionsShown {
+export function optionsShown({ settings, chart, doc, docs, lots, finishedRedesign }: OptionsContext): OptionsShown {
   const { sections, mode } = settings;
-  const pieceCount = doc?.pieces?.length ?? 0;
-  const noStitch = sections.chart && doc?.noStitch != null;
+  // The no-stitch controls follow every document in preview: a garment piece's own and its bust companion's.
+  const shaped = (docs ?? (doc ? [doc] : [])).filter((one) => one.noStitch != null);
+  const pieceCount = Math.max(0, ...shaped.map((one) => one.pieces?.length ?? 0));
+  const noStitch = sections.chart && shaped.length > 0;
   const legible = symbolsLegible(doc?.pagination);
   return {
     fill: sections.chart,

@@ -19,6 +19,8 @@ import {
   type TileGeometry,
 } from "./grid-lines";
 import { cellMarkerColour, drawCellMarker } from "../../cell-marker";
+import { drawConstructionLabels } from "./construction";
+import { drawSizeOutlines } from "./size-outlines";
 
 export type { TileGeometry };
 
@@ -31,9 +33,10 @@ const UNKNOWN_ROW: Pick<LegendRow, "symbolIndex" | "label" | "rgb"> = {
 /**
  * Draws one tile of the chart in a print chart mode: colours, symbols or
  * letters, no-stitch cells, part stitches, overlap bands, grid lines, band
- * edges, the no-stitch outline, backstitch, border, graphic frame and the
- * row and column numbers. `compact` is the filled-page form: a lighter
- * minor grid, numbers every 10 on the top and left only, thinner backstitch.
+ * edges, the no-stitch outline, backstitch, border, graphic frame, size
+ * lines, the row and column numbers and a garment piece's construction labels.
+ * `compact` is the filled-page form: a lighter minor grid, numbers every 10
+ * on the top and left only, thinner backstitch.
  */
 export function drawChartTile(
   target: PrintTarget,
@@ -118,7 +121,9 @@ export function drawChartTile(
   drawBackstitch(target, doc, frame, rows, mode);
   target.strokeRect(x0, y0, gridW, gridH, INK_COLORS.major, lineWidths(frame).border);
   drawGraphicFrame(target, doc, frame);
+  drawSizeOutlines(target, frame);
   drawNumbers(target, frame);
+  drawConstructionLabels(target, frame);
   return { x0, y0, gridW, gridH, cw, ch };
 }
 
