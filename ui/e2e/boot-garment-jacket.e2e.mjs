@@ -12,7 +12,7 @@
 // the collar and the snap band.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { clickNode, fromViewMenu, isButton, screenshot, shown, withChartWindow } from "./boot-support.mjs";
+import { clickNode, fromViewMenu, isButton, screenshot, shown } from "./boot-support.mjs";
 import {
   cellsAmiss,
   garmentFixtures,
@@ -20,6 +20,7 @@ import {
   markers,
   pieceShown,
   settledBox,
+  withGarmentWindow,
 } from "./support/garment-charts.mjs";
 
 let garmentFile;
@@ -30,7 +31,7 @@ before(() => {
 });
 
 test("the drafted jacket opens as one garment of 10 pieces, each chart at its drafted size", async () => {
-  await withChartWindow(garmentFile, "Jacket", async (session, id) => {
+  await withGarmentWindow(garmentFile, "Jacket", async (session, id) => {
     const [back] = pieces;
     assert.deepEqual([back.name, back.cols, back.rows], ["Back", 84, 96]);
     await pieceShown(session, "Back · 1 of 10");
@@ -66,7 +67,7 @@ test("the drafted jacket opens as one garment of 10 pieces, each chart at its dr
 });
 
 test("the back's instructions write its 96 rows, and its chart settings read Crochet garment", async () => {
-  await withChartWindow(garmentFile, "Jacket", async (session, id) => {
+  await withGarmentWindow(garmentFile, "Jacket", async (session, id) => {
     await pieceShown(session, "Back · 1 of 10");
     await fromViewMenu(session, id, "Instructions");
     // The shoulders' last rows are written twice, once for each shoulder: every row 1 to 96 is there.

@@ -11,7 +11,7 @@
 // pullover's back and both neck trims, and both backs' instructions.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { fromViewMenu, screenshot, withChartWindow } from "./boot-support.mjs";
+import { fromViewMenu, screenshot } from "./boot-support.mjs";
 import {
   cellsAmiss,
   garmentFixtures,
@@ -19,6 +19,7 @@ import {
   markers,
   pieceShown,
   settledBox,
+  withGarmentWindow,
 } from "./support/garment-charts.mjs";
 
 const SIDEWAYS = "Start here. End. Attach edge. Free edge";
@@ -36,7 +37,7 @@ const shotName = (prefix, piece) => `${prefix}-${piece.name.toLowerCase().replac
 
 /** Opens a garment, checks its back, then steps through every piece, checking the markers of those named. */
 async function stepThrough({ file, pieces }, title, prefix, names, marked) {
-  await withChartWindow(file, title, async (session, id) => {
+  await withGarmentWindow(file, title, async (session, id) => {
     assert.deepEqual(
       pieces.map((piece) => piece.name),
       names,
@@ -71,7 +72,7 @@ async function backRows({ file, pieces }, title, shot) {
     .at(-1)
     .split("")
     .filter((cell) => cell === "#").length;
-  await withChartWindow(file, title, async (session, id) => {
+  await withGarmentWindow(file, title, async (session, id) => {
     await pieceShown(session, `Back · 1 of ${pieces.length}`);
     await fromViewMenu(session, id, "Instructions");
     const rows = await instructionRows(session, back.rows);

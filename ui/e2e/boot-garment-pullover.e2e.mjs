@@ -8,7 +8,7 @@
 // (build/screenshots): the back, the sleeve and the neckband.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { fromViewMenu, screenshot, withChartWindow } from "./boot-support.mjs";
+import { fromViewMenu, screenshot } from "./boot-support.mjs";
 import {
   cellsAmiss,
   garmentFixtures,
@@ -16,6 +16,7 @@ import {
   markers,
   pieceShown,
   settledBox,
+  withGarmentWindow,
 } from "./support/garment-charts.mjs";
 
 let garmentFile;
@@ -28,7 +29,7 @@ before(() => {
 const shotName = (piece) => `boot-garment-pullover-${piece.name.toLowerCase().replace(/ /g, "-")}`;
 
 test("the drafted pullover opens as one garment of 6 pieces, each chart at its drafted size", async () => {
-  await withChartWindow(garmentFile, "Pullover", async (session, id) => {
+  await withGarmentWindow(garmentFile, "Pullover", async (session, id) => {
     assert.deepEqual(
       pieces.map((piece) => piece.name),
       ["Back", "Front", "Sleeve", "Hem rib", "Cuff", "Neckband"],
@@ -60,7 +61,7 @@ test("the drafted pullover opens as one garment of 6 pieces, each chart at its d
 });
 
 test("the back's instructions write its 95 rows, Row 1 with its 74 drafted stitches", async () => {
-  await withChartWindow(garmentFile, "Pullover", async (session, id) => {
+  await withGarmentWindow(garmentFile, "Pullover", async (session, id) => {
     await pieceShown(session, "Back · 1 of 6");
     await fromViewMenu(session, id, "Instructions");
     const rows = await instructionRows(session, 95);

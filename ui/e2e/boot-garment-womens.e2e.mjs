@@ -11,8 +11,15 @@
 // bodice, its bust passes and the front skirt.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { fromViewMenu, screenshot, withChartWindow } from "./boot-support.mjs";
-import { garmentFixtures, instructionRows, misplacedCells, pieceShown, settledBox } from "./support/garment-charts.mjs";
+import { fromViewMenu, screenshot } from "./boot-support.mjs";
+import {
+  garmentFixtures,
+  instructionRows,
+  misplacedCells,
+  pieceShown,
+  settledBox,
+  withGarmentWindow,
+} from "./support/garment-charts.mjs";
 
 let jacket;
 let dress;
@@ -35,7 +42,7 @@ function stitchedSpan(piece) {
  * `shots` (no construction label stands over a piece of these) against the drafted stitches.
  */
 async function stepThrough({ file, pieces }, title, prefix, names, shots) {
-  await withChartWindow(file, title, async (session, id) => {
+  await withGarmentWindow(file, title, async (session, id) => {
     assert.deepEqual(
       pieces.map((piece) => piece.name),
       names,
@@ -90,7 +97,7 @@ test("the jacket back's instructions write its rows, Row 1 with its drafted stit
   const [back] = jacket.pieces;
   const stitches = [...back.cells.at(-1)].filter((cell) => cell === "#").length;
   assert.equal(stitches, 74);
-  await withChartWindow(jacket.file, "Womens jacket", async (session, id) => {
+  await withGarmentWindow(jacket.file, "Womens jacket", async (session, id) => {
     await pieceShown(session, `Back · 1 of ${jacket.pieces.length}`);
     await fromViewMenu(session, id, "Instructions");
     const rows = await instructionRows(session, back.rows);

@@ -95,10 +95,11 @@ export async function chartWindow(program, name, [width, height] = [1100, 700]) 
 }
 
 /** Runs `body` (session, window id) with the program started on the chart file at `path` named `name` in a session of its own; stops both after. */
-export async function withChartWindow(path, name, body) {
+export async function withChartWindow(path, name, body, { settings } = {}) {
   const session = await accessibleSession();
   let program;
   try {
+    if (settings) place(configFolder(session), "settings.json", JSON.stringify(settings));
     program = session.launch([path]);
     await body(session, await chartWindow(program, name));
   } finally {

@@ -35,6 +35,13 @@ export const pieceShown = (session, text) =>
   shown(session, `"${text}" in the status bar`, (n) => n.text === text || n.name === text);
 
 /**
+ * `withChartWindow` for a garment file, with the back's piece hint put away
+ * beforehand as its "Got it" does: the hint sits over the chart.
+ */
+export const withGarmentWindow = (file, title, body) =>
+  withChartWindow(file, title, body, { settings: { dismissedHints: ["patternMaker:addHint"] } });
+
+/**
  * Runs `body(session, id)` with the garment file of `fixture` open in the
  * program, titled `title`, on its first piece ("<name> · 1 of <count>" in the
  * status bar), once its pieces are checked to be, in order, the `expected`
@@ -46,7 +53,7 @@ export async function withGarmentOpen({ file, pieces }, title, expected, body) {
       pieces.map(({ name, cols, rows }) => [name, cols, rows]),
       expected,
     );
-  await withChartWindow(file, title, async (session, id) => {
+  await withGarmentWindow(file, title, async (session, id) => {
     await pieceShown(session, `${pieces[0].name} · 1 of ${pieces.length}`);
     await body(session, id);
   });
@@ -65,13 +72,15 @@ export async function settledBox(session, id, name, cols, rows) {
     return chips.length > 0 ? Math.max(...chips.map((n) => n.box[1])) : null;
   });
   assert.ok(strip, "the colour strip is shown");
-  const [left, bottom] = [60, strip - 4];
+  // Below the garment's piece bar, whose current piece is marked in a band colour.
+  const bar = accessibleNodes(session).find((n) => n.name === "Pieces of this garment" && n.box?.[3] > 0);
+  const [left, top, bottom] = [60, bar ? bar.box[1] + bar.box[3] : 0, strip - 4];
   const end = Date.now() + 10000 * PATIENCE;
   let last = null;
   for (;;) {
     const file = screenshot(id, name);
     const only = BANDS.flatMap((colour) => ["-fill", "black", "-opaque", colour]);
-    const crop = `${panel.box[0] - left}x${bottom}+${left}+0`;
+    const crop = `${panel.box[0] - left}x${bottom - top}+${left}+${top}`;
     const found = x("convert", [
       file,
       "-crop",
@@ -89,9 +98,9 @@ export async function settledBox(session, id, name, cols, rows) {
     const [, width, height, dx, dy] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(found)?.map(Number) ?? [0, 0, 0, 0, 0];
     const box = {
       left: left + dx,
-      top: dy,
+      top: top + dy,
       right: left + dx + width,
-      bottom: dy + height,
+      bottom: top + dy + height,
       cell: width / cols,
       cellHeight: height / rows,
     };

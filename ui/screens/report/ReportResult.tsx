@@ -1,6 +1,6 @@
 // What the report dialog shows once the report has gone: sent, saved or
 // copied, or waiting in the outbox for the computer to be online.
-import type { ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 import { PrimaryButton, SecondaryButton } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { DialogFrame } from "../../shell/overlays";
@@ -51,6 +51,8 @@ export function QueuedResult({
 /** The report sent, saved or copied. */
 export function DoneResult({ done, isCrash, formTitle, onClose }: ResultProps & { readonly done: Done }) {
   const { t } = useCore();
+  // The result replaces the form's frame: Done takes the focus the pressed button had, so Return answers it.
+  const doneButton = useRef<HTMLButtonElement>(null);
   const closeLabel = t("a11y.dialogClose");
   const lines: ReactNode[] = [];
   let resultTitle = formTitle;
@@ -84,7 +86,12 @@ export function DoneResult({ done, isCrash, formTitle, onClose }: ResultProps & 
       title={resultTitle}
       onClose={onClose}
       closeLabel={closeLabel}
-      footer={<PrimaryButton onClick={onClose}>{t("action.done")}</PrimaryButton>}
+      initialFocus={doneButton}
+      footer={
+        <PrimaryButton ref={doneButton} onClick={onClose}>
+          {t("action.done")}
+        </PrimaryButton>
+      }
     >
       <div className="vq-report__result" role="status">
         {lines.map((line, i) => (

@@ -24,7 +24,14 @@ import { drawProductLogo } from "../jobs/logos.ts";
 import { probe, tempPath, writeTemp } from "../testing/ffmpeg.ts";
 
 const RUNS = process.env.BENCH_SMOKE ? 1 : 3;
-const JACKET = { name: "jacket-5x", garment: "varsity-jacket-mens", input: { size: "5X" }, seconds: 15, fps: 30 };
+// The smoke run (BENCH_SMOKE) only shows the bench still starts and ends: a 4-second video at 10 fps.
+const JACKET = {
+  name: "jacket-5x",
+  garment: "varsity-jacket-mens",
+  input: { size: "5X" },
+  ...(process.env.BENCH_SMOKE ? { seconds: 4, fps: 10 } : { seconds: 15, fps: 30 }),
+};
+const LENGTH = `${JACKET.seconds} s`;
 const TARGET_FRAME_MS = 40;
 const TARGET_TASK_MS = 50;
 const UI = resolve(import.meta.dirname, "../..");
@@ -49,7 +56,7 @@ const options = { ...garmentVideoOptions(JACKET, logos), fonts: loadTestPrintFon
     if (Buffer.compare(Buffer.from(a.data.buffer), Buffer.from(b.data.buffer)) !== 0)
       throw new Error(`frame ${i} differs from the same frame painted by a fresh source`);
   }
-  const label = `garment video frames 5X jacket 15 s vertical (${video.frameCount} frames, target median ${TARGET_FRAME_MS})`;
+  const label = `garment video frames 5X jacket ${LENGTH} vertical (${video.frameCount} frames, target median ${TARGET_FRAME_MS})`;
   const mine = summary(label, "ms/frame", ours);
   const yard = summary("garment video frames from a fresh source each", "ms/frame", fresh);
   vsYardstick(label, mine, yard);
@@ -154,7 +161,7 @@ try {
       throw new Error(`${path}: ${JSON.stringify(read)}, ${frames} frames asked`);
   }
   summary(
-    `garment video job 5X jacket 15 s vertical in the worker (${frames} frames, chromium)`,
+    `garment video job 5X jacket ${LENGTH} vertical in the worker (${frames} frames, chromium)`,
     "s",
     jobs.map((r) => r.seconds),
     2,
