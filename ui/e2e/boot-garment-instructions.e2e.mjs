@@ -14,7 +14,16 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, clickNode, keys, screenshot, until, withChartWindow } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  clickNode,
+  isButton,
+  keys,
+  screenshot,
+  shown,
+  until,
+  withChartWindow,
+} from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 let folder;
@@ -87,6 +96,10 @@ for (const [name, piece, columns, stitches] of [
 ]) {
   test(`the ${piece} drawn as worn is written as ${columns} rows of ${stitches} stitches, one per column`, async () => {
     await withChartWindow(chartOf(name), name, async (session, id) => {
+      // A piece saved on its own offers to combine its garment's pieces; "Not now" puts the offer away.
+      const notNow = (n) => isButton(n) && n.name === "Not now" && n.box?.[2] > 0;
+      clickNode(id, await shown(session, "the offer to combine the garment", notNow));
+      assert.ok(await until(() => !accessibleNodes(session).some(notNow)), "Not now puts the offer away");
       await settledChartBox(id, `boot-garment-instructions-${name.toLowerCase()}-opened`, columns, stitches);
       await openInstructions(session, id);
       await answerTurnedLook(session, id);

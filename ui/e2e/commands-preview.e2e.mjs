@@ -64,12 +64,12 @@ test("the palette answers “save” with Save, and Enter on a disabled command 
   assert.equal(await active.getAttribute("aria-disabled"), null);
   await page.screenshot({ path: join(SCREENSHOTS, "commands-palette-save.png") });
 
-  // Combining garment pieces is not built: its command is listed, disabled, and Enter says so.
-  await search.fill("combine garment pieces");
-  await active.filter({ hasText: /^Combine garment pieces/ }).waitFor();
+  // No tab has been closed: reopening one is listed, disabled, and Enter says why.
+  await search.fill("reopen closed tab");
+  await active.filter({ hasText: /^Reopen closed tab/ }).waitFor();
   assert.equal(await active.getAttribute("aria-disabled"), "true");
   await search.press("Enter");
-  await page.getByRole("status").filter({ hasText: "Combining garment pieces isn't in this build yet." }).waitFor();
+  await page.getByRole("status").filter({ hasText: "No closed tab to reopen." }).waitFor();
   assert.equal(await palette.isVisible(), true, "the palette stays open");
 
   // Following on a phone is: signed out, its dialog asks to sign in.
