@@ -12,6 +12,7 @@ import {
   accessibleSession,
   chartWindow,
   clickNode,
+  fromMenu,
   keys,
   makeCharts,
   runTsx,
@@ -57,15 +58,7 @@ const TRACE = /\[pm\] combine search found (\d+) garments in (\d+) ms, longest f
 /** File > Combine garment pieces… once: the program's trace of its search, the dialog closed again. */
 async function search(session, program, id) {
   const from = program.lines.length;
-  keys("alt+f");
-  clickNode(
-    id,
-    await shown(
-      session,
-      "File > Combine garment pieces…",
-      (n) => /menu item/.test(n.role) && n.name?.startsWith("Combine garment pieces"),
-    ),
-  );
+  await fromMenu(session, id, "alt+f", "Combine garment pieces");
   const [, found, ms, longest] = TRACE.exec(await program.waitFor(TRACE, from, 60000)).map(Number);
   keys("Escape");
   await until(

@@ -26,6 +26,7 @@ import {
   chartWindow,
   clickNode,
   configFolder,
+  fromMenu,
   keys,
   runTsx,
   screenshot,
@@ -142,15 +143,7 @@ test("a garment saved as separate piece files becomes one garment tab, its files
     copyFileSync(back.path, copy);
     utimesSync(copy, new Date("2024-01-01T00:00:00Z"), new Date("2024-01-01T00:00:00Z"));
     x("xdotool", ["windowfocus", "--sync", id]);
-    keys("alt+f");
-    clickNode(
-      id,
-      await shown(
-        session,
-        "File > Combine garment pieces…",
-        (n) => /menu item/.test(n.role) && n.name?.startsWith("Combine garment pieces"),
-      ),
-    );
+    await fromMenu(session, id, "alt+f", "Combine garment pieces");
     await shown(session, "the combine dialog", (n) => /dialog/.test(n.role) && n.name === "Combine garment pieces");
     // One row: the title, its ten pieces and date, the older copy left out, the piece names.
     const row = await shown(

@@ -317,8 +317,9 @@ export async function until(check, ms = 20000) {
 }
 
 /** Opens the View menu and chooses the item, shown on screen, whose name starts with `label`. */
-export async function fromViewMenu(session, id, label) {
-  keys("alt+v");
+/** Opens a menu by its access key (`key`, "alt+f") and clicks its item that starts with `label`. */
+export async function fromMenu(session, id, key, label) {
+  keys(key);
   const item = await until(
     () =>
       accessibleNodes(session).find(
@@ -326,9 +327,11 @@ export async function fromViewMenu(session, id, label) {
       ),
     10000,
   );
-  assert.ok(item, `the View menu lists ${label}`);
+  assert.ok(item, `the ${key} menu lists ${label}`);
   clickNode(id, item);
 }
+
+export const fromViewMenu = (session, id, label) => fromMenu(session, id, "alt+v", label);
 
 /**
  * Waits for a node with a box on screen that `match` accepts (in the program
