@@ -48,7 +48,7 @@ export const boundaryTable: BoundaryTable = {
     {
       folder: "print",
       level: 2,
-      mayImport: ["document", "render", "instructions", "garments", "yarn", "templates"],
+      mayImport: ["document", "render", "instructions", "garments", "yarn", "templates", "video/garment"],
       surface: ["index.ts", "prepare/protocol.ts", "finished-look/protocol.ts", "fonts/load.ts"],
       inside: {
         order: [
@@ -209,7 +209,7 @@ export const boundaryTable: BoundaryTable = {
       folder: "clipart",
       level: 2,
       mayImport: ["document", "photo", "photo/intake", "render", "lettering", "fonts"],
-      surface: ["index.ts", "convert/protocol.ts"],
+      surface: ["index.ts", "convert/protocol.ts", "import/sanitise.ts", "image-url.ts"],
     },
     // Project templates and size sheets; a template's preview picture is judged by the clip-art sanitiser's rules.
     { folder: "templates", level: 2, mayImport: ["document", "clipart"], surface: ["index.ts"] },

@@ -37,11 +37,16 @@ async function caughtUp(typed, want) {
   }, 180000);
 }
 
-/** From an open print dialog: "Buyer copies…", the buyers pasted, and Make into `folder`. */
+/** Opens the print dialog, then "Buyer copies…", the buyers pasted, and Make into `folder`. */
 export async function makeCopies(session, id, program, buyers, folder, shot) {
   const asked = program.lines.length;
   keys("ctrl+p");
   await program.waitFor(/\[print\] written rows included \d+ ms/, asked);
+  await copiesFromPrintDialog(session, id, buyers, folder, shot);
+}
+
+/** From the open print dialog: "Buyer copies…", the buyers pasted, and Make into `folder`. */
+export async function copiesFromPrintDialog(session, id, buyers, folder, shot) {
   assert.ok(await until(() => button(session, "Buyer copies…"), 30000), "the print dialog offers buyer copies");
   assert.ok(
     await until(() => {

@@ -4,7 +4,7 @@
 // the start tab with the beta notice open, the varsity jacket chosen and its
 // detail panel; the keyboard moves through the cards (Arrow Down, End, which
 // Arrow Down does not pass, Arrow Up, Home), each reached card shown in the detail
-// panel; "Next: your measurements" is disabled with its reason beside it;
+// panel; "Next: your measurements" can be pressed;
 // Cancel goes back to the start page, whose Pattern maker tile opens the
 // step again as it was left. In a narrow, low window the beta notice is
 // folded; in both sizes the detail panel and the footer are whole. Controls are found in the
@@ -20,14 +20,10 @@ import {
   keys,
   settled,
   screenshot,
-  shown,
   until,
   windowTitled,
 } from "./boot-support.mjs";
-
-const WIDE = [1340, 920];
-// The window is no narrower than 960 pixels.
-const NARROW = [960, 700];
+import { NARROW, nodeFinder, openPatternMaker, sizeWindow, WIDE } from "./support/pattern-maker.mjs";
 
 test("the garment step: from the palette, through the cards by keyboard, and back to the start page", async () => {
   const session = await accessibleSession();
@@ -53,28 +49,12 @@ test("the garment step: from the palette, through the cards by keyboard, and bac
         );
       assert.ok(selected.box[1] + selected.box[3] <= cancel.box[1], `${layout}: Selected is above the footer`);
     };
-    const size = ([width, height]) => {
-      // At the screen's top left, so that the whole window is on the screen and in its screenshots.
-      x("xdotool", ["windowmove", "--sync", id, "0", "0"]);
-      x("xdotool", ["windowsize", "--sync", id, String(width), String(height)]);
-      x("xdotool", ["windowfocus", "--sync", id]);
-    };
+    const size = (dimensions) => sizeWindow(id, dimensions);
     size(WIDE);
-    /** A node shown whose role matches and whose name (or, for text, its text) is or matches `name`. */
-    const node = (what, role, name) =>
-      shown(session, what, (n) => {
-        if (!role.test(n.role)) return false;
-        const texts = [n.name ?? "", n.text ?? ""];
-        return typeof name === "string" ? texts.includes(name) : texts.some((text) => name.test(text));
-      });
+    const node = nodeFinder(session);
     const detailShows = (name) => node(`the detail panel of ${name}`, /heading/, name);
 
-    keys("ctrl+k");
-    await node("the command palette", /dialog/, "Command palette");
-    x("xdotool", ["type", "--delay", "60", "pattern maker"]);
-    await node("the command in the palette", /option|list item/, /^Pattern maker: make it to my measurements/);
-    keys("Return");
-    await node("the garment step's title", /heading/, /^What would you like to make\?/);
+    await openPatternMaker(node);
     await node("the open beta notice", /heading/, "Pattern maker is in beta");
     await node("the notice's Got it", /button/, "Got it");
     await node("the notice's Contact support", /button/, "Contact support");
@@ -82,10 +62,7 @@ test("the garment step: from the palette, through the cards by keyboard, and bac
     await node("the picture's caption", /.*/, /^Digital preview$/);
     await node("the sizes", /.*/, /^Men's XS to 5X · Women's XS to 4X · Children's NB to 14$/);
     const next = await node("Next", /button/, "Next: your measurements");
-    const reason = "The measurements, colors and review steps are not in this build yet.";
-    assert.equal(next.disabled, true, "Next: your measurements is disabled");
-    assert.equal(next.description, reason, "Next is described by its reason");
-    await node("why Next waits, beside it", /paragraph/, reason);
+    assert.ok(!next.disabled, "Next: your measurements can be pressed");
     await node("the footer's note", /.*/, /^Everything you choose can be changed later in the wizard\.$/);
     await settled(id);
     screenshot(id, "boot-pattern-maker-wide");

@@ -9,13 +9,16 @@
 // no-stitch cell on the Back than its draft leaves only Graph, with the
 // reason, and Graph's PDF still saves. The women's jacket's
 // left front with bust short rows previews its pages and its companion's
-// in one pager and saves them as one file numbered "Page i of N" through.
+// in one pager and saves them as one file numbered "Page i of N" through;
+// its buyer copies carry both documents' pages with the buyer's line, and
+// Graph prints each chart's making lines with the abbreviations and the
+// bust schedule once.
 // Renders and screenshots: build/screenshots/print-garment-piece-*.png.
-import { test, before } from "node:test";
+import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, mkdtempSync, realpathSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { SCREENSHOTS, x } from "./support/program.mjs";
 import { accessibleForm } from "./support/accessible-form.mjs";
 import {
@@ -30,6 +33,7 @@ import {
   withChartWindow,
 } from "./boot-support.mjs";
 import { garmentFixtures, pieceShown } from "./support/garment-charts.mjs";
+import { copiesFromPrintDialog, pdfsIn, saying } from "./boot-buyer-copies-flow.mjs";
 
 const NOTICE = "Made with the pattern maker (beta): please check the pattern and make a gauge swatch.";
 const SHEET = "Finished garment measurements (in)";
@@ -42,6 +46,11 @@ before(() => {
   jacket = garmentFixtures("vq-print-garment-", "Jacket");
   womens = garmentFixtures("vq-print-garment-womens-", "Womens jacket");
   folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-print-garment-out-")));
+});
+
+after(() => {
+  for (const dir of [folder, jacket && dirname(jacket.file), womens && dirname(womens.file)])
+    if (dir) rmSync(dir, { recursive: true, force: true });
 });
 
 /** The print dialog's helpers over the program's window. */
@@ -244,6 +253,59 @@ test("a front with bust short rows pages and saves its companion's documents wit
     const companion = pages.findIndex((text) => /bust short rows/.test(text.trim().split("\n")[0]));
     assert.ok(companion > 0, "the companion's pages follow the piece's");
     renderPage(pdf, companion + 1, "print-garment-piece-bust-chart");
+
+    // Its buyer copies hold both documents' pages, each with the buyer's line.
+    const copies = join(folder, "copies");
+    mkdirSync(copies);
+    await dialog.turnTo(/./);
+    const buyers = ["Wren Reader, 41", "Ann Lind, 42"];
+    await copiesFromPrintDialog(session, id, buyers, copies, "print-garment-piece-bust-copies");
+    assert.ok(
+      await until(() => pdfsIn(copies).length === 2 && saying(session, /^Made 2 copies in /), 180000),
+      "the copies are written and the toast says so",
+    );
+    await painted(id);
+    screenshot(id, "print-garment-piece-bust-copies-made");
+    // A copy's hidden mark is invisible text in a standard font, so only its structure and text are checked.
+    const copyFile = join(
+      copies,
+      pdfsIn(copies).find((name) => name.includes("Wren Reader")),
+    );
+    run("qpdf", ["--check", copyFile]);
+    const copy = { pages: run("pdftotext", ["-layout", copyFile, "-"]).split("\f").slice(0, -1) };
+    assert.match(copy.pages.join(" "), /Marrowlace buyer mark: [A-Za-z0-9_-]{16,}/, "the copy carries the hidden mark");
+    assert.equal(copy.pages.length, count, "the copy has every page of both documents");
+    assert.ok(
+      copy.pages.some((text) => /bust short rows/.test(text.trim().split("\n")[0])),
+      "the copy carries the companion's pages",
+    );
+    copy.pages.forEach((text, i) =>
+      assert.match(text.replace(/\s+/g, " "), /Licensed to Wren Reader · Order 41/, `copy page ${i + 1} is marked`),
+    );
+
+    // Graph: without written rows each chart's making lines print beside it, the abbreviations and
+    // the bust schedule once over the file.
+    await dialog.open();
+    screenshot(id, "print-garment-piece-bust-reopened");
+    await dialog.choose("Graph", (p) => p !== null);
+    screenshot(id, "print-garment-piece-bust-graph");
+    const graphPdf = join(folder, "Front graph.pdf");
+    await dialog.savePdf(graphPdf, "print-garment-piece-bust-graph-save-dialog");
+    const graph = checkedPdf(graphPdf);
+    const text = graph.pages.map((page) => page.replace(/\s+/g, " ")).join(" ");
+    const shaping = /Row \d+: (Increase|Decrease) \d+ sts? at the (start|end)/;
+    assert.match(text, shaping, "the rows' shaping is printed");
+    for (const once of ["Abbreviations:", "Pass 1 (RS):"])
+      assert.equal(text.split(once).length, 2, `${once} is printed once`);
+    const linesPage = graph.pages.findIndex((page) => shaping.test(page.replace(/\s+/g, " ")));
+    renderPage(graphPdf, linesPage + 1, "print-garment-piece-bust-graph-lines");
+    while (dialog.page().at < linesPage + 1) {
+      const at = dialog.page().at;
+      await dialog.form.press(id, /push button/, /^Next page$/);
+      assert.ok(await until(() => dialog.page().at === at + 1, 10000), "the next page shows");
+    }
+    await painted(id);
+    screenshot(id, "print-garment-piece-bust-graph-lines-preview");
     await dialog.close();
   });
 });

@@ -7,7 +7,6 @@
 // build/screenshots.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -27,6 +26,7 @@ import {
   windowTitled,
 } from "./boot-support.mjs";
 import { drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
+import { assertDecodesSilently, probeVideo, saveDialog, saveVideoTo } from "./support/video-files.mjs";
 
 const COLS = 40;
 const ROWS = 30;
@@ -71,28 +71,6 @@ const button = (name) => shown(session, `the button ${name}`, named("push button
 const anyText = (pattern) => (n) => [n.name, n.text].some((words) => pattern.test(words ?? ""));
 const visible = (test) => accessibleNodes(session).some((n) => test(n) && n.box?.[2] > 0);
 
-/** The window of the system's save dialog titled "Save video", if one is shown. */
-const saveDialog = () =>
-  spawnSync("xdotool", ["search", "--onlyvisible", "--name", "^Save video$"], { encoding: "utf8" })
-    .stdout.trim()
-    .split("\n")
-    .filter(Boolean)[0];
-
-/** The system's save dialog titled "Save video", answered with `path` once it has gone. */
-async function answerSaveDialog(path) {
-  const dialog = await until(saveDialog, 20000);
-  assert.ok(dialog, "the system's save dialog opened");
-  x("xdotool", ["windowfocus", "--sync", dialog]);
-  keys("ctrl+a");
-  x("xdotool", ["type", "--delay", "30", path]);
-  await painted(dialog);
-  for (let tries = 0; tries < 5 && saveDialog(); tries++) {
-    x("xdotool", ["windowfocus", "--sync", dialog]);
-    keys("Return");
-    await pause(700);
-  }
-}
-
 /** Opens File > Time-lapse video… and waits for the preview to play. */
 async function openFromMenu() {
   x("xdotool", ["windowfocus", "--sync", id]);
@@ -126,19 +104,6 @@ async function closeLeftovers() {
   assert.ok(!visible(named("image", "Video preview")), "the earlier video dialog has closed");
 }
 
-/**
- * Clicks Save video… until the system's save dialog asks (the button stays
- * disabled until the encoder check has answered) and answers it with `path`.
- */
-async function saveTo(path) {
-  const save = await button("Save video…");
-  for (let tries = 0; tries < 10 && !saveDialog(); tries++) {
-    click(id, save);
-    await until(saveDialog, 2000);
-  }
-  await answerSaveDialog(path);
-}
-
 /** The preview's time text ("0:03 / 0:15"). */
 const clock = () =>
   accessibleNodes(session)
@@ -167,7 +132,7 @@ test("File > Time-lapse video… plays the preview and Save video writes an H.26
   await painted(id);
   screenshot(id, "boot-video-dialog");
 
-  await saveTo(target);
+  await saveVideoTo(session, id, target);
   await shown(session, "the progress", anyText(/^Making your video… \d+%$/));
   screenshot(id, "boot-video-progress");
   // The toast's text ends with its "Show in folder" action, so only its start is matched.
@@ -179,22 +144,14 @@ test("File > Time-lapse video… plays the preview and Save video writes an H.26
   const saved = await until(() => logLines(session).find((line) => / video\.saved /.test(line)), 10000);
   assert.ok(saved, "the save is logged");
   const frames = Number(/ frames=(\d+)/.exec(saved)[1]);
-  const probe = JSON.parse(
-    execFileSync(
-      "ffprobe",
-      ["-v", "error", "-count_frames", "-select_streams", "v:0", "-show_streams", "-of", "json", target],
-      { encoding: "utf8" },
-    ),
-  ).streams[0];
+  const probe = probeVideo(target);
   assert.equal(probe.codec_name, "h264");
   assert.deepEqual([probe.width, probe.height], [1080, 1920]);
   assert.equal(probe.r_frame_rate, "30/1");
   assert.equal(Number(probe.nb_read_frames), frames);
   const boxes = topBoxes(readFileSync(target));
   assert.ok(boxes.indexOf("moov") >= 0 && boxes.indexOf("moov") < boxes.indexOf("mdat"), boxes.join(" "));
-  const decoded = spawnSync("ffmpeg", ["-v", "error", "-i", target, "-f", "null", "-"], { encoding: "utf8" });
-  assert.equal(decoded.status, 0);
-  assert.equal(decoded.stderr, "", "ffmpeg decodes the file without a word");
+  assertDecodesSilently(target);
 });
 
 test("Cancel while the video is made stops it and leaves no file", async () => {
@@ -203,7 +160,7 @@ test("Cancel while the video is made stops it and leaves no file", async () => {
   const target = join(own, "Stopped.mp4");
   await closeLeftovers();
   await openFromMenu();
-  await saveTo(target);
+  await saveVideoTo(session, id, target);
   await shown(session, "the progress", anyText(/^Making your video… \d+%$/));
   click(id, await button("Cancel"));
   assert.ok(await until(() => !visible(anyText(/^Making your video/)), 20000), "the job stops");

@@ -100,3 +100,5 @@ export * from "./export/finished-picture";
 export * from "./export/system-print";
 export * from "./prepare/protocol";
 export * from "./prepare/client";
+export * from "./prepare/garments";
+export * from "./prepare/transfer";

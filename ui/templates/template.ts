@@ -3,7 +3,10 @@
 // uses it. A size template offers fixed stitch counts for a blank chart.
 import { CRAFTS, type Craft } from "../base/vocabulary";
 import { ChartLimits } from "../document";
-import { isPlainSvg, sanitiseSvg, svgImageUrl } from "../clipart";
+// The sanitiser and the picture address alone: the clip-art index brings the
+// graphic packs and their fonts, which print and its workers never need.
+import { svgImageUrl } from "../clipart/image-url";
+import { isPlainSvg, sanitiseSvg } from "../clipart/import/sanitise";
 
 export const TEMPLATE_CATEGORIES = [
   "blanket",

@@ -83,8 +83,26 @@ async function fromTabs(core: CombineCore, now: number) {
   return { charts, openKeys };
 }
 
-/** The paths to read: recent charts, then the charts folder's; each file once, open ones left out, at most 400. */
-async function candidatePaths(core: CombineCore, openKeys: ReadonlySet<string>, set?: GarmentSet) {
+/** What a list of candidate paths takes besides the set: how many at most, and paths that go first unfiltered. */
+export interface PathOptions {
+  readonly limit: number;
+  /** Paths taken before the recent charts and the folder, whatever their names. */
+  readonly first?: readonly string[];
+  /** Compare file identities ignoring letter case (`skip` given so too). */
+  readonly foldCase?: boolean;
+}
+
+/**
+ * The paths to read: `first`, then the recent charts and the charts folder's
+ * named like separate piece files (of `set`, when given); each file identity
+ * once, those in `skip` (open files) left out, at most `limit`.
+ */
+export async function candidatePaths(
+  core: CombineCore,
+  skip: ReadonlySet<string>,
+  set: GarmentSet | undefined,
+  options: PathOptions,
+): Promise<string[]> {
   const files = core.services.files;
   let folder: string[] = [];
   try {
@@ -92,12 +110,15 @@ async function candidatePaths(core: CombineCore, openKeys: ReadonlySet<string>, 
   } catch (error) {
     core.log.warn("pm.combine.folderFailed", { kind: (error as { kind?: string }).kind ?? "other" });
   }
-  const seen = new Set(openKeys);
+  const seen = new Set(skip);
   const paths: string[] = [];
-  for (const path of [...core.recents.list().map((r) => r.path), ...folder]) {
-    if (paths.length >= MAX_CANDIDATE_FILES) break;
-    if (!isPieceFileName(files.basename(path), set)) continue;
-    const key = await core.documents.fileKey(path).catch(() => null);
+  const named = [...core.recents.list().map((r) => r.path), ...folder].filter((path) =>
+    isPieceFileName(files.basename(path), set),
+  );
+  for (const path of [...(options.first ?? []), ...named]) {
+    if (paths.length >= options.limit) break;
+    const found = await core.documents.fileKey(path).catch(() => null);
+    const key = found !== null && options.foldCase ? found.toLowerCase() : found;
     if (key === null || seen.has(key)) continue;
     seen.add(key);
     paths.push(path);
@@ -105,14 +126,26 @@ async function candidatePaths(core: CombineCore, openKeys: ReadonlySet<string>, 
   return paths;
 }
 
+/**
+ * A candidate file's bytes, stat'ed first: nothing for a file that is gone,
+ * is no file or lies above the archive reader's whole-file limit.
+ */
+export async function candidateBytes(
+  core: CombineCore,
+  path: string,
+): Promise<{ readonly bytes: Uint8Array; readonly mtimeMs: number | null } | null> {
+  const status = await core.services.files.stat(path);
+  if (!status || status.isFile === false || status.size > ArchiveLimits.maxTotalBytes) return null;
+  const bytes = await core.services.files.read(path);
+  return bytes.length > ArchiveLimits.maxTotalBytes ? null : { bytes, mtimeMs: status.mtimeMs };
+}
+
 /** One candidate file read as a chart; nothing for a garment archive, a file too big or gone, or one that fails. */
 async function readPieceFile(core: CombineCore, path: string): Promise<CandidatePiece | null> {
   try {
-    const status = await core.services.files.stat(path);
-    if (!status || status.isFile === false || status.size > ArchiveLimits.maxTotalBytes) return null;
-    const bytes = await core.services.files.read(path);
-    if (bytes.length > ArchiveLimits.maxTotalBytes || isGarmentByDirectory(bytes)) return null;
-    const read = await core.documents.readChart(bytes);
+    const file = await candidateBytes(core, path);
+    if (!file || isGarmentByDirectory(file.bytes)) return null;
+    const read = await core.documents.readChart(file.bytes);
     const record = read.garment ? undefined : pieceRecordOf(read.pattern);
     if (!record) return null;
     const updated = Date.parse(read.pattern.meta.updatedAt);
@@ -120,7 +153,7 @@ async function readPieceFile(core: CombineCore, path: string): Promise<Candidate
       pieceId: String(record.pieceId),
       pattern: read.pattern,
       path,
-      time: status.mtimeMs ?? (Number.isFinite(updated) ? updated : 0),
+      time: file.mtimeMs ?? (Number.isFinite(updated) ? updated : 0),
       assets: read.assets,
       extraEntries: read.extraEntries,
       readOnly: read.readOnly || read.hasDroppedEntries || newerFormat(read.pattern),
@@ -164,7 +197,7 @@ export async function findCombinableGarments(
 ): Promise<CombineCandidate[]> {
   const stopped = options.stopped ?? (() => false);
   const { charts, openKeys } = await fromTabs(core, Date.now());
-  for (const path of await candidatePaths(core, openKeys, set)) {
+  for (const path of await candidatePaths(core, openKeys, set, { limit: MAX_CANDIDATE_FILES })) {
     if (stopped()) return [];
     const chart = await readPieceFile(core, path);
     if (chart) charts.push(chart);

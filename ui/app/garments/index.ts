@@ -1,6 +1,15 @@
 // Garments saved as one chart file per piece: finding them and combining
 // one into a single garment tab.
-export { failureText, findCombinableGarments, garmentTitle, isPieceFileName, MAX_CANDIDATE_FILES } from "./find";
+export {
+  candidateBytes,
+  candidatePaths,
+  failureText,
+  findCombinableGarments,
+  garmentTitle,
+  isPieceFileName,
+  MAX_CANDIDATE_FILES,
+  type PathOptions,
+} from "./find";
 export {
   candidatePieceNames,
   combinedGarment,

@@ -15,9 +15,11 @@ const CODE_LENGTH_ORDER = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2
  * A decoding table indexed by the next input bits: (symbol << 4) | code
  * length, 0 for no code. It has 1 << bits entries for codes of up to `bits`
  * bits, so its length says how many bits it reads: a plain typed array,
- * which the engine's optimised code needs no object shape to read.
+ * which the engine's optimised code needs no object shape to read. The
+ * largest entry (symbol 287) takes 13 bits, so two bytes hold each: half
+ * the memory of the up to 32768 entries filled for every block's codes.
  */
-type CodeTable = Int32Array;
+type CodeTable = Uint16Array;
 
 const tableBits = (table: CodeTable) => 31 - Math.clz32(table.length);
 
@@ -40,7 +42,7 @@ function buildTable(lengths: ArrayLike<number>): CodeTable {
     next[len] = code;
   }
   const bits = Math.max(1, maxLength);
-  const entries = new Int32Array(1 << bits);
+  const entries = new Uint16Array(1 << bits);
   for (let symbol = 0; symbol < lengths.length; symbol++) {
     const len = lengths[symbol];
     if (len === 0) continue;

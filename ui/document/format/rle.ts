@@ -148,11 +148,21 @@ export function decodeCellRowBytes(
     }
     if (key > 65535) throw new RleError("palette key above 65535", keyStart - from);
     if (used) used[key] = 1;
-    // Runs of converted photos are mostly short; a plain loop beats a fill call there.
+    // Runs of converted photos are mostly short; a plain loop beats a fill call
+    // there, four cells a step after the first (every run has one).
     let cell = startIndex + filled;
     const end = cell + count;
     if (count > 64) target.fill(key, cell, end);
-    else while (cell < end) target[cell++] = key;
+    else {
+      target[cell++] = key;
+      for (const end4 = end - 3; cell < end4; cell += 4) {
+        target[cell] = key;
+        target[cell + 1] = key;
+        target[cell + 2] = key;
+        target[cell + 3] = key;
+      }
+      while (cell < end) target[cell++] = key;
+    }
     filled += count;
     if (at === to) break;
     if (c !== SPACE || at + 1 === to) throw new RleError("expected a single space between runs", at - from);

@@ -1,7 +1,7 @@
 // What the drafted-garment tests share: the garment files written by
 // garment-jacket-fixtures.ts, the status bar's piece item, a piece chart's
-// box on screen once it holds still and the cells it shows, and a piece's
-// construction markers.
+// box on screen once it holds still and the cells it shows, a piece's
+// construction markers, and samples of a box's pixels to tell it changed.
 import assert from "node:assert/strict";
 import { mkdtempSync, readFileSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -12,6 +12,7 @@ import {
   fromViewMenu,
   isButton,
   pause,
+  pixel,
   runTsx,
   screenshot,
   shown,
@@ -40,6 +41,16 @@ export const pieceShown = (session, text) =>
  */
 export const withGarmentWindow = (file, title, body) =>
   withChartWindow(file, title, body, { settings: { dismissedHints: ["patternMaker:addHint"] } });
+
+/** Samples of a box's pixels (a grid of `steps` − 1 by `steps` − 1) in a fresh screenshot named `name`, to tell when it changes. */
+export function boxSamples(id, box, name, steps = 40) {
+  const file = screenshot(id, name);
+  const [left, top, width, height] = box;
+  const samples = [];
+  for (let j = 1; j < steps; j++)
+    for (let i = 1; i < steps; i++) samples.push(pixel(file, left + (i * width) / steps, top + (j * height) / steps));
+  return samples.join("");
+}
 
 /**
  * Runs `body(session, id)` with the garment file of `fixture` open in the

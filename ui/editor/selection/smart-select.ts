@@ -5,7 +5,7 @@
 import { toAiToolError } from "../../base/services/errors";
 import type { AiClaim, AiGroup, AiPrompt, RgbaPicture } from "../../base/services/types";
 import { maskFromIndices, type CellMask, type Pattern } from "../../document";
-import { growCells, maskCells } from "../../photo";
+import { growCells, maskCells, WHOLE_PICTURE } from "../../photo";
 import { sourcePhotoOf } from "../../photo/import";
 import type { ThingLooksAt, ThingStatus } from "../core/tool-state";
 import { tracingPicture } from "../layers/tracing-source";
@@ -20,7 +20,6 @@ export type ThingChart = Pick<Pattern, "grid" | "cells" | "palette" | "extension
 export const THING_PICTURE_SIDE = 1024;
 /** A cell joins the thing when the mask covers at least this share of it. */
 const CELL_COVERAGE = 0.5;
-const WHOLE: { x: number; y: number; width: number; height: number } = { x: 0, y: 0, width: 1, height: 1 };
 
 /** Decodes a source photo's data URL to RGBA, never enlarged past `side`; null without a picture facility. */
 export type PhotoDecoder = (dataUrl: string, side: number) => Promise<RgbaPicture | null>;
@@ -194,7 +193,7 @@ export class SmartSelectSession {
     const p = this.prepared;
     if (!p || this.status !== "ready" || points.length === 0) return null;
     const { mask } = await this.tools.selectMask(p.picture, { points });
-    let flags = maskCells(mask, WHOLE, cols, rows, CELL_COVERAGE);
+    let flags = maskCells(mask, WHOLE_PICTURE, cols, rows, CELL_COVERAGE);
     if (grow !== 0) flags = growCells(flags, cols, rows, grow);
     const indices: number[] = [];
     for (let i = 0; i < flags.length; i++) if (flags[i]) indices.push(i);

@@ -5,7 +5,7 @@ import { chartGridSize, parseHex } from "../../document";
 import type { GarmentMark, GarmentRegion, GarmentView, ScenePoint } from "../../video/garment";
 import { screenRecord } from "../cards";
 import type { GarmentDraft, GarmentInput } from "../framework";
-import { clipHalfPlane, cosOfAngle, sinOfAngle } from "../maths";
+import { clipHalfPlane, cosOfAngle, ellipticalArc, sinOfAngle } from "../maths";
 import type { LayersGeometry, SchematicLayer } from "../schematic";
 import { draftedCell } from "./draft";
 import type { RegionContext, RegionLayout } from "./types";
@@ -39,6 +39,14 @@ const wearerSide = (view: GarmentView, side: Side): "left" | "right" =>
   (view === "front") === side > 0 ? "left" : "right";
 
 const meanX = (polygon: readonly ScenePoint[]) => polygon.reduce((sum, [x]) => sum + x, 0) / polygon.length;
+
+/** The rectangle from (x0, y0) to (x1, y1), anticlockwise from its lower left corner. */
+export const rectangle = (x0: number, y0: number, x1: number, y1: number): ScenePoint[] => [
+  [x0, y0],
+  [x1, y0],
+  [x1, y1],
+  [x0, y1],
+];
 
 const has = (draft: GarmentDraft, id: string) => draft.pieces.some((piece) => piece.id === id);
 
@@ -103,68 +111,138 @@ function marksOf(geometry: LayersGeometry): GarmentMark[] {
 /** Layers of colour stripes lie over their band; the band's own chart already holds them. */
 const isStripe = (id: string) => id.includes("_stripe_");
 
-export const hats = fromGeometry((id, _view, side) =>
-  id === "hat_body" || id === "hat_edging"
-    ? { pieceId: id }
-    : id === "hat_brim"
-      ? { pieceId: id, extra: { ribAcross: true } }
-      : id.startsWith("flap_")
-        ? { pieceId: "hat_earflap", copy: pairCopy(side) }
-        : undefined,
+/** How far a ribbed brim's edges dip at the centre front, against the brim's half width: seen a little from above. */
+const BRIM_DIP = 0.04;
+const BRIM_ARC_POINTS = 48;
+
+/**
+ * A ribbed brim as the front half of the ring it is joined into, seen a little from above: its top and
+ * bottom edges dip as half ellipses, its rounds run between them from the viewer's left round to the right,
+ * and the body reaches down to the top edge's dip. A folded brim keeps its straight band.
+ */
+function brimRing(list: GarmentRegion[], context: RegionContext): GarmentRegion[] {
+  const brim = list.find((region) => region.id === "hat_brim");
+  const body = list.find((region) => region.id === "hat_body");
+  const piece = context.draft.pieces.find((p) => p.id === "hat_brim");
+  if (!brim || !body || !piece || piece.constructionDirection?.fold) return list;
+  const xs = brim.polygon.map(([x]) => x);
+  const ys = brim.polygon.map(([, y]) => y);
+  const [half, bottom, top] = [Math.max(...xs.map(Math.abs)), Math.min(...ys), Math.max(...ys)];
+  const front = (cy: number) =>
+    ellipticalArc(0, cy, half, BRIM_DIP * half, Math.PI, 2 * Math.PI, BRIM_ARC_POINTS) as ScenePoint[];
+  const [upper, lower] = [front(top), front(bottom)];
+  return list.map((region) =>
+    region === body
+      ? { ...body, polygon: withDip(body.polygon, upper) }
+      : region === brim
+        ? { ...brim, polygon: [...lower, ...upper.slice().reverse()], rails: [upper, lower], mode: "band" }
+        : region,
+  );
+}
+
+/** A polygon whose bottom edge, the lowest that crosses the centre line, runs along `dip` (from left to right) instead. */
+function withDip(polygon: readonly ScenePoint[], dip: readonly ScenePoint[]): ScenePoint[] {
+  const n = polygon.length;
+  let lowest = -1;
+  let height = Infinity;
+  for (let i = 0; i < n; i++) {
+    const [[x0, y0], [x1, y1]] = [polygon[i], polygon[(i + 1) % n]];
+    if (Math.sign(x0) === Math.sign(x1)) continue;
+    const y = y0 + ((y1 - y0) * (0 - x0)) / (x1 - x0);
+    if (y < height) [lowest, height] = [i, y];
+  }
+  if (lowest < 0) return [...polygon];
+  const along = polygon[lowest][0] < polygon[(lowest + 1) % n][0] ? dip : dip.slice().reverse();
+  return [...polygon.slice(0, lowest + 1), ...along, ...polygon.slice(lowest + 1)];
+}
+
+export const hats = fromGeometry(
+  (id, _view, side) =>
+    id === "hat_body" || id === "hat_edging"
+      ? { pieceId: id }
+      : id === "hat_brim"
+        ? { pieceId: id, extra: { ribAcross: true } }
+        : id.startsWith("flap_")
+          ? { pieceId: "hat_earflap", copy: pairCopy(side) }
+          : undefined,
+  brimRing,
 );
 
-/** The part of a polygon between two heights. */
-const betweenHeights = (polygon: readonly ScenePoint[], low: number, high: number): ScenePoint[] =>
-  clipHalfPlane(clipHalfPlane(polygon, [0, low], [1, low], [0, high]), [0, high], [1, high], [0, low]);
-
-/** The drafted height of a piece, inches. */
-function draftedHeight(draft: GarmentDraft, pieceId: string): number {
-  const piece = draft.pieces.find((p) => p.id === pieceId);
-  if (!piece) return 0;
-  const { rows } = chartGridSize(piece.constructionDirection, piece.cols, piece.rows);
-  return rows * draftedCell(piece).stitchH;
+/**
+ * A band that runs round the body, its picture shared between the views: the front's middle half in front,
+ * and at the back, where it opens, its start on the viewer's right of the centre and its end on the left.
+ */
+function openAtBack(list: GarmentRegion[], bandId: string, view: GarmentView): GarmentRegion[] {
+  if (view === "front")
+    return list.map((region) => (region.id === bandId ? { ...region, slice: [0.25, 0.75] as const } : region));
+  return list
+    .flatMap((region): GarmentRegion[] => {
+      if (region.id !== bandId) return [region];
+      const xs = region.polygon.map(([x]) => x);
+      const cx = (Math.min(...xs) + Math.max(...xs)) / 2;
+      const side = (keep: number) => clipHalfPlane(region.polygon, [cx, 0], [cx, 1], [cx + keep, 0]);
+      return [
+        { ...region, id: `${bandId}_end`, polygon: side(-1), slice: [0.75, 1] },
+        { ...region, id: `${bandId}_start`, polygon: side(1), slice: [0, 0.25] },
+      ];
+    })
+    .map((region, z) => ({ ...region, z }));
 }
 
-const SKIRT_TIERS = ["skirt_tier3", "skirt_tier2"];
-
-/** A tiered skirt's panel cut into its top panel and the tiers below it, each as high as drafted. */
-function skirtTiers(list: GarmentRegion[], context: RegionContext): GarmentRegion[] {
-  const { draft } = context;
-  if (!SKIRT_TIERS.every((id) => has(draft, id))) return list;
-  const out = list.flatMap((region): GarmentRegion[] => {
-    if (region.id !== "skirt_front" && region.id !== "skirt_back") return [region];
-    const ys = region.polygon.map(([, y]) => y);
-    const [bottom, top] = [Math.min(...ys), Math.max(...ys)];
-    // From the hem up: the tiers, then the top panel.
-    const heights = [...SKIRT_TIERS, region.pieceId].map((id) => draftedHeight(draft, id));
-    const total = heights.reduce((sum, h) => sum + h, 0);
-    if (!(total > 0)) return [region];
-    let from = bottom;
-    return [...SKIRT_TIERS, region.pieceId].map((pieceId, k): GarmentRegion => {
-      const to = k === heights.length - 1 ? top : from + ((top - bottom) * heights[k]) / total;
-      const part = {
-        ...region,
-        id: pieceId === region.pieceId ? region.id : `${region.id}_${pieceId.slice("skirt_".length)}`,
-        pieceId,
-        polygon: betweenHeights(region.polygon, from, to),
-      };
-      from = to;
-      return part;
-    });
-  });
-  return out.map((region, z) => ({ ...region, z }));
-}
-
+/** A skirt's panels and tiers, and its waistband open at the centre back for the zip. */
 export const skirts = fromGeometry(
-  (id) => (id === "skirt_front" || id === "skirt_back" || id === "skirt_waistband" ? { pieceId: id } : undefined),
-  skirtTiers,
+  (id) =>
+    id === "skirt_front" || id === "skirt_back" || id === "skirt_waistband"
+      ? { pieceId: id }
+      : id.startsWith("skirt_tier_")
+        ? { pieceId: id.replace("skirt_tier_", "skirt_tier") }
+        : undefined,
+  (list, _context, view) => openAtBack(list, "skirt_waistband", view),
 );
+
+/**
+ * The drawstring threaded through the casing: a band along the casing's middle, as wide as the cord's
+ * drafted rows, over it the strands, loops, tails and knot of the geometry; the cord's picture shared
+ * between them by their lengths.
+ */
+function threadedDrawstring(list: GarmentRegion[], context: RegionContext): GarmentRegion[] {
+  const casing = list.find((region) => region.id === "casing");
+  const piece = context.draft.pieces.find((p) => p.id === "drawstring");
+  if (!casing || !piece) return list;
+  const xs = casing.polygon.map(([x]) => x);
+  const ys = casing.polygon.map(([, y]) => y);
+  const [left, right] = [Math.min(...xs), Math.max(...xs)];
+  const middle = (Math.min(...ys) + Math.max(...ys)) / 2;
+  const half = Math.min(piece.rows * draftedCell(piece).stitchH, Math.max(...ys) - Math.min(...ys)) / 2;
+  const rails = [
+    [
+      [left, middle - half],
+      [right, middle - half],
+    ],
+    [
+      [left, middle + half],
+      [right, middle + half],
+    ],
+  ] as const satisfies readonly (readonly ScenePoint[])[];
+  const band: GarmentRegion = {
+    id: "drawstring",
+    pieceId: "drawstring",
+    copy: 0,
+    z: 0,
+    polygon: rectangle(left, middle - half, right, middle + half),
+    rails,
+    mode: "band",
+  };
+  const threaded = list.flatMap((region) => (region === casing ? [casing, band] : [region]));
+  return sharedByLength(threaded, context, "drawstring").map((region, z) => ({ ...region, z }));
+}
 
 export const loungePants = fromGeometry((id, _view, side) => {
   if (id === "leg_left" || id === "leg_right") return { pieceId: id === "leg_left" ? "front_left" : "front_right" };
   if (id.startsWith("cuff_")) return { pieceId: "cuff", copy: pairCopy(side), extra: { ribAcross: true } };
+  if (id.startsWith("drawstring_")) return { pieceId: "drawstring" };
   return id === "casing" ? { pieceId: "casing" } : undefined;
-});
+}, threadedDrawstring);
 
 const LOOP_POINTS = 24;
 
@@ -205,16 +283,44 @@ function strapLoops(list: GarmentRegion[], context: RegionContext, view: Garment
   return [...list, ...loops].map((region, z) => ({ ...region, z }));
 }
 
-export const overalls = fromGeometry((id, view, side) => {
-  const face = view === "front" ? "front" : "back";
-  if (id === "leg_left" || id === "leg_right") return { pieceId: `${face}_${id === "leg_left" ? "left" : "right"}` };
-  if (id.startsWith("cuff_")) return { pieceId: "cuff", copy: pairCopy(side), extra: { ribAcross: true } };
-  if (id.startsWith("strap_")) return { pieceId: "strap", copy: pairCopy(side) };
-  if (id.startsWith("hip_pocket_")) return { pieceId: `hip_pocket_${face}`, copy: pairCopy(side) };
-  if (id === "bib") return { pieceId: `bib_${face}` };
-  if (id === "bib_pocket" || id === "waistband_front" || id === "waistband_back") return { pieceId: id };
-  return undefined;
-}, strapLoops);
+/**
+ * The front waistband's ends, which lap over the back's at the side openings: each the finished overlap
+ * wide beyond the side, the band's picture shared between its start, its middle and its end by their lengths.
+ */
+function waistbandOverlap(list: GarmentRegion[], context: RegionContext, view: GarmentView): GarmentRegion[] {
+  const overlap = context.draft.finished.buttonOverlap ?? 0;
+  const band = list.find((region) => region.id === "waistband_front");
+  if (view !== "front" || !band || !(overlap > 0)) return list;
+  const xs = band.polygon.map(([x]) => x);
+  const ys = band.polygon.map(([, y]) => y);
+  const [left, right, bottom, top] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
+  const end = overlap / (right - left + 2 * overlap);
+  const parts: GarmentRegion[] = [
+    { ...band, id: "waistband_front_start", polygon: rectangle(left - overlap, bottom, left, top), slice: [0, end] },
+    { ...band, slice: [end, 1 - end] },
+    {
+      ...band,
+      id: "waistband_front_end",
+      polygon: rectangle(right, bottom, right + overlap, top),
+      slice: [1 - end, 1],
+    },
+  ];
+  return list.flatMap((region) => (region === band ? parts : [region])).map((region, z) => ({ ...region, z }));
+}
+
+export const overalls = fromGeometry(
+  (id, view, side) => {
+    const face = view === "front" ? "front" : "back";
+    if (id === "leg_left" || id === "leg_right") return { pieceId: `${face}_${id === "leg_left" ? "left" : "right"}` };
+    if (id.startsWith("cuff_")) return { pieceId: "cuff", copy: pairCopy(side), extra: { ribAcross: true } };
+    if (id.startsWith("strap_")) return { pieceId: "strap", copy: pairCopy(side) };
+    if (id.startsWith("hip_pocket_")) return { pieceId: `hip_pocket_${face}`, copy: pairCopy(side) };
+    if (id === "bib") return { pieceId: `bib_${face}` };
+    if (id === "bib_pocket" || id === "waistband_front" || id === "waistband_back") return { pieceId: id };
+    return undefined;
+  },
+  (list, context, view) => strapLoops(waistbandOverlap(list, context, view), context, view),
+);
 
 /** The shade of the back panel seen through a poncho's neck. */
 export const PONCHO_NECK_SHADE = 0.8;
@@ -248,14 +354,8 @@ export function twoRectanglePonchos(context: RegionContext): RegionLayout {
   const neckHalf = Math.max(...opening.map(([x]) => Math.abs(x)));
   const ring = Math.max(...edging.polygon.map(([x]) => Math.abs(x))) - neckHalf;
   const backDepth = Math.max(context.draft.finished.C ?? 0, ring);
-  const rectangle: ScenePoint[] = [
-    [-half, bottom],
-    [half, bottom],
-    [half, top],
-    [-half, top],
-  ];
   const frontList = front.regions.front.map((region) =>
-    region.id === "body" ? { ...region, polygon: rectangle, holes: [opening] } : region,
+    region.id === "body" ? { ...region, polygon: rectangle(-half, bottom, half, top), holes: [opening] } : region,
   );
   // The back neck from the viewer's right to the left along its dip, and the edging's outer edge below it.
   const dip = halfEllipse(0, top, neckHalf, backDepth, true).reverse();
@@ -410,13 +510,7 @@ function mergeLetters(list: GarmentRegion[]): GarmentRegion[] {
     if (!letter || letter.region !== region) return { ...region, z };
     const [x0, x1] = [Math.min(...letter.xs), Math.max(...letter.xs)];
     const [y0, y1] = [Math.min(...letter.ys), Math.max(...letter.ys)];
-    const box: ScenePoint[] = [
-      [x0, y0],
-      [x1, y0],
-      [x1, y1],
-      [x0, y1],
-    ];
-    return { ...region, z, polygon: box };
+    return { ...region, z, polygon: rectangle(x0, y0, x1, y1) };
   });
 }
 
@@ -462,7 +556,42 @@ export const varsityFromGeometry = fromGeometry((id, view, side, _layer, input) 
   return undefined;
 });
 
-/** The scarf's worn body, end and fold share its picture by their lengths; its fringes are painted in its colour. */
+/** A scarf's knot loop size, inches, by its end's width: below 5, below 7, otherwise. */
+const KNOT_LOOPS = [
+  [5, 11],
+  [7, 13],
+  [Infinity, 15],
+] as const;
+const KNOT_POINTS = 16;
+
+/**
+ * A folded scarf's knot at the centre of its fold: two quarter-ellipse loops, one each side of the centre
+ * line, as wide as the loop size ((11, 13 or 15) / π + 0.4 by the end's width) and as deep as half the end.
+ */
+function scarfKnot(list: GarmentRegion[]): GarmentRegion[] {
+  const fold = list.find((region) => region.id === "worn-fold");
+  const end = list.find((region) => region.id.startsWith("worn-end_"));
+  if (!fold || !end) return list;
+  const endXs = end.polygon.map(([x]) => x);
+  const width = Math.max(...endXs) - Math.min(...endXs);
+  const size = KNOT_LOOPS.find(([below]) => width < below)![1] / Math.PI + 0.4;
+  const ys = fold.polygon.filter(([x]) => Math.abs(x) <= size).map(([, y]) => y);
+  const cy = (Math.min(...ys) + Math.max(...ys)) / 2;
+  const loop = (side: Side): GarmentRegion => {
+    const arc = ellipticalArc(0, cy, size, width / 2, 0, -Math.PI / 2, KNOT_POINTS) as ScenePoint[];
+    const polygon: ScenePoint[] = [[0, cy], ...arc].map(([x, y]): ScenePoint => [side * x, y]);
+    return {
+      id: `knot_${side}`,
+      pieceId: "scarf_body",
+      copy: pairCopy(side),
+      z: 0,
+      polygon: side > 0 ? polygon : polygon.reverse(),
+    };
+  };
+  return list.flatMap((region) => (region === fold ? [fold, loop(-1), loop(1)] : [region]));
+}
+
+/** The scarf's worn body, end, fold and knot share its picture by their lengths; its fringes are painted in its colour. */
 export const scarves = fromGeometry(
   (id) =>
     id.startsWith("fringe_")
@@ -470,7 +599,7 @@ export const scarves = fromGeometry(
       : id.startsWith("worn-")
         ? { pieceId: "scarf_body" }
         : undefined,
-  (list) => sharedByLength(list, "scarf_body"),
+  (list, context) => sharedByLength(scarfKnot(list), context, "scarf_body").map((region, z) => ({ ...region, z })),
 );
 
 export const wraps = fromGeometry((id) =>
@@ -481,8 +610,16 @@ export const wraps = fromGeometry((id) =>
       : undefined,
 );
 
-/** The regions of one piece given slices of its picture in list order, each as long as its longer side. */
-function sharedByLength(list: GarmentRegion[], pieceId: string): GarmentRegion[] {
+/**
+ * The regions of one piece given parts of its picture in list order, each as long as its longer side: parts
+ * of its columns, or of its rows when the drafted piece is longer along its rows.
+ */
+function sharedByLength(list: GarmentRegion[], context: RegionContext, pieceId: string): GarmentRegion[] {
+  const piece = context.draft.pieces.find((p) => p.id === pieceId);
+  if (!piece) return list;
+  const { cols, rows } = chartGridSize(piece.constructionDirection, piece.cols, piece.rows);
+  const cell = draftedCell(piece);
+  const along = rows * cell.stitchH > cols * cell.stitchW ? "depthSlice" : "slice";
   const lengthOf = (region: GarmentRegion) => {
     const xs = region.polygon.map(([x]) => x);
     const ys = region.polygon.map(([, y]) => y);
@@ -492,13 +629,13 @@ function sharedByLength(list: GarmentRegion[], pieceId: string): GarmentRegion[]
   const total = parts.reduce((sum, region) => sum + lengthOf(region), 0);
   if (parts.length < 2 || !(total > 0)) return list;
   let from = 0;
-  const slices = new Map<GarmentRegion, readonly [number, number]>();
+  const shares = new Map<GarmentRegion, readonly [number, number]>();
   for (const region of parts) {
     const to = Math.min(1, from + lengthOf(region) / total);
-    slices.set(region, [from, to]);
+    shares.set(region, [from, to]);
     from = to;
   }
-  return list.map((region) => (slices.has(region) ? { ...region, slice: slices.get(region)! } : region));
+  return list.map((region) => (shares.has(region) ? { ...region, [along]: shares.get(region)! } : region));
 }
 
 /** Points round an infinity scarf's loop. */

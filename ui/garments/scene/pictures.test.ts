@@ -58,6 +58,8 @@ const OPTIONS: readonly (readonly [garmentId: string, name: string, input: Recor
   ["varsity-jacket-mens", "finished-preview", { finishedPreview: 2 }],
   ["pullover-sweater-kids", "open-neck", { size: "3M" }],
   ["skirt-womens", "tiered", { skirtStyle: "tiered" }],
+  ["lounge-pants-adult", "drawstring", { drawstring: true }],
+  ["beanie-hat", "folded-brim", { brim: "folded" }],
 ];
 
 // Whole pictures are painted here: on a loaded machine a case can take many seconds.

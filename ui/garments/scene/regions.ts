@@ -9,6 +9,7 @@ import {
   infinity,
   loungePants,
   overalls,
+  rectangle,
   scarves,
   SNAP_RADIUS,
   skirts,
@@ -41,13 +42,6 @@ const NO_MARKS: Readonly<Record<GarmentView, readonly GarmentMark[]>> = { front:
 function ordered(regions: readonly Omit<GarmentRegion, "z">[]): GarmentRegion[] {
   return regions.map((region, z) => ({ ...region, z }));
 }
-
-const rectangle = (x0: number, y0: number, x1: number, y1: number): ScenePoint[] => [
-  [x0, y0],
-  [x1, y0],
-  [x1, y1],
-  [x0, y1],
-];
 
 /** The polygon's part on one side of the centre line (x ≥ 0 when `right`), cut along it. */
 function halfOf(polygon: readonly ScenePoint[], right: boolean): ScenePoint[] {

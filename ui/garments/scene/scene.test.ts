@@ -78,7 +78,9 @@ const LEGS = ["leg_right", "leg_left", "cuff_-1", "cuff_1"];
 const OVERALLS = {
   front: [
     ...LEGS,
+    "waistband_front_start",
     "waistband_front",
+    "waistband_front_end",
     "bib",
     "strap_-1",
     "strap_1",
@@ -89,6 +91,10 @@ const OVERALLS = {
     "button_loop_1",
   ],
   back: [...LEGS, "waistband_back", "bib", "strap_-1", "strap_1", "hip_pocket_-1", "hip_pocket_1"],
+};
+const SKIRT = {
+  front: ["skirt_front", "skirt_waistband"],
+  back: ["skirt_back", "skirt_waistband_end", "skirt_waistband_start"],
 };
 const CARDIGAN = {
   front: [
@@ -177,7 +183,9 @@ const REGIONS: Readonly<Record<string, { front: string[]; back?: string[] }>> = 
   "beanie-hat": { front: ["hat_body", "hat_brim"] },
   "slouchy-hat": { front: ["hat_body", "hat_brim"] },
   "earflap-hat": { front: ["hat_body", "flap_-1", "flap_1", "hat_edging"] },
-  scarf: { front: ["worn-back", "worn-end_-1", "worn-end_1", "worn-fold", "fringe_-1", "fringe_1"] },
+  scarf: {
+    front: ["worn-back", "worn-end_-1", "worn-end_1", "worn-fold", "knot_-1", "knot_1", "fringe_-1", "fringe_1"],
+  },
   infinity: { front: ["infinity_body"] },
   wrap: { front: ["worn-body", "fringe_-1", "fringe_1"] },
   ...Object.fromEntries(
@@ -188,8 +196,8 @@ const REGIONS: Readonly<Record<string, { front: string[]; back?: string[] }>> = 
   ),
   "lounge-pants-adult": PANTS,
   "lounge-pants-kids": PANTS,
-  "skirt-womens": { front: ["skirt_front", "skirt_waistband"], back: ["skirt_back", "skirt_waistband"] },
-  "skirt-girls": { front: ["skirt_front", "skirt_waistband"], back: ["skirt_back", "skirt_waistband"] },
+  "skirt-womens": SKIRT,
+  "skirt-girls": SKIRT,
   "overalls-adult": OVERALLS,
   "overalls-kids": OVERALLS,
 };
@@ -295,23 +303,129 @@ describe("the sweaters' and jackets' silhouettes", () => {
 });
 
 describe("parts drawn beyond the screen geometry", () => {
-  it("cuts a tiered skirt's panels into the top panel over its tiers, each as high as drafted", () => {
+  it("sets a tiered skirt's tiers below its top panel, each as high as drafted", () => {
     const { set, pictures } = draftedSet("skirt-womens", { skirtStyle: "tiered" });
     const { scene, missing } = buildGarmentScene(set, pictures)!;
     expect(missing).toEqual([]);
     for (const view of ["front", "back"] as const) {
-      const panels = scene.placements[view].filter((p) => p.id.startsWith(`skirt_${view}`));
+      const panels = scene.placements[view].filter((p) => /^skirt_(front|back|tier)/.test(p.id));
       expect(panels.map((p) => [p.id, p.pieceId, p.n > 0])).toEqual([
-        [`skirt_${view}_tier3`, "skirt_tier3", true],
-        [`skirt_${view}_tier2`, "skirt_tier2", true],
         [`skirt_${view}`, `skirt_${view}`, true],
+        ["skirt_tier_2", "skirt_tier2", true],
+        ["skirt_tier_3", "skirt_tier3", true],
       ]);
-      const heights = panels.map((p) => extent(p).h);
       const drafted = panels.map((p) => pictures.get(p.pieceId)!).map((picture) => picture.rows * picture.stitchH);
-      expect(heights[0] / heights[2]).toBeCloseTo(drafted[0] / drafted[2], 4);
-      expect(heights[1] / heights[2]).toBeCloseTo(drafted[1] / drafted[2], 4);
+      // From the hem up: each tier's top meets the bottom of the part above it, and each is as high as drafted.
+      const [top, middle, lower] = panels.map((p) => outline(p).map(([, y]) => y));
+      expect(Math.max(...middle)).toBeCloseTo(Math.min(...top), 4);
+      expect(Math.max(...lower)).toBeCloseTo(Math.min(...middle), 4);
+      panels.forEach((p, k) => expect(extent(p).h).toBeCloseTo(drafted[k], 4));
     }
   });
+
+  /** The stitches laid in a scene's regions of one piece, in both views. */
+  const laidOf = (scene: GarmentScene, pieceId: string) =>
+    [...scene.placements.front, ...scene.placements.back]
+      .filter((p) => p.pieceId === pieceId)
+      .reduce((sum, p) => sum + p.n, 0);
+
+  it.each([
+    [
+      "the drawstring threaded through the casing and tied",
+      "lounge-pants-adult",
+      { drawstring: true },
+      "drawstring",
+      ["drawstring", "drawstring_strand_-1", "drawstring_loop_-1", "drawstring_tail_-1"],
+    ],
+    ["the skirt's waistband, open at the back", "skirt-womens", {}, "skirt_waistband", ["skirt_waistband_end"]],
+    [
+      "the overalls' front waistband with its overlaps",
+      "overalls-adult",
+      {},
+      "waistband_front",
+      ["waistband_front_start", "waistband_front", "waistband_front_end"],
+    ],
+    ["the scarf folded and knotted", "scarf", {}, "scarf_body", ["worn-fold", "knot_-1", "knot_1"]],
+  ])("shares %s: every stitch laid once over its parts", (_name, id, input, pieceId, parts) => {
+    const { set, pictures } = draftedSet(id, input);
+    const { scene, missing } = buildGarmentScene(set, pictures)!;
+    expect(missing).toEqual([]);
+    const ids = [...scene.placements.front, ...scene.placements.back].map((p) => p.id);
+    expect(ids).toEqual(expect.arrayContaining(parts));
+    const picture = pictures.get(pieceId)!;
+    expect(laidOf(scene, pieceId)).toBe(Array.from(picture.place).filter((cell) => cell !== 0).length);
+  });
+
+  it("opens the skirt's waistband at the centre back: its start on the viewer's right, its end on the left", () => {
+    const { set, pictures } = draftedSet("skirt-womens");
+    const { scene } = buildGarmentScene(set, pictures)!;
+    const [end, start] = ["skirt_waistband_end", "skirt_waistband_start"].map((id) => outline(find(scene, "back", id)));
+    expect(Math.max(...end.map(([x]) => x))).toBeCloseTo(0, 6);
+    expect(Math.min(...start.map(([x]) => x))).toBeCloseTo(0, 6);
+    expect(extent(find(scene, "front", "skirt_waistband")).w).toBeCloseTo(
+      extent(find(scene, "back", "skirt_waistband_end")).w * 2,
+      6,
+    );
+  });
+
+  it("laps the overalls' front waistband the finished overlap beyond each side", () => {
+    const { set, pictures } = draftedSet("overalls-adult");
+    const { scene } = buildGarmentScene(set, pictures)!;
+    const { draft } = rebuildDraft(set, false, englishGarmentWording)!;
+    const middle = outline(find(scene, "front", "waistband_front")).map(([x]) => x);
+    const [start, end] = ["waistband_front_start", "waistband_front_end"].map((id) =>
+      outline(find(scene, "front", id)).map(([x]) => x),
+    );
+    expect([Math.min(...start), Math.max(...start)].map((x) => x - Math.min(...middle))).toEqual([
+      expect.closeTo(-draft.finished.buttonOverlap, 6),
+      expect.closeTo(0, 6),
+    ]);
+    expect(Math.min(...end)).toBeCloseTo(Math.max(...middle), 6);
+    expect(find(scene, "back", "waistband_back").n).toBeGreaterThan(0);
+  });
+
+  it.each([
+    ["child", 11],
+    ["adult-m", 15],
+  ])("knots a %s scarf at its fold in two loops of the loop size across", (size, loop) => {
+    const { set, pictures } = draftedSet("scarf", { size });
+    const { scene } = buildGarmentScene(set, pictures)!;
+    const fold = outline(find(scene, "front", "worn-fold"));
+    for (const side of ["-1", "1"]) {
+      const knot = extent(find(scene, "front", `knot_${side}`));
+      expect(knot.w).toBeCloseTo(loop / Math.PI + 0.4, 4);
+      expect(Math.sign(knot.x)).toBe(Number(side));
+    }
+    const lowest = Math.min(...outline(find(scene, "front", "knot_1")).map(([, y]) => y));
+    expect(lowest).toBeLessThan(Math.min(...fold.map(([, y]) => y)));
+    // The picture is shared along the scarf's length: every part shows whole rows across its width.
+    const { cols } = pictures.get("scarf_body")!;
+    const parts = scene.placements.front.filter((p) => p.pieceId === "scarf_body");
+    expect(parts.map((p) => p.n % cols)).toEqual(parts.map(() => 0));
+  });
+
+  it.each([
+    ["beanie's ribbed", "beanie-hat", {}, true],
+    ["beanie's folded", "beanie-hat", { brim: "folded" }, false],
+    ["slouchy beanie's", "slouchy-hat", {}, true],
+  ])(
+    "draws the %s brim as the front of its ring only when it is ribbed, the body down to it",
+    (_name, id, input, ring) => {
+      const { set, pictures } = draftedSet(id, input);
+      const { scene } = buildGarmentScene(set, pictures)!;
+      const brim = outline(find(scene, "front", "hat_brim"));
+      const body = outline(find(scene, "front", "hat_body"));
+      const ys = brim.map(([, y]) => y);
+      const [bottom, top] = [Math.min(...ys), Math.max(...ys)];
+      const half = Math.max(...brim.map(([x]) => Math.abs(x)));
+      const corner = Math.min(...brim.filter(([x]) => Math.abs(x) > half - 1e-6).map(([, y]) => y));
+      expect(corner - bottom > 0.1).toBe(ring);
+      // The body reaches down to the lowest point of the brim's top edge.
+      const topEdge = Math.min(...ys.filter((y) => y > (bottom + top) / 2));
+      expect(Math.min(...body.map(([, y]) => y))).toBeCloseTo(topEdge, 4);
+      expect(find(scene, "front", "hat_brim").ribAcross).toBe(true);
+    },
+  );
 
   it("rings a button loop on the front end of each of the overalls' straps", () => {
     const { set, pictures } = draftedSet("overalls-adult");

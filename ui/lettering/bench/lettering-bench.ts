@@ -1,7 +1,9 @@
 // Times lettering against FreeType drawing the same words through Pillow
 // (Debian's python3-pil, run with /usr/bin/python3), after printing how
-// many cells each side inks. Run through bench/lettering.
-import { execFileSync } from "node:child_process";
+// many cells each side inks. The runs of both turn about (one of ours, one
+// of Pillow's), so that both meet the same load. Run through bench/lettering.
+import { spawn } from "node:child_process";
+import { createInterface } from "node:readline";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { summary } from "../../bench-support/summary";
@@ -14,6 +16,8 @@ import { defaultTextSpec, rasterizeObject } from "../objects/rasterize";
 import type { CellStamp, TextSpec } from "../raster/types";
 
 const RUNS = Number(process.env.LETTERING_BENCH_RUNS ?? 7);
+/** How long the text cases warm up (none in a smoke run). */
+const WARM_MS = process.env.BENCH_SMOKE ? 0 : 1000;
 const FONT_ID = "google:archivoblack";
 const entry = builtinFont(FONT_ID)!;
 const font = openOutlineFont(builtinFileBytes(FONT_ID, "regular")!, {
@@ -65,67 +69,77 @@ const CASES: Case[] = [
 
 const script = join(dirname(fileURLToPath(import.meta.url)), "pillow-text.py");
 const fontPath = builtinFilePath(FONT_ID, "regular")!;
-const MEASURED = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-const jobs = CASES.map((c) => ({ name: c.name, font: fontPath, runs: RUNS, ...c.pillow }));
-// measuring draws every capital and digit at 5 to 24 rows: Pillow draws the same
-const measureJobs = Array.from({ length: 20 }, (_, i) => ({
-  name: `measure ${5 + i}`,
-  font: fontPath,
-  runs: RUNS,
-  px: emPixels(5 + i),
-  texts: [...MEASURED],
-}));
-const pillow: { name: string; times: number[]; ink: number }[] = JSON.parse(
-  execFileSync("/usr/bin/python3", [script], {
-    input: JSON.stringify([...jobs, ...measureJobs]),
-    encoding: "utf8",
-    maxBuffer: 64 << 20,
-  }),
-);
-const pillowOf = (name: string) => pillow.find((p) => p.name === name)!;
+
+/** Pillow drawing jobs once in a process kept for the whole run: its time of the drawing alone, and the last picture's ink. */
+const python = spawn("/usr/bin/python3", [script, "--serve"], { stdio: ["pipe", "pipe", "inherit"] });
+const answers = createInterface({ input: python.stdout })[Symbol.asyncIterator]();
+async function pillowRun(jobs: object[]): Promise<{ ms: number; ink: number }> {
+  python.stdin.write(`${JSON.stringify(jobs)}\n`);
+  const { value, done } = await answers.next();
+  if (done) throw new Error("Pillow's process ended");
+  return JSON.parse(value as string);
+}
+
+/**
+ * Times ours and Pillow's in turn, after untimed runs of each: ours until
+ * `warmMs` of them have passed (at least one, at most 50), as an editing
+ * session that draws the text on every keystroke warms the code.
+ */
+async function turnAbout<T>(ours: () => T, jobs: object[], runs: number, warmMs: number) {
+  let result = ours();
+  let yardstick = await pillowRun(jobs);
+  for (let warm = 1, start = performance.now(); warm < 50 && performance.now() - start < warmMs; warm++) {
+    result = ours();
+    yardstick = await pillowRun(jobs);
+  }
+  const mine: number[] = [];
+  const theirs: number[] = [];
+  for (let i = 0; i < runs; i++) {
+    const start = performance.now();
+    result = ours();
+    mine.push(performance.now() - start);
+    yardstick = await pillowRun(jobs);
+    theirs.push(yardstick.ms);
+  }
+  return { result, mine, theirs, ink: yardstick.ink };
+}
 
 console.log(
   `# ${entry.family} (${fontPath.split("/").pop()}); Pillow draws at the em size whose capitals are as many pixels high`,
 );
 for (const c of CASES) {
   const ctx = c.outline ? { ...CHART, outline: font } : CHART;
-  const run = () =>
+  const run = (): CellStamp =>
     c.worker
       ? (() => {
           const { reply } = answerObjectRequest({ id: 1, spec: c.spec, ctx });
           return { cols: reply.cols, rows: reply.rows, cells: reply.cells };
         })()
       : rasterizeObject(c.spec, ctx).stamp;
-  // one untimed run first: the editor draws the same text on every keystroke, so the code is warm
-  let stamp: CellStamp = run();
-  const times: number[] = [];
-  for (let i = 0; i < RUNS; i++) {
-    const start = performance.now();
-    stamp = run();
-    times.push(performance.now() - start);
-  }
-  const yardstick = pillowOf(c.name);
-  console.log(
-    `# ${c.name}: ${stamp.cols} × ${stamp.rows} cells, ${ink(stamp)} inked; Pillow inks ${yardstick.ink} pixels`,
-  );
-  const mine = summary(c.name, "ms", times);
-  const theirs = summary(`Pillow ${c.name}`, "ms", yardstick.times);
-  console.log(`${c.name} vs Pillow: ${(mine / theirs).toFixed(2)}`);
+  const {
+    result: stamp,
+    mine,
+    theirs,
+    ink: pillowInk,
+  } = await turnAbout(run, [{ font: fontPath, ...c.pillow }], RUNS, WARM_MS);
+  console.log(`# ${c.name}: ${stamp.cols} × ${stamp.rows} cells, ${ink(stamp)} inked; Pillow inks ${pillowInk} pixels`);
+  const ours = summary(c.name, "ms", mine);
+  const yardstick = summary(`Pillow ${c.name}`, "ms", theirs);
+  console.log(`${c.name} vs Pillow: ${(ours / yardstick).toFixed(2)}`);
 }
 
-const measureTimes: number[] = [];
-let facts;
-for (let i = 0; i < Math.min(RUNS, 3); i++) {
-  const start = performance.now();
-  facts = measureOutlineFont(font);
-  measureTimes.push(performance.now() - start);
-}
-const pillowMeasure = Array.from({ length: RUNS }, (_, run) =>
-  measureJobs.reduce((sum, job) => sum + pillowOf(job.name).times[run]!, 0),
-);
+// measuring draws every capital and digit at 5 to 24 rows: Pillow draws the same
+const MEASURED = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+const measureJobs = Array.from({ length: 20 }, (_, i) => ({
+  font: fontPath,
+  px: emPixels(5 + i),
+  texts: [...MEASURED],
+}));
+const measured = await turnAbout(() => measureOutlineFont(font), measureJobs, Math.min(RUNS, 3), 0);
+python.stdin.end();
 console.log(
-  `# measuring ${entry.family}: readable from ${facts!.minRows} rows; Pillow draws the 36 characters at 20 sizes`,
+  `# measuring ${entry.family}: readable from ${measured.result.minRows} rows; Pillow draws the 36 characters at 20 sizes`,
 );
-const mine = summary(`measure one font`, "ms", measureTimes, 0);
-const theirs = summary(`Pillow draw 36 characters at 20 sizes`, "ms", pillowMeasure);
+const mine = summary(`measure one font`, "ms", measured.mine, 0);
+const theirs = summary(`Pillow draw 36 characters at 20 sizes`, "ms", measured.theirs);
 console.log(`measure one font vs Pillow: ${(mine / theirs).toFixed(2)}`);

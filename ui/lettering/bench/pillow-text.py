@@ -3,7 +3,12 @@ the same words at a pixel height. Reads a list of jobs as JSON on standard
 input: {name, font, px, text, angle, runs, repeat}; each run draws the text
 `repeat` times (all lines, rotated by `angle` degrees when not 0) into an
 8-bit picture. Answers, per job, the run times in ms and the pixels at
-least half covered in the last picture."""
+least half covered in the last picture.
+
+With --serve, reads one list of jobs a line and answers each line at once
+with one line {ms, ink}: the time of drawing every job of the list once,
+and the ink of the last picture, so that a benchmark can time its own runs
+and these turn about."""
 import json
 import sys
 import time
@@ -19,19 +24,50 @@ def draw(font, text):
     return picture
 
 
-results = []
-for job in json.load(sys.stdin):
-    font = ImageFont.truetype(job["font"], job["px"])
-    times = []
+fonts = {}
+
+
+def font_of(job):
+    key = (job["font"], job["px"])
+    if key not in fonts:
+        fonts[key] = ImageFont.truetype(job["font"], job["px"])
+    return fonts[key]
+
+
+def run(job):
+    """Draws the job's texts `repeat` times; answers the last picture."""
+    font = font_of(job)
     picture = None
-    for _ in range(job["runs"]):
+    for _ in range(job.get("repeat", 1)):
+        for text in job["texts"]:
+            picture = draw(font, text)
+            if job.get("angle"):
+                picture = picture.rotate(-job["angle"], expand=True)
+    return picture
+
+
+def ink(picture):
+    return sum(picture.histogram()[128:])
+
+
+if sys.argv[1:] == ["--serve"]:
+    for line in sys.stdin:
+        jobs = json.loads(line)
+        for job in jobs:
+            font_of(job)
         start = time.perf_counter()
-        for _ in range(job.get("repeat", 1)):
-            for text in job["texts"]:
-                picture = draw(font, text)
-                if job.get("angle"):
-                    picture = picture.rotate(-job["angle"], expand=True)
-        times.append((time.perf_counter() - start) * 1000)
-    ink = sum(picture.histogram()[128:])
-    results.append({"name": job["name"], "times": times, "ink": ink})
-json.dump(results, sys.stdout)
+        pictures = [run(job) for job in jobs]
+        ms = (time.perf_counter() - start) * 1000
+        print(json.dumps({"ms": ms, "ink": ink(pictures[-1])}), flush=True)
+else:
+    results = []
+    for job in json.load(sys.stdin):
+        font_of(job)
+        times = []
+        picture = None
+        for _ in range(job["runs"]):
+            start = time.perf_counter()
+            picture = run(job)
+            times.append((time.perf_counter() - start) * 1000)
+        results.append({"name": job["name"], "times": times, "ink": ink(picture)})
+    json.dump(results, sys.stdout)

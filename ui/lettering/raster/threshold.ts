@@ -1,6 +1,7 @@
-import { coverageCounts, type CellBox, type Polygon } from "./coverage";
+import { coverageRuns, type CellBox, type Polygon } from "./coverage";
 import { columnShifted, rowShifted, type Mask, type OffsetGeometry } from "./geometry";
 import { groupPolygons } from "./groups";
+import { closeRows } from "./runs";
 import type { LetteringKeep } from "./keep";
 import { StampTooBig } from "../cells/limits";
 import { countRowRuns, countShapes, shapeDifference, type ShapeCounts } from "./shapes";
@@ -26,84 +27,9 @@ export function thresholdMask(counts: Uint8Array, box: CellBox, samples: number,
 /** The fineness of the reference picture for a size: 64 / size rounded up, kept within 3 to 12. */
 export const referenceScale = (size: number): number => Math.min(12, Math.max(3, Math.ceil(64 / size)));
 
-/** The filled runs (start, end pairs) of each row: the cells whose sample count reaches `need`. */
-function rowRuns(counts: Uint8Array, cols: number, rows: number, need: number): Int32Array[] {
-  const out: Int32Array[] = [];
-  const row: number[] = [];
-  for (let r = 0; r < rows; r++) {
-    row.length = 0;
-    const base = r * cols;
-    let start = -1;
-    for (let c = 0; c < cols; c++) {
-      const on = counts[base + c]! >= need;
-      if (on && start < 0) start = c;
-      else if (!on && start >= 0) {
-        row.push(start, c);
-        start = -1;
-      }
-    }
-    if (start >= 0) row.push(start, cols);
-    out.push(Int32Array.from(row));
-  }
-  return out;
-}
-
-/**
- * Every cell within r cells (a square window) of a filled one, row by row
- * over runs; with `edges`, the cells beyond the picture count as filled.
- */
-function spreadRows(rows: readonly Int32Array[], cols: number, r: number, edges: boolean): Int32Array[] {
-  const depth = new Int32Array(cols + 1);
-  return rows.map((_, i) => {
-    if (edges && (i < r || i >= rows.length - r)) return Int32Array.of(0, cols);
-    depth.fill(0);
-    const span = (s: number, e: number) => {
-      depth[Math.max(0, s)]!++;
-      depth[Math.min(cols, e)]!--;
-    };
-    if (edges) {
-      span(0, r);
-      span(cols - r, cols);
-    }
-    for (let j = Math.max(0, i - r); j <= Math.min(rows.length - 1, i + r); j++) {
-      const runs = rows[j]!;
-      for (let k = 0; k < runs.length; k += 2) span(runs[k]! - r, runs[k + 1]! + r);
-    }
-    const merged: number[] = [];
-    let inside = 0;
-    for (let c = 0; c < cols; c++) {
-      const was = inside;
-      inside += depth[c]!;
-      if (was === 0 && inside > 0) merged.push(c);
-      else if (was > 0 && inside === 0) merged.push(c);
-    }
-    if (inside > 0) merged.push(cols);
-    return Int32Array.from(merged);
-  });
-}
-
-/** The empty runs of each row. */
-function complementRows(rows: readonly Int32Array[], cols: number): Int32Array[] {
-  return rows.map((runs) => {
-    const out: number[] = [];
-    let at = 0;
-    for (let k = 0; k < runs.length; k += 2) {
-      if (runs[k]! > at) out.push(at, runs[k]!);
-      at = runs[k + 1]!;
-    }
-    if (at < cols) out.push(at, cols);
-    return Int32Array.from(out);
-  });
-}
-
-/** The shape counts of a picture's coverage counts (16 samples a cell), closed with a square window of `radius`. */
-function closedShapes(counts: Uint8Array, cols: number, rows: number, radius: number): ShapeCounts {
-  const picture = rowRuns(counts, cols, rows, 8);
-  // closing: dilate, then erode (beyond the edge counts as empty)
-  const dilated = spreadRows(picture, cols, radius, false);
-  const closed = complementRows(spreadRows(complementRows(dilated, cols), cols, radius, true), cols);
-  return countRowRuns(closed, cols);
-}
+/** The shape counts of a picture (each row's filled runs), closed with a square window of `radius`. */
+const closedShapes = (picture: readonly Int32Array[], cols: number, radius: number): ShapeCounts =>
+  countRowRuns(closeRows(picture, cols, radius), cols);
 
 const addCounts = (a: ShapeCounts, b: ShapeCounts): ShapeCounts => ({
   components: a.components + b.components,
@@ -144,8 +70,7 @@ export function referenceShapes(
     rows: Math.ceil(maxY) + 2 * radius + 1,
   };
   StampTooBig.check(box.cols, box.rows);
-  const plain: OffsetGeometry = { cellW: g.cellW, offset: "none", colParity: 0, rowParity: 0 };
-  if (!keep) return closedShapes(coverageCounts(scaled, box, plain, 4), box.cols, box.rows, radius);
+  if (!keep) return closedShapes(coverageRuns(scaled, box, g.cellW, 4, 8), box.cols, radius);
   // a group's closed picture stays within a cell of its outline, its dilation within radius + 1 more
   const margin = 2 * radius + 4;
   let total: ShapeCounts = { components: 0, holes: 0 };
@@ -156,7 +81,7 @@ export function referenceShapes(
     const key = [group.print, box.row, box.rows, from - box.col, to - box.col, radius, g.cellW].join("|");
     let counts = keep.references.get(key);
     if (!counts) {
-      counts = closedShapes(coverageCounts(group.polygons, box, plain, 4, { from, to }), to - from, box.rows, radius);
+      counts = closedShapes(coverageRuns(group.polygons, box, g.cellW, 4, 8, { from, to }), to - from, radius);
       keep.references.set(key, counts);
     }
     total = addCounts(total, counts);

@@ -171,7 +171,9 @@ function benchPicture(
   const picture = readPhoto(photo);
   const megapixels = ((photo.width * photo.height) / 1e6).toFixed(1);
   const label = `${photo.name} (${megapixels} MP)`;
-  const exact = runSteps(sampleArea(picture, { x: 0, y: 0, width: 1, height: 1 }, SIDE, SIDE)).rgb;
+  const exact = runSteps(
+    sampleArea(picture, { x: 0, y: 0, width: picture.width, height: picture.height }, SIDE, SIDE),
+  ).rgb;
   const reference = Array.from({ length: SIDE * SIDE }, (_, i) =>
     rgbToLab({ r: exact[i * 3], g: exact[i * 3 + 1], b: exact[i * 3 + 2] }),
   );

@@ -138,7 +138,7 @@ describe("band pool", () => {
         });
         tallier.run(rect.y + rect.height);
         const whole = tallier.result;
-        const sampled = runSteps(sampleArea(toned, rect, cols, rows, true));
+        const sampled = runSteps(sampleArea(toned, rect, cols, rows));
         const line = runSteps(detectLineColor(toned, rect, cols, rows));
         const forced = line && runSteps(forceLineCells(toned, rect, cols, rows, line, sampled.rgb.slice(), null));
         for (const count of [2, 3, 7, 40]) {

@@ -8,7 +8,7 @@
  */
 import type { Rgb } from "../../base/vocabulary";
 import { pixelWords } from "../../base/pixel-words";
-import { WHOLE_PICTURE, cellSpans, cropToPixels, placeApplies } from "../picture/geometry";
+import { normaliseCrop, cellSpans, cropToPixels, placeApplies } from "../picture/geometry";
 import { rowSums, sampleCellRow } from "../picture/sample";
 import { applyTone, type ToneSettings } from "../picture/tone";
 import { runSteps, type PixelRect, type SampledGrid } from "../types";
@@ -31,11 +31,11 @@ export interface PassGrid {
   readonly lines: boolean;
 }
 
-/** The pixel passes' grid of a photo conversion of a width × height picture with these settings. */
+/** The pixel passes' grid of a photo conversion of a width × height picture with these settings (their crop as the run made it). */
 export function passGrid(width: number, height: number, s: ConversionSettings): PassGrid {
   const place = placeApplies(s.place, s.cols, s.rows) ? s.place : null;
   return {
-    rect: cropToPixels(s.crop ?? WHOLE_PICTURE, width, height),
+    rect: cropToPixels(normaliseCrop(s.crop), width, height),
     cols: place ? place.cols : s.cols,
     rows: place ? place.rows : s.rows,
     lines: s.closeLines !== false,

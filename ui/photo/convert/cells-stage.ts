@@ -9,9 +9,9 @@ import { maskCells } from "../masks/mask";
 import { findCatchlights, sharpenCells, smoothCells } from "../masks/keep-cells";
 import { normaliseKeepSettings, type KeepDetailsSettings } from "../masks/keep-details";
 import { subjectBackgroundCells } from "../masks/subject";
-import { placeInGrid } from "../picture/geometry";
+import { placeInGrid, type NormalCrop } from "../picture/geometry";
 import { sampleArea, sampleNearest } from "../picture/sample";
-import { flagsWhere, type Crop, type PixelRect, type Place, type RgbaPicture } from "../types";
+import { flagsWhere, type PixelRect, type Place, type RgbaPicture } from "../types";
 import { borderColor, colorBackgroundCells } from "./background";
 import type { PixelPasses } from "./bands";
 import { detectLineColor, forceLineCells, paintLineCells } from "./line-color";
@@ -46,7 +46,8 @@ export interface ConversionInput {
   readonly picture: RgbaPicture;
   readonly settings: ConversionSettings;
   readonly photo: boolean;
-  readonly crop: Crop;
+  /** The settings' crop as the conversion's entry made it, and its pixel rectangle on `picture`. */
+  readonly crop: NormalCrop;
   readonly rect: PixelRect;
   /** The letterbox place when it leaves bands. */
   readonly place: Place | null;
@@ -68,8 +69,8 @@ export function* sampleCells(input: ConversionInput, passes?: PixelPasses): Conv
   const grid = passes
     ? passes.grid
     : photo
-      ? yield* relay(sampleArea(picture, rect, cols, rows, true), "sample", () => 0.1)
-      : sampleNearest(picture, crop, cols, rows);
+      ? yield* relay(sampleArea(picture, rect, cols, rows), "sample", () => 0.1)
+      : sampleNearest(picture, rect, cols, rows);
   const colors = grid.rgb;
   const keep = photo && s.keepDetails ? s.keepDetails : null;
   const protectedCells = keep ? maskCells(keep.mask, crop, cols, rows, 0.4) : new Uint8Array(n);

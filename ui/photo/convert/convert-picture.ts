@@ -9,7 +9,7 @@
 import { convertLines } from "../lines/convert-lines";
 import { OklabCache } from "../color/oklab";
 import { checkPicture } from "../picture/check";
-import { WHOLE_PICTURE, cropToPixels, normaliseCrop, placeApplies } from "../picture/geometry";
+import { cropToPixels, placeApplies } from "../picture/geometry";
 import { applyTone } from "../picture/tone";
 import type { RgbaPicture } from "../types";
 import { catalogRef, snapToCatalog } from "./catalog";
@@ -20,7 +20,7 @@ import { relay, type ConversionSteps } from "./progress";
 import type { ConversionHooks, ConversionResult, ConvertedColor } from "./result";
 import type { PixelPasses } from "./bands";
 import type { PreparedCells } from "./prepared-memo";
-import { checkConversionSettings, type ConversionSettings } from "./settings";
+import { checkConversionSettings, croppedSettings, type ConversionSettings, type CroppedSettings } from "./settings";
 
 export function convertPicture(
   picture: RgbaPicture,
@@ -29,13 +29,14 @@ export function convertPicture(
 ): ConversionSteps<ConversionResult> {
   checkPicture(picture);
   checkConversionSettings(settings);
-  if (settings.mode === "lines") return convertLines(picture, settings);
-  return conversion(picture, settings, hooks);
+  const s = croppedSettings(settings);
+  if (s.mode === "lines") return convertLines(picture, s);
+  return conversion(picture, s, hooks);
 }
 
 function* conversion(
   source: RgbaPicture,
-  s: ConversionSettings,
+  s: CroppedSettings,
   hooks: ConversionHooks,
 ): ConversionSteps<ConversionResult> {
   const memo = hooks.prepared;
@@ -89,7 +90,7 @@ function* conversion(
 }
 
 /** Steps 2 to 13: the picture toned and sampled into cells, the background taken away, the edges cleaned. */
-function* prepare(source: RgbaPicture, s: ConversionSettings, passes?: PixelPasses): ConversionSteps<PreparedCells> {
+function* prepare(source: RgbaPicture, s: CroppedSettings, passes?: PixelPasses): ConversionSteps<PreparedCells> {
   const picture = yield* relay(applyTone(source, s), "sample", (done) => 0.05 * done);
   const input = conversionInput(picture, s);
   const work = yield* sampleCells(input, passes);
@@ -99,14 +100,13 @@ function* prepare(source: RgbaPicture, s: ConversionSettings, passes?: PixelPass
   return { picture, work, edge };
 }
 
-function conversionInput(picture: RgbaPicture, s: ConversionSettings): ConversionInput {
-  const crop = normaliseCrop(s.crop ?? WHOLE_PICTURE);
+function conversionInput(picture: RgbaPicture, s: CroppedSettings): ConversionInput {
   return {
     picture,
     settings: s,
     photo: (s.mode ?? "photo") === "photo",
-    crop,
-    rect: cropToPixels(crop, picture.width, picture.height),
+    crop: s.crop,
+    rect: cropToPixels(s.crop, picture.width, picture.height),
     place: placeApplies(s.place, s.cols, s.rows) ? s.place : null,
     lassoOn: lassoIsOn(s),
     cache: OklabCache.shared(),

@@ -3,6 +3,7 @@ import type { Craft, Rgb } from "../../base/vocabulary";
 import type { EdgeCleanSettings } from "../cleanup/edge-settings";
 import { PhotoInputError } from "../errors";
 import { checkMask } from "../masks/mask";
+import { normaliseCrop, type NormalCrop } from "../picture/geometry";
 import type { KeepDetails } from "../masks/keep-details";
 import type { Crop, PictureMask, Place, Point } from "../types";
 import type { ColorCatalog } from "./catalog";
@@ -94,6 +95,29 @@ function checkWhole(name: string, value: unknown, min: number, max: number): voi
   }
 }
 
+/**
+ * Refuses a crop whose numbers are not finite or whose sides are not above
+ * zero; one hanging out of the picture is moved in when the crop is made.
+ */
+export function checkCrop(crop: Crop | undefined): void {
+  if (!crop) return;
+  for (const key of ["x", "y", "width", "height"] as const) {
+    if (!Number.isFinite(crop[key])) fail(`crop.${key} must be a finite number.`);
+  }
+  if (!(crop.width > 0 && crop.height > 0)) fail("crop width and height must be > 0.");
+}
+
+/** Settings whose crop was made (`normaliseCrop`) where the run began: what the stages of a conversion take. */
+export interface CroppedSettings extends ConversionSettings {
+  readonly crop: NormalCrop;
+}
+
+/** The settings with their crop made, or as they are when the run made it already. */
+export function croppedSettings(s: ConversionSettings): CroppedSettings {
+  const crop = normaliseCrop(s.crop);
+  return crop === s.crop ? (s as CroppedSettings) : { ...s, crop };
+}
+
 const isByte = (v: unknown) => typeof v === "number" && Number.isInteger(v) && v >= 0 && v <= 255;
 const isRgb = (v: unknown): boolean =>
   !!v && typeof v === "object" && ["r", "g", "b"].every((k) => isByte((v as Record<string, unknown>)[k]));
@@ -113,12 +137,7 @@ export function checkConversionSettings(settings: ConversionSettings): void {
       fail("lines.thickness must be 1, 2 or 3.");
     if (!isRgb(s.lines.color)) fail("lines.color must be 8-bit RGB.");
   }
-  if (s.crop) {
-    for (const key of ["x", "y", "width", "height"] as const) {
-      if (!Number.isFinite(s.crop[key])) fail(`crop.${key} must be a finite number.`);
-    }
-    if (!(s.crop.width > 0 && s.crop.height > 0)) fail("crop width and height must be > 0.");
-  }
+  checkCrop(s.crop);
   const finiteOrAbsent = (v: unknown) => v === undefined || Number.isFinite(v);
   if (!finiteOrAbsent(s.ditherStrength) || !finiteOrAbsent(s.backgroundTolerance)) {
     fail("ditherStrength and backgroundTolerance must be finite.");

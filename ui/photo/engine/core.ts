@@ -17,11 +17,11 @@ import { convertPicture } from "../convert/convert-picture";
 import { PreparedCellsMemo } from "../convert/prepared-memo";
 import type { ConversionProgress } from "../convert/progress";
 import type { ConversionResult } from "../convert/result";
-import type { ConversionSettings, PortraitSettings } from "../convert/settings";
+import { checkCrop, type ConversionSettings, type CroppedSettings, type PortraitSettings } from "../convert/settings";
 import type { EyeSpot } from "../masks/keep-details";
 import { analysePicture } from "../picture/analysis";
 import { checkPicture } from "../picture/check";
-import { clockwiseTurns, rotatePicture } from "../picture/geometry";
+import { clockwiseTurns, normaliseCrop, rotatePicture } from "../picture/geometry";
 import { enlargePicture, enlargePlan } from "../retouch/enlarge";
 import { inpaintPicture } from "../retouch/inpaint";
 import type { PictureMask, RgbaPicture } from "../types";
@@ -299,7 +299,7 @@ export class PhotoEngineCore {
             }),
           );
       // After the settings passed the conversion's checks: the record describes a run that happened.
-      const ran = ranSettings(request.settings);
+      const ran = ranSettings({ ...request.settings, crop: settings.crop });
       this.slices.begin();
       for (;;) {
         const next = steps.next();
@@ -368,8 +368,12 @@ export class PhotoEngineCore {
     return this.subjects.get(portrait.subjectMaskId) ?? null;
   }
 
-  /** The conversion settings with the stored masks put in place of their ids. */
-  private resolve(run: EngineRunSettings): ConversionSettings {
+  /**
+   * The conversion settings with the stored masks put in place of their ids
+   * and the crop made for the whole run; a crop the conversion would refuse
+   * is refused here, before it could be mended.
+   */
+  private resolve(run: EngineRunSettings): CroppedSettings {
     const {
       rotation: _rotation,
       fit: _fit,
@@ -382,6 +386,7 @@ export class PhotoEngineCore {
       portrait: _portrait,
       ...settings
     } = run;
+    checkCrop(settings.crop);
     const subjectOn = settings.removeBackground && settings.backgroundMethod === "subject";
     const subjectMask = subjectOn && subjectMaskId != null ? (this.subjects.get(subjectMaskId) ?? null) : null;
     const protect = keepDetailsId != null && keepSettings && this.protect?.id === keepDetailsId ? this.protect : null;
@@ -391,6 +396,7 @@ export class PhotoEngineCore {
         : settings.lines;
     return {
       ...settings,
+      crop: normaliseCrop(settings.crop),
       ...(subjectOn && { subjectMask }),
       ...(keepDetailsId != null && {
         keepDetails: protect

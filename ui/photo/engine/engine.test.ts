@@ -381,6 +381,36 @@ describe("the engine core", () => {
     expect(answers.at(-1)).toMatchObject({ type: "picture", id: 1, image: { width: 2, height: 2 } });
   });
 
+  it.each<[string, Partial<EngineRunSettings>, string]>([
+    [
+      "a photo run's crop that is no number",
+      { crop: { x: 0, y: NaN, width: 1, height: 1 } },
+      "crop.y must be a finite number.",
+    ],
+    [
+      "a portrait run's empty crop",
+      { crop: { x: 0, y: 0, width: 0, height: 1 }, portrait: { detail: 30 } },
+      "crop width and height must be > 0.",
+    ],
+  ])("refuses %s as the conversion does, rather than mending it", async (_case, asked, message) => {
+    const { answers, core } = collect();
+    core.handle({ type: "load", image: photo() });
+    core.handle({ type: "run", job: 2, settings: { ...SETTINGS, ...asked } });
+    await vi.waitFor(() => expect(answers.some((a) => a.type === "error")).toBe(true));
+    expect(answers.find((a) => a.type === "error")).toEqual({ type: "error", job: 2, message });
+  });
+
+  it("converts and records a crop hanging out of the picture as moved in", async () => {
+    const { answers, core } = collect();
+    core.handle({ type: "load", image: photo() });
+    core.handle({ type: "run", job: 3, settings: { ...SETTINGS, crop: { x: 0.8, y: -0.2, width: 0.5, height: 0.5 } } });
+    await vi.waitFor(() => expect(answers.some((a) => a.type === "result")).toBe(true));
+    const moved = { x: 0.5, y: 0, width: 0.5, height: 0.5 };
+    const { result } = answers.find((a) => a.type === "result")!;
+    expect(result.ran.crop).toEqual(moved);
+    expect([...result.cells]).toEqual([...runSteps(convertPicture(photo(), { ...SETTINGS, crop: moved })).cells]);
+  });
+
   it("ignores a cancel for a job neither waiting nor running", () => {
     const { answers, core } = collect();
     core.handle({ type: "cancel", job: 3 });

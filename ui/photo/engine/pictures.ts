@@ -18,7 +18,7 @@ export function* downscaling(picture: RgbaPicture, maxSide: number): Steps<RgbaP
   const w = Math.max(1, Math.round(width * scale));
   const h = Math.max(1, Math.round(height * scale));
   if (w === width && h === height) return { width, height, data: new Uint8ClampedArray(picture.data) };
-  const grid = yield* sampleArea(picture, { x: 0, y: 0, width, height }, w, h, true);
+  const grid = yield* sampleArea(picture, { x: 0, y: 0, width, height }, w, h);
   const data = new Uint8ClampedArray(w * h * 4);
   for (let i = 0; i < w * h; i++) {
     data[i * 4] = grid.rgb[i * 3];

@@ -16,7 +16,7 @@ import {
 } from "../convert/settings";
 import { isValidLasso, roundLasso } from "../masks/lasso";
 import type { KeepDetailsRecord, KeepDetailsSettings } from "../masks/keep-details";
-import { clockwiseTurns, normaliseCrop, placeApplies, WHOLE_PICTURE } from "../picture/geometry";
+import { clockwiseTurns, normaliseCrop, placeApplies } from "../picture/geometry";
 import { toneLevel } from "../picture/tone";
 import type { Crop, Place, Point } from "../types";
 
@@ -129,15 +129,16 @@ const r4 = (v: number): number => Math.round(v * 10_000) / 10_000;
  * What a run of these settings ran, by the rules the conversion itself goes
  * by: absent settings take the conversion's defaults, brightness and
  * contrast their limits, the turn its quarter, the crop its place inside the
- * picture; a place covering the whole chart, an outline too small to cut
- * by, and a fill colour without removal, an outline or lines mode are not
- * used; dithering and the stray-patch clean-up happen only in photo mode.
+ * picture (the crop as the run made it; one sent from elsewhere is made
+ * here); a place covering the whole chart, an outline too small to cut by,
+ * and a fill colour without removal, an outline or lines mode are not used;
+ * dithering and the stray-patch clean-up happen only in photo mode.
  */
 export function ranSettings(run: EngineRunSettings): PhotoImportSettings {
   const d = defaultConversionSettings;
   const mode = run.mode ?? d.mode;
   const photo = mode === "photo";
-  const crop = normaliseCrop(run.crop ?? WHOLE_PICTURE);
+  const crop = normaliseCrop(run.crop);
   const removeBackground = run.removeBackground ?? d.removeBackground;
   const lasso = isValidLasso(run.lasso) ? run.lasso : null;
   const fill = run.backgroundFill && (mode === "lines" || removeBackground || lasso) ? run.backgroundFill : null;

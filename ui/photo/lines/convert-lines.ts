@@ -6,13 +6,13 @@
  */
 import type { Rgb } from "../../base/vocabulary";
 import { lassoOutsideCells } from "../masks/lasso";
-import { WHOLE_PICTURE, normaliseCrop } from "../picture/geometry";
+import { cropToPixels } from "../picture/geometry";
 import { sampleArea } from "../picture/sample";
 import { applyTone } from "../picture/tone";
 import type { RgbaPicture } from "../types";
 import { relay, type ConversionSteps } from "../convert/progress";
 import type { ConversionResult, ConvertedColor } from "../convert/result";
-import type { ConversionSettings } from "../convert/settings";
+import type { ConversionSettings, CroppedSettings } from "../convert/settings";
 import { linesFromEdges } from "./line-cells";
 
 /** Whether the chart's craft joins line steps at corners whatever the setting (c2c tiles meet at corners). */
@@ -23,14 +23,14 @@ function lineOptionsOf(s: ConversionSettings): { closeGaps: boolean; diagonals: 
   return { closeGaps: s.lines?.closeGaps ?? true, diagonals: diagonalsFor(s) };
 }
 
-/** Step-wise; the settings are checked by the caller (`convertPicture`). */
-export function* convertLines(source: RgbaPicture, s: ConversionSettings): ConversionSteps<ConversionResult> {
+/** Step-wise; the settings are checked, and the crop made, by the caller (`convertPicture`). */
+export function* convertLines(source: RgbaPicture, s: CroppedSettings): ConversionSteps<ConversionResult> {
   const lineSettings = s.lines!;
-  const { cols, rows } = s;
+  const { cols, rows, crop } = s;
   yield { stage: "sample", fraction: 0 };
   const picture = yield* relay(applyTone(source, s), "sample", (done) => 0.05 * done);
-  const crop = normaliseCrop(s.crop ?? WHOLE_PICTURE);
-  const grid = yield* relay(sampleArea(picture, crop, cols, rows), "sample", (done) => 0.05 + 0.05 * done);
+  const rect = cropToPixels(crop, picture.width, picture.height);
+  const grid = yield* relay(sampleArea(picture, rect, cols, rows), "sample", (done) => 0.05 + 0.05 * done);
   yield { stage: "sample", fraction: 0.1 };
   const n = cols * rows;
   let transparentCells = 0;

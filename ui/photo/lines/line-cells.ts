@@ -1,7 +1,7 @@
 /** Line cells of a line chart from an edge mask (the outlining model's answer). */
 import { maskCellCoverage } from "../masks/mask";
-import { forEachCellRect } from "../picture/geometry";
-import type { Crop, PictureMask } from "../types";
+import { forEachCellRect, type NormalCrop } from "../picture/geometry";
+import type { PictureMask } from "../types";
 import { closeLineFlags, thinLines, type DiagonalRule } from "./thin";
 
 export interface LineCellOptions {
@@ -53,7 +53,7 @@ function edgeStrength(
   values: Uint8Array,
   width: number,
   height: number,
-  crop: Crop,
+  crop: NormalCrop,
   cols: number,
   rows: number,
 ): Float32Array {
@@ -159,7 +159,7 @@ function thicken(lines: Uint8Array, cols: number, rows: number, thickness: 1 | 2
  */
 export function linesFromEdges(
   edges: PictureMask,
-  crop: Crop,
+  crop: NormalCrop,
   cols: number,
   rows: number,
   options: LineCellOptions = {},

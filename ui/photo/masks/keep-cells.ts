@@ -1,8 +1,8 @@
 /** Keep-details work on cells: sharpen what is protected, smooth the rest, find the catch-lights in eyes. */
 import type { Rgb } from "../../base/vocabulary";
 import { LINEAR, encodeLinear, linearCopy } from "../color/oklab";
-import { cropToPixels } from "../picture/geometry";
-import type { Crop, RgbaPicture } from "../types";
+import { cropToPixels, type NormalCrop } from "../picture/geometry";
+import type { RgbaPicture } from "../types";
 import type { EyeSpot } from "./keep-details";
 
 /** A cell that takes the highlight colour of an eye. */
@@ -92,7 +92,7 @@ export function smoothCells(
  */
 export function findCatchlights(
   picture: RgbaPicture,
-  crop: Crop,
+  crop: NormalCrop,
   cols: number,
   rows: number,
   eyes: readonly EyeSpot[],

@@ -4,7 +4,7 @@
  * from clean-up; the fingerprint lets the editor check later that those
  * cells are still as converted.
  */
-import { normaliseCrop, placeApplies, placeMask } from "../picture/geometry";
+import { normaliseCrop, placeApplies, placeMask, type NormalCrop } from "../picture/geometry";
 import type { Crop, PictureMask, Place, Point } from "../types";
 import { maskCells, paintDisc } from "./mask";
 
@@ -158,11 +158,11 @@ export function protectedWeight(
 export function smallestEyeCells(
   faces: readonly Face[],
   pictureWidth: number,
-  crop: Crop,
+  crop: NormalCrop,
   cols: number,
 ): number | null {
   if (faces.length === 0) return null;
-  const cropPixels = normaliseCrop(crop).width * pictureWidth;
+  const cropPixels = crop.width * pictureWidth;
   let smallest = Infinity;
   for (const {
     eyes: [a, b],
@@ -229,7 +229,7 @@ export function keepDetailsRecord(
   const { cols, rows } = chart;
   const place = placeApplies(run.place, cols, rows) ? run.place : null;
   const cells = placeMask(
-    maskCells(protection, run.crop, place?.cols ?? cols, place?.rows ?? rows, PROTECTED_CELL_COVERAGE),
+    maskCells(protection, normaliseCrop(run.crop), place?.cols ?? cols, place?.rows ?? rows, PROTECTED_CELL_COVERAGE),
     place,
     cols,
     rows,

@@ -2,7 +2,7 @@
  * The freehand outline ("lasso"): a closed polygon of [x, y] fractions of the
  * picture as shown. Cells outside it are taken away from the chart.
  */
-import { normaliseCrop } from "../picture/geometry";
+import { normaliseCrop, type NormalCrop } from "../picture/geometry";
 import type { Crop, Point } from "../types";
 
 const unit = (v: number): number => Math.min(1, Math.max(0, v));
@@ -42,7 +42,7 @@ export function isValidLasso(points: readonly Point[] | null | undefined): point
 }
 
 /** The crop around the outline: its bounds, each side at least 0.04. */
-export function lassoCrop(points: readonly Point[]): Crop {
+export function lassoCrop(points: readonly Point[]): NormalCrop {
   const b = lassoBounds(points);
   const widen = (start: number, size: number): [number, number] =>
     size < 0.04 ? [start + size / 2 - 0.02, 0.04] : [start, size];
@@ -121,14 +121,14 @@ export function roundLasso(points: readonly Point[]): Point[] {
 }
 
 /**
- * Cells (of a cols × rows grid over the crop, as `normaliseCrop` made it
- * where the run began) that lie outside the outline: each cell is tried at
- * 3 × 3 sub-positions and lies outside when fewer than 5 of them are
- * inside. An invalid outline marks nothing.
+ * Cells (of a cols × rows grid over the crop, as the run made it where it
+ * began) that lie outside the outline: each cell is tried at 3 × 3
+ * sub-positions and lies outside when fewer than 5 of them are inside. An
+ * invalid outline marks nothing.
  */
 export function lassoOutsideCells(
   points: readonly Point[] | null | undefined,
-  crop: Crop,
+  crop: NormalCrop,
   cols: number,
   rows: number,
 ): Uint8Array {

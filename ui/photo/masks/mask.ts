@@ -1,6 +1,6 @@
 /** Picture masks: checks, cell coverage, bounds, widening, and growing cell flags. */
 import { PhotoInputError } from "../errors";
-import { forEachCellRect } from "../picture/geometry";
+import { forEachCellRect, type NormalCrop } from "../picture/geometry";
 import { flagsWhere, type Crop, type PictureMask } from "../types";
 
 /** How far a removal mask is widened, as a fraction of the picture's longer side. */
@@ -50,7 +50,7 @@ export function paintDisc(
 }
 
 /** Per cell, the mean of mask / 255 over the cell's span of the mask (the crop taken on the mask's own size). */
-export function maskCellCoverage(mask: PictureMask, crop: Crop, cols: number, rows: number): Float32Array {
+export function maskCellCoverage(mask: PictureMask, crop: NormalCrop, cols: number, rows: number): Float32Array {
   const out = new Float32Array(cols * rows);
   forEachCellRect(crop, mask.width, mask.height, cols, rows, (cell, x0, x1, y0, y1) => {
     let sum = 0;
@@ -63,7 +63,13 @@ export function maskCellCoverage(mask: PictureMask, crop: Crop, cols: number, ro
 }
 
 /** Cells whose mask coverage is at or above the threshold. */
-export function maskCells(mask: PictureMask, crop: Crop, cols: number, rows: number, threshold = 0.5): Uint8Array {
+export function maskCells(
+  mask: PictureMask,
+  crop: NormalCrop,
+  cols: number,
+  rows: number,
+  threshold = 0.5,
+): Uint8Array {
   const coverage = maskCellCoverage(mask, crop, cols, rows);
   return flagsWhere(coverage.length, (i) => coverage[i] >= threshold);
 }

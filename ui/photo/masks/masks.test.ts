@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { encodeLinear } from "../color/oklab";
 import { BLACK, WHITE, flagsOf, maskOf, paint, rowsOf, solid } from "../testing/pictures";
+import { normaliseCrop, WHOLE_PICTURE } from "../picture/geometry";
 import type { Point } from "../types";
 import { applyEditLayer, paintEditLayer } from "./edit-layer";
 import { findCatchlights, sharpenCells, smoothCells } from "./keep-cells";
@@ -18,8 +19,6 @@ import { recolourSubjectEdges, subjectBackgroundCells } from "./subject";
 import { paletteOklab } from "../color/oklab";
 import { drawn } from "../testing/pictures";
 
-const WHOLE = { x: 0, y: 0, width: 1, height: 1 };
-
 describe("picture masks", () => {
   it.each([
     [{ width: 0, height: 1, data: new Uint8Array(0) }, "Subject mask must be at least 1x1 (got 0x1)."],
@@ -30,9 +29,9 @@ describe("picture masks", () => {
 
   it("measures coverage per cell over the crop", () => {
     const mask = maskOf(["##..", "#...", "....", "...."]);
-    expect([...maskCellCoverage(mask, WHOLE, 2, 2)]).toEqual([0.75, 0, 0, 0]);
-    expect([...maskCells(mask, { x: 0, y: 0, width: 0.5, height: 0.5 }, 2, 1, 0.6)]).toEqual([1, 0]);
-    expect([...maskCells(mask, WHOLE, 2, 2, 0.8)]).toEqual([0, 0, 0, 0]);
+    expect([...maskCellCoverage(mask, WHOLE_PICTURE, 2, 2)]).toEqual([0.75, 0, 0, 0]);
+    expect([...maskCells(mask, normaliseCrop({ x: 0, y: 0, width: 0.5, height: 0.5 }), 2, 1, 0.6)]).toEqual([1, 0]);
+    expect([...maskCells(mask, WHOLE_PICTURE, 2, 2, 0.8)]).toEqual([0, 0, 0, 0]);
     expect(maskCoverage(mask)).toBe(3 / 16);
   });
 
@@ -90,7 +89,7 @@ describe("edit layers", () => {
 describe("subject cells", () => {
   it("drops small specks apart from the subject and fills small enclosed holes, not ones at the edge", () => {
     const mask = maskOf(["#.########", "##########", "###..#####", "##########", "..........", "##.....###"]);
-    const background = subjectBackgroundCells(mask, WHOLE, 10, 6, new Uint8Array(60).fill(1));
+    const background = subjectBackgroundCells(mask, WHOLE_PICTURE, 10, 6, new Uint8Array(60).fill(1));
     expect(rowsOf(background, 10)).toEqual([
       "0100000000",
       "0000000000",
@@ -111,7 +110,7 @@ describe("subject cells", () => {
     const args = [
       picture,
       maskOf(["#..."]),
-      WHOLE,
+      WHOLE_PICTURE,
       2,
       1,
       Uint8Array.of(1, 0),
@@ -127,7 +126,7 @@ describe("subject cells", () => {
 
   it("never flags cells that are not opaque", () => {
     const opaque = flagsOf(["0111"]);
-    expect([...subjectBackgroundCells(maskOf(["...."]), WHOLE, 4, 1, opaque)]).toEqual([0, 1, 1, 1]);
+    expect([...subjectBackgroundCells(maskOf(["...."]), WHOLE_PICTURE, 4, 1, opaque)]).toEqual([0, 1, 1, 1]);
   });
 });
 
@@ -184,8 +183,8 @@ describe("keep-details protection", () => {
       [0.6, 0.5],
     ]);
     expect(spots[0].r).toBeCloseTo(0.044);
-    expect(smallestEyeCells([face], 200, { x: 0, y: 0, width: 0.5, height: 1 }, 50)).toBeCloseTo(9);
-    expect(smallestEyeCells([], 200, WHOLE, 50)).toBeNull();
+    expect(smallestEyeCells([face], 200, normaliseCrop({ x: 0, y: 0, width: 0.5, height: 1 }), 50)).toBeCloseTo(9);
+    expect(smallestEyeCells([], 200, WHOLE_PICTURE, 50)).toBeNull();
   });
 
   it.each([
@@ -233,16 +232,16 @@ describe("catch-lights", () => {
   const eye = (x: number) => ({ x, y: 0.5, r: 0.1 });
 
   it("gives each eye's highlight its cell and colour", () => {
-    expect(findCatchlights(eyesPicture(), WHOLE, 16, 8, [eye(0.25), eye(0.75)], 0.5)).toEqual([
+    expect(findCatchlights(eyesPicture(), WHOLE_PICTURE, 16, 8, [eye(0.25), eye(0.75)], 0.5)).toEqual([
       { cell: 4 * 16 + 4, rgb: { r: 255, g: 255, b: 255 } },
       { cell: 4 * 16 + 12, rgb: { r: 255, g: 255, b: 255 } },
     ]);
   });
 
   it("lists a cell once when two eyes land in it, and skips highlights too small for the cells", () => {
-    expect(findCatchlights(eyesPicture(), WHOLE, 16, 8, [eye(0.25), eye(0.25)], 0.5)).toHaveLength(1);
-    expect(findCatchlights(eyesPicture(), WHOLE, 4, 2, [eye(0.25)], 0.5)).toEqual([]);
-    expect(findCatchlights(solid(40, 20, BLACK), WHOLE, 16, 8, [eye(0.25)], 0.5)).toEqual([]);
+    expect(findCatchlights(eyesPicture(), WHOLE_PICTURE, 16, 8, [eye(0.25), eye(0.25)], 0.5)).toHaveLength(1);
+    expect(findCatchlights(eyesPicture(), WHOLE_PICTURE, 4, 2, [eye(0.25)], 0.5)).toEqual([]);
+    expect(findCatchlights(solid(40, 20, BLACK), WHOLE_PICTURE, 16, 8, [eye(0.25)], 0.5)).toEqual([]);
   });
 });
 
@@ -294,7 +293,7 @@ describe("lasso", async () => {
           [0.51, 0.5],
           [0.5, 0.51],
         ],
-        WHOLE,
+        WHOLE_PICTURE,
         3,
         3,
       ).every((v) => v === 0),
@@ -325,16 +324,20 @@ describe("lasso", async () => {
       0,
     ],
   ])("%s", (_name, outline, outside) => {
-    expect([...lassoOutsideCells(outline, WHOLE, 1, 1)]).toEqual([outside]);
+    expect([...lassoOutsideCells(outline, WHOLE_PICTURE, 1, 1)]).toEqual([outside]);
   });
 
   it("marks the cells outside an outline through the crop", () => {
-    expect(rowsOf(lassoOutsideCells(square, WHOLE, 5, 5), 5)).toEqual(["11111", "10001", "10001", "10001", "11111"]);
-    expect(rowsOf(lassoOutsideCells(square, { x: 0.2, y: 0.2, width: 0.6, height: 0.6 }, 3, 3), 3)).toEqual([
-      "000",
-      "000",
-      "000",
+    expect(rowsOf(lassoOutsideCells(square, WHOLE_PICTURE, 5, 5), 5)).toEqual([
+      "11111",
+      "10001",
+      "10001",
+      "10001",
+      "11111",
     ]);
+    expect(
+      rowsOf(lassoOutsideCells(square, normaliseCrop({ x: 0.2, y: 0.2, width: 0.6, height: 0.6 }), 3, 3), 3),
+    ).toEqual(["000", "000", "000"]);
   });
 
   it("bounds, crops, turns and rounds outlines", () => {

@@ -1,7 +1,7 @@
 /** The subject mask of background removal brought onto the chart grid. */
 import { LINEAR, encodeLinear, linearToOklabInto } from "../color/oklab";
-import { cellSpans, cropToPixels } from "../picture/geometry";
-import { flagsWhere, type Crop, type PictureMask, type RgbaPicture } from "../types";
+import { cellSpans, cropToPixels, type NormalCrop } from "../picture/geometry";
+import { flagsWhere, type PictureMask, type RgbaPicture } from "../types";
 import { maskCellCoverage } from "./mask";
 
 export interface SubjectCellOptions {
@@ -53,7 +53,7 @@ function components(flags: Uint8Array, cols: number, rows: number): { labels: In
  */
 export function subjectBackgroundCells(
   mask: PictureMask,
-  crop: Crop,
+  crop: NormalCrop,
   cols: number,
   rows: number,
   opaque: Uint8Array,
@@ -98,7 +98,7 @@ export function subjectBackgroundCells(
 export function recolourSubjectEdges(
   picture: RgbaPicture,
   mask: PictureMask,
-  crop: Crop,
+  crop: NormalCrop,
   cols: number,
   rows: number,
   opaque: Uint8Array,

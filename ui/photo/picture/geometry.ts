@@ -6,25 +6,55 @@ import { ChartLimits } from "../../document";
 import { PhotoInputError } from "../errors";
 import type { Crop, PixelRect, Place, RgbaPicture } from "../types";
 
-export const WHOLE_PICTURE: Crop = Object.freeze({ x: 0, y: 0, width: 1, height: 1 });
-
 const unit = (v: number): number => (Number.isFinite(v) ? Math.min(1, Math.max(0, v)) : 0);
 const clamp = (v: number, lo: number, hi: number): number => Math.min(hi, Math.max(lo, v));
 
-/** Makes a fractional crop valid: values in 0..1, sides at least `minSide`, inside the picture. */
-export function normaliseCrop(crop: Crop, minSide = 0.001): Crop {
-  const width = Math.max(minSide, unit(crop.width));
-  const height = Math.max(minSide, unit(crop.height));
-  return { x: Math.min(unit(crop.x), 1 - width), y: Math.min(unit(crop.y), 1 - height), width, height };
+/**
+ * A crop as `normaliseCrop` made it (a crop of the same shape that it did not
+ * make is none). A run makes its crop once, where it begins, and hands it
+ * down; what takes a NormalCrop uses it as it is.
+ */
+class Normalised implements Crop {
+  declare private readonly made: true;
+  readonly x: number;
+  readonly y: number;
+  readonly width: number;
+  readonly height: number;
+
+  constructor(x: number, y: number, width: number, height: number) {
+    this.x = x;
+    this.y = y;
+    this.width = width;
+    this.height = height;
+    Object.freeze(this);
+  }
 }
 
-/** The pixel rectangle of a fractional crop on a width × height picture; never empty. */
-export function cropToPixels(crop: Crop, width: number, height: number): PixelRect {
-  const c = normaliseCrop(crop);
-  const x0 = clamp(Math.round(c.x * width), 0, width - 1);
-  const y0 = clamp(Math.round(c.y * height), 0, height - 1);
-  const x1 = Math.max(x0 + 1, Math.min(width, Math.round((c.x + c.width) * width)));
-  const y1 = Math.max(y0 + 1, Math.min(height, Math.round((c.y + c.height) * height)));
+export type NormalCrop = Normalised;
+
+/**
+ * Makes a fractional crop valid: values in 0..1, sides at least `minSide`,
+ * inside the picture; no crop is the whole picture. A crop it made already
+ * (with sides that long) comes back as it is, so a run's later entry points
+ * take the crop its first one made.
+ */
+export function normaliseCrop(crop: Crop | null | undefined, minSide = 0.001): NormalCrop {
+  if (crop instanceof Normalised && crop.width >= minSide && crop.height >= minSide) return crop;
+  if (!crop) return WHOLE_PICTURE;
+  const width = Math.max(minSide, unit(crop.width));
+  const height = Math.max(minSide, unit(crop.height));
+  return new Normalised(Math.min(unit(crop.x), 1 - width), Math.min(unit(crop.y), 1 - height), width, height);
+}
+
+export const WHOLE_PICTURE: NormalCrop = new Normalised(0, 0, 1, 1);
+
+/** The pixel rectangle of a crop on a width × height picture; never empty. */
+export function cropToPixels(crop: NormalCrop, width: number, height: number): PixelRect {
+  const { x, y } = crop;
+  const x0 = clamp(Math.round(x * width), 0, width - 1);
+  const y0 = clamp(Math.round(y * height), 0, height - 1);
+  const x1 = Math.max(x0 + 1, Math.min(width, Math.round((x + crop.width) * width)));
+  const y1 = Math.max(y0 + 1, Math.min(height, Math.round((y + crop.height) * height)));
   return { x: x0, y: y0, width: x1 - x0, height: y1 - y0 };
 }
 
@@ -55,7 +85,7 @@ export function cellSpans(n: number, offset: number, length: number): Int32Array
  * rectangle (x0..x1 by y0..y1, ends exclusive).
  */
 export function forEachCellRect(
-  crop: Crop,
+  crop: NormalCrop,
   width: number,
   height: number,
   cols: number,

@@ -14,10 +14,11 @@ import {
   placeMask,
   rotatePicture,
   rowsForCols,
+  WHOLE_PICTURE,
 } from "./geometry";
 import { sampleArea, sampleNearest } from "./sample";
 import { applyTone, applyToneSync, toneCurve } from "./tone";
-import type { RgbaPicture } from "../types";
+import type { PixelRect, RgbaPicture } from "../types";
 
 describe("picture checks", () => {
   it.each([
@@ -55,9 +56,24 @@ describe("tone curve", () => {
 
 describe("crops, spans and placement", () => {
   it("makes crops valid and never empty", () => {
-    expect(normaliseCrop({ x: NaN, y: 0.9, width: 2, height: 0.5 })).toEqual({ x: 0, y: 0.5, width: 1, height: 0.5 });
-    expect(cropToPixels({ x: 0.999, y: 0, width: 0, height: 1 }, 10, 4)).toEqual({ x: 9, y: 0, width: 1, height: 4 });
-    expect(cropToPixels({ x: 0.25, y: 0.5, width: 0.5, height: 0.5 }, 8, 4)).toEqual({
+    const made = normaliseCrop({ x: NaN, y: 0.9, width: 2, height: 0.5 });
+    expect(made).toEqual({ x: 0, y: 0.5, width: 1, height: 0.5 });
+    // Made once: a crop already made comes back as it is, unless it is thinner than the side now asked for.
+    expect(normaliseCrop(made)).toBe(made);
+    expect(normaliseCrop(normaliseCrop({ x: 0.99, y: 0, width: 0.01, height: 1 }), 0.04)).toEqual({
+      x: 0.96,
+      y: 0,
+      width: 0.04,
+      height: 1,
+    });
+    expect(normaliseCrop(undefined)).toBe(WHOLE_PICTURE);
+    expect(cropToPixels(normaliseCrop({ x: 0.999, y: 0, width: 0, height: 1 }), 10, 4)).toEqual({
+      x: 9,
+      y: 0,
+      width: 1,
+      height: 4,
+    });
+    expect(cropToPixels(normaliseCrop({ x: 0.25, y: 0.5, width: 0.5, height: 0.5 }), 8, 4)).toEqual({
       x: 2,
       y: 2,
       width: 4,
@@ -182,8 +198,9 @@ describe("picture analysis", () => {
 });
 
 describe("sampling", () => {
-  const sample = (picture: Parameters<typeof sampleArea>[0], cols: number, rows: number) =>
-    drain(sampleArea(picture, { x: 0, y: 0, width: 1, height: 1 }, cols, rows)).value;
+  const whole = (picture: RgbaPicture): PixelRect => ({ x: 0, y: 0, width: picture.width, height: picture.height });
+  const sample = (picture: RgbaPicture, cols: number, rows: number) =>
+    drain(sampleArea(picture, whole(picture), cols, rows)).value;
 
   it("averages in linear light, weighted by alpha", () => {
     expect([...sample(drawn(["kw"], { k: BLACK, w: WHITE }), 1, 1).rgb]).toEqual([188, 188, 188]);
@@ -196,24 +213,19 @@ describe("sampling", () => {
   it("repeats pixels when the chart is larger than the crop", () => {
     const grid = sample(drawn(["ab"], { a: BLACK, b: WHITE }), 4, 1);
     expect([...grid.rgb].filter((_, i) => i % 3 === 0)).toEqual([0, 0, 255, 255]);
-    expect(sampleNearest(drawn(["ab"], { a: BLACK, b: WHITE }), { x: 0, y: 0, width: 1, height: 1 }, 4, 1).rgb[6]).toBe(
-      255,
-    );
+    const pair = drawn(["ab"], { a: BLACK, b: WHITE });
+    expect(sampleNearest(pair, whole(pair), 4, 1).rgb[6]).toBe(255);
   });
 
   it("copies the pixel nearest each cell centre in pixel-art sampling", () => {
-    const grid = sampleNearest(
-      drawn(["abc"], { a: [1, 1, 1, 9], b: [2, 2, 2, 255], c: [3, 3, 3, 255] }),
-      { x: 0, y: 0, width: 1, height: 1 },
-      2,
-      1,
-    );
+    const picture = drawn(["abc"], { a: [1, 1, 1, 9], b: [2, 2, 2, 255], c: [3, 3, 3, 255] });
+    const grid = sampleNearest(picture, whole(picture), 2, 1);
     expect([...grid.rgb, ...grid.alpha]).toEqual([1, 1, 1, 3, 3, 3, 9, 255]);
   });
 
   it.each([
-    ["sampling grid", () => drain(sampleArea(solid(2, 2), { x: 0, y: 0, width: 1, height: 1 }, 0, 2))],
-    ["nearest grid", () => sampleNearest(solid(2, 2), { x: 0, y: 0, width: 1, height: 1 }, 2, 1.5)],
+    ["sampling grid", () => drain(sampleArea(solid(2, 2), { x: 0, y: 0, width: 2, height: 2 }, 0, 2))],
+    ["nearest grid", () => sampleNearest(solid(2, 2), { x: 0, y: 0, width: 2, height: 2 }, 2, 1.5)],
   ])("refuses a bad %s", (_name, run) => {
     expect(run).toThrow(/^Target grid must be at least 1x1 with integer size \(got \d+(\.5)?x\d+(\.5)?\)\.$/);
   });
@@ -232,6 +244,8 @@ describe("sampling", () => {
 
   it("yields every d rows of cells, d from the crop's pixels per row of cells", () => {
     // 32,768 pixels wide and one pixel per cell row: d = 262,144 / 32,768 = 8 rows of 16.
-    expect(drain(sampleArea(solid(32_768, 16), { x: 0, y: 0, width: 1, height: 1 }, 4, 16)).yields).toEqual([0.5]);
+    expect(drain(sampleArea(solid(32_768, 16), { x: 0, y: 0, width: 32_768, height: 16 }, 4, 16)).yields).toEqual([
+      0.5,
+    ]);
   });
 });

@@ -1,9 +1,9 @@
 /** Picture to cells: area sampling for photos, nearest sampling for pixel art. */
-import type { Crop, PixelRect, RgbaPicture, SampledGrid, Steps } from "../types";
+import type { PixelRect, RgbaPicture, SampledGrid, Steps } from "../types";
 import { LINEAR, encodeLinear } from "../color/oklab";
 import { checkSamplingGrid } from "./check";
 import { pixelWords } from "../../base/pixel-words";
-import { cellSpans, cropToPixels } from "./geometry";
+import { cellSpans } from "./geometry";
 
 const SAMPLE_BUDGET = 262_144;
 
@@ -117,18 +117,11 @@ export function sampleCellRow(
  * Every cell takes the mean of the pixels of its span: alpha as the plain
  * mean, colour as the alpha-weighted mean in linear light (so a cell half
  * black and half white comes out as the grey the eye sees from afar). A cell
- * whose pixels are all transparent keeps colour 0, 0, 0. With `cropInPixels`
- * the crop is already a pixel rectangle. Yields every few rows of cells.
+ * whose pixels are all transparent keeps colour 0, 0, 0. `rect` is the
+ * crop's pixel rectangle (`cropToPixels`). Yields every few rows of cells.
  */
-export function* sampleArea(
-  picture: RgbaPicture,
-  crop: Crop | PixelRect,
-  cols: number,
-  rows: number,
-  cropInPixels = false,
-): Steps<SampledGrid> {
+export function* sampleArea(picture: RgbaPicture, rect: PixelRect, cols: number, rows: number): Steps<SampledGrid> {
   checkSamplingGrid(cols, rows);
-  const rect = cropInPixels ? (crop as PixelRect) : cropToPixels(crop, picture.width, picture.height);
   const { width } = picture;
   const words = pixelWords(picture);
   const colSpans = cellSpans(cols, rect.x, rect.width);
@@ -145,10 +138,9 @@ export function* sampleArea(
   return { cols, rows, rgb, alpha };
 }
 
-/** Every cell copies the one source pixel nearest its centre (pixel art). */
-export function sampleNearest(picture: RgbaPicture, crop: Crop, cols: number, rows: number): SampledGrid {
+/** Every cell copies the one source pixel of the crop's pixel rectangle nearest its centre (pixel art). */
+export function sampleNearest(picture: RgbaPicture, rect: PixelRect, cols: number, rows: number): SampledGrid {
   checkSamplingGrid(cols, rows);
-  const rect = cropToPixels(crop, picture.width, picture.height);
   const rgb = new Uint8Array(cols * rows * 3);
   const alpha = new Uint8Array(cols * rows);
   const xs = Int32Array.from(

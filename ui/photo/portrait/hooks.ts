@@ -9,8 +9,8 @@ import { OklabNearest, paletteOklab } from "../color/oklab";
 import { assignColors } from "../convert/assign";
 import { clusterPalette, exactPalette } from "../convert/palette";
 import type { ConversionHooks } from "../convert/result";
-import type { ConversionSettings } from "../convert/settings";
-import { normaliseCrop, placeApplies, WHOLE_PICTURE } from "../picture/geometry";
+import type { CroppedSettings } from "../convert/settings";
+import { placeApplies } from "../picture/geometry";
 import type { Steps } from "../types";
 import { isSkinTone } from "./protection";
 
@@ -33,8 +33,8 @@ export interface FaceEllipse {
  * the crop, or one drawn around the eyes when keep details found two; in the
  * place within the grid when the picture is letterboxed.
  */
-export function faceEllipse(settings: ConversionSettings): FaceEllipse {
-  const crop = normaliseCrop(settings.crop ?? WHOLE_PICTURE);
+export function faceEllipse(settings: CroppedSettings): FaceEllipse {
+  const { crop } = settings;
   let e = { cx: 0.5, cy: 0.36, rx: 0.34, ry: 0.34 };
   const eyes = settings.keepDetails?.eyes ?? [];
   if (eyes.length >= 2) {
@@ -67,7 +67,7 @@ export interface PortraitHooks extends Required<Pick<ConversionHooks, "paletteSt
 const chromaOf = (lab: Float32Array, i: number): number => Math.hypot(lab[i * 3 + 1], lab[i * 3 + 2]);
 
 /** The colour hooks of one portrait conversion (they share what the palette found with the assignment). */
-export function portraitHooks(settings: ConversionSettings, cleanupProtectedCells = false): PortraitHooks {
+export function portraitHooks(settings: CroppedSettings, cleanupProtectedCells = false): PortraitHooks {
   const ellipse = faceEllipse(settings);
   let reservedSkin: readonly Rgb[] = [];
   let skinMarked: Uint8Array | null = null;

@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { cellOklab } from "../color/oklab";
 import { convertPicture } from "../convert/convert-picture";
-import type { ConversionSettings } from "../convert/settings";
+import type { ConversionSettings, CroppedSettings } from "../convert/settings";
+import { WHOLE_PICTURE } from "../picture/geometry";
 import { protectMask, type Face } from "../masks/keep-details";
 import { applyToneSync } from "../picture/tone";
 import { drain, facePicture, paint, rgbOf, solid, SKIN } from "../testing/pictures";
@@ -232,7 +233,13 @@ describe("the protection strokes of found faces", () => {
 });
 
 describe("portrait colours", () => {
-  const settings = (maxColors: number): ConversionSettings => ({ craft: "graphghan", cols: 48, rows: 48, maxColors });
+  const settings = (maxColors: number): CroppedSettings => ({
+    craft: "graphghan",
+    cols: 48,
+    rows: 48,
+    maxColors,
+    crop: WHOLE_PICTURE,
+  });
 
   /** The face picture as cells, as the palette hook receives them. */
   function cells(picture: RgbaPicture) {

@@ -10,7 +10,13 @@ import type { ColorCatalog } from "../convert/catalog";
 import { convertPicture } from "../convert/convert-picture";
 import type { ConversionProgress } from "../convert/progress";
 import type { ConversionResult, ConvertedColor } from "../convert/result";
-import { defaultConversionSettings, type ConversionSettings, type PortraitSettings } from "../convert/settings";
+import {
+  croppedSettings,
+  defaultConversionSettings,
+  type ConversionSettings,
+  type CroppedSettings,
+  type PortraitSettings,
+} from "../convert/settings";
 import type { PictureMask, RgbaPicture } from "../types";
 import { portraitHooks } from "./hooks";
 import { fallbackProtecting } from "./protection";
@@ -63,12 +69,12 @@ export function portraitConversion(
   soften: PictureMask | null,
 ): PortraitSteps<ConversionResult> {
   if (!Number.isFinite(portrait.detail)) throw new PhotoInputError("settings", "Invalid portrait detail.");
-  return branch(source, settings, portrait, soften);
+  return branch(source, croppedSettings(settings), portrait, soften);
 }
 
 function* branch(
   source: RgbaPicture,
-  settings: ConversionSettings,
+  settings: CroppedSettings,
   portrait: PortraitSettings,
   soften: PictureMask | null,
 ): PortraitSteps<ConversionResult> {
@@ -91,7 +97,7 @@ function* branch(
   );
   yield { stepEnd: true };
 
-  const converting: ConversionSettings = {
+  const converting: CroppedSettings = {
     ...settings,
     keepDetails,
     brightness: 0,

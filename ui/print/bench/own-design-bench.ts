@@ -5,9 +5,9 @@
 // work (our own floor, not an outside yardstick). Before timing, every size
 // must be kept and the floor's rows must be the rows each size keeps. Runs
 // alternate, building then the floor. BENCH_RUNS sets the runs (default 11).
-import { summary, vsYardstick } from "../../bench-support/summary";
 import { generateInstructions } from "../../instructions";
 import { sameStable } from "../garment/stable-form";
+import { timeAgainstFloor } from "./floor-timing";
 import { buildOwnDesignSizes, ownDesignSizes } from "../sizes/own-design";
 import { BLANKET_SHEET, blanketChart } from "../testing/own-design-chart";
 
@@ -26,23 +26,13 @@ floor().forEach((result, i) => {
     throw new Error(`${made.sizes[i].label}: the rows written alone differ`);
 });
 
-const ours: number[] = [];
-const theirs: number[] = [];
-// Runs before 0 warm the JIT up and are not counted.
-for (let run = -2; run < RUNS; run++) {
-  let start = performance.now();
-  build();
-  const a = performance.now() - start;
-  start = performance.now();
-  floor();
-  const b = performance.now() - start;
-  if (run < 0) continue;
-  ours.push(a);
-  theirs.push(b);
-}
 const cells = made.sizes.reduce((sum, size) => sum + size.pattern.cells.length, 0);
 const label = `buildOwnDesignSizes, 130 x 130 design in twelve blanket sizes (${cells} cells)`;
-const median = summary(`${label} (target under ${TARGET_MS} ms)`, "ms", ours, 1);
-const yardstick = summary("generateInstructions of the twelve made charts (the floor)", "ms", theirs, 1);
-vsYardstick(`${label} (our own floor: the rows written alone)`, median, yardstick);
-console.log(`${label} target: under ${TARGET_MS} ms, ${median < TARGET_MS ? "met" : "missed"}`);
+timeAgainstFloor({
+  label,
+  floorLabel: "generateInstructions of the twelve made charts (the floor)",
+  work: build,
+  floor,
+  runs: RUNS,
+  targetMs: TARGET_MS,
+});

@@ -4,17 +4,10 @@
 // 50 ms; none gives 0). PDF_BENCH_RUNS changes the runs.
 import { resolve } from "node:path";
 import { runScratchChecks, serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
+import { figure } from "./figure.mjs";
 
 const RUNS = Number(process.env.PDF_BENCH_RUNS ?? 3);
 const page = resolve(import.meta.dirname, "worker-page.ts");
-
-function figure(name, values, unit, digits) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  const median = sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-  const f = (v) => v.toFixed(digits);
-  console.log(`${name}: ${f(median)} ${unit} (${f(sorted[0])}–${f(sorted[sorted.length - 1])}, ${values.length} runs)`);
-}
 
 const server = await serveScratchPage(`import ${JSON.stringify(page)};\n`);
 const chrome = await startBrowser();

@@ -26,6 +26,7 @@ import { instructionSections } from "../pages/written/blocks";
 import { cachedInstructionBlockSteps } from "../pages/written/block-cache";
 import { instructionsLede, layoutInstructionPages, refusedInstructionsPage } from "../pages/written/pages";
 import { instructionsForPrint } from "../pages/written/for-print";
+import { makingEssentialsLines } from "../pages/written/essentials";
 import { c2cGeometryNotes } from "../pages/written/graph-geometry";
 import { refersToChart } from "../pages/written/refers-to-chart";
 import type { WrittenInstructions, WrittenPiece } from "../pages/written/types";
@@ -131,6 +132,7 @@ function writtenPart(
     ? {
         printedNotes: [asked.notes ? notes : "", request.alreadyPrintedNotes ?? ""].filter((t) => t !== "").join("\n"),
         bustScheduleAlreadyPrinted: request.bustScheduleAlreadyPrinted === true,
+        abbreviationsPrinted: request.alreadyPrintedNotes ?? "",
       }
     : {};
   const written = asked.instructions
@@ -146,6 +148,39 @@ function writtenPart(
   const fill = request.settings.sizing === "fitPage" ? { fillChartPages: false } : {};
   const settings = { ...request.settings, sections, ...fill };
   return { written, chartRequired, settings };
+}
+
+/**
+ * What a making-essentials document without written rows prints in their
+ * place: the chart's making lines not yet printed and, without the
+ * materials pages, the tool, gauge and finished size.
+ */
+function essentialsInPlaceOfRows(
+  request: PrintDocumentRequest,
+  pattern: Pattern,
+  info: PrintInfo,
+  language: PrintLanguagePack,
+  sections: PrintSettings["sections"],
+): string[] {
+  const earlier = request.alreadyPrintedNotes ?? "";
+  const printedNotes = [sections.notes ? info.notes : "", earlier].filter((t) => t !== "").join("\n");
+  const { wording } = language;
+  const lines = makingEssentialsLines(
+    {
+      pattern,
+      wording,
+      algorithmWording: language.algorithmWording,
+      bustScheduleAlreadyPrinted: request.bustScheduleAlreadyPrinted === true,
+    },
+    printedNotes,
+  ).filter((line) => earlier === "" || !earlier.includes(line));
+  if (sections.materials) return lines;
+  const specs: [string, string][] = [
+    [wording.specTool(info.tool), info.hookText],
+    [wording.specGauge, info.gaugeText],
+    [wording.specFinished, info.finishedText],
+  ];
+  return [...lines, ...specs.filter(([, value]) => value.trim() !== "").map(([label, value]) => `${label}: ${value}`)];
 }
 
 /**
@@ -259,11 +294,15 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
     if (geometry.length > 0) front.push(...notesPages(geometry, false));
   }
   if (chartRequired) front.push(...notesPages([request.requiredChartsNote ?? REQUIRED_CHARTS_NOTE], true));
+  const included = written.state === "included";
+  if (request.includeMakingEssentials && !included) {
+    const lines = essentialsInPlaceOfRows(request, pattern, info, language, settings.sections);
+    if (lines.length > 0) front.push(...notesPages(lines, false));
+  }
   yield;
 
   const hasGrid = pattern.grid.cols > 0 && pattern.grid.rows > 0;
   const sizeLines = request.sizeLines && request.sizeLines.length > 0 ? buildSizeLineGeometry(request.sizeLines) : null;
-  const included = written.state === "included";
   const layout = hasGrid
     ? layoutChart({
         pattern,

@@ -191,6 +191,39 @@ describe("the pattern document's pages", () => {
   });
 
   it.each([
+    ["rows off and the materials pages on: the making lines alone", false, true, "", true, false],
+    ["rows off and no materials pages: the tool, gauge and size after them", false, false, "", true, true],
+    [
+      "rows off, the abbreviations already printed by an earlier document",
+      false,
+      true,
+      "sc = single crochet",
+      false,
+      false,
+    ],
+    ["rows printed: no making lines in their place", true, true, "", false, false],
+  ])("a making-essentials document with %s", (_, instructions, materials, earlier, abbreviation, specs) => {
+    const pattern = ringChart(20, 10, 2);
+    const settings = patternSettings(6.35, {
+      sections: { cover: false, notes: true, materials, chart: true, instructions, terms: false },
+    });
+    const text = buildPrintDocument({
+      pattern,
+      settings,
+      fonts,
+      info: { notes: "Block lightly." },
+      includeMakingEssentials: true,
+      ...(earlier ? { alreadyPrintedNotes: earlier } : {}),
+    })
+      .pages.flatMap((p) => (p.kind === "notes" ? (p.lines as string[]) : []))
+      .join("\n");
+    expect(text).toContain("Block lightly.");
+    expect(text.includes("sc = single crochet")).toBe(abbreviation);
+    expect(/^Gauge: /m.test(text)).toBe(specs);
+    expect(text.includes("Change colour")).toBe(!instructions);
+  });
+
+  it.each([
     ["knitted in the round print their rows as rounds", "inTheRound", true],
     ["knitted flat keep their rows", "flat", false],
   ] as const)("chart pages of a stranded chart %s", (_, knitConstruction, rounds) => {
@@ -290,7 +323,8 @@ describe("the pattern document's pages", () => {
     expect(geometry).toMatch(/Row 6: Corner reached/);
     expect(notes({ includeGraphGeometry: true, info: { notes: start } }).split(start).length).toBe(2);
     expect(notes({})).not.toContain(start);
-    expect(notes({ includeGraphGeometry: true, includeMakingEssentials: true })).not.toContain(start);
+    // Making essentials say where rows start in their own lines, and the geometry is not added again.
+    expect(notes({ includeGraphGeometry: true, includeMakingEssentials: true }).split(start).length).toBe(2);
   });
 
   it("reuses the wrapped instruction blocks when the preview is rebuilt unchanged, and wraps them again for a new width", () => {

@@ -197,9 +197,32 @@ describe("written rows beside the garment's first document", () => {
     expect(written(frontDoc)).toMatch(/\bRow 1\b/);
     expect(written(frontDoc)).not.toContain(NOTE);
     expect(written(bustDoc)).toContain("The bust is shaped with short rows");
+    // The abbreviations the first document lists are not listed again.
+    expect(first.info.notes).toContain("Abbreviations:\nch = chain");
+    expect(alone).toContain("Abbreviations:");
+    expect(written(frontDoc)).not.toContain("Abbreviations:");
+    expect(written(frontDoc)).not.toContain("sc = single crochet");
     // Without making essentials the pieces print their rows whole.
     const plain = buildGarmentDocuments(request([noted, bust], false)).find((doc) => written(doc).includes("Row 1"))!;
     expect(written(plain)).toContain(NOTE);
+  });
+
+  it("give way, with the rows off, to each chart's making lines without what the first document printed", () => {
+    const charts = savedGarment("varsity-jacket-womens", { size: "M", cup: "D" });
+    const pair = ["front_left", "front_left_bust"].map((id) => charts.find((c) => pieceIdOf(c) === id)!);
+    const docs = buildGarmentDocuments(request(pair, true, { cover: false, instructions: false }));
+    const notes = docs.map((doc) =>
+      pagesOf([doc], "notes")
+        .flatMap((page) => page.lines!)
+        .join("\n"),
+    );
+    expect(docs.map((doc) => doc.instructions)).toEqual(["off", "off", "off"]);
+    expect(notes[0]).toContain("Abbreviations:\nch = chain");
+    expect(notes[1]).toContain("Row 12: Increase 1 st at the start.");
+    expect(notes.slice(1).join("\n")).not.toContain("sc = single crochet");
+    // The bust schedule prints once, with the front's lines.
+    expect(notes.join("\n").split("Pass 1 (RS):").length).toBe(2);
+    expect(notes[1]).toContain("Pass 1 (RS):");
   });
 });
 

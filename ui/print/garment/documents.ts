@@ -11,6 +11,7 @@ import { readPrintLanguageChoice } from "../languages/languages";
 import { printLanguagePack, type PrintLanguagePack } from "../languages/pack";
 import { expandColorways, type Colorway } from "../legend/colorways";
 import type { PrintDocument, PrintPage } from "../pages/document";
+import { makingEssentialsLines } from "../pages/written/essentials";
 import { instructionsForPrint } from "../pages/written/for-print";
 import { refersToChart } from "../pages/written/refers-to-chart";
 import { noSections, type PrintSettings } from "../settings/print-settings";
@@ -58,6 +59,8 @@ export interface GarmentDocumentRequest {
   readonly coverKeyText?: string;
   readonly coverGridText?: string;
   readonly coverFinishedText?: string;
+  /** The labels the written rows give each material, by material identity: the key shows them. */
+  readonly writtenColorLabels?: ReadonlyMap<string, readonly string[]>;
 }
 
 export const CHARTS_INCLUDED_NOTE = "Charts are included because the making or assembly notes refer to them.";
@@ -153,16 +156,26 @@ const languageOf = (input: GarmentBuilderInput, chart: Pattern): PrintLanguagePa
 
 const inEnglish = (language: PrintLanguagePack) => (language.algorithmWording.language ?? "en") === "en";
 
-/** The lines under each abbreviations heading of the pieces' written rows, each heading once with its lines once. */
-function mergedAbbreviations(charts: readonly Pattern[], inputFor: (chart: Pattern) => GarmentBuilderInput): string {
+/**
+ * The lines under each abbreviations heading of the pieces' written rows
+ * (or, with the rows not printed or not written, of the lines printed
+ * beside their charts), each heading once with its lines once.
+ */
+function mergedAbbreviations(
+  charts: readonly Pattern[],
+  inputFor: (chart: Pattern) => GarmentBuilderInput,
+  rowsPrinted: boolean,
+): string {
   const blocks = new Map<string, string[]>();
   for (const chart of charts) {
     const language = languageOf(inputFor(chart), chart);
     const wording: InstructionWording = inEnglish(language) ? language.algorithmWording : enWording();
     const heading = `${wording.abbreviationsHeading}${wording.headingSuffix ?? ":"}`;
-    const written = instructionsForPrint(chart, { section: true, wording });
-    if (written.state !== "included") continue;
-    const lines = written.text.split("\n");
+    const written = instructionsForPrint(chart, { section: rowsPrinted, wording });
+    const lines =
+      written.state === "included"
+        ? written.text.split("\n")
+        : makingEssentialsLines({ pattern: chart, wording: language.wording, algorithmWording: wording });
     const at = lines.findIndex((line) => line.trim() === heading);
     if (at < 0) continue;
     const list = blocks.get(heading) ?? [];
@@ -260,6 +273,7 @@ export function buildGarmentDocuments(request: GarmentDocumentRequest): PrintDoc
     ? mergedAbbreviations(
         sets.flat().map((set) => set.chart),
         request.inputFor,
+        sections.instructions,
       )
     : "";
   const documents: PrintDocument[] = [];
@@ -294,8 +308,9 @@ export function buildGarmentDocuments(request: GarmentDocumentRequest): PrintDoc
           }
         : {}),
     };
-    const writtenLabels =
-      making && sections.instructions
+    const writtenLabels = request.writtenColorLabels
+      ? writtenColorLabelsFor(materials, [], false, request.writtenColorLabels)
+      : making && sections.instructions
         ? writtenColorLabelsFor(
             materials,
             [],
@@ -348,16 +363,17 @@ export function buildGarmentDocuments(request: GarmentDocumentRequest): PrintDoc
     }
   }
 
+  const pieceId = (chart: Pattern) => field(recordOf(chart) ?? {}, "pieceId");
   // A piece's bust schedule is printed by its companion's rows when those are written.
   const companionOf = (chart: Pattern) => {
-    const id = `${String(field(recordOf(chart) ?? {}, "pieceId"))}_bust`;
-    return bustReplacementSpan(chart)
-      ? pieces.find((other) => field(recordOf(other) ?? {}, "pieceId") === id)
-      : undefined;
+    const id = `${String(pieceId(chart))}_bust`;
+    return bustReplacementSpan(chart) ? pieces.find((other) => pieceId(other) === id) : undefined;
   };
+  // Without rows the main piece's lines print the schedule, which its companion then leaves out.
   const bustPrinted = (chart: Pattern): boolean => {
+    if (!sections.instructions) return pieces.some((other) => other !== chart && companionOf(other) === chart);
     const companion = companionOf(chart);
-    if (!companion || !sections.instructions) return false;
+    if (!companion) return false;
     const wording = languageOf(request.inputFor(companion), companion).algorithmWording;
     return instructionsForPrint(companion, { section: true, wording }).state === "included";
   };

@@ -1,5 +1,17 @@
 // Runs print preparation in its own worker, with progress and cancel.
 import { JobCancelled, throwIfCancelled, yieldToInterface } from "../core/cancel";
+import { GradingBudgetError } from "../sizes/grading";
+import { printCancelled, WORKER_STOPPED, WORKER_UNREADABLE } from "./errors";
+import {
+  precheckPreparation,
+  preparePrint,
+  requestTranslator,
+  type PrintPrepareProgress,
+  type PrintPrepareRequest,
+  type PrintPrepareResult,
+} from "./garments";
+import { packPrintResult, unpackPrintResult, type PackedPrintResult } from "./transfer";
+import type { PrintDocument } from "../pages/document";
 import type { WrittenInstructions } from "../pages/written/types";
 import type { BuyerMark } from "../buyer-mark/mark";
 import type { BuyerCopyPdfs } from "../export/buyer-copies";
@@ -9,10 +21,12 @@ import {
   preparePrintRows,
   PrintPrepareError,
   type PrepareMessage,
-  type PrepareOptions,
+  preparePrintPages,
   type PrepareReply,
-  type PrintPrepareRequest,
-  type PrintPrepareResult,
+  type PrintPagesRequest,
+  type PrintPdfProgress,
+  type PrintPdfRequest,
+  type PrintPdfResult,
   type PrintRowsRequest,
 } from "./protocol";
 
@@ -25,7 +39,9 @@ export interface PrepareWorker {
   terminate(): void;
 }
 
-export interface RunPrepareOptions extends PrepareOptions {
+export interface RunPrepareOptions<P = PrintPdfProgress> {
+  readonly signal?: AbortSignal;
+  readonly onProgress?: (progress: P) => void;
   /** Starts the worker; undefined runs the preparation on this thread. */
   readonly createWorker?: (() => PrepareWorker) | undefined;
 }
@@ -46,25 +62,47 @@ export const platformPrepareWorker = typeof Worker === "function" ? startModuleW
  * milliseconds. The chart itself keeps its cells.
  */
 function movingCells(message: PrepareMessage): [PrepareMessage, Transferable[]] {
-  if (!message.request) return [message, []];
+  if (message.job === "garments" || message.job === "pages" || !message.request) return [message, []];
   const cells = message.request.pattern.cells.slice();
   const request = { ...message.request, pattern: { ...message.request.pattern, cells } };
   return [{ ...message, request } as PrepareMessage, [cells.buffer]];
 }
 
+/** How a run ends: the error of a cancel, and the answer made of a "complete" reply (which may throw). */
+interface RunEnding<T> {
+  readonly cancelled: () => Error;
+  readonly complete: (result: unknown) => T;
+}
+
+const JOB_ENDING: RunEnding<never> = {
+  cancelled: () => new JobCancelled(),
+  complete: (result) => result as never,
+};
+
 /**
  * Runs one message in a fresh worker that lives until its final reply.
- * A cancel ends the worker at once and rejects with `JobCancelled`; replies
- * that arrive after the run settled are ignored. Errors meant for the user
- * come back as `PrintPrepareError`; a crashed worker or an unreadable reply
- * as a plain error. Without a worker `here` does the same work on this thread.
+ * A cancel ends the worker at once and rejects with the ending's cancel
+ * error; replies that arrive after the run settled are ignored. Errors
+ * meant for the user come back as `PrintPrepareError`; a crashed worker or
+ * an unreadable reply as a plain error. Without a worker `here` does the
+ * same work on this thread.
  */
-function runInWorker<T>(message: PrepareMessage, options: RunPrepareOptions, here: () => Promise<T>): Promise<T> {
+function runInWorker<T>(
+  message: PrepareMessage,
+  options: RunPrepareOptions<never>,
+  here: () => Promise<T>,
+  ending: RunEnding<T> = JOB_ENDING,
+): Promise<T> {
   const { signal, onProgress } = options;
-  if (signal?.aborted) return Promise.reject(new JobCancelled());
+  if (signal?.aborted) return Promise.reject(ending.cancelled());
   const create = "createWorker" in options ? options.createWorker : platformPrepareWorker;
   if (!create) return here();
-  const worker = create();
+  let worker: PrepareWorker;
+  try {
+    worker = create();
+  } catch (error) {
+    return Promise.reject(error);
+  }
   return new Promise((resolve, reject) => {
     let settled = false;
     const settle = (finish: () => void) => {
@@ -75,19 +113,22 @@ function runInWorker<T>(message: PrepareMessage, options: RunPrepareOptions, her
       worker.terminate();
       finish();
     };
-    const abort = () => settle(() => reject(new JobCancelled()));
+    const abort = () => settle(() => reject(ending.cancelled()));
     signal?.addEventListener("abort", abort, { once: true });
     worker.onmessage = ({ data }) => {
       if (settled) return;
-      if (data.type === "progress") return onProgress?.(data.progress);
-      settle(() =>
-        data.type === "complete" ? resolve(data.result as T) : reject(new PrintPrepareError(data.message)),
-      );
+      if (data.type === "progress") return onProgress?.(data.progress as never);
+      settle(() => {
+        if (data.type !== "complete") return reject(new PrintPrepareError(data.message));
+        try {
+          resolve(ending.complete(data.result));
+        } catch (error) {
+          reject(error);
+        }
+      });
     };
-    worker.onerror = (event) =>
-      settle(() => reject(new Error(event.message || "The print preparation worker stopped unexpectedly.")));
-    worker.onmessageerror = () =>
-      settle(() => reject(new Error("The print preparation worker returned unreadable page data.")));
+    worker.onerror = (event) => settle(() => reject(new Error(event.message || WORKER_STOPPED)));
+    worker.onmessageerror = () => settle(() => reject(new Error(WORKER_UNREADABLE)));
     try {
       worker.postMessage(...movingCells(message));
     } catch (error) {
@@ -97,11 +138,52 @@ function runInWorker<T>(message: PrepareMessage, options: RunPrepareOptions, her
 }
 
 /** Prepares the PDF file of the chart's print document away from the interface thread. */
-export const runPrintPreparation = (
-  request: PrintPrepareRequest,
-  options: RunPrepareOptions = {},
-): Promise<PrintPrepareResult> =>
+export const runPrintPdf = (request: PrintPdfRequest, options: RunPrepareOptions = {}): Promise<PrintPdfResult> =>
   runInWorker({ job: "pdf", request }, options, () => preparePrintPdf(request, options));
+
+/**
+ * Prepares a garment's documents (in its own size or in several), or one
+ * chart's in several sizes, in a worker of its own, and makes them whole
+ * again here. The budgets are checked first, before any worker exists; a cancel rejects with the
+ * "AbortError" of a preparation. Without workers the preparation runs on
+ * this thread, yielding between its steps.
+ */
+export async function runPrintPreparation(
+  request: PrintPrepareRequest,
+  options: RunPrepareOptions<PrintPrepareProgress> = {},
+): Promise<PrintPrepareResult> {
+  if (options.signal?.aborted) throw printCancelled();
+  try {
+    precheckPreparation(request);
+  } catch (error) {
+    throw error instanceof GradingBudgetError
+      ? new PrintPrepareError(requestTranslator(request)("print.prepare.tooLarge"))
+      : error;
+  }
+  return runInWorker({ job: "garments", request }, options, () => preparePrint(request, options), {
+    cancelled: printCancelled,
+    complete: (result) => unpackPrintResult(result as PackedPrintResult, request),
+  });
+}
+
+/** Prepared documents to write as one file, with what their wording is made again from. */
+export type PrintPagesInput = Omit<PrintPagesRequest, "documents"> & { readonly documents: readonly PrintDocument[] };
+
+/**
+ * Writes prepared documents (a garment's, or several sizes') as one PDF
+ * file away from the interface thread: they cross as they came from the
+ * preparation, and the pages are painted and written in the worker.
+ */
+export function runPrintPages(input: PrintPagesInput, options: RunPrepareOptions = {}): Promise<PrintPdfResult> {
+  let request: PrintPagesRequest;
+  try {
+    const { documents } = packPrintResult({ documents: input.documents } as PrintPrepareResult, input);
+    request = { ...input, documents };
+  } catch (error) {
+    return Promise.reject(error);
+  }
+  return runInWorker({ job: "pages", request }, options, () => preparePrintPages(request, options));
+}
 
 /**
  * Writes the chart's instruction rows away from the interface thread (a
@@ -135,7 +217,7 @@ export interface BuyerCopiesRun {
  * work runs on this thread.
  */
 export function startBuyerCopies(
-  request: PrintPrepareRequest,
+  request: PrintPdfRequest,
   options: Pick<RunPrepareOptions, "createWorker"> = {},
 ): BuyerCopiesRun {
   const create = "createWorker" in options ? options.createWorker : platformPrepareWorker;
@@ -165,8 +247,8 @@ export function startBuyerCopies(
       if (data.type === "complete") waiting?.resolve(data.result as Uint8Array);
       else if (data.type === "error") waiting?.reject(new PrintPrepareError(data.message));
     };
-    started.onerror = (event) => fail(new Error(event.message || "The print preparation worker stopped unexpectedly."));
-    started.onmessageerror = () => fail(new Error("The print preparation worker returned unreadable page data."));
+    started.onerror = (event) => fail(new Error(event.message || WORKER_STOPPED));
+    started.onmessageerror = () => fail(new Error(WORKER_UNREADABLE));
     return started;
   };
   return {

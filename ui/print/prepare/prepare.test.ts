@@ -7,18 +7,18 @@ import { writeChecked } from "../testing/pdf-file";
 import { run } from "../testing/tools";
 import { instructionsForPrint } from "../pages/written/for-print";
 import { writtenPackageReason } from "../pages/written/export-choice";
-import { runPrintPreparation, runPrintRows, startBuyerCopies, type PrepareWorker } from "./client";
+import { runPrintPdf, runPrintRows, startBuyerCopies, type PrepareWorker } from "./client";
+import { scriptedWorker } from "./testing/workers";
 import {
   answerPrepareMessage,
   PREPARE_UNEXPECTED,
   PrintPrepareError,
   type PrepareMessage,
   type PrepareReply,
-  type PrintPrepareReply,
-  type PrintPrepareRequest,
+  type PrintPdfRequest,
 } from "./protocol";
 
-const request = (changes: Partial<PrintPrepareRequest> = {}): PrintPrepareRequest => ({
+const request = (changes: Partial<PrintPdfRequest> = {}): PrintPdfRequest => ({
   pattern: ringChart(40, 40, 3),
   settings: patternSettings(5),
   fontBytes: {
@@ -60,28 +60,15 @@ function threadWorker(): PrepareWorker & { terminated: boolean; jobs: string[]; 
   return worker;
 }
 
-/** A worker that only records; the test answers for it. */
-function scriptedWorker() {
-  const worker = {
-    onmessage: null,
-    onmessageerror: null,
-    onerror: null,
-    postMessage: vi.fn(),
-    terminate: vi.fn(),
-  } as unknown as PrepareWorker & { postMessage: ReturnType<typeof vi.fn>; terminate: ReturnType<typeof vi.fn> };
-  const reply = (data: PrintPrepareReply) => worker.onmessage?.({ data } as MessageEvent<PrepareReply<unknown>>);
-  return { worker, reply };
-}
-
 describe("print preparation", () => {
   it("writes a file that qpdf accepts, reads back as text and reports each page, in the worker and on this thread alike", async () => {
     const progress: string[] = [];
     const worker = threadWorker();
-    const inWorker = await runPrintPreparation(request(), {
+    const inWorker = await runPrintPdf(request(), {
       createWorker: () => worker,
       onProgress: (p) => progress.push(`${p.phase} ${p.done}/${p.total}`),
     });
-    const here = await runPrintPreparation(request(), { createWorker: undefined });
+    const here = await runPrintPdf(request(), { createWorker: undefined });
     expect(inWorker.bytes).toEqual(here.bytes);
     expect(worker.terminated).toBe(true);
     expect(progress).toEqual([
@@ -96,7 +83,7 @@ describe("print preparation", () => {
   it("says so in the user's words when every section is off", async () => {
     const off = { cover: false, notes: false, materials: false, chart: false, instructions: false, terms: false };
     await expect(
-      runPrintPreparation(request({ settings: patternSettings(5, { sections: off }) }), { createWorker: threadWorker }),
+      runPrintPdf(request({ settings: patternSettings(5, { sections: off }) }), { createWorker: threadWorker }),
     ).rejects.toEqual(new PrintPrepareError("Nothing to print: every section is switched off."));
   });
 
@@ -111,9 +98,9 @@ describe("print preparation", () => {
 
   it("a signal fired before the call starts no worker", async () => {
     const create = vi.fn(threadWorker);
-    await expect(
-      runPrintPreparation(request(), { signal: AbortSignal.abort(), createWorker: create }),
-    ).rejects.toBeInstanceOf(JobCancelled);
+    await expect(runPrintPdf(request(), { signal: AbortSignal.abort(), createWorker: create })).rejects.toBeInstanceOf(
+      JobCancelled,
+    );
     expect(create).not.toHaveBeenCalled();
   });
 
@@ -121,7 +108,7 @@ describe("print preparation", () => {
     const { worker, reply } = scriptedWorker();
     const controller = new AbortController();
     const onProgress = vi.fn();
-    const run = runPrintPreparation(request(), { signal: controller.signal, createWorker: () => worker, onProgress });
+    const run = runPrintPdf(request(), { signal: controller.signal, createWorker: () => worker, onProgress });
     reply({ type: "progress", progress: { phase: "pages", done: 1, total: 9 } });
     controller.abort();
     expect(worker.terminate).toHaveBeenCalledTimes(1);
@@ -155,7 +142,7 @@ describe("print preparation", () => {
     ],
   ])("%s ends the worker and fails the run", async (_name, fail, expected) => {
     const { worker } = scriptedWorker();
-    const run = runPrintPreparation(request(), { createWorker: () => worker });
+    const run = runPrintPdf(request(), { createWorker: () => worker });
     fail(worker);
     await expect(run).rejects.toEqual(expected);
     expect(worker.terminate).toHaveBeenCalledTimes(1);
@@ -166,7 +153,7 @@ describe("print preparation", () => {
     worker.postMessage.mockImplementation(() => {
       throw new DOMException("could not be cloned", "DataCloneError");
     });
-    await expect(runPrintPreparation(request(), { createWorker: () => worker })).rejects.toMatchObject({
+    await expect(runPrintPdf(request(), { createWorker: () => worker })).rejects.toMatchObject({
       name: "DataCloneError",
     });
     expect(worker.terminate).toHaveBeenCalledTimes(1);
@@ -238,7 +225,7 @@ describe("the instruction rows for the print dialog", () => {
     [true, true],
     [false, false],
   ])("making essentials asked for (%s) reach the file's materials pages", async (essentials, spelledOut) => {
-    const result = await runPrintPreparation(request({ includeMakingEssentials: essentials }), {
+    const result = await runPrintPdf(request({ includeMakingEssentials: essentials }), {
       createWorker: threadWorker,
     });
     const text = run("pdftotext", [writeChecked("essentials.pdf", result.bytes), "-"]).replace(/\s+/g, " ");
@@ -247,7 +234,7 @@ describe("the instruction rows for the print dialog", () => {
 
   it("the rows the dialog has are the rows the file prints", async () => {
     const given = writtenRows(3);
-    const result = await runPrintPreparation(
+    const result = await runPrintPdf(
       request({
         written: {
           ...given,

@@ -1,8 +1,10 @@
 // What the print dialog sends to the preparation worker and what comes back.
 // A message names its job: "rows" writes the chart's instruction rows when
-// the dialog opens, "pdf" lays out the document and writes the file. The
-// request is copied into the worker whole (the chart record, settings and
-// the four font files as bytes); the answer comes back as plain data.
+// the dialog opens, "pdf" lays out the document and writes the file,
+// "garments" lays out a garment's documents (in one size or several) and
+// "pages" writes prepared documents as one file. The request is copied into
+// the worker whole (the charts, settings and the four font files as bytes);
+// the answer comes back as plain data.
 import type { Pattern } from "../../document";
 import type { RgbaPicture } from "../../base/services/types";
 import { buildPrintDocument, type PrintDocumentRequest } from "../builder/build-document";
@@ -12,7 +14,6 @@ import { printLanguagePack } from "../languages/pack";
 import { translatePrintEnglish } from "../wording/default-wording";
 import { printFontSetFromBytes } from "../fonts/print-fonts";
 import type { PrintSettings } from "../settings/print-settings";
-import type { FontKey } from "../core/target";
 import { printDocumentsPdf } from "../export/pdf";
 import { throwIfCancelled, yieldToInterface } from "../core/cancel";
 import { instructionsForPrint } from "../pages/written/for-print";
@@ -21,10 +22,22 @@ import type { BuyerMark } from "../buyer-mark/mark";
 import type { PrintBrand } from "../settings/brand";
 import type { YarnLookup } from "../legend/types";
 import { prepareBuyerCopyPdfs, type BuyerCopyPdfs } from "../export/buyer-copies";
+import type { PrintFontSet } from "../fonts/print-fonts";
+import { GradingBudgetError } from "../sizes/grading";
+import { PREPARE_UNEXPECTED, PrintPrepareError } from "./errors";
+import {
+  preparePrint,
+  requestTranslator,
+  type PrintFontBytes,
+  type PrintPrepareProgress,
+  type PrintPrepareRequest,
+} from "./garments";
+import { packPrintResult, unpackPrintResult, type PackedPrintDocument, type PackedPrintResult } from "./transfer";
 
-export type PrintFontBytes = Readonly<Record<FontKey, Uint8Array>>;
+export type { PrintFontBytes } from "./garments";
+export { PREPARE_UNEXPECTED, PrintPrepareError } from "./errors";
 
-export interface PrintPrepareRequest {
+export interface PrintPdfRequest {
   /** With `materialTotals` (a garment piece's own materials), the key prints those counts and amounts. */
   readonly pattern: PrintDocumentRequest["pattern"];
   readonly settings: PrintSettings;
@@ -71,48 +84,51 @@ export interface PrintRowsRequest {
  */
 export interface BuyerCopyMessage {
   readonly job: "copy";
-  readonly request?: PrintPrepareRequest;
+  readonly request?: PrintPdfRequest;
   readonly mark: BuyerMark;
   /** Milliseconds since 1970, written as the copy's creation date. */
   readonly creationDate: number;
 }
 
+/** Prepared documents written as one file: the documents as they crossed, and the fonts they print with. */
+export interface PrintPagesRequest {
+  readonly documents: readonly PackedPrintDocument[];
+  readonly fontBytes: PrintFontBytes;
+  readonly strings: Readonly<Record<string, string>>;
+  readonly locale: string;
+  readonly choice: PrintPrepareRequest["choice"];
+  /** Milliseconds since 1970, written as the creation date. */
+  readonly creationDate: number;
+}
+
 export type PrepareMessage =
-  | { readonly job: "pdf"; readonly request: PrintPrepareRequest }
+  | { readonly job: "pdf"; readonly request: PrintPdfRequest }
   | { readonly job: "rows"; readonly request: PrintRowsRequest }
+  | { readonly job: "garments"; readonly request: PrintPrepareRequest }
+  | { readonly job: "pages"; readonly request: PrintPagesRequest }
   | BuyerCopyMessage;
 
 /** "layout" while the document is laid out, then "pages" once per page written. */
-export interface PrintPrepareProgress {
+export interface PrintPdfProgress {
   readonly phase: "layout" | "pages";
   readonly done: number;
   readonly total: number;
 }
 
-export interface PrintPrepareResult {
+export interface PrintPdfResult {
   readonly bytes: Uint8Array;
   readonly pageCount: number;
 }
 
 /** The worker's replies to one message: any number of progress reports, then one final reply. */
 export type PrepareReply<T> =
-  | { readonly type: "progress"; readonly progress: PrintPrepareProgress }
+  | { readonly type: "progress"; readonly progress: PrintPdfProgress | PrintPrepareProgress }
   | { readonly type: "complete"; readonly result: T }
   | { readonly type: "error"; readonly public: true; readonly message: string };
 
-export type PrintPrepareReply = PrepareReply<PrintPrepareResult>;
-
-/** An error whose message is already in the user's words. */
-export class PrintPrepareError extends Error {
-  override readonly name = "PrintPrepareError";
-}
-
-export const PREPARE_UNEXPECTED =
-  "Pages could not be prepared. Please try again, or choose fewer sizes or smaller charts.";
-
 export interface PrepareOptions {
   readonly signal?: AbortSignal;
-  readonly onProgress?: (progress: PrintPrepareProgress) => void;
+  readonly onProgress?: (progress: PrintPdfProgress) => void;
 }
 
 /**
@@ -121,10 +137,7 @@ export interface PrepareOptions {
  * thread it yields after every page and stops at the next one once the
  * signal fires.
  */
-export async function preparePrintPdf(
-  request: PrintPrepareRequest,
-  options: PrepareOptions = {},
-): Promise<PrintPrepareResult> {
+export async function preparePrintPdf(request: PrintPdfRequest, options: PrepareOptions = {}): Promise<PrintPdfResult> {
   const { signal, onProgress } = options;
   throwIfCancelled(signal);
   onProgress?.({ phase: "layout", done: 0, total: 1 });
@@ -146,7 +159,7 @@ export const lotLookup = (lots: Readonly<Record<number, string>>): YarnLookup =>
 });
 
 /** The request's fonts and document; a document without pages is refused in the user's words. */
-function requestDocument(request: PrintPrepareRequest) {
+function requestDocument(request: PrintPdfRequest) {
   const fonts = printFontSetFromBytes(request.fontBytes);
   const doc = buildPrintDocument({
     pattern: request.pattern,
@@ -173,7 +186,7 @@ function requestDocument(request: PrintPrepareRequest) {
  * The copies of a batch from the print dialog's request: the document laid
  * out with the first copy's mark and its title, then painted once.
  */
-export function prepareBuyerCopies(request: PrintPrepareRequest, first: BuyerMark): Promise<BuyerCopyPdfs> {
+export function prepareBuyerCopies(request: PrintPdfRequest, first: BuyerMark): Promise<BuyerCopyPdfs> {
   const { fonts, doc } = requestDocument({
     ...request,
     buyerMark: first,
@@ -203,10 +216,39 @@ function answerBuyerCopy(message: BuyerCopyMessage, batch: BuyerCopyBatch): Prom
 export const preparePrintRows = (request: PrintRowsRequest): WrittenInstructions =>
   instructionsForPrint(request.pattern, { section: true });
 
+/**
+ * Writes prepared documents as one PDF file: the fonts parsed once, the
+ * documents made whole again, the progress reported per page.
+ */
+export async function preparePrintPages(
+  request: PrintPagesRequest,
+  options: PrepareOptions = {},
+  fonts: PrintFontSet = printFontSetFromBytes(request.fontBytes),
+): Promise<PrintPdfResult> {
+  const { signal, onProgress } = options;
+  const packed = { documents: request.documents } as PackedPrintResult;
+  const { documents } = unpackPrintResult(packed, request, fonts);
+  const bytes = await printDocumentsPdf(documents, fonts, {
+    creationDate: new Date(request.creationDate),
+    lang: request.locale,
+    ...(signal ? { signal } : {}),
+    onProgress: (done, total) => onProgress?.({ phase: "pages", done, total }),
+  });
+  return { bytes, pageCount: documents.reduce((sum, doc) => sum + doc.pages.length, 0) };
+}
+
+/** The words of a failed garment preparation: its own for one meant for the user, else the catalogue's. */
+function garmentFailure(error: unknown, request: PrintPrepareRequest): string {
+  const t = requestTranslator(request);
+  if (error instanceof GradingBudgetError) return t("print.prepare.tooLarge");
+  if (error instanceof PrintPrepareError) return error.message;
+  return t("print.prepare.unexpected");
+}
+
 /** The worker's answer to one message: progress replies through `post`, then one final reply. */
 export async function answerPrepareMessage(
   message: PrepareMessage,
-  post: (reply: PrepareReply<PrintPrepareResult | WrittenInstructions | Uint8Array>, transfer?: Transferable[]) => void,
+  post: (reply: PrepareReply<unknown>, transfer?: Transferable[]) => void,
   batch: BuyerCopyBatch = {},
 ): Promise<void> {
   try {
@@ -215,9 +257,19 @@ export async function answerPrepareMessage(
       const bytes = await answerBuyerCopy(message, batch);
       return post({ type: "complete", result: bytes }, [bytes.buffer]);
     }
-    const result = await preparePrintPdf(message.request, {
-      onProgress: (progress) => post({ type: "progress", progress }),
-    });
+    const onProgress = (progress: PrintPdfProgress | PrintPrepareProgress) => post({ type: "progress", progress });
+    if (message.job === "garments") {
+      try {
+        const result = await preparePrint(message.request, { onProgress });
+        return post({ type: "complete", result: packPrintResult(result, message.request) });
+      } catch (error) {
+        return post({ type: "error", public: true, message: garmentFailure(error, message.request) });
+      }
+    }
+    const result =
+      message.job === "pages"
+        ? await preparePrintPages(message.request, { onProgress })
+        : await preparePrintPdf(message.request, { onProgress });
     post({ type: "complete", result }, [result.bytes.buffer]);
   } catch (error) {
     post({

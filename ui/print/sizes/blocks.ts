@@ -5,12 +5,18 @@
 import { createPattern, type PaletteEntry, type Pattern } from "../../document";
 import type { InstructionResult } from "../../instructions";
 import { buildPrintDocument, documentLanguage, type PrintDocumentRequest } from "../builder/build-document";
-import { combineMaterials, cutYarnYards, materialIdentity, type MaterialsChart } from "../garment/materials";
+import {
+  combineMaterials,
+  cutYarnYards,
+  materialIdentity,
+  type ExtrasByChart,
+  type MaterialsChart,
+} from "../garment/materials";
 import { field, recordOf } from "../garment/pieces";
 import { garmentSizeLabel, numberFormat, type GarmentSizeCard } from "../garment/sheet";
 import type { PrintDocument } from "../pages/document";
 import { noSections, type PrintSettings } from "../settings/print-settings";
-import type { PrintTranslate } from "../wording/wording";
+import type { PrintTranslate, PrintWording } from "../wording/wording";
 import type { GradedSize } from "./grading";
 
 const YARD_M = 0.9144;
@@ -178,13 +184,65 @@ export function paletteYarnValues(materials: MaterialsChart): { yards?: number; 
     });
 }
 
+type MaterialsLede = PrintWording["materialsLede"];
+
+/**
+ * How a size document's materials lede was made: a catalogue text counted
+ * by the colours in place of the wording's own lede (`key` with its other
+ * values), then the text after it. A prepared document sends this in place
+ * of the lede, whose function cannot leave the preparation worker.
+ */
+export interface MaterialsLedeForm {
+  readonly key?: string;
+  readonly values?: Readonly<Record<string, string | number>>;
+  readonly suffix: string;
+}
+
+const ledeForms = new WeakMap<MaterialsLede, MaterialsLedeForm>();
+
+/** The form of a lede made by the two functions below, or undefined for a wording's own. */
+export const materialsLedeForm = (wording: PrintWording): MaterialsLedeForm | undefined =>
+  ledeForms.get(wording.materialsLede);
+
+/** A lede and the text after it, one space between; either alone when the other is empty. */
+export const joinedLede = (lede: string, suffix: string): string =>
+  [lede, suffix].filter((part) => part !== "").join(" ");
+
+/** The lede a form describes: its catalogue text for the colours (else `own`), then its suffix. */
+export function formedLede(form: MaterialsLedeForm, own: MaterialsLede, t: PrintTranslate): MaterialsLede {
+  const { key, values, suffix } = form;
+  const lede: MaterialsLede = (material, detail, colors) =>
+    joinedLede(key === undefined ? own(material, detail, colors) : t(key, { ...values, colors }), suffix);
+  ledeForms.set(lede, form);
+  return lede;
+}
+
+function withLede(input: PrintDocumentRequest, materialsLede: MaterialsLede, form: MaterialsLedeForm) {
+  const language = documentLanguage(input);
+  ledeForms.set(materialsLede, form);
+  return { ...input, language: { ...language, wording: { ...language.wording, materialsLede } } };
+}
+
 /** A copy of a builder input whose materials lede ends with the text. */
 export function withMaterialsLedeSuffix(input: PrintDocumentRequest, text: string): PrintDocumentRequest {
-  const language = documentLanguage(input);
-  const { wording } = language;
-  const materialsLede: typeof wording.materialsLede = (material, detail, colors) =>
-    [wording.materialsLede(material, detail, colors), text].filter((part) => part !== "").join(" ");
-  return { ...input, language: { ...language, wording: { ...wording, materialsLede } } };
+  const { wording } = documentLanguage(input);
+  const inner = ledeForms.get(wording.materialsLede);
+  return withLede(
+    input,
+    (material, detail, colors) => joinedLede(wording.materialsLede(material, detail, colors), text),
+    { ...inner, suffix: joinedLede(inner?.suffix ?? "", text) },
+  );
+}
+
+/** A copy of a builder input whose materials lede is the catalogue text of `key`, counted by the key's colours. */
+export function withCountedMaterialsLede(
+  input: PrintDocumentRequest,
+  key: string,
+  values: Readonly<Record<string, string | number>>,
+  t: PrintTranslate,
+): PrintDocumentRequest {
+  const form = { key, values, suffix: "" };
+  return withLede(input, formedLede(form, documentLanguage(input).wording.materialsLede, t), form);
 }
 
 /**
@@ -234,14 +292,38 @@ export function pieceNameOf(chart: Pattern): string {
  */
 export function sizeYarnMap(size: GradedSize, translate?: PrintTranslate): Map<string, SizeYarnValue> {
   const charts = sizePieces(size);
+  return chartsYarnMap(charts, {
+    title: size.size,
+    typedSkeins: size.current,
+    extraYards: new Map(charts.map((chart) => [chart, cutYarnYards(chart, size)])),
+    ...(translate ? { translate } : {}),
+  });
+}
+
+/**
+ * What one size's charts need of each material, by material identity: the
+ * stitches (the foundation row and any extra yards added), and yards and
+ * skeins when every chart has yards per cell; skeins the designer typed
+ * only with `typedSkeins`.
+ */
+export function chartsYarnMap(
+  charts: readonly Pattern[],
+  options: {
+    readonly title: string;
+    readonly typedSkeins: boolean;
+    readonly extraYards?: ExtrasByChart;
+    readonly translate?: PrintTranslate;
+  },
+): Map<string, SizeYarnValue> {
+  const { translate } = options;
   const map = new Map<string, SizeYarnValue>();
   if (charts.length === 0) return map;
   const yardage = charts.every((chart) => (chart.gauge?.yardsPerCell ?? 0) > 0);
   const combined = combineMaterials(charts, {
-    title: size.size,
+    title: options.title,
     names: charts.map(pieceNameOf),
     essentials: true,
-    extraYards: new Map(charts.map((chart) => [chart, cutYarnYards(chart, size)])),
+    ...(options.extraYards ? { extraYards: options.extraYards } : {}),
   });
   const typed = new Map<string, number>();
   for (const entry of charts.flatMap((chart) => chart.palette)) {
@@ -254,7 +336,7 @@ export function sizeYarnMap(size: GradedSize, translate?: PrintTranslate): Map<s
     const count = combined.materialTotals.counts.get(entry.key) ?? 0;
     if (count <= 0 && !typed.has(id)) continue;
     const line = yardage ? lines.find((l) => l.key === entry.key) : undefined;
-    const manual = size.current ? typed.get(id) : undefined;
+    const manual = options.typedSkeins ? typed.get(id) : undefined;
     map.set(id, {
       name: translate ? yarnLabel(entry, translate) : entry.name,
       stitches: count,

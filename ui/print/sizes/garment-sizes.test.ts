@@ -21,12 +21,13 @@ const source = checkOtherSizes(saved);
 const graded = gradeGarmentSizes(source, ["S", "M", "L"], gradingBudgetFor(source));
 
 interface Case {
+  readonly saved?: readonly Pattern[];
   readonly sizes?: readonly GradedSize[];
   readonly sections?: Partial<PrintSections>;
   readonly spanish?: boolean;
 }
 
-function compose({ sizes = graded.sizes, sections = {}, spanish = false }: Case = {}) {
+function compose({ saved: pieces = saved, sizes = graded.sizes, sections = {}, spanish = false }: Case = {}) {
   const settings = patternSettings(4, { sections: { ...ALL, ...sections } });
   const resolved: GradingResult[] = [];
   const inputFor = (chart: Pattern) => {
@@ -40,7 +41,7 @@ function compose({ sizes = graded.sizes, sections = {}, spanish = false }: Case 
     };
   };
   const request: GarmentSizesRequest = {
-    saved,
+    saved: pieces,
     result: { sizes, excluded: [] },
     inputFor,
     settings,
@@ -196,6 +197,26 @@ describe("a garment printed in several sizes", () => {
       },
     ],
   ])("%s", (_name, input, check) => check(compose(input)));
+});
+
+describe("the key's written colour labels", () => {
+  const letteredSaved = saved.map((chart) => ({
+    ...chart,
+    instructions: { ...chart.instructions, format: { colorLabel: "letter" as const } },
+  }));
+  const letteredSource = checkOtherSizes(letteredSaved);
+  const lettered = gradeGarmentSizes(letteredSource, ["S", "M", "L"], gradingBudgetFor(letteredSource)).sizes;
+  const keyLabels = (docs: readonly PrintDocument[]) =>
+    docs[0].legend!.rows.map((row) => [row.label, ...(row.writtenLabels ?? [])].join(" = "));
+
+  it("shows the letters the combined rows use, and none where the rows use the palette's names", () => {
+    const letters = keyLabels(compose({ saved: letteredSaved, sizes: lettered }).docs);
+    expect(letters.length).toBeGreaterThan(1);
+    for (const row of letters) expect(row).toMatch(/ = [A-Z]$/);
+    for (const row of keyLabels(compose().docs)) expect(row).not.toContain(" = ");
+    const charts = compose({ saved: letteredSaved, sizes: lettered, sections: { instructions: false } });
+    expect(keyLabels(charts.docs).join()).not.toContain(" = ");
+  });
 });
 
 describe("the yarn suggestion", () => {

@@ -27,7 +27,7 @@ import { buildGarmentDocuments, type GarmentBuilderInput } from "../garment/docu
 import {
   applyMaterialSymbols,
   assignMaterialSymbols,
-  combineMaterials,
+  collectWrittenColorLabels,
   materialIdentity,
   notesWithQuantity,
   type MaterialSymbols,
@@ -37,7 +37,7 @@ import { field, pieceQuantity, recordOf } from "../garment/pieces";
 import { assemblyText, garmentMeasurementsText, garmentSizeLabel, numberFormat } from "../garment/sheet";
 import { buildPrintInfo } from "../info/info";
 import { packSampleSheets } from "../pages/chart/sample-sheets";
-import type { PrintDocument, PrintPage } from "../pages/document";
+import type { PrintDocument } from "../pages/document";
 import { instructionsForPrint } from "../pages/written/for-print";
 import { markBustSchedulePrinted } from "../pages/written/printed-notes";
 import { refersToChart } from "../pages/written/refers-to-chart";
@@ -54,24 +54,29 @@ import {
   sizePieces,
   sizeYarnMap,
   textDocument,
+  withCountedMaterialsLede,
   withMaterialsLedeSuffix,
-  yarnAmountText,
-  yarnTotalText,
   type SizeYarnValue,
 } from "./blocks";
-import { combineSizeCharts, groupSampleStrips, sizeChartKind, type SizedChart } from "./combined-charts";
+import { sizeChartKind, type SizedChart } from "./combined-charts";
 import { rowWordsOf } from "./combined-groups";
 import { combineSizeTexts } from "./combined-text";
 import { verifyGradedPieces, type GradedSize, type GradingResult } from "./grading";
 import { mergeAbbreviationsAndNotes, mergePieceNotes, type AbbreviationsAndNotesEntry } from "./merged-notes";
 import { combineSizeInstructions, type MultiSizeInstructions } from "./multi-size-rows";
+import {
+  composeWithRestarts,
+  sizeChartDocuments,
+  termsDocument,
+  wasteAllowances,
+  yarnAmountRows,
+  type SizeAttempt,
+} from "./size-set-steps";
 import { sizingSheetPage } from "./size-table";
 
 const HEADING_MARK = "\u2063";
 const CM_PER_INCH = 2.54;
-const YARD_M = 0.9144;
 const STRIP_ROWS = 10;
-const LARGE_CELL_MM = 6.35;
 
 export interface GarmentSizesRequest {
   /** The saved piece charts: the designed size. */
@@ -293,13 +298,6 @@ export function dropPrintedNoteLines(notes: string, printed: string): string {
     .join("\n\n");
 }
 
-/** A size struck from the print a second time: the restart would never end. */
-class SizeExcludedTwice extends Error {
-  constructor(size: string) {
-    super(`size ${size} was excluded twice`);
-  }
-}
-
 /** The palette entries a chart works: the keys of every cell that is not a no-stitch cell, the empty cell included. */
 function usedEntries(chart: Pattern): PaletteEntry[] {
   const marks = noStitchOf(chart)?.mask;
@@ -326,28 +324,18 @@ const worked = (chart: Pattern) => {
  * the sizing sheet and the combined charts propagate.
  */
 export function composeGarmentSizes(request: GarmentSizesRequest): PrintDocument[] {
-  const removed = new Set<string>();
-  let extra: SizeIssue[] = [];
-  for (;;) {
-    const attempt = composeOnce(request, removed, extra);
-    if (!("restart" in attempt)) {
-      request.onResolved?.(attempt.resolved);
-      return attempt.documents;
-    }
-    for (const { size = "" } of attempt.restart) {
-      if (removed.has(size)) throw new SizeExcludedTwice(size);
-      removed.add(size);
-    }
-    extra = [...extra, ...attempt.restart];
-  }
+  const { documents, resolved } = composeWithRestarts<GradingResult, SizeIssue>((removed, written) =>
+    composeOnce(request, removed, written),
+  );
+  request.onResolved?.(resolved);
+  return documents;
 }
 
-/** A finished composition with the sizes it printed, or the sizes its writing left out, to start again without. */
-type Attempt =
-  | { readonly documents: PrintDocument[]; readonly resolved: GradingResult }
-  | { readonly restart: SizeIssue[] };
-
-function composeOnce(request: GarmentSizesRequest, removed: ReadonlySet<string>, written: SizeIssue[]): Attempt {
+function composeOnce(
+  request: GarmentSizesRequest,
+  removed: ReadonlySet<string>,
+  written: SizeIssue[],
+): SizeAttempt<GradingResult, SizeIssue> {
   const { t, locale } = request;
   const asked = request.pieceIds ? new Set(request.pieceIds) : undefined;
   const wanted = (chart: Pattern) => !asked || asked.has(pieceIdOf(chart));
@@ -590,6 +578,9 @@ function composeOnce(request: GarmentSizesRequest, removed: ReadonlySet<string>,
   const printedLines = new Set<string>();
   const merged = mergeAbbreviationsAndNotes(noteEntries, printedLines, !sections.instructions, t, labels.length);
 
+  // Written colour labels.
+  const writtenLabels = sections.instructions ? keyWrittenLabels(noteEntries) : undefined;
+
   // Units.
   const metric = saved[0].units === "metric";
   const numbers = numberFormat(locale);
@@ -648,17 +639,8 @@ function composeOnce(request: GarmentSizesRequest, removed: ReadonlySet<string>,
         ...(making && info.notionsText.trim() === "" ? { notionsText } : {}),
       },
     };
-    if (suggestion && info.yarnText.trim() === "") {
-      const { wording } = language;
-      const weight = t(`yarnWeight.${suggestion.weight}`);
-      out = {
-        ...out,
-        language: {
-          ...language,
-          wording: { ...wording, materialsLede: (_m, _d, colors) => t("print.sizes.yarnLede", { weight, colors }) },
-        },
-      };
-    }
+    if (suggestion && info.yarnText.trim() === "")
+      out = withCountedMaterialsLede(out, "print.sizes.yarnLede", { weight: t(`yarnWeight.${suggestion.weight}`) }, t);
     return withMaterialsLedeSuffix(out, t("print.sizes.keyCountSize", { size: referenceLabel }));
   };
   const front = buildGarmentDocuments({
@@ -673,6 +655,7 @@ function composeOnce(request: GarmentSizesRequest, removed: ReadonlySet<string>,
     coverSizeText: sizeListText(labels),
     coverSizeLabel: t("print.sizes.title"),
     coverKeyText: combinedKey,
+    ...(writtenLabels ? { writtenColorLabels: writtenLabels } : {}),
   });
   documents.push(...front);
 
@@ -740,7 +723,13 @@ function composeOnce(request: GarmentSizesRequest, removed: ReadonlySet<string>,
   const notesText = [
     piecesColoursText(colourEntries, documents, t),
     ageLines,
-    sections.materials ? wasteAllowances(verified, labels, printedOf, base, t) : "",
+    sections.materials
+      ? wasteAllowances(
+          verified.map((size, i) => ({ title: size.size, label: labels[i], charts: printedOf(size) })),
+          base,
+          t,
+        )
+      : "",
     !sections.instructions && foreign ? t("print.sizes.constructionFallback") : "",
     merged,
     designedNotes,
@@ -764,58 +753,21 @@ function composeOnce(request: GarmentSizesRequest, removed: ReadonlySet<string>,
           ...(placement ? { placement } : {}),
         };
       });
-      const name = pieceNameOf(chartOf(having[having.length - 1], id)!);
-      const kind = chartKinds.get(id);
-      if (kind === "strip") {
-        for (const group of groupSampleStrips(sized))
-          samples.push(
-            buildPrintDocument({
-              ...inputOf(group.pattern),
-              pattern: group.pattern,
-              includeMakingEssentials: false,
-              written: undefined,
-              settings: {
-                ...settings,
-                fillChartPages: false,
-                sizing: "cell",
-                cellMm: LARGE_CELL_MM,
-                sections: { ...noSections, chart: true },
-              },
-              coverPicture: null,
-              info: {
-                ...inputOf(group.pattern).info,
-                title: `${t("print.sizes.stripTitle", { name })} · ${t("print.sizes.title")}: ${group.labels.join(" / ")}`,
-              },
-            }),
-          );
-      } else if (kind === "design") {
-        const charts = combineSizeCharts(sized);
-        for (const chart of charts) {
-          const input = inputOf(chartOf(having[having.length - 1], id)!);
-          const groupLabels = chart.lines.map((line) => line.label);
-          const title = charts.length > 1 ? `${name} · ${t("print.sizes.title")}: ${groupLabels.join(" / ")}` : name;
-          const doc = buildPrintDocument({
-            ...input,
-            pattern: chart.pattern,
-            includeMakingEssentials: false,
-            written: undefined,
-            settings: { ...settings, sections: { ...noSections, chart: true } },
-            coverPicture: null,
-            sizeLines: chart.lines,
-            sizeLinesLabel: `${t("print.sizes.sizeLines")} · ${t("print.sizes.columnsLargest", {
-              size: groupLabels[groupLabels.length - 1],
-            })}`,
-            info: { ...input.info, title },
-          });
-          const withGraphic = chart.graphic
-            ? {
-                ...doc,
-                graphic: { ...chart.graphic, label: t("print.sizes.graphicLabel", { count: chart.graphic.width }) },
-              }
-            : doc;
-          documents.push(chartsRequired ? mandatoryCharts(withGraphic) : withGraphic);
-        }
-      }
+      const largest = chartOf(having[having.length - 1], id)!;
+      const name = pieceNameOf(largest);
+      const printed = sizeChartDocuments({
+        sized,
+        kind: chartKinds.get(id),
+        name,
+        stripName: t("print.sizes.stripTitle", { name }),
+        largest,
+        inputOf,
+        settings,
+        required: chartsRequired,
+        t,
+      });
+      documents.push(...printed.charts);
+      samples.push(...printed.samples);
     }
     if (samples.length > 0) documents.push(...packSampleSheets(samples, request.title));
   }
@@ -849,25 +801,37 @@ function composeOnce(request: GarmentSizesRequest, removed: ReadonlySet<string>,
   }
 
   // Terms.
-  if (sections.terms)
-    documents.push(
-      buildPrintDocument({
-        ...base,
-        pattern: saved[0],
-        includeMakingEssentials: false,
-        settings: { ...settings, sections: { ...noSections, terms: true } },
-        coverPicture: null,
-        info: { ...base.info, title: request.title },
-      }),
-    );
+  if (sections.terms) documents.push(termsDocument(base, settings, saved[0], request.title));
   return { documents: numberDocuments(documents), resolved };
 }
 
-/** A document whose chart pages may not be left out. */
-const mandatoryCharts = (doc: PrintDocument): PrintDocument => ({
-  ...doc,
-  pages: doc.pages.map((page) => (page.kind === "chart" ? ({ ...page, mandatory: true } as PrintPage) : page)),
-});
+/**
+ * The labels the combined rows give each material, for the key: only when
+ * some label is not its material's palette name, or one label stands for
+ * several materials; else the key's own names say it all.
+ */
+function keyWrittenLabels(entries: readonly AbbreviationsAndNotesEntry[]): Map<string, string[]> | undefined {
+  const sources = entries.map(({ input, scope }) => ({
+    pattern: input.pattern,
+    scope,
+    ...(input.algorithmWording ? { wording: input.algorithmWording } : {}),
+  }));
+  const collected = collectWrittenColorLabels(sources, false);
+  const names = new Map(sources.flatMap(({ pattern }) => pattern.palette.map((e) => [materialIdentity(e), e.name])));
+  // A label as the rows print it, without the scope it is listed under.
+  const bare = (label: string) => {
+    const scope = sources.find((source) => label.startsWith(`${source.scope} · `))?.scope;
+    return scope === undefined ? label : label.slice(scope.length + 3);
+  };
+  const owners = new Map<string, Set<string>>();
+  let renamed = false;
+  for (const [identity, list] of collected)
+    for (const label of list) {
+      if (bare(label) !== names.get(identity)) renamed = true;
+      owners.set(label, (owners.get(label) ?? new Set()).add(identity));
+    }
+  return renamed || [...owners.values()].some((identities) => identities.size > 1) ? collected : undefined;
+}
 
 function mirrorLines(
   rows: MultiSizeInstructions,
@@ -961,30 +925,19 @@ function sizingSheet(
   let yarnText = "";
   if (sections.materials) {
     const maps = sizes.map((size) => sizeYarnMap(printedSize(size, wanted), t));
-    const colours = new Map<string, SizeYarnValue>();
-    for (const map of maps) for (const [id, value] of map) if (!colours.has(id)) colours.set(id, value);
-    const label = (id: string, value: SizeYarnValue) => colourRowLabel(id, value.name, documents);
     if ([...maps].every((map) => [...map.values()].every((v) => v.yards !== undefined))) {
-      const yardUnit = t(metric ? "print.sizes.unit.m" : "print.sizes.unit.yd");
-      const amount = (value: SizeYarnValue | undefined) => {
-        if (!value) return "—";
-        const text = yarnAmountText(t, {
-          amount: numbers.format(Math.ceil(metric ? value.yards! * YARD_M : value.yards!)),
-          unit: yardUnit,
-          ...(value.skeins !== undefined ? { skeins: numbers.format(value.skeins) } : {}),
-        });
-        return value.manual !== undefined
-          ? `${text} ${t("print.sizes.manualSkeins", { count: numbers.format(value.manual) })}`
-          : text;
-      };
       rows.push([t("print.sizes.yarn"), ...labels.map(() => "")]);
-      for (const [id, value] of colours) rows.push([label(id, value), ...maps.map((map) => amount(map.get(id)))]);
-      rows.push([t("print.doc.spec.total"), ...maps.map((map) => yarnTotalText([...map.values()], t, locale, metric))]);
+      rows.push(...yarnAmountRows(maps, documents, units, t, locale));
       yarnText = t("print.sizes.yarnMethod");
     } else {
+      const colours = new Map<string, SizeYarnValue>();
+      for (const map of maps) for (const [id, value] of map) if (!colours.has(id)) colours.set(id, value);
       rows.push([t("print.sizes.stitchesPerColor"), ...labels.map(() => "")]);
       for (const [id, value] of colours)
-        rows.push([label(id, value), ...maps.map((map) => numbers.format(map.get(id)?.stitches ?? 0))]);
+        rows.push([
+          colourRowLabel(id, value.name, documents),
+          ...maps.map((map) => numbers.format(map.get(id)?.stitches ?? 0)),
+        ]);
       rows.push([
         t("print.sizes.totalStitches"),
         ...maps.map((map) => numbers.format([...map.values()].reduce((sum, v) => sum + v.stitches, 0))),
@@ -1002,27 +955,4 @@ function sizingSheet(
     request.coverPicture ?? undefined,
   );
   return { ...doc, pages: [page] };
-}
-
-/** Each size's waste allowances by piece, combined over the sizes. */
-function wasteAllowances(
-  sizes: readonly GradedSize[],
-  labels: readonly string[],
-  printedOf: (size: GradedSize) => Pattern[],
-  base: GarmentBuilderInput,
-  t: PrintTranslate,
-): string {
-  const { wording } = documentLanguage(base);
-  const texts = sizes.map((size, i) => {
-    const charts = printedOf(size);
-    if (charts.length === 0 || !charts.every((chart) => (chart.gauge?.yardsPerCell ?? 0) > 0))
-      return { size: labels[i], text: "" };
-    const totals = combineMaterials(charts, { title: size.size, names: charts.map(pieceNameOf), essentials: true });
-    const lines = (totals.materialTotals.wasteAllowances ?? []).map(
-      ({ piece, wastePercent }) => `${piece}: ${wording.estimateNote(wastePercent)}`,
-    );
-    return { size: labels[i], text: lines.join("\n") };
-  });
-  if (texts.every(({ text }) => text === "")) return "";
-  return combineSizeTexts(texts, t).text;
 }

@@ -14,10 +14,43 @@ import {
   type PaletteEntry,
   type Pattern,
 } from "../../document";
+import type { RgbaPicture } from "../../base/services/types";
 import { generateInstructions, type InstructionResult } from "../../instructions";
 import { BLANK_SIZE_RECIPE_KEY, readBlankSizeRecipe, type Template, type TemplateSize } from "../../templates";
-import type { SizeIssue } from "./blocks";
+import { buildPrintDocument } from "../builder/build-document";
+import { buildGarmentDocuments, type GarmentBuilderInput } from "../garment/documents";
+import {
+  applyMaterialSymbols,
+  assignMaterialSymbols,
+  collectWrittenColorLabels,
+  type MaterialSymbols,
+} from "../garment/materials";
+import { numberFormat } from "../garment/sheet";
+import type { PrintDocument } from "../pages/document";
+import { refersToChart } from "../pages/written/refers-to-chart";
+import { noSections, type PrintSections, type PrintSettings } from "../settings/print-settings";
+import type { PrintTranslate } from "../wording/wording";
+import {
+  chartsYarnMap,
+  exclusionNote,
+  numberDocuments,
+  sameInstructions,
+  sizeListText,
+  textDocument,
+  type SizeIssue,
+} from "./blocks";
+import { sizeChartKind, type SizeChartKind } from "./combined-charts";
 import { GradingBudget } from "./grading";
+import { combineSizeInstructions } from "./multi-size-rows";
+import {
+  composeWithRestarts,
+  sizeChartDocuments,
+  termsDocument,
+  wasteAllowances,
+  yarnAmountRows,
+  type SizeAttempt,
+} from "./size-set-steps";
+import { sizingSheetPage } from "./size-table";
 
 /** Why other sizes cannot be offered for a chart; each is a `print.sizes.issue.*` text. */
 export type OwnDesignUnavailable = "unsupportedChart" | "missingDefinition" | "ambiguousDefinition";
@@ -70,6 +103,7 @@ const ROW_STITCHES: ReadonlySet<string> = new Set(["sc", "hdc"]);
 /** Records of the source's own cells and progress, which no other size can keep. */
 const SOURCE_ONLY_RECORDS = [LETTERING_RECORDS_KEY, "marrowlace.progress", NO_STITCH_KEY];
 const MAX_GAUGE = 10_000;
+const CM_PER_INCH = 2.54;
 
 const unavailable = (code: OwnDesignUnavailable): OwnDesignSizes => ({ available: false, sizes: [], reason: { code } });
 
@@ -85,18 +119,20 @@ function hasUnworkedCell(chart: Pattern): boolean {
   return noStitchOf({ ...chart, cells: chart.cells.slice(), extensions: { ...chart.extensions } }) !== undefined;
 }
 
-function isPlainChart(chart: Pattern): boolean {
+/** A graphghan or tapestry chart on a square grid in sc or hdc, one stitch and one row a cell. */
+export function plainStitches(chart: Pattern): boolean {
   const gauge = chart.gauge;
   return (
-    !isGarmentPiece(chart) &&
     OWN_DESIGN_CRAFTS.has(chart.craft) &&
     chart.grid.offset === undefined &&
     ROW_STITCHES.has(chart.instructions.rowStitch ?? "sc") &&
     (gauge?.cellStitches ?? 1) === 1 &&
-    (gauge?.cellRows ?? 1) === 1 &&
-    !hasUnworkedCell(chart)
+    (gauge?.cellRows ?? 1) === 1
   );
 }
+
+const isPlainChart = (chart: Pattern): boolean =>
+  !isGarmentPiece(chart) && plainStitches(chart) && !hasUnworkedCell(chart);
 
 const fitsGrid = (size: TemplateSize, chart: Pattern) => size.cols === chart.grid.cols && size.rows === chart.grid.rows;
 
@@ -133,7 +169,7 @@ export function ownDesignSizes(chart: Pattern, definitions: readonly Template[])
   return available(matches[0].definition, matches[0].size.id);
 }
 
-const validSide = (n: number | undefined): n is number =>
+export const validSide = (n: number | undefined): n is number =>
   n !== undefined && Number.isInteger(n) && n >= 1 && n <= Math.min(ChartLimits.maxCols, ChartLimits.maxRows);
 
 /** The columns and rows a size is made with: the source's own for its own size. */
@@ -218,7 +254,8 @@ function placeArtwork(
 const insideGrid = (p: OwnDesignPlacement, grid: { cols: number; rows: number }) =>
   p.targetX >= 0 && p.targetY >= 0 && p.targetX + p.width <= grid.cols && p.targetY + p.height <= grid.rows;
 
-function withoutSkeins(entry: PaletteEntry): PaletteEntry {
+/** A palette entry without the skeins counted or typed in for its chart. */
+export function withoutSkeins(entry: PaletteEntry): PaletteEntry {
   if (!entry.yarn) return entry;
   const { skeinsNeeded: _skeins, skeinsNeededOverride: _typed, ...yarn } = entry.yarn;
   return { ...entry, yarn };
@@ -338,4 +375,287 @@ export function finishedInches(
 ): FinishedInches | undefined {
   const cell = cellSizeInches(chart);
   return cell && { width: cols * cell.width, length: rows * cell.length };
+}
+
+export interface OwnDesignPrintRequest {
+  /** The chart the sizes were made from: the designed size. */
+  readonly source: Pattern | undefined;
+  readonly result: OwnDesignResult;
+  readonly title: string;
+  readonly settings: PrintSettings;
+  readonly inputFor: (chart: Pattern) => GarmentBuilderInput;
+  readonly coverPicture?: RgbaPicture | null;
+  readonly t: PrintTranslate;
+  readonly locale: string;
+  /** Any size left out is an error instead of a note. */
+  readonly rejectExcluded?: boolean;
+  /** Print the sizing sheet (default true). */
+  readonly includeSizing?: boolean;
+  /** Receives the sample strip documents, which then stay out of the result. */
+  readonly sampleCharts?: PrintDocument[];
+  /** The symbols to print the materials with, shared with other documents. */
+  readonly materialSymbols?: MaterialSymbols;
+  /** Charts are printed whenever the sizes have a chart worth printing. */
+  readonly requiredSizeCharts?: boolean;
+}
+
+/** A size left out where the caller asked for every size or none. */
+export class UnverifiedOwnDesignSizes extends Error {
+  constructor() {
+    super("unverified own-design size instructions");
+  }
+}
+
+/**
+ * The documents of one's own chart printed in its sizes, numbered as one
+ * file: cover and materials under one key, the sizing sheet, notes, the
+ * combined charts and the written rows of every size at once. Sizes whose
+ * rows no longer verify are left out and listed, or with `rejectExcluded`
+ * throw `UnverifiedOwnDesignSizes`.
+ */
+export function composeOwnDesignSizes(request: OwnDesignPrintRequest): PrintDocument[] {
+  const { source, result } = request;
+  if (request.rejectExcluded && (!source || result.sizes.length === 0 || result.excluded.length > 0))
+    throw new UnverifiedOwnDesignSizes();
+  return composeWithRestarts<undefined, SizeIssue>((removed, written) =>
+    composeOwnDesignOnce(request, removed, written),
+  ).documents;
+}
+
+const cells = (size: OwnDesignSize) => size.pattern.grid.cols * size.pattern.grid.rows;
+
+function rowsStillVerify(size: OwnDesignSize): boolean {
+  try {
+    return sameInstructions(size.instructions, generateInstructions(size.pattern));
+  } catch {
+    return false;
+  }
+}
+
+function composeOwnDesignOnce(
+  request: OwnDesignPrintRequest,
+  removed: ReadonlySet<string>,
+  written: SizeIssue[],
+): SizeAttempt<undefined> {
+  const { source, t } = request;
+  const done = (documents: PrintDocument[]) => ({ documents, resolved: undefined });
+  const excluded: SizeIssue[] = [...request.result.excluded, ...written];
+  const notesOnly = () => {
+    const note = exclusionNote(excluded, t);
+    return source && note !== ""
+      ? numberDocuments([textDocument(request.inputFor(source), request.settings, request.title, note, false)])
+      : [];
+  };
+  if (!source || request.result.sizes.length === 0) return done(notesOnly());
+
+  // Verification, again from each size's chart.
+  const verified: OwnDesignSize[] = [];
+  for (const size of request.result.sizes) {
+    if (removed.has(size.label)) continue;
+    if (rowsStillVerify(size)) verified.push(size);
+    else if (request.rejectExcluded) throw new UnverifiedOwnDesignSizes();
+    else excluded.push({ code: "verificationFailed", message: "rows differ", size: size.label });
+  }
+  if (verified.length === 0) return done(notesOnly());
+  const settings: PrintSettings = {
+    ...request.settings,
+    colorwayId: "active",
+    sections: { ...request.settings.sections },
+  };
+  const base = request.inputFor(source);
+  const making = base.includeMakingEssentials === true;
+
+  // One size: the ordinary pattern of that size.
+  if (request.result.sizes.length === 1) {
+    const [size] = verified;
+    return done(
+      numberDocuments(
+        buildGarmentDocuments({
+          pieces: [size.pattern],
+          title: request.title,
+          settings,
+          inputFor: request.inputFor,
+          makingNotes: exclusionNote(excluded, t),
+          coverPicture: request.coverPicture ?? null,
+          coverSizeText: size.label,
+          coverSizeLabel: t("print.sizes.title"),
+          ...(request.materialSymbols ? { materialSymbols: request.materialSymbols } : {}),
+        }),
+      ),
+    );
+  }
+
+  // Kind, and whether charts are required.
+  const sizes = [...verified].sort((a, b) => cells(a) - cells(b));
+  const sections: { -readonly [K in keyof PrintSections]: PrintSections[K] } = settings.sections;
+  const kind: SizeChartKind = sections.instructions
+    ? sizeChartKind(sizes.map((size) => ({ pattern: size.pattern, result: size.instructions })))
+    : "design";
+  const chartsRequired =
+    kind !== "plain" &&
+    (request.requiredSizeCharts === true || (making && sections.instructions && refersToChart(source.meta.notes)));
+  if (chartsRequired) sections.chart = true;
+  if (kind === "plain") sections.chart = false;
+
+  // Combined written rows.
+  const labels = sizes.map((size) => size.label);
+  const combined = sections.instructions
+    ? combineSizeInstructions(
+        sizes.map((size) => {
+          const wording = request.inputFor(size.pattern).language?.algorithmWording;
+          return {
+            size: size.label,
+            result: size.instructions,
+            input: {
+              pattern: size.pattern,
+              ...(wording ? { algorithmWording: wording } : {}),
+              includeMakingEssentials: making,
+            },
+          };
+        }),
+        t,
+        { chartAvailable: sections.chart },
+      )
+    : undefined;
+  if (combined && combined.excluded.length > 0) {
+    if (request.rejectExcluded) throw new UnverifiedOwnDesignSizes();
+    return {
+      restart: combined.excluded.map(({ size, reason }) => ({ code: "verificationFailed", message: reason, size })),
+    };
+  }
+
+  // Reference size, symbols.
+  const reference = sizes[sizes.length - 1];
+  const charts = sizes.map((size) => size.pattern);
+  const symbols =
+    request.materialSymbols ?? assignMaterialSymbols([reference.pattern, ...charts], { uniqueKeyLetters: true });
+  const combinedKey = t("print.sizes.combinedKey", { count: labels.length, sizes: sizeListText(labels) });
+
+  // Cover and materials.
+  const documents: PrintDocument[] = buildGarmentDocuments({
+    pieces: [reference.pattern],
+    title: request.title,
+    settings: { ...settings, sections: { ...noSections, cover: sections.cover, materials: sections.materials } },
+    inputFor: (chart) => ({
+      ...request.inputFor(chart),
+      includeMakingEssentials: false,
+      includeMaterialsEssentials: making,
+      yarnAmounts: false,
+      amountsWithheldNote: t("print.sizes.keyAmountsPerSize"),
+    }),
+    materialSymbols: symbols,
+    uniqueKeyLetters: true,
+    additionalKeyPatterns: charts,
+    coverPicture: request.coverPicture ?? null,
+    coverSizeText: sizeListText(labels),
+    coverSizeLabel: t("print.sizes.title"),
+    coverKeyText: combinedKey,
+    ...(making && sections.instructions
+      ? {
+          writtenColorLabels: collectWrittenColorLabels(
+            sizes.map((size) => {
+              const wording = request.inputFor(size.pattern).language?.algorithmWording;
+              return { pattern: size.pattern, scope: size.label, ...(wording ? { wording } : {}) };
+            }),
+            false,
+          ),
+        }
+      : {}),
+  });
+
+  // Sizing sheet.
+  if (request.includeSizing !== false)
+    documents.push(sizingSheet(request, base, sizes, sections, combinedKey, documents));
+
+  // Notes.
+  const notesText = [
+    sections.notes ? source.meta.notes : "",
+    t(sections.chart ? "print.sizes.combinedCharts" : "print.sizes.combinedWritten"),
+    chartsRequired ? t("print.exportChoice.requiredCharts") : "",
+    exclusionNote(excluded, t),
+  ]
+    .filter((block) => block.trim() !== "")
+    .join("\n\n");
+  documents.push(textDocument(base, settings, request.title, notesText, false));
+
+  // Charts.
+  if (sections.chart) {
+    const printed = sizeChartDocuments({
+      sized: sizes.map((size) => ({
+        pattern: applyMaterialSymbols(size.pattern, symbols),
+        label: size.label,
+        ...(size.placement ? { placement: size.placement } : {}),
+      })),
+      kind,
+      name: request.title,
+      stripName: request.title,
+      largest: reference.pattern,
+      inputOf: request.inputFor,
+      settings,
+      required: chartsRequired,
+      t,
+    });
+    documents.push(...printed.charts);
+    if (request.sampleCharts) request.sampleCharts.push(...printed.samples);
+    else documents.push(...printed.samples);
+  }
+
+  // Written instructions.
+  if (combined) {
+    const text = combined.text.includes(combined.colorText) ? combined.text : `${combined.colorText}\n${combined.text}`;
+    documents.push(textDocument(base, settings, request.title, text, true));
+  }
+
+  // Terms.
+  if (sections.terms) documents.push(termsDocument(base, settings, source, request.title));
+  return done(numberDocuments(documents));
+}
+
+/** The sizing sheet: each size's finished width and length, and its yarn by material. */
+function sizingSheet(
+  request: OwnDesignPrintRequest,
+  base: GarmentBuilderInput,
+  sizes: readonly OwnDesignSize[],
+  sections: PrintSections,
+  combinedKey: string,
+  documents: readonly PrintDocument[],
+): PrintDocument {
+  const { t, locale, source } = request;
+  const metric = source?.units === "metric";
+  const numbers = numberFormat(locale);
+  const length = (inches: number | undefined) =>
+    inches === undefined ? "—" : numbers.format(metric ? inches * CM_PER_INCH : inches);
+  const labels = sizes.map((size) => size.label);
+  const rows: string[][] = [
+    [t("print.sizes.blankWidth"), ...sizes.map((size) => length(size.finishedInches?.width))],
+    [t("print.sizes.blankLength"), ...sizes.map((size) => length(size.finishedInches?.length))],
+  ];
+  let yarnLines: string[] = [];
+  if (sections.materials) {
+    const maps = sizes.map((size) =>
+      chartsYarnMap([size.pattern], { title: size.label, typedSkeins: size.current, translate: t }),
+    );
+    rows.push(...yarnAmountRows(maps, documents, { metric, numbers }, t, locale));
+    const lacking = maps.some((map) => [...map.values()].some((value) => value.yards === undefined));
+    yarnLines = [
+      wasteAllowances(
+        sizes.map((size) => ({ title: size.label, label: size.label, charts: [size.pattern] })),
+        base,
+        t,
+      ),
+      t("print.sizes.yarnMethod"),
+      lacking ? t("print.sizes.yarnUnavailable") : "",
+    ];
+  }
+  const doc = buildPrintDocument({
+    ...base,
+    includeMakingEssentials: false,
+    written: undefined,
+    settings: { ...request.settings, sections: noSections },
+    coverPicture: null,
+    info: { ...base.info, title: request.title },
+  });
+  const unit = t(metric ? "unit.cm" : "unit.in");
+  const lede = [combinedKey, t("print.sizes.blankBody"), t("print.sizes.gaugeBasis"), ...yarnLines];
+  return { ...doc, pages: [sizingSheetPage(doc, t("print.sizes.combinedSizing", { unit }), labels, rows, lede)] };
 }

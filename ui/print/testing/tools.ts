@@ -30,3 +30,14 @@ export function runBinary(command: string, args: readonly string[]): Buffer {
 export function qpdfCheck(path: string): string {
   return run("qpdf", ["--check", path]);
 }
+
+/** The fonts pdffonts lists in a file, and those of them that are not embedded subsets. */
+export function pdfFonts(path: string): { readonly listed: string[]; readonly notSubsets: string[] } {
+  const listed = run("pdffonts", [path]).split("\n").slice(2).filter(Boolean);
+  return { listed, notSubsets: listed.filter((line) => !/^[A-Z]{6}\+\S+ .* yes yes yes/.test(line)) };
+}
+
+/** One page of a file rendered by pdftoppm to `{file}.png`. */
+export function renderPagePng(path: string, page: number, file: string, dpi: number): void {
+  run("pdftoppm", ["-png", "-r", String(dpi), "-f", String(page), "-l", String(page), "-singlefile", path, file]);
+}

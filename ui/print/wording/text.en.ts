@@ -103,6 +103,16 @@ const GARMENT_TEXT_EN: Readonly<Record<string, string>> = {
   "print.sizes.issue.invalidSize": "This size cannot be prepared safely. It is excluded.",
   "print.prepare.tooLarge":
     "These sizes need too much memory to prepare together. Choose fewer sizes or smaller charts, or print the current size.",
+  "print.prepare.unexpected": "Pages could not be prepared. Please try again, or choose fewer sizes or smaller charts.",
+  "print.prepare.unreadablePiece": "The garment piece “{piece}” could not be read.",
+  "print.prepare.pieceNumber": "piece {count}",
+  "print.prepare.noPieces": "This garment has no readable pieces.",
+  "print.prepare.invalidQuantity": "The garment piece “{piece}” has an invalid quantity ({quantity}).",
+  "print.prepare.cannotGrade": "This garment cannot be drafted in other sizes.",
+  "print.prepare.pieceProblem": "{piece}: {reason}",
+  "print.prepare.missingPiece": "The selected garment piece “{piece}” is unavailable.",
+  "print.doc.garmentConstructionFallback":
+    "Making and assembly instructions are provided in English using the pattern’s {terms} terms. Materials and page labels use your selected language.",
   "print.doc.garmentStandardBasis":
     "Saved drafting measurements are unavailable. This sheet uses the standard {size} draft; compare it with your blocked pieces.",
   "print.doc.garmentEditedGauge":
@@ -160,6 +170,11 @@ const GARMENT_TEXT_EN: Readonly<Record<string, string>> = {
   "print.sizes.bandGauge": "Band gauge",
   "print.sizes.yarn": "Estimated yarn per size",
   "print.sizes.yarnMethod": "Yarn is estimated from each size's stitches and includes the waste allowance.",
+  "print.sizes.yarnUnavailable": "A size shown with — has no yarn estimate: the chart's gauge gives no yarn per cell.",
+  "print.sizes.blankWidth": "Width",
+  "print.sizes.blankLength": "Length",
+  "print.sizes.blankBody":
+    "Every size carries the same artwork stitch for stitch; only the plain background around it changes.",
   "print.sizes.stitchesPerColor": "Stitches per color",
   "print.sizes.totalStitches": "Total stitches",
   "print.sizes.swatchYarn": "Measure how many {unit} of yarn a gauge swatch uses to work out the yarn for your size.",

@@ -50,11 +50,15 @@ export function blitSprite(
   const width = picture.width;
   const single = typeof light === "number" ? light : 1;
   const map = light !== null && typeof light === "object" ? light : null;
+  const spans = sprite.spans;
   for (let j = j0; j < j1; j++) {
     const py = top + j;
-    let at = (py * width + left + i0) * 4;
-    let s = j * sprite.w + i0;
-    for (let i = i0; i < i1; i++, at += 4, s++) {
+    // the pixels outside the row's span are neither coloured nor shadowed
+    const from = Math.max(i0, spans[2 * j]);
+    const to = Math.min(i1, spans[2 * j + 1]);
+    let at = (py * width + left + from) * 4;
+    let s = j * sprite.w + from;
+    for (let i = from; i < to; i++, at += 4, s++) {
       const sa = rgba[4 * s + 3];
       const sh = shadow[s];
       if (sa === 0 && sh === 0) continue;

@@ -58,4 +58,19 @@ describe("colouring a mask", () => {
     const wrong = [...l].filter((x, i) => rgba[4 * i] !== toSrgbByte(softShoulder(x)));
     expect(wrong).toEqual([]);
   });
+
+  it("ends lights between the steps' neighbouring numbers as the shoulder and encoding would", () => {
+    // a tint just off 1 moves each float light onto doubles between floats, next to the bytes' steps
+    const lights: number[] = [];
+    for (let k = 0; k <= 2.6 * 8192; k++) for (const d of [-3e-8, -1e-8, 0, 1e-8, 3e-8]) lights.push(k / 8192 + d);
+    for (let i = 0; i < 200_000; i++) lights.push((2.6 * ((i * 2654435761) >>> 0)) / 2 ** 32);
+    const l = Float32Array.from(lights);
+    const n = l.length;
+    const sheet = { w: n, h: 1, ox: 0, oy: 0, a: new Float32Array(n).fill(1), l, s: new Float32Array(n) };
+    for (const tint of [1 + 2 ** -30, 1 - 3 * 2 ** -31]) {
+      const rgba = colourMask({ ...sheet, shadow: new Uint8Array(n) }, { r: 255, g: 255, b: 255 }, tint).rgba;
+      const wrong = [...l].filter((x, i) => rgba[4 * i] !== toSrgbByte(softShoulder(x * tint)));
+      expect(wrong).toEqual([]);
+    }
+  });
 });

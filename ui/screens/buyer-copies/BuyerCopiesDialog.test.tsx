@@ -2,7 +2,8 @@
 import { readFileSync } from "node:fs";
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import type { PrintPrepareRequest } from "../../print";
+import { buildPrintDocument, printFontSetFromBytes, type PrintDocument, type PrintPdfRequest } from "../../print";
+import { patternSettings, ringChart } from "../../print/testing/pattern-document";
 import { BUYER_COPY_LOG, DEFAULT_BUYER_COPIES_CONFIG, type BuyerMark } from "../../seller";
 import { createTranslator } from "../../shell/text";
 import { BuyerCopiesDialog } from "./BuyerCopiesDialog";
@@ -17,15 +18,21 @@ const input = {
   pattern: { id: "p-1", meta: { title: "Harvest" } },
   settings: { sections: { cover: true, chart: true } },
   fontBytes: { sans, sansBold: sans, mono: sans, monoBold: sans },
-} as unknown as PrintPrepareRequest;
+} as unknown as PrintPdfRequest;
 
-function openDialog(options: { input?: PrintPrepareRequest; advanced?: boolean } = {}) {
+function openDialog(
+  options: {
+    input?: PrintPdfRequest;
+    advanced?: boolean;
+    buildDocuments?: (mark: BuyerMark) => readonly PrintDocument[];
+  } = {},
+) {
   const log = new Map<string, string>();
   const written: string[] = [];
   let release: (() => void) | undefined;
   const close = vi.fn();
   const makePdf = vi.fn(
-    (_: PrintPrepareRequest, mark: BuyerMark) =>
+    (_: PrintPdfRequest, mark: BuyerMark) =>
       new Promise<Uint8Array>((resolve) => {
         release = () => resolve(new TextEncoder().encode(mark.copyId));
       }),
@@ -35,14 +42,14 @@ function openDialog(options: { input?: PrintPrepareRequest; advanced?: boolean }
     chart: { name: "Harvest tab", path: null, patternId: "p-1" },
     makePdf,
     close,
-    startCopies: (request: PrintPrepareRequest) => ({ pdf: (mark: BuyerMark) => makePdf(request, mark), close }),
+    startCopies: (request: PrintPdfRequest) => ({ pdf: (mark: BuyerMark) => makePdf(request, mark), close }),
     files: {
       pickFile: vi.fn(async () => null),
       read: vi.fn(),
       stat: vi.fn(),
       pickExportFolder: vi.fn(async () => "/out/Copies"),
       existingInExportFolder: vi.fn(async () => []),
-      writeExportInFolder: vi.fn(async (_f: string, name: string) => void written.push(name)),
+      writeExportInFolder: vi.fn(async (_f: string, name: string, _bytes: Uint8Array) => void written.push(name)),
       releaseExportFolder: vi.fn(async () => undefined),
       pickExportLocation: vi.fn(async () => null),
       writeExport: vi.fn(),
@@ -58,6 +65,7 @@ function openDialog(options: { input?: PrintPrepareRequest; advanced?: boolean }
     },
     config: DEFAULT_BUYER_COPIES_CONFIG,
     advanced: options.advanced ?? false,
+    ...(options.buildDocuments ? { buildDocuments: options.buildDocuments } : {}),
     log: { info: vi.fn() },
     showToast: vi.fn(),
     openPrint: vi.fn(),
@@ -151,6 +159,27 @@ describe("the buyer copies dialog", () => {
     fireEvent.change(advanced, { target: { value: "hidden" } });
     expect(screen.getByText("—")).toBeTruthy();
     expect(screen.getByText(BUYER_COPIES_TEXT_EN["buyers.placement.hidden.note"])).toBeTruthy();
+  });
+
+  it("writes each copy from the documents built for its mark when the print brings a builder", async () => {
+    const fonts = printFontSetFromBytes(input.fontBytes);
+    const pattern = ringChart(6, 4, 2);
+    const buildDocuments = vi.fn((mark: BuyerMark) =>
+      ["Front", "Front: bust"].map((title) =>
+        buildPrintDocument({ pattern, settings: patternSettings(6.35), fonts, info: { title }, buyerMark: mark }),
+      ),
+    );
+    const { props, written } = openDialog({ buildDocuments });
+    paste("Wren, 7");
+    fireEvent.click(makeButton());
+    await waitFor(() => expect(written).toEqual(["Harvest – Wren – 7.pdf"]), { timeout: 20_000 });
+    expect(props.makePdf).not.toHaveBeenCalled();
+    expect(buildDocuments.mock.calls[0][0]).toMatchObject({ name: "Wren", order: "7", title: "Harvest" });
+    const pdf = new TextDecoder("latin1").decode(props.files.writeExportInFolder.mock.calls[0][2]);
+    const docs: readonly PrintDocument[] = buildDocuments.mock.results[0].value;
+    const pages = docs.reduce((sum, doc) => sum + doc.pages.length, 0);
+    expect(pdf.startsWith("%PDF-")).toBe(true);
+    expect(pdf).toContain(`/Count ${pages}`);
   });
 
   it("logs a failure by its kind, never its words, and shows the save panel", async () => {

@@ -1,7 +1,15 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { FileServiceError } from "../../base/services/errors";
 import type { FilesGroup, StorageGroup } from "../../base/services/types";
-import { printableBuyerText, printFontSetFromBytes, type BuyerCopiesRun, type PrintPrepareRequest } from "../../print";
+import {
+  printableBuyerText,
+  printDocumentsPdf,
+  printFontSetFromBytes,
+  type BuyerCopiesRun,
+  type BuyerMark,
+  type PrintDocument,
+  type PrintPdfRequest,
+} from "../../print";
 import { makeBuyerCopies, readBuyerCopyLog, type BuyerCopiesConfig, type BuyerMarkPlacement } from "../../seller";
 import { Button, PrimaryButton, SegmentedControl, Spinner } from "../../shell/components";
 import { DialogFrame, type ToastInput } from "../../shell/overlays";
@@ -21,10 +29,12 @@ export interface BuyerCopiesChart {
 
 export interface BuyerCopiesDialogProps {
   /** The print dialog's request for the chart's pages; none when opened from the File menu. */
-  readonly input: PrintPrepareRequest | undefined;
+  readonly input: PrintPdfRequest | undefined;
   readonly chart: BuyerCopiesChart;
   /** Starts a batch's copies of the input: each copy's PDF bytes by its mark, then closed when the batch ends. */
-  readonly startCopies: (input: PrintPrepareRequest) => BuyerCopiesRun;
+  readonly startCopies: (input: PrintPdfRequest) => BuyerCopiesRun;
+  /** A copy's documents by its mark, for pages that are more than the input's one document; written on this thread. */
+  readonly buildDocuments?: (mark: BuyerMark) => readonly PrintDocument[];
   readonly files: Pick<
     FilesGroup,
     | "pickFile"
@@ -86,11 +96,8 @@ export function BuyerCopiesDialog(props: BuyerCopiesDialogProps) {
     [],
   );
 
-  const hasGlyph = useMemo(() => {
-    if (!input) return () => true;
-    const sans = printFontSetFromBytes(input.fontBytes).sans;
-    return (cp: number) => sans.hasGlyph(cp);
-  }, [input]);
+  const fonts = useMemo(() => (input ? printFontSetFromBytes(input.fontBytes) : null), [input]);
+  const hasGlyph = useMemo(() => (fonts ? (cp: number) => fonts.sans.hasGlyph(cp) : () => true), [fonts]);
   const list = entryList(entry);
   const count = list.buyers.length;
   const noPages = !input || !Object.values(input.settings.sections).some(Boolean);
@@ -125,7 +132,15 @@ export function BuyerCopiesDialog(props: BuyerCopiesDialogProps) {
     setStoppedAfter(null);
     cancel.current = false;
     setRunning({ done: 1, total: count });
-    const copies = props.startCopies(input);
+    const { buildDocuments } = props;
+    const copies: BuyerCopiesRun =
+      buildDocuments && fonts
+        ? {
+            pdf: (mark) =>
+              printDocumentsPdf(buildDocuments(mark), fonts, { creationDate: new Date(), lang: input.locale }),
+            close: () => undefined,
+          }
+        : props.startCopies(input);
     try {
       const result = await makeBuyerCopies({
         buyers: list.buyers,

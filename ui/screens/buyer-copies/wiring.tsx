@@ -29,6 +29,7 @@ export function buyerCopiesDialogs(w: BuyerCopiesWiring): DialogTable {
           input={request.input}
           chart={{ name: tab.name, path: tab.path, patternId: tab.doc.pattern.id }}
           startCopies={(input) => startBuyerCopies(input)}
+          {...(request.buildDocuments ? { buildDocuments: request.buildDocuments } : {})}
           files={w.services.files}
           storage={w.services.storage}
           config={w.config()}

@@ -1,7 +1,8 @@
 // The pattern maker in the start tab: the screen's state (remembered for
-// the next opening in this run), the title of the step with its line, the
-// beta notice, the step, and its footer. A failure while drawing shows a
-// panel with "Back" instead of the screen.
+// the next opening in this run) and its live derivation, the step header,
+// the title of the step with its line, the beta notice, the step, and its
+// footer. A failure while drawing shows a panel with "Back" instead of the
+// screen.
 import { Component, useCallback, useEffect, useId, useRef, useState, type ReactNode } from "react";
 import { hiddenLineIds, libraryWithout } from "../../document/yarn-library";
 import { Button, PrimaryButton } from "../../shell/components";
@@ -9,11 +10,23 @@ import { useCore, useSettings } from "../../shell/core";
 import type { Translate } from "../../shell/text";
 import { BetaNotice, useBetaGroup, useBetaText, useRemoteFlags } from "./BetaNotice";
 import { GarmentStep } from "./GarmentStep";
+import { sizeName } from "./MeasureParts";
+import { useDerivation } from "./useDerivation";
+import { MeasureStep } from "./MeasureStep";
 import { betaOn } from "./state/beta";
-import { garmentFooter } from "./state/flow";
+import { garmentFooter, measureFooter, type Footer } from "./state/flow";
 import { rememberedState, rememberState } from "./state/memory";
-import { openingState, pickCard } from "./state/state";
-import type { PatternMakerState } from "./state/types";
+import {
+  cardAvailable,
+  changeSize,
+  openingState,
+  pickAudience,
+  pickCard,
+  pickStyle,
+  type Changed,
+} from "./state/state";
+import type { PatternMakerState, PatternMakerStep } from "./state/types";
+
 import "./pattern-maker.css";
 
 export interface PatternMakerScreenProps {
@@ -60,6 +73,45 @@ export function PatternMakerScreen(props: PatternMakerScreenProps) {
   );
 }
 
+const STEPS: readonly PatternMakerStep[] = ["garment", "measure", "colors", "review"];
+
+/** The steps numbered 1 to 4, the done ones buttons back to them, and the garment's name beside them. */
+function StepHeader(props: {
+  readonly t: Translate;
+  readonly step: PatternMakerStep;
+  readonly context: string;
+  readonly onStep: (step: PatternMakerStep) => void;
+}) {
+  const { t, step } = props;
+  const at = STEPS.indexOf(step);
+  return (
+    <nav className="vq-pm-steps" aria-label={t("pm.steps.label")}>
+      <ol>
+        {STEPS.map((entry, i) => (
+          <li key={entry} aria-current={entry === step ? "step" : undefined} data-done={i < at || undefined}>
+            {i < at ? (
+              <button
+                type="button"
+                aria-label={t("pm.step.backTo", { step: t(`pm.step.${entry}`) })}
+                onClick={() => props.onStep(entry)}
+              >
+                <span className="vq-pm-steps__n">{i + 1}</span>
+                {t(`pm.step.${entry}`)}
+              </button>
+            ) : (
+              <span>
+                <span className="vq-pm-steps__n">{i + 1}</span>
+                {t(`pm.step.${entry}`)}
+              </span>
+            )}
+          </li>
+        ))}
+      </ol>
+      <p className="vq-pm-steps__context">{props.context}</p>
+    </nav>
+  );
+}
+
 function Screen({ onClose }: PatternMakerScreenProps) {
   const core = useCore();
   const { t } = core;
@@ -70,6 +122,7 @@ function Screen({ onClose }: PatternMakerScreenProps) {
   const reasonId = useId();
   const beta = betaOn(useBetaGroup());
   const betaText = useBetaText();
+  const { engine, record, derived } = useDerivation(state);
 
   useEffect(() => rememberState(state), [state]);
   // Each step's title takes the focus when the step is shown.
@@ -79,28 +132,82 @@ function Screen({ onClose }: PatternMakerScreenProps) {
     (cardId: string) => setState((current) => current && pickCard(current, cardId, library)),
     [library],
   );
+  const onChange = useCallback(
+    (update: (current: PatternMakerState) => PatternMakerState) => setState((current) => current && update(current)),
+    [],
+  );
+  /** A change that may reset typed values: applied, and told with Undo when it did. */
+  const changed = (change: (current: PatternMakerState) => Changed) => {
+    if (!state) return;
+    const { state: next, reset } = change(state);
+    setState(next);
+    if (reset)
+      core.overlays.showToast({
+        message: t(reset.key, reset.vars),
+        action: { label: t("toast.undo"), run: () => setState(reset.undo) },
+      });
+  };
+  const toStep = (step: PatternMakerStep) => setState((current) => current && { ...current, step });
 
-  const footer = garmentFooter();
+  const step = state?.step ?? "garment";
+  const measuring = step !== "garment" && state && engine && record && derived;
+  const noun = record ? t(`pm.garment.${record.key}.noun`) : "";
+  const footer: Footer = measuring
+    ? measureFooter(state, derived, {
+        size: sizeName(t, record, state.size),
+        fit: t(record.fitWords?.[state.fit] ?? `pm.fit.${state.fit}.short`),
+        houseStitchesPer4in: engine.defaultGauge.stitchesPer4in,
+      })
+    : garmentFooter(state !== null && state.cardId !== null && cardAvailable(state.cardId));
+  const blocked = !footer.primary.enabled || footer.primary.reasonKey !== undefined;
   return (
-    <div className="vq-pm" data-step={state?.step ?? "garment"}>
+    <div className="vq-pm" data-step={step}>
       <div className="vq-pm__body">
+        {measuring && <StepHeader t={t} step={step} context={t(`pm.garment.${record.key}.name`)} onStep={toStep} />}
         <header className="vq-pm__titles">
           <h1 ref={heading} tabIndex={-1} data-view-heading="">
-            {t("pm.garment.title")}
+            {t(`pm.${step}.title`)}
             {beta && <span className="vq-pm-badge">{betaText("badge")}</span>}
           </h1>
-          <p className="vq-pm__sub">{t("pm.garment.sub")}</p>
+          <p className="vq-pm__sub">{t(`pm.${step}.sub`, { noun })}</p>
         </header>
-        <BetaNotice />
-        {state ? (
-          <GarmentStep state={state} t={t} library={library} onPick={onPick} />
+        {measuring ? (
+          <MeasureStep
+            state={state}
+            derived={derived}
+            engine={engine}
+            record={record}
+            t={t}
+            onChange={onChange}
+            onPickAudience={(engineId, audience) =>
+              changed((current) => pickAudience(current, engineId, audience, library))
+            }
+            onPickStyle={(engineId) => onChange((current) => pickStyle(current, engineId, library))}
+            onSize={(size, name) => changed((current) => changeSize(current, size, name))}
+          />
         ) : (
-          <p className="vq-pm-empty">{t("pm.garment.empty")}</p>
+          <>
+            <BetaNotice />
+            {state ? (
+              <GarmentStep state={state} t={t} library={library} onPick={onPick} />
+            ) : (
+              <p className="vq-pm-empty">{t("pm.garment.empty")}</p>
+            )}
+          </>
         )}
       </div>
       <footer className="vq-pm__foot">
-        <Button onClick={onClose}>{t("pm.cancel")}</Button>
-        <p className="vq-pm__note">{t(footer.note.key, footer.note.vars)}</p>
+        {footer.back === "cancel" ? (
+          <Button onClick={onClose}>{t("pm.cancel")}</Button>
+        ) : (
+          <Button onClick={() => toStep(footer.back as PatternMakerStep)}>{t("pm.back")}</Button>
+        )}
+        <p className="vq-pm__note">
+          {t(footer.note.key, {
+            ...footer.note.vars,
+            ...(footer.note.vars?.field && { field: t(footer.note.vars.field) }),
+          })}
+        </p>
         <div className="vq-pm__next">
           {footer.primary.reasonKey && (
             <p id={reasonId} className="vq-pm__reason">
@@ -108,8 +215,9 @@ function Screen({ onClose }: PatternMakerScreenProps) {
             </p>
           )}
           <PrimaryButton
-            disabled={!footer.primary.enabled}
+            disabled={blocked}
             aria-describedby={footer.primary.reasonKey ? reasonId : undefined}
+            onClick={() => step === "garment" && toStep("measure")}
           >
             {t(footer.primary.labelKey)}
           </PrimaryButton>

@@ -8,3 +8,14 @@ export type { DiagramNumber, MeasureDiagramProps } from "./schematic/MeasureDiag
 export type { TextureGauge } from "./schematic/GarmentShapes";
 // Combining a garment saved as separate piece files.
 export { CombineDialog, GarmentPiecePanel } from "./combine";
+// The finished garment beside a garment piece and in its dialog.
+export {
+  asGarmentRef,
+  FinishedDialog,
+  FinishedPreview,
+  FinishedPreviewToggle,
+  useGarmentScene,
+  type FinishedCore,
+  type GarmentRef,
+  type GarmentSceneState,
+} from "./finished";

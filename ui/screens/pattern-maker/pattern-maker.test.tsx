@@ -25,7 +25,7 @@ function renderScreen(config: RemoteConfig = BUILT_IN_CONFIG) {
       <PatternMakerScreen tabId="start" onClose={onClose} />
     </CoreProvider>,
   );
-  return { view, onClose, openUrl };
+  return { view, onClose, openUrl, core };
 }
 
 const row = (name: string) => screen.getByRole("button", { name });
@@ -93,15 +93,22 @@ describe("the garment step", () => {
     expect(chosen().map((node) => node.dataset.card)).toEqual(["overalls"]);
   });
 
-  it("keeps Next waiting with its reason shown; Cancel closes", () => {
+  it("goes on to the measurements, whose Next waits with its reason shown; Back returns; Cancel closes", () => {
     const { onClose } = renderScreen();
-    const next = screen.getByRole("button", { name: "Next: your measurements" }) as HTMLButtonElement;
-    expect(next.disabled).toBe(true);
-    expect(next.getAttribute("aria-describedby")).toBeTruthy();
-    expect(document.getElementById(next.getAttribute("aria-describedby")!)?.textContent).toBe(
-      "The measurements, colors and review steps are not in this build yet.",
-    );
     expect(screen.getByText("Everything you choose can be changed later in the wizard.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Next: your measurements" }));
+    expect(document.activeElement?.textContent).toMatch(/^Your measurements/);
+    const steps = screen.getByRole("navigation", { name: "Steps" });
+    expect(within(steps).getByText("Varsity jacket")).toBeTruthy();
+    expect(within(steps).getByText("Measurements").closest("li")?.getAttribute("aria-current")).toBe("step");
+    const next = screen.getByRole("button", { name: "Next: choose colors" }) as HTMLButtonElement;
+    expect(next.disabled).toBe(true);
+    expect(document.getElementById(next.getAttribute("aria-describedby")!)?.textContent).toBe(
+      "The colors and review steps are not in this build yet.",
+    );
+    expect(screen.getByText("M, classic, 3.5 stitches per inch")).toBeTruthy();
+    fireEvent.click(within(steps).getByRole("button", { name: "Back to Garment" }));
+    expect(document.activeElement?.textContent).toMatch(/^What would you like to make\?/);
     fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
     expect(onClose).toHaveBeenCalledTimes(1);
   });
@@ -158,5 +165,81 @@ describe("the beta notice", () => {
     first.view.unmount();
     renderScreen();
     expect(screen.queryByRole("button", { name: "Got it" })).toBeNull();
+  });
+});
+
+describe("the measurements step", () => {
+  /** The screen on the measurements step of a card, in the narrow layout (jsdom's window is 1024 wide). */
+  function measuring(card = "Varsity jacket") {
+    const rendered = renderScreen();
+    fireEvent.click(row(card));
+    fireEvent.click(screen.getByRole("button", { name: "Next: your measurements" }));
+    return rendered;
+  }
+  const tab = (name: string) => screen.getByRole("tab", { name });
+
+  it("moves between the tabs with the arrow keys, Home and End", () => {
+    measuring();
+    const list = screen.getByRole("tablist");
+    expect(
+      within(list)
+        .getAllByRole("tab")
+        .map((node) => node.textContent),
+    ).toEqual(["Fit", "Your stitches", "Where to measure"]);
+    for (const [key, name] of [
+      ["ArrowRight", "Your stitches"],
+      ["End", "Where to measure"],
+      ["ArrowRight", "Fit"],
+      ["ArrowLeft", "Where to measure"],
+      ["Home", "Fit"],
+    ]) {
+      fireEvent.keyDown(list, { key });
+      expect(tab(name).getAttribute("aria-selected")).toBe("true");
+      expect(document.activeElement).toBe(tab(name));
+    }
+    expect(screen.getByRole("tabpanel").textContent).toContain("Fit");
+  });
+
+  it("offers an unavailable fit as Coming soon, never picked", () => {
+    measuring();
+    const snug = screen.getByRole("button", { name: /^Snug/ }) as HTMLButtonElement;
+    expect([snug.disabled, snug.textContent?.includes("Coming soon")]).toEqual([true, true]);
+    expect(screen.getByRole("button", { name: /^Classic/ }).getAttribute("aria-pressed")).toBe("true");
+  });
+
+  it("in swatch mode waits for a count before showing the gauge error, then says so in the finished panel", () => {
+    measuring();
+    fireEvent.click(tab("Your stitches"));
+    fireEvent.click(screen.getByRole("button", { name: "From my swatch" }));
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getAllByText("Enter the counts from your washed swatch.")).toHaveLength(2);
+    fireEvent.change(screen.getByLabelText("Stitches in 4 in"), { target: { value: "14" } });
+    expect(screen.getByRole("alert").textContent).toBe(
+      "Enter the stitches and the rows in 4 in. Both must be more than zero.",
+    );
+    expect(screen.getByText("Enter valid counts in Your stitches to see the finished size.")).toBeTruthy();
+    fireEvent.change(screen.getByLabelText("Rows in 4 in"), { target: { value: "16" } });
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.getByRole("heading", { name: "Your jacket will finish at" })).toBeTruthy();
+  });
+
+  it("cuts a lettering text to its maximum and upper-cases it as typed", () => {
+    measuring("Zip-up hood hoodie");
+    const field = screen.getByLabelText("Chest lettering") as HTMLInputElement;
+    fireEvent.change(field, { target: { value: "go team ".repeat(5) } });
+    expect(field.value).toBe("GO TEAM ".repeat(4));
+    expect(rememberedState()?.options.letterChest).toBe("GO TEAM ".repeat(4));
+  });
+
+  it("resets typed values on a size change and brings them back with Undo", () => {
+    const { core } = measuring();
+    fireEvent.change(screen.getByLabelText(/^Chest/), { target: { value: "44" } });
+    fireEvent.click(screen.getByRole("button", { name: "L" }));
+    expect(rememberedState()).toMatchObject({ size: "L", typed: {} });
+    const toast = core.overlays.getSnapshot().toasts.at(-1)!;
+    expect(toast.message).toBe("Measurements reset to L.");
+    act(() => toast.action!.run());
+    expect(rememberedState()).toMatchObject({ size: "M", typed: { chest: "44" } });
+    expect((screen.getByLabelText(/^Chest/) as HTMLInputElement).value).toBe("44");
   });
 });

@@ -1,4 +1,6 @@
 // The pattern maker's English texts, merged into the catalogue by the boot's shell table.
+import { GARMENT_WORDS_EN, MEASURE_TEXT_EN } from "./measure-text.en";
+
 export const PATTERN_MAKER_TEXT_EN: Readonly<Record<string, string>> = {
   "pm.title": "Pattern maker",
   "pm.home.title": "Pattern maker",
@@ -29,7 +31,7 @@ export const PATTERN_MAKER_TEXT_EN: Readonly<Record<string, string>> = {
   "pm.next.colors": "Next: choose colors",
   "pm.next.review": "Next: review",
   "pm.make": "Make my pattern",
-  "pm.next.notBuilt": "The measurements, colors and review steps are not in this build yet.",
+  "pm.next.notBuilt": "The colors and review steps are not in this build yet.",
   "pm.measure.check": "Check {field} to go on.",
   "pm.measure.swatchNote": "Enter the counts from your washed swatch.",
   "pm.measure.noteIn": "{size}, {fit}, {stitches} stitches per inch",
@@ -151,7 +153,11 @@ export const PATTERN_MAKER_TEXT_EN: Readonly<Record<string, string>> = {
   "pm.garment.img.skirt.alt": "An A-line skirt with a waistband",
   "pm.garment.img.overalls.alt": "Overalls with a bib and straps",
   "pm.garment.img.zipHoodHoodie.alt": "A zip-up hood hoodie",
+  ...MEASURE_TEXT_EN,
+  ...GARMENT_WORDS_EN,
 };
 
 // Combining a garment saved as separate piece files.
 export { COMBINE_TEXT_EN } from "./combine/text.en";
+// The finished garment: its dock, toggle and dialog.
+export { FINISHED_TEXT_EN } from "./finished/text.en";

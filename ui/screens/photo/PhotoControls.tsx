@@ -1,4 +1,4 @@
-import { smallestEyeCells, projectCraft } from "../../photo";
+import { normaliseCrop, smallestEyeCells, projectCraft } from "../../photo";
 import { Button, PrimaryButton, SCROLL_COLUMN, cx } from "../../shell/components";
 import { useCore, useSettings } from "../../shell/core";
 import { ColorsStep } from "./colors/ColorsStep";
@@ -42,7 +42,12 @@ export function PhotoControls({ ready, canProceed }: { readonly ready: Ready; re
       view={keep.view}
       onView={keep.onView}
       backgroundRemoved={Boolean(background.inEffect)}
-      eyeCells={smallestEyeCells(keep.keep.faces, picture.turned.width, runCrop(settings), place?.cols ?? plan.cols)}
+      eyeCells={smallestEyeCells(
+        keep.keep.faces,
+        picture.turned.width,
+        normaliseCrop(runCrop(settings)),
+        place?.cols ?? plan.cols,
+      )}
       cell={{ one: t(`noun.cell.${craft}`), many: t(`noun.cellsPlural.${craft}`) }}
       onBigger={() => setSettings((s) => goToStep(s, "size"))}
       portrait={portrait}

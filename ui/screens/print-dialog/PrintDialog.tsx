@@ -10,8 +10,9 @@ import {
   printPageRange,
   translatePrintEnglish,
   writtenPackageReason,
+  type BuyerMark,
   type PrintDocument,
-  type PrintPrepareRequest,
+  type PrintPdfRequest,
   type PrintLanguageChoice,
   type PrintSettings,
   type RunPrepareOptions,
@@ -73,8 +74,11 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   readonly onOpenSettings: () => void;
   /** Loads the print fonts; the program's own files unless a test says otherwise. */
   readonly loadFonts?: () => Promise<LoadedPrintFonts>;
-  /** Opens the buyer copies dialog with this dialog's request for the pages. */
-  readonly onBuyerCopies: (input: PrintPrepareRequest) => void;
+  /**
+   * Opens the buyer copies dialog with this dialog's request for the pages and, for a piece printed with its bust
+   * companion, the builder of a copy's documents.
+   */
+  readonly onBuyerCopies: (input: PrintPdfRequest, buildDocuments?: (mark: BuyerMark) => PrintDocument[]) => void;
   /** Writes the chart's instruction rows; the preparation worker unless a test says otherwise. */
   readonly writeRows?: WritePrintRows;
   /** The remote switch that shows the finished look's edges and drape; with it the cover may show the finished piece. */
@@ -147,14 +151,6 @@ export function PrintDialog(props: PrintDialogProps) {
   // The chart's rows are written for the dialog in the preparation worker, and again when its direction changes;
   // every preview build and export shares them. Until the first come the dialog says it is preparing.
   const rows = usePrintRows(chart, props.writeRows ?? writeRowsInWorker, log);
-  const written = rows.written;
-  const writtenReason = useMemo(
-    () => (written ? writtenPackageReason(chart, written) : null),
-    [chart, revision, written], // eslint-disable-line react-hooks/exhaustive-deps
-  );
-  // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
-  const missingMethod = exportChoiceProblem(chart);
-  const includeGraphGeometry = chart.craft === "c2c" && missingMethod !== null;
   // A garment piece carries making essentials only while its saved pieces still match a verified draft.
   const [checks] = useState(garmentChecks);
   // The garment's pieces stay the same documents while the dialog is open; only the shown one can change.
@@ -163,6 +159,22 @@ export function PrintDialog(props: PrintDialogProps) {
     () => garmentPieceOf(chart, garmentPieces ?? [doc], checks),
     [chart, revision, garmentPieces, doc, checks], // eslint-disable-line react-hooks/exhaustive-deps
   );
+  // A bust piece prints its companion's rows too: the packages with rows need both charts' rows written.
+  const companionRows = usePrintRows(piece?.companion ?? null, props.writeRows ?? writeRowsInWorker, log);
+  const written = piece?.companion && companionRows.written === null ? null : rows.written;
+  const writtenReason = useMemo(
+    () =>
+      written
+        ? (writtenPackageReason(chart, written) ??
+          (piece?.companion && companionRows.written
+            ? writtenPackageReason(piece.companion, companionRows.written)
+            : null))
+        : null,
+    [chart, revision, written, piece, companionRows.written], // eslint-disable-line react-hooks/exhaustive-deps
+  );
+  // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
+  const missingMethod = exportChoiceProblem(chart);
+  const includeGraphGeometry = chart.craft === "c2c" && missingMethod !== null;
   const garmentReason = piece && piece.check === null ? "print.exportChoice.garmentEssentialsUnavailable" : null;
   const packageReason = missingMethod ?? garmentReason;
   const {
@@ -293,31 +305,39 @@ export function PrintDialog(props: PrintDialogProps) {
   );
   // A verified piece with its bust companion prints as the garment's documents of the two, numbered as one file.
   const companion = piece?.check && piece.companion && includeMakingEssentials ? piece.companion : null;
-  const garmentDocs = useMemo((): readonly PrintDocument[] | "failed" | null => {
+  // The documents of the piece and its companion; a buyer copy's carry its mark on every page and its title.
+  const companionCopy = useMemo(() => {
     if (!companion || !piece?.check || !previewRequest) return null;
     const { written: _rows, ...base } = previewRequest;
-    try {
-      return companionDocuments(
+    const check = piece.check;
+    return (mark: BuyerMark | null): PrintDocument[] =>
+      companionDocuments(
         chart,
-        { check: piece.check, companion },
+        { check, companion },
         {
           settings: base.settings,
           locale,
-          title: chart.meta.title || tabName,
+          title: mark?.title ?? (chart.meta.title || tabName),
           coverPicture: base.coverPicture,
           inputFor: (pattern) => ({
             ...base,
             pattern,
             info: { ...info, title: pattern.meta.title },
             language: printLanguagePack(translatePrintEnglish, locale, pattern, language),
+            ...(mark ? { buyerMark: mark } : {}),
           }),
         },
       );
+  }, [companion, piece, previewRequest, chart, locale, tabName, info, language]);
+  const garmentDocs = useMemo((): readonly PrintDocument[] | "failed" | null => {
+    if (!companionCopy) return null;
+    try {
+      return companionCopy(null);
     } catch (error) {
       log.warn("print.garment.failed", { error: String(error).slice(0, 120) });
       return "failed";
     }
-  }, [companion, piece, previewRequest, chart, locale, tabName, info, language, log]);
+  }, [companionCopy, log]);
   const preview = usePreviewDocument(companion ? null : previewRequest, log);
   const single = preview.doc;
   // The pages shown, exported and printed: the single document's, or every page of the garment's documents.
@@ -334,6 +354,7 @@ export function PrintDialog(props: PrintDialogProps) {
   const ready =
     (companion ? garmentDocs !== null : preview.current) &&
     rows.current &&
+    companionRows.current &&
     docs !== null &&
     docs !== "failed" &&
     printDoc !== null &&
@@ -376,7 +397,7 @@ export function PrintDialog(props: PrintDialogProps) {
     chosenSettings: PrintSettings,
     loaded: LoadedPrintFonts,
     writtenRows: NonNullable<typeof written>,
-  ): PrintPrepareRequest => ({
+  ): PrintPdfRequest => ({
     pattern: printedPattern,
     settings: chosenSettings,
     fontBytes: loaded.bytes,
@@ -397,7 +418,7 @@ export function PrintDialog(props: PrintDialogProps) {
     if (jobRef.current || !ready) return;
     const input = prepareRequest(settings, fonts, written);
     close();
-    props.onBuyerCopies(input);
+    props.onBuyerCopies(input, companionCopy ?? undefined);
   };
 
   const start = async (kind: Job["kind"]) => {

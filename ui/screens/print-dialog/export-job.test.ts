@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { ExportExtensionError } from "../../base/services/errors";
 import { chart } from "../../document/testing/fixtures";
-import { JobCancelled, PrintPrepareError, type PrintPrepareRequest, type PrintPrepareResult } from "../../print";
+import { JobCancelled, PrintPrepareError, type PrintPdfRequest, type PrintPdfResult } from "../../print";
 import { exportPdf } from "./export-job";
 
 const t = (key: string, values?: Readonly<Record<string, string | number>>) =>
@@ -20,8 +20,8 @@ function context(pick: () => Promise<string | null>) {
 }
 
 // The worker is the test's own: of the request, the client only reads the chart's cells, which it moves into the worker.
-const request = { pattern: chart({ cols: 4, rows: 4, colors: 2 }) } as PrintPrepareRequest;
-const worker = (answer: () => Promise<PrintPrepareResult>) => () => {
+const request = { pattern: chart({ cols: 4, rows: 4, colors: 2 }) } as PrintPdfRequest;
+const worker = (answer: () => Promise<PrintPdfResult>) => () => {
   const w = {
     onmessage: null as ((e: MessageEvent) => void) | null,
     onerror: null,

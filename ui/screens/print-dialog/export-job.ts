@@ -5,13 +5,13 @@ import type { FilesGroup } from "../../base/services/types";
 import {
   JobCancelled,
   printDocumentsPdf,
-  runPrintPreparation,
+  runPrintPdf,
   saveExportFile,
   type PrintDocument,
   type PrintFontSet,
   type PrintPdfOptions,
   type PrintPrepareError,
-  type PrintPrepareRequest,
+  type PrintPdfRequest,
   type RunPrepareOptions,
 } from "../../print";
 import type { Translate } from "../../shell/text";
@@ -42,10 +42,10 @@ export type ExportOutcome =
  */
 export function exportPdf(
   ctx: PdfExportContext,
-  request: PrintPrepareRequest,
+  request: PrintPdfRequest,
   options: RunPrepareOptions,
 ): Promise<ExportOutcome> {
-  return savePdf(ctx, () => runPrintPreparation(request, options));
+  return savePdf(ctx, () => runPrintPdf(request, options));
 }
 
 /** Saves documents already laid out as one PDF file, written on this thread page by page; it ends as `exportPdf` does. */

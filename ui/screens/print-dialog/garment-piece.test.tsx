@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ChartDocument, type Pattern } from "../../document";
-import { instructionsForPrint, type PrintPrepareRequest } from "../../print";
+import { instructionsForPrint, type PrintPdfRequest } from "../../print";
 import { draftGarment, findGarmentEngine, type GarmentInput } from "../../garments";
 import { markOneMoreNoStitch, pieceIdOf } from "../../print/testing/saved-garment";
 import { inMoreOptions, openDialog } from "./testing/dialog";
@@ -34,7 +34,7 @@ function openPiece(id: string, edit?: (piece: Pattern) => void, props: Parameter
 const tile = (name: string) => screen.getByRole("radio", { name: new RegExp(`^print\\.exportChoice\\.${name}`) });
 const shown = () => screen.findByRole("img", { name: /^print\.preview\.alt/ }, { timeout: 10_000 });
 /** The request the pages are built from, as Buyer copies receives it. */
-async function request(opened: ReturnType<typeof openPiece>): Promise<PrintPrepareRequest> {
+async function request(opened: ReturnType<typeof openPiece>): Promise<PrintPdfRequest> {
   await shown();
   const copies = screen.getByRole("button", { name: "print.action.buyerCopies" });
   await waitFor(() => expect((copies as HTMLButtonElement).disabled).toBe(false));
@@ -86,6 +86,50 @@ describe("a garment piece in the print dialog", () => {
     expect(input.includeMakingEssentials).toBe(false);
     expect(input.settings.sections.instructions).toBe(false);
     expect(input.pattern).toBe(opened.doc.pattern);
+  });
+
+  it.each([
+    ["the piece's and its companion's rows written: every package", true],
+    ["its companion's rows not written: only Graph", false],
+  ])("offers a bust piece with %s", async (_, companionWritten) => {
+    const rowsOf: WritePrintRows = async (pattern, signal) =>
+      pieceIdOf(pattern) === "front_left_bust" && !companionWritten
+        ? { state: "unavailable", text: "", rows: [] }
+        : writeRows(pattern, signal);
+    openPiece("front_left", undefined, { writeRows: rowsOf });
+    await shown();
+    const disabled = String(!companionWritten);
+    for (const name of ["pattern", "both"]) expect(tile(name).getAttribute("aria-disabled")).toBe(disabled);
+    expect(tile("graph").getAttribute("aria-disabled")).toBe("false");
+    expect(screen.queryByText("print.exportChoice.instructionsUnavailable") !== null).toBe(!companionWritten);
+  });
+
+  it("makes a bust piece's buyer copies of both documents, each page with the copy's mark", async () => {
+    const opened = openPiece("front_left");
+    await shown();
+    fireEvent.click(tile("both"));
+    await waitFor(() => expect(screen.queryByText("print.exportChoice.savedLayout")).toBeNull());
+    const label = screen.getByRole("img", { name: /^print\.preview\.alt/ }).getAttribute("aria-label")!;
+    const total = Number(JSON.parse(label.replace(/^print\.preview\.alt /, "")).total);
+    await request(opened);
+    const build = opened.onBuyerCopies.mock.calls[0][1]!;
+    const mark = {
+      name: "Wren",
+      order: "7",
+      copyId: "0a1b2c3d",
+      madeOn: "2026-12-26",
+      title: "Jacket",
+      placement: "bottom",
+    } as const;
+    const docs = build(mark);
+    expect(docs.map((doc) => doc.info.title)).toContain(
+      opened.charts.find((c) => pieceIdOf(c) === "front_left_bust")!.meta.title,
+    );
+    expect(docs[0].info.title).toBe("Jacket");
+    expect(docs.reduce((sum, doc) => sum + doc.pages.length, 0)).toBe(total);
+    expect(docs.map((doc) => [doc.buyerMark?.plan?.copyId, doc.buyerMark?.line])).toEqual(
+      docs.map(() => ["0a1b2c3d", "Licensed to Wren · Order 7"]),
+    );
   });
 
   it("prints a bust piece with its companion as documents paged and saved as one file", async () => {

@@ -19,21 +19,26 @@ export interface PrintRows {
   readonly current: boolean;
 }
 
+/** No chart, no rows to wait for. */
+const NONE: PrintRows = { written: null, current: true };
+
 /**
  * The rows of the dialog's chart. They are written as the dialog opens and
  * again when the chart's instruction settings change (its direction, chosen
  * in the dialog); nothing else of the chart changes while the dialog is
  * open. Until new rows come the last ones stay, marked not current. A
  * worker that fails is logged and leaves the chart without written rows.
+ * Without a chart there are none, and none to wait for.
  */
 export function usePrintRows(
-  pattern: Pattern,
+  pattern: Pattern | null,
   write: WritePrintRows,
   log: { warn(event: string, fields?: Readonly<Record<string, unknown>>): void },
 ): PrintRows {
-  const { instructions } = pattern;
+  const instructions = pattern?.instructions ?? null;
   const [rows, setRows] = useState<{ readonly of: object; readonly written: WrittenInstructions } | null>(null);
   useEffect(() => {
+    if (!pattern || !instructions) return;
     const controller = new AbortController();
     const began = performance.now();
     write(pattern, controller.signal).then(
@@ -52,5 +57,6 @@ export function usePrintRows(
     );
     return () => controller.abort();
   }, [pattern, instructions, write, log]);
+  if (!instructions) return NONE;
   return { written: rows?.written ?? null, current: rows?.of === instructions };
 }

@@ -55,7 +55,9 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
           showToast={(toast) => void w.overlays.showToast(toast)}
           systemPrint={w.systemPrint}
           onClose={close}
-          onBuyerCopies={(input) => w.overlays.openDialog({ kind: "buyerCopies", input })}
+          onBuyerCopies={(input, buildDocuments) =>
+            w.overlays.openDialog({ kind: "buyerCopies", input, ...(buildDocuments ? { buildDocuments } : {}) })
+          }
           onTimelapse={() => {
             close();
             w.overlays.openDialog({ kind: "timelapse" });

@@ -36,6 +36,8 @@ export interface OptionsPanelProps {
   readonly brandHasContent: boolean;
   readonly onSetUpBrand: () => void;
   readonly recording: RecordingControls | null;
+  /** A garment's video: its notes first, no look and no Recording section. */
+  readonly garment?: { readonly missing: number };
   readonly t: Translate;
 }
 
@@ -48,14 +50,21 @@ function Notice({ kind, title, children }: { kind: "info" | "warning"; title?: s
   );
 }
 
-/** The dialog's options, in their order: notices, shape, length, playback speed, look, brand, label, recording. */
+/**
+ * The dialog's options, in their order: notices, shape, length, playback
+ * speed, look, brand, label, recording; a garment's without look and recording.
+ */
 export function OptionsPanel(props: OptionsPanelProps) {
-  const { choices, onChoices, t, recording } = props;
+  const { choices, onChoices, t, recording, garment } = props;
   const [confirming, setConfirming] = useState(false);
   const set = (change: Partial<VideoChoices>) => onChoices({ ...choices, ...change });
   return (
     <div className="vq-timelapse__options">
       {props.recordsFromNow ? <Notice kind="info">{t("video.recordsFromNow")}</Notice> : null}
+      {garment ? <p className="vq-timelapse__note">{t("pm.timelapse.note")}</p> : null}
+      {garment && garment.missing > 0 ? (
+        <Notice kind="warning">{t("pm.timelapse.missing", { count: garment.missing })}</Notice>
+      ) : null}
       {props.unavailable ? (
         <Notice kind="warning" title={t("video.unavailable")}>
           {t("video.unavailable.why")}
@@ -90,12 +99,14 @@ export function OptionsPanel(props: OptionsPanelProps) {
         }))}
         onChange={(value) => set({ rate: Number(value) })}
       />
-      <SegmentedControl
-        label={t("video.look")}
-        value={choices.look}
-        options={(["finished", "colors"] as const).map((value) => ({ value, label: t(`video.look.${value}`) }))}
-        onChange={(look) => set({ look })}
-      />
+      {garment ? null : (
+        <SegmentedControl
+          label={t("video.look")}
+          value={choices.look}
+          options={(["finished", "colors"] as const).map((value) => ({ value, label: t(`video.look.${value}`) }))}
+          onChange={(look) => set({ look })}
+        />
+      )}
       <div className="vq-timelapse__group">
         <Switch
           label={t("video.brand")}
@@ -110,49 +121,53 @@ export function OptionsPanel(props: OptionsPanelProps) {
       </div>
       <div className="vq-timelapse__group">
         <Switch label={t("video.label")} checked={choices.label} onChange={(label) => set({ label })} />
-        {choices.label ? null : <p className="vq-timelapse__note">{t("video.label.off")}</p>}
+        {choices.label ? null : (
+          <p className="vq-timelapse__note">{t(garment ? "pm.timelapse.label.off" : "video.label.off")}</p>
+        )}
       </div>
-      <Disclosure title={t("video.recording")}>
-        <Switch
-          label={t("video.recording.pause")}
-          description={t("video.recording.pause.desc")}
-          checked={recording?.recording ?? false}
-          disabled={!recording}
-          onChange={(on) => recording?.setRecording(on)}
-        />
-        <Button
-          variant="destructive"
-          size="sm"
-          disabled={!recording || recording.empty}
-          onClick={() => setConfirming(true)}
-        >
-          {t("video.recording.delete")}
-        </Button>
-        {confirming && recording ? (
-          <div
-            className="vq-timelapse__notice vq-timelapse__notice--warning"
-            role="alertdialog"
-            aria-label={t("video.recording.delete.confirmTitle")}
+      {garment ? null : (
+        <Disclosure title={t("video.recording")}>
+          <Switch
+            label={t("video.recording.pause")}
+            description={t("video.recording.pause.desc")}
+            checked={recording?.recording ?? false}
+            disabled={!recording}
+            onChange={(on) => recording?.setRecording(on)}
+          />
+          <Button
+            variant="destructive"
+            size="sm"
+            disabled={!recording || recording.empty}
+            onClick={() => setConfirming(true)}
           >
-            <strong>{t("video.recording.delete.confirmTitle")}</strong>
-            <p>{t("video.recording.delete.confirmBody")}</p>
-            <Button
-              variant="destructive"
-              size="sm"
-              onClick={() => {
-                recording.deleteRecording();
-                setConfirming(false);
-              }}
+            {t("video.recording.delete")}
+          </Button>
+          {confirming && recording ? (
+            <div
+              className="vq-timelapse__notice vq-timelapse__notice--warning"
+              role="alertdialog"
+              aria-label={t("video.recording.delete.confirmTitle")}
             >
-              {t("video.recording.delete.confirm")}
-            </Button>
-            <Button size="sm" onClick={() => setConfirming(false)}>
-              {t("video.cancel")}
-            </Button>
-          </div>
-        ) : null}
-        <p className="vq-timelapse__note">{t("video.recording.settingHint")}</p>
-      </Disclosure>
+              <strong>{t("video.recording.delete.confirmTitle")}</strong>
+              <p>{t("video.recording.delete.confirmBody")}</p>
+              <Button
+                variant="destructive"
+                size="sm"
+                onClick={() => {
+                  recording.deleteRecording();
+                  setConfirming(false);
+                }}
+              >
+                {t("video.recording.delete.confirm")}
+              </Button>
+              <Button size="sm" onClick={() => setConfirming(false)}>
+                {t("video.cancel")}
+              </Button>
+            </div>
+          ) : null}
+          <p className="vq-timelapse__note">{t("video.recording.settingHint")}</p>
+        </Disclosure>
+      )}
     </div>
   );
 }

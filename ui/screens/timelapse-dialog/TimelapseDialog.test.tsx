@@ -5,11 +5,11 @@ import { setCells } from "../../document/commands/index";
 import { chart, key } from "../../document/testing/fixtures";
 import { recording } from "../../document/timelapse/testing";
 import { loadTestPrintFonts } from "../../print/testing/print-font-files";
-import { EncodeCancelled, EncoderUnavailable } from "../../video";
-import type { VideoJob } from "../../video/jobs";
+import { EncoderUnavailable } from "../../video";
 import type { VideoServices } from "./services";
 import { normaliseTimelapseSettings } from "./settings";
 import { TIMELAPSE_DIALOG_TEXT_EN } from "./text.en";
+import { handJob, standInHost } from "./testing";
 import { TimelapseDialog } from "./TimelapseDialog";
 
 afterEach(cleanup);
@@ -27,19 +27,6 @@ const t = (k: string, values?: Readonly<Record<string, unknown>>) =>
   (TEXT[k] ?? k).replace(/\{(\w+)\}/g, (_, name: string) => String(values?.[name]));
 
 const fonts = loadTestPrintFonts();
-
-/** A job the test settles by hand. */
-function handJob() {
-  let resolve!: (bytes: Uint8Array) => void;
-  let reject!: (error: unknown) => void;
-  const promise = new Promise<Uint8Array>((res, rej) => {
-    resolve = res;
-    reject = rej;
-  });
-  const cancel = vi.fn(() => reject(new EncodeCancelled()));
-  const job: VideoJob = { promise, cancel };
-  return { job, resolve, reject, cancel };
-}
 
 function open({ painted = true, encoder = true, pick = "/videos/Owl.mp4" as string | null } = {}) {
   const r = recording(chart({ cols: 8, rows: 6 }));
@@ -60,13 +47,8 @@ function open({ painted = true, encoder = true, pick = "/videos/Owl.mp4" as stri
       return made.job;
     }),
   };
-  const files = {
-    inMemory: false,
-    pickExportLocation: vi.fn(async () => pick),
-    writeExport: vi.fn(async () => undefined),
-  };
-  const showToast = vi.fn();
-  const log = { info: vi.fn(), warn: vi.fn() };
+  const host = standInHost(pick);
+  const { files, showToast, log } = host;
   const onClose = vi.fn();
   const view = () => (
     <TimelapseDialog
@@ -76,10 +58,7 @@ function open({ painted = true, encoder = true, pick = "/videos/Owl.mp4" as stri
       businessName="Thistle & Loop"
       hasLogo={false}
       settings={normaliseTimelapseSettings(undefined)}
-      files={files}
-      reveal={null}
-      showToast={showToast}
-      log={log}
+      {...host}
       t={t}
       onClose={onClose}
       openSettings={vi.fn()}

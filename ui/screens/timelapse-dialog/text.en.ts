@@ -1,6 +1,6 @@
 import type { TextTable } from "../../shell/text";
 
-/** The time-lapse dialog's texts. */
+/** The video dialogs' texts: the time-lapse and the garment video. */
 export const TIMELAPSE_DIALOG_TEXT_EN: TextTable = {
   "video.title": "Time-lapse video",
   "video.preview": "Video preview",
@@ -51,5 +51,13 @@ export const TIMELAPSE_DIALOG_TEXT_EN: TextTable = {
   "video.cancel": "Cancel",
   "video.dismiss": "Dismiss",
   "sizes.untitled": "Pattern",
+  "pm.timelapse.title": "Watch it come together",
+  "pm.timelapse.note": "Rows fill in crochet order, then the pieces join up. Drawn, not filmed.",
+  "pm.timelapse.empty": "There are no pieces to show yet. Open or save the garment's pieces first.",
+  "pm.timelapse.missing":
+    "{count, plural, one {# piece can't be found, so it is left out.} other {# pieces can't be found, so they are left out.}}",
+  "pm.timelapse.label.off":
+    "This video is drawn from your pieces, not filmed. Keep the label if you'll show it as your finished piece.",
+  "pm.timelapse.fileName": "{garment} - coming together",
   "print.doc.previewCaption": "Digital preview",
 };

@@ -165,13 +165,23 @@ const CombineDialogOfCore = lazyScreen(() =>
       },
   ),
 );
-const TimelapseDialogOfTab = lazyTableDialog("timelapse", () =>
+const FinishedDialogOfSet = lazyScreen(() =>
+  import("../../screens/pattern-maker").then(
+    ({ FinishedDialog, asGarmentRef }) =>
+      function FinishedOfSet({ request, close }: RequestProps<"pmFinished">) {
+        const gref = asGarmentRef(request.ref);
+        return gref ? <FinishedDialog gref={gref} close={close} /> : null;
+      },
+  ),
+);
+const videoDialogs = () =>
   import("../../screens/timelapse-dialog").then(
     ({ timelapseDialogs }) =>
       () =>
         timelapseDialogs(),
-  ),
-);
+  );
+const TimelapseDialogOfTab = lazyTableDialog("timelapse", videoDialogs);
+const GarmentVideoDialogOfSet = lazyTableDialog("pmTimelapse", videoDialogs);
 
 const tables = new WeakMap<AppCore, DialogTable>();
 
@@ -231,6 +241,8 @@ export function dialogTableFor(core: AppCore): DialogTable {
       otherSizes: (_request, close) => <OtherSizesDialog onClose={close} />,
       myYarn: (request, close) => <MyYarnOfCore core={core} request={request} close={close} />,
       pmCombine: (request, close) => <CombineDialogOfCore core={core} request={request} close={close} />,
+      pmFinished: (request, close) => <FinishedDialogOfSet request={request} close={close} />,
+      pmTimelapse: (request, close) => <GarmentVideoDialogOfSet core={core} request={request} close={close} />,
     };
     tables.set(core, table);
   }

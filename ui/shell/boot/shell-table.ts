@@ -39,7 +39,7 @@ import { MY_YARN_TEXT_EN } from "../../screens/my-yarn/text.en";
 import { PATTERN_MAKER_TEXT_EN } from "../../screens/pattern-maker/text.en";
 import { STORE_DOWNLOAD_TEXT_EN } from "../store-downloads";
 import { COMBINE_STRINGS_EN } from "../../app/garments/texts-en";
-import { COMBINE_TEXT_EN } from "../../screens/pattern-maker/text.en";
+import { COMBINE_TEXT_EN, FINISHED_TEXT_EN } from "../../screens/pattern-maker/text.en";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -84,4 +84,5 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   STORE_DOWNLOAD_TEXT_EN,
   COMBINE_STRINGS_EN,
   COMBINE_TEXT_EN,
+  FINISHED_TEXT_EN,
 );

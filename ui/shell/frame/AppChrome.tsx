@@ -52,6 +52,8 @@ export function AppChrome({
                 active={active}
                 StatusItems={views.ChartStatusItems}
                 PiecePanel={views.PiecePanel}
+                FinishedPreview={views.FinishedPreview}
+                FinishedPreviewToggle={views.FinishedPreviewToggle}
                 editorShare={views.editorShare}
               />
             );

@@ -26,7 +26,8 @@ const loadedHost = (lettering: LetteringFonts | null): HostState => {
 /**
  * The panel of a chart tab: its notice bar, a garment's piece bar and the
  * pattern maker's panel over a piece, its workspace (with the piece hint)
- * and its status bar. Lives as long as the tab; hidden while another tab is active.
+ * with the finished garment's dock beside it, and its status bar. Lives as
+ * long as the tab; hidden while another tab is active.
  *
  * The editor and the lettering fonts are loaded when the tab appears, beside
  * the chart's file. The tab reads as opening until all are in, so the first chart painted (and
@@ -39,6 +40,8 @@ export function ChartTabView({
   active,
   StatusItems,
   PiecePanel,
+  FinishedPreview,
+  FinishedPreviewToggle,
   editorShare,
 }: {
   readonly tab: ChartTab;
@@ -47,6 +50,9 @@ export function ChartTabView({
   readonly StatusItems: ComponentType<{ readonly tab: ChartTab }>;
   /** The pattern maker's panel over a chart that is one garment piece (boot's). */
   readonly PiecePanel: ScreenViews["PiecePanel"];
+  /** The finished garment's dock and its toggle in the piece bar (boot's). */
+  readonly FinishedPreview: ScreenViews["FinishedPreview"];
+  readonly FinishedPreviewToggle: ScreenViews["FinishedPreviewToggle"];
   readonly editorShare: ScreenViews["editorShare"];
 }) {
   const { t, lettering } = useCore();
@@ -97,11 +103,14 @@ export function ChartTabView({
       <div className="vq-chart-tab__notices" data-notices="">
         <TabNoticeBar tab={tab} />
       </div>
-      {tab.doc && <GarmentPieceBar tab={tab} active={active} />}
+      {tab.doc && <GarmentPieceBar tab={tab} active={active} toggle={<FinishedPreviewToggle tab={tab} />} />}
       {tab.doc && !tab.garment && pieceRecord(tab.doc.pattern) && <PiecePanel tab={tab} active={active} />}
-      <div className="vq-chart-tab__workspace" data-region="workspace">
-        {workspace()}
-        {tab.doc && <PieceAddHint tab={tab} active={active} />}
+      <div className="vq-chart-tab__body">
+        <div className="vq-chart-tab__workspace" data-region="workspace">
+          {workspace()}
+          {tab.doc && <PieceAddHint tab={tab} active={active} />}
+        </div>
+        {tab.doc && pieceRecord(tab.doc.pattern) && <FinishedPreview tab={tab} active={active} />}
       </div>
       <StatusBar tab={tab} onFix={() => focusNoticeBar(tab.id)}>
         <StatusItems tab={tab} />

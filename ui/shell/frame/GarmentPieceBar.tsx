@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from "react";
 import type { ChartTab } from "../../app/manager";
 import { garmentPieceRecordOf, ownField, type ChartDocument, type Pattern } from "../../document";
 import { useCore, useDocuments } from "../core";
@@ -162,24 +162,35 @@ function setMembers(tabs: ReturnType<typeof useDocuments>["tabs"], setId: string
 
 /**
  * The bar above a garment's workspace: the pieces of a garment tab, or the
- * open charts of a set of separate piece charts when at least two are open.
- * Nothing for an inactive tab or a chart that is no garment piece.
+ * open charts of a set of separate piece charts when at least two are open,
+ * then the finished garment's toggle. Nothing for an inactive tab or a chart
+ * that is no garment piece.
  */
-export function GarmentPieceBar({ tab, active }: { readonly tab: ChartTab; readonly active: boolean }) {
+export function GarmentPieceBar({
+  tab,
+  active,
+  toggle,
+}: {
+  readonly tab: ChartTab;
+  readonly active: boolean;
+  /** The finished garment's toggle, at the bar's end. */
+  readonly toggle?: ReactNode;
+}) {
   const { t } = useCore();
   const { tabs } = useDocuments();
   const record = pieceRecord(tab.doc?.pattern);
   if (!active || !record) return null;
   const setId = textField(record, "setId");
   const members = !tab.garment && setId ? setMembers(tabs, setId) : [];
-  if (!tab.garment && members.length < 2) return null;
+  if (!tab.garment && members.length < 2 && !toggle) return null;
   return (
     <nav className="vq-piece-bar" aria-label={t("pm.pieceBar")}>
       {tab.garment ? (
         <GarmentPieces tab={{ ...tab, garment: tab.garment }} />
       ) : (
-        <SetPieces tab={tab} members={members} />
+        members.length >= 2 && <SetPieces tab={tab} members={members} />
       )}
+      {toggle}
     </nav>
   );
 }

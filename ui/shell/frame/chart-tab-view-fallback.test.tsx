@@ -29,6 +29,8 @@ describe("a chart tab whose editor cannot be loaded", () => {
           active
           StatusItems={() => null}
           PiecePanel={() => null}
+          FinishedPreview={() => null}
+          FinishedPreviewToggle={() => null}
           editorShare={() => ({}) as never}
         />,
       ),

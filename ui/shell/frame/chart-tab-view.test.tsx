@@ -35,6 +35,8 @@ describe("a chart tab opened before the editor has loaded", () => {
           active
           StatusItems={() => null}
           PiecePanel={() => null}
+          FinishedPreview={() => null}
+          FinishedPreviewToggle={() => null}
           editorShare={() => ({}) as never}
         />,
       ),

@@ -6,7 +6,8 @@ import type { AppCore } from "../core";
 /**
  * The screens the frame draws, handed in by boot: the frame places them
  * (the start screen below the start tab's notice bar, a PDF tab's whole
- * view, the banner under the tab strip, items of a chart's status bar) and never imports a screen itself.
+ * view, the banner under the tab strip, items of a chart's status bar, a garment piece's panel, finished-garment
+ * dock and its toggle) and never imports a screen itself.
  */
 export interface ScreenViews {
   readonly StartScreen: ComponentType<{ readonly tab: StartTab }>;
@@ -16,6 +17,10 @@ export interface ScreenViews {
   readonly ChartStatusItems: ComponentType<{ readonly tab: ChartTab }>;
   /** The pattern maker's panel above the workspace of a chart that is one garment piece. */
   readonly PiecePanel: ComponentType<{ readonly tab: ChartTab; readonly active: boolean }>;
+  /** The finished garment's dock beside the workspace of a garment piece. */
+  readonly FinishedPreview: ComponentType<{ readonly tab: ChartTab; readonly active: boolean }>;
+  /** The piece bar's button that shows or hides the finished garment. */
+  readonly FinishedPreviewToggle: ComponentType<{ readonly tab: ChartTab }>;
   /** Makes the sharing host of a chart tab's editor (once per tab). */
   readonly editorShare: (core: AppCore, tabId: string) => EditorShareHost;
 }

@@ -1,4 +1,4 @@
-import type { PrintPrepareRequest } from "../../print";
+import type { BuyerMark, PrintDocument, PrintPdfRequest } from "../../print";
 import type { CommandArgs } from "../commands";
 
 /** A toast as callers ask for it; the store gives it its id. */
@@ -101,8 +101,14 @@ export interface DialogParams {
   comingSoon: { readonly feature: "instructions" | "progress" };
   print: object;
   shopPictures: object;
-  /** The print dialog's request for the chart's pages; none when opened from the File menu. */
-  buyerCopies: { readonly input?: PrintPrepareRequest };
+  /**
+   * The print dialog's request for the chart's pages; none when opened from the File menu. A piece printed with
+   * its bust companion brings the documents of a copy instead, built for each buyer's mark.
+   */
+  buyerCopies: {
+    readonly input?: PrintPdfRequest;
+    readonly buildDocuments?: (mark: BuyerMark) => readonly PrintDocument[];
+  };
   checkLeak: object;
   otherSizes: object;
   timelapse: object;

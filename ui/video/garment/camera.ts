@@ -124,7 +124,7 @@ const joined = (a: SceneBox, b: SceneBox, dx: number, dy: number): SceneBox => (
 /**
  * The back beside the front: stacked (centred under it, its top `gap` below
  * the front's bottom) or side by side (`gap` right of it, centres level),
- * whichever fits larger; stacked wins a tie.
+ * whichever fits larger; stacked wins a tie. `besideOnly` always puts it beside.
  */
 export function pairViewsCamera(
   front: SceneBox,
@@ -133,12 +133,13 @@ export function pairViewsCamera(
   height: number,
   gap = 3,
   margin = 0.07,
+  besideOnly = false,
 ): PairedCamera {
   const under = { x: (front.minX + front.maxX - back.minX - back.maxX) / 2, y: front.minY - gap - back.maxY };
   const beside = { x: front.maxX + gap - back.minX, y: (front.minY + front.maxY - back.minY - back.maxY) / 2 };
   const stackedCamera = fitCamera(joined(front, back, under.x, under.y), width, height, margin);
   const sideCamera = fitCamera(joined(front, back, beside.x, beside.y), width, height, margin);
-  return stackedCamera.scale >= sideCamera.scale
+  return stackedCamera.scale >= sideCamera.scale && !besideOnly
     ? { camera: stackedCamera, shift: under, stacked: true }
     : { camera: sideCamera, shift: beside, stacked: false };
 }

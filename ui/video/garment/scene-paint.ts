@@ -22,7 +22,7 @@ import { drawGarmentMarks } from "./marks";
 import { MISSING_INK, SEAM_RGB } from "./paint-colour";
 import { paintPlacementStitches, type StitchOptions } from "./paint-stitches";
 import { strokePolyline } from "./stroke";
-import type { GarmentMark, GarmentScene, PiecePlacement } from "./types";
+import type { GarmentMark, GarmentScene, GarmentView, PiecePlacement } from "./types";
 
 export type SceneView = "front" | "back" | "both";
 
@@ -100,10 +100,50 @@ export interface SceneOptions {
   readonly ink?: Rgb;
   /** Garment units between the front and the back in "both". */
   readonly gap?: number;
+  /** In "both", the back always beside the front, never under it. */
+  readonly beside?: boolean;
 }
+
+/** The finished-garment view: its ink, margin and the views always side by side. */
+export const FINISHED_GARMENT: SceneOptions = {
+  ink: { r: 128, g: 122, b: 116 },
+  margin: 0.07,
+  gap: VIEW_GAP,
+  beside: true,
+};
 
 /** A view's placements that are drawn: all but those both missing and hidden. */
 const shown = (placements: readonly PiecePlacement[]) => placements.filter((p) => !(p.missing && p.hidden));
+
+/** The views a scene paints into a picture of this size, each with its drawn placements and its camera. */
+export type SceneLayout = readonly {
+  readonly view: GarmentView;
+  readonly placements: readonly PiecePlacement[];
+  readonly camera: SceneCamera;
+}[];
+
+/** Where each painted view lands: the one view asked for (the front when there is no back), or both. */
+export function sceneLayout(
+  scene: GarmentScene,
+  view: SceneView,
+  width: number,
+  height: number,
+  options: SceneOptions = {},
+): SceneLayout {
+  const { margin = 0.07, gap = VIEW_GAP, beside = false } = options;
+  const front = shown(scene.placements.front);
+  const back = shown(scene.placements.back);
+  if (view === "back" && back.length > 0)
+    return [{ view: "back", placements: back, camera: fitCamera(placementBounds(back), width, height, margin) }];
+  if (view === "both" && back.length > 0) {
+    const paired = pairViewsCamera(placementBounds(front), placementBounds(back), width, height, gap, margin, beside);
+    return [
+      { view: "front", placements: front, camera: paired.camera },
+      { view: "back", placements: back, camera: shiftedCamera(paired) },
+    ];
+  }
+  return [{ view: "front", placements: front, camera: fitCamera(placementBounds(front), width, height, margin) }];
+}
 
 /** Paints a view of the scene, or both views, fitted into the picture. */
 export function drawGarmentScene(
@@ -113,25 +153,8 @@ export function drawGarmentScene(
   options: SceneOptions = {},
 ): void {
   checkPicture(picture);
-  const { margin = 0.07, ink, gap = VIEW_GAP } = options;
-  const front = shown(scene.placements.front);
-  const back = shown(scene.placements.back);
-  const { width, height } = picture;
-  if (view === "back" && back.length > 0) {
-    drawPlacements(picture, back, fitCamera(placementBounds(back), width, height, margin), {
-      ink,
-      marks: scene.marks.back,
-    });
-  } else if (view === "both" && back.length > 0) {
-    const paired = pairViewsCamera(placementBounds(front), placementBounds(back), width, height, gap, margin);
-    drawPlacements(picture, front, paired.camera, { ink, marks: scene.marks.front });
-    drawPlacements(picture, back, shiftedCamera(paired), { ink, marks: scene.marks.back });
-  } else {
-    drawPlacements(picture, front, fitCamera(placementBounds(front), width, height, margin), {
-      ink,
-      marks: scene.marks.front,
-    });
-  }
+  for (const laid of sceneLayout(scene, view, picture.width, picture.height, options))
+    drawPlacements(picture, laid.placements, laid.camera, { ink: options.ink, marks: scene.marks[laid.view] });
 }
 
 const boxRatio = (box: SceneBox) => Math.max(0.001, box.maxX - box.minX) / Math.max(0.001, box.maxY - box.minY);

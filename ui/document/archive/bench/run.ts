@@ -9,7 +9,10 @@
 // (yardstick.ts), round by round between ours. The read's page faults are
 // counted too: it fills the cells and the inflated text into memory it has
 // not touched before, and each first touch of a page costs the kernel's
-// fault on top of our work.
+// fault on top of our work. Our inflate is timed against the platform's
+// DecompressionStream on the same entry too, round by round, to show which
+// is faster here. The check that every side gives the same text runs zip
+// and unzip from this process once, before the warm-up round.
 import { execFileSync, fork } from "node:child_process";
 import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -18,8 +21,11 @@ import { fileURLToPath } from "node:url";
 import { writePatternJson } from "../../format/write";
 import { createPattern } from "../../pattern/create";
 import type { PaletteEntry, PaletteKey } from "../../pattern/types";
+import { inflateExact } from "../inflate";
+import { openArchive } from "../open";
 import { readChartArchive } from "../read";
 import { writeChartArchive } from "../write";
+import { rawSection, readZipEntry } from "../zip-entry";
 import { summary } from "../../../bench-support/summary";
 import type { YardstickFiles, YardstickTimes } from "./yardstick";
 
@@ -50,6 +56,23 @@ function benchChart() {
   return pattern;
 }
 
+/** The platform's inflate, as a reader in the web view would use it: the stream's chunks into one buffer of the entry's size. */
+async function streamInflate(payload: Uint8Array<ArrayBuffer>, size: number): Promise<Uint8Array> {
+  const stream = new DecompressionStream("deflate-raw");
+  const writer = stream.writable.getWriter();
+  // A fault shows where the output is read.
+  writer.write(payload).catch(() => undefined);
+  writer.close().catch(() => undefined);
+  const out = new Uint8Array(size);
+  let at = 0;
+  for (const reader = stream.readable.getReader(); ; ) {
+    const { done, value } = await reader.read();
+    if (done) return out;
+    out.set(value, at);
+    at += value.length;
+  }
+}
+
 const timed = async (run: () => unknown) => {
   const t = performance.now();
   await run();
@@ -58,13 +81,35 @@ const timed = async (run: () => unknown) => {
 
 const pattern = benchChart();
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-archive-"));
+// Also when a check below fails.
+process.on("exit", () => rmSync(folder, { recursive: true, force: true }));
 const jsonPath = join(folder, "pattern.json");
 const zipPath = join(folder, "yardstick.zip");
 const emptyPath = join(folder, "empty.json");
 const emptyZipPath = join(folder, "empty.zip");
-writeFileSync(jsonPath, writePatternJson(pattern));
+const json = writePatternJson(pattern);
+writeFileSync(jsonPath, json);
 writeFileSync(emptyPath, "");
 execFileSync("zip", ["-q", "-X", "-j", emptyZipPath, emptyPath]);
+
+// Before anything is timed: both sides, and the platform's inflate, give
+// the same text, and ours reads every cell back.
+const payload = await (async () => {
+  execFileSync("zip", ["-q", "-X", "-6", "-j", zipPath, jsonPath]);
+  const theirs = execFileSync("unzip", ["-p", zipPath], { maxBuffer: 1 << 30 });
+  const archive = await writeChartArchive(pattern);
+  const entry = openArchive(archive).entries.find((e) => e.name === "pattern.json")!;
+  const ours = readZipEntry(archive, entry, entry.size);
+  const { offset, size } = rawSection(archive, entry, "pattern.json");
+  const deflated = archive.slice(offset, offset + size);
+  const platform = await streamInflate(deflated, entry.size);
+  if (![theirs, ours, platform].every((text) => Buffer.from(json).equals(text)))
+    throw new Error("the sides do not inflate the same pattern.json");
+  const cells = readChartArchive(archive).pattern.cells;
+  if (cells.some((key, i) => key !== pattern.cells[i])) throw new Error("the chart did not read back");
+  return deflated;
+})();
+const jsonSize = Buffer.byteLength(json);
 const yardstick = fork(join(dirname(fileURLToPath(import.meta.url)), "yardstick.ts"));
 const files: YardstickFiles = { jsonPath, zipPath, emptyZipPath };
 const yardstickRound = () =>
@@ -80,6 +125,8 @@ const readFaults: number[] = [];
 const zips: number[] = [];
 const unzips: number[] = [];
 const unzipStarts: number[] = [];
+const inflates: number[] = [];
+const streamInflates: number[] = [];
 let bytes: Uint8Array = new Uint8Array(0);
 // Run -1 warms the JIT up and is not counted.
 for (let run = -1; run < RUNS; run++) {
@@ -101,6 +148,12 @@ for (let run = -1; run < RUNS; run++) {
   keep(unzipStarts, times.unzipStart);
 }
 yardstick.disconnect();
+// The two inflates in rounds of their own, so that the stream's garbage does not fall in the rounds above.
+for (let run = -1; run < RUNS; run++) {
+  const keep = (list: number[], value: number) => run >= 0 && list.push(value);
+  keep(inflates, await timed(() => inflateExact(payload, jsonSize)));
+  keep(streamInflates, await timed(() => streamInflate(payload, jsonSize)));
+}
 
 const MiB = 1024 * 1024;
 console.log(
@@ -112,7 +165,9 @@ summary("archive read page faults (first touches of 4 KiB pages)", "faults", rea
 const zip = summary("zip -6 of the same pattern.json", "ms", zips, 0);
 const unzip = summary("unzip -p of the same archive", "ms", unzips, 0);
 const unzipStart = summary("unzip -p of an archive of one empty file (its process start)", "ms", unzipStarts, 0);
+const inflate = summary("inflate of pattern.json, ours", "ms", inflates, 1);
+const streamed = summary('inflate of pattern.json, DecompressionStream("deflate-raw")', "ms", streamInflates, 1);
 console.log(`archive write vs zip -6: ${(write / zip).toFixed(2)}`);
 console.log(`archive read vs unzip -p: ${(read / unzip).toFixed(2)}`);
 console.log(`archive read vs unzip -p less its process start: ${(read / Math.max(1, unzip - unzipStart)).toFixed(2)}`);
-rmSync(folder, { recursive: true, force: true });
+console.log(`inflate ours vs DecompressionStream: ${(inflate / streamed).toFixed(2)}`);

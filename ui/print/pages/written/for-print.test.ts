@@ -54,6 +54,25 @@ describe("instructionsForPrint", () => {
     for (const row of written.rows) expect(lines[row.line]).toMatch(new RegExp(`^Row ${row.number}\\b`));
   });
 
+  it("leaves out the abbreviations an earlier document printed, each row and heading still on its own line", () => {
+    const chart = chartOf("graphghan", "11011 11011 11111", { marks: "00100 00100 00000" });
+    const whole = instructionsForPrint(chart, { section: true });
+    const block = whole.text.split("\n\n").find((part) => part.startsWith("Abbreviations:"))!;
+    const earlier = block
+      .split("\n")
+      .map((line) => line.trim())
+      .join("\n");
+    const written = instructionsForPrint(chart, { section: true, abbreviationsPrinted: `Notes\n\n${earlier}` });
+    expect(whole.text).toContain(block);
+    expect(written.text).not.toContain("Abbreviations:");
+    expect(written.text.split("\n").length).toBe(whole.text.split("\n").length - block.split("\n").length - 1);
+    const lines = written.text.split("\n");
+    for (const row of written.rows) expect(lines[row.line]).toMatch(new RegExp(`^Row ${row.number}\\b`));
+    expect(written.pieces!.map((piece) => lines[piece.headingLine])).toEqual(
+      whole.pieces!.map((piece) => whole.text.split("\n")[piece.headingLine]),
+    );
+  });
+
   it("keeps C2C increase and decrease phases for the section labels", () => {
     const written = instructionsForPrint(chartOf("c2c", "1212 2121 1212"), { section: true });
     expect(written.rows.map((r) => r.phase)).toEqual([

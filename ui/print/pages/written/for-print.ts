@@ -4,15 +4,19 @@
 // error: a chart the writers refuse prints without rows.
 import type { Pattern } from "../../../document";
 import {
+  enWording,
   generateInstructions,
   InstructionError,
   instructionsTextWithSpans,
   rowLineHelpers,
+  usedAbbreviations,
   type InstructionResult,
   type InstructionWording,
   type RowSpan,
+  type TextWithSpans,
 } from "../../../instructions";
-import { dropPrintedGarmentNotes, markBustSchedulePrinted } from "./printed-notes";
+import { essentialsFormat } from "./essentials";
+import { dropPrintedAbbreviations, dropPrintedGarmentNotes, markBustSchedulePrinted } from "./printed-notes";
 import type { WrittenInstructions, WrittenPiece, WrittenRow } from "./types";
 
 export interface InstructionsForPrintOptions {
@@ -26,6 +30,8 @@ export interface InstructionsForPrintOptions {
   readonly printedNotes?: string;
   /** The bust schedule was printed with another chart of the same pattern. */
   readonly bustScheduleAlreadyPrinted?: boolean;
+  /** Text an earlier document of the same file printed: the abbreviations it lists are left out. */
+  readonly abbreviationsPrinted?: string;
 }
 
 const OFF: WrittenInstructions = { state: "off", text: "", rows: [] };
@@ -116,6 +122,32 @@ function writtenPieces(
 }
 
 /**
+ * The text without the abbreviations an earlier document printed, its row
+ * and heading lines moved up past the lines taken out.
+ */
+function withoutPrintedAbbreviations(
+  made: TextWithSpans,
+  result: InstructionResult,
+  format: unknown,
+  options: InstructionsForPrintOptions,
+): TextWithSpans {
+  const earlier = options.abbreviationsPrinted ?? "";
+  if (earlier === "") return made;
+  const wording = options.wording ?? enWording();
+  const heading = `${wording.abbreviationsHeading}${wording.headingSuffix ?? ":"}`;
+  const used = usedAbbreviations(result, essentialsFormat(format, wording), { wording, includeMakingEssentials: true });
+  const known = new Set(used.map((entry) => wording.abbreviationLine(entry.abbr, entry.meaning)));
+  const { text, dropped } = dropPrintedAbbreviations(made.text, earlier, heading, known);
+  if (dropped.length === 0) return made;
+  const moved = (line: number) => line - dropped.filter((at) => at < line).length;
+  return {
+    text,
+    rowSpans: made.rowSpans.map((span) => ({ ...span, line: moved(span.line) })),
+    headingLines: made.headingLines.map(moved),
+  };
+}
+
+/**
  * Where the written instructions stand for a print document: "off" with the
  * section switched off; "unavailable" for a chart without stitched cells or
  * one the writers cannot write; "refused" with the writers' reason when
@@ -132,7 +164,12 @@ export function instructionsForPrint(pattern: Pattern, options: InstructionsForP
       options.printedNotes ?? "",
     );
     const format = options.format ?? pattern.instructions.format;
-    const { text, rowSpans, headingLines } = instructionsTextWithSpans(result, format, wording);
+    const { text, rowSpans, headingLines } = withoutPrintedAbbreviations(
+      instructionsTextWithSpans(result, format, wording),
+      result,
+      format,
+      options,
+    );
     const rows = rowLines(result, rowSpans, noStitchPartsOf(result, format, options.wording));
     const pieces = rows ? writtenPieces(result, rowSpans, headingLines) : [];
     return { state: "included", text: text.trimEnd(), rows: rows ?? [], ...(pieces.length > 0 ? { pieces } : {}) };

@@ -56,11 +56,11 @@ export function checkMyMeasurements(state: PatternMakerState, derived: Derivatio
   return { ...state, step, flagged: [...new Set(fields)] };
 }
 
-/** A footer's primary action: its wording, whether it can be pressed, and why not. */
+/** A footer's primary action: its wording, whether the step's rules let it be pressed, and what else holds it back. */
 export interface FooterAction {
   readonly labelKey: string;
   readonly enabled: boolean;
-  /** The wording of the reason it cannot be pressed, shown beside it. */
+  /** The wording of why it still cannot be pressed, shown beside it. */
   readonly reasonKey?: string;
 }
 
@@ -71,17 +71,14 @@ export interface Footer {
   readonly primary: FooterAction;
 }
 
-/** Why "Next" waits: the steps after the garment are not in this build yet. */
+/** Why "Next: choose colors" waits: the colour and review steps are not in this build yet. */
 export const NOT_BUILT_REASON = "pm.next.notBuilt";
 
-/**
- * The footer of the garment step: Cancel, its note, and "Next: your
- * measurements", which waits for the measurements step of a later build.
- */
-export const garmentFooter = (): Footer => ({
+/** The footer of the garment step: Cancel, its note, and "Next: your measurements" once the card can be drafted. */
+export const garmentFooter = (cardAvailable: boolean): Footer => ({
   back: "cancel",
   note: { key: "pm.garment.note" },
-  primary: { labelKey: "pm.next.measure", enabled: false, reasonKey: NOT_BUILT_REASON },
+  primary: { labelKey: "pm.next.measure", enabled: cardAvailable },
 });
 
 /** How the measurements step's note names the gauge: stitches per inch or per cm, to 1 decimal. */
@@ -99,7 +96,7 @@ function gaugeNote(state: PatternMakerState, houseStitchesPer4in: number, sizeNa
  * the first blocking error's field, asking for the swatch counts, or
  * summing up the size, fit and gauge; and "Next: choose colors", which
  * cannot be pressed while the input settles, an error blocks or the
- * failure panel applies.
+ * failure panel applies, and waits for the colour step of a later build.
  */
 export function measureFooter(
   state: PatternMakerState,
@@ -119,6 +116,7 @@ export function measureFooter(
     primary: {
       labelKey: "pm.next.colors",
       enabled: !derived.pending && blocking.length === 0 && !failureApplies("measure", derived),
+      reasonKey: NOT_BUILT_REASON,
     },
   };
 }

@@ -9,7 +9,8 @@ const CONSTRUCTION_FIELDS = ["backNeckBandHeight", "childSnapDiameter", "childSn
 /** The construction choices passed on when switched on. */
 const CONSTRUCTION_TOGGLES = ["sleeveBackFaces", "separateCollarLining", "smallPockets"] as const;
 
-function optionValue(state: PatternMakerState, record: GarmentScreenRecord, id: string): OptionValue {
+/** An option's value: the state's when valid for the size, else its initial value. */
+export function optionValue(state: PatternMakerState, record: GarmentScreenRecord, id: string): OptionValue {
   const option = record.options!.find((entry) => entry.id === id)!;
   const value = state.options[id];
   const valid =

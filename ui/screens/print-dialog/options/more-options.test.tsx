@@ -3,7 +3,7 @@ import { cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { Pattern } from "../../../document";
 import { chart, entry } from "../../../document/testing/fixtures";
-import { instructionsForPrint, PRINT_SETTINGS_KEY, type PrintPrepareRequest } from "../../../print";
+import { instructionsForPrint, PRINT_SETTINGS_KEY, type PrintPdfRequest } from "../../../print";
 import { patternSettings, ringChart } from "../../../print/testing/pattern-document";
 import { SECTION_PRESETS } from "../choices";
 import { inMoreOptions, openDialog } from "../testing/dialog";
@@ -22,7 +22,7 @@ const press = (name: string) => fireEvent.click(screen.getByRole("button", { nam
 const chooseSize = (size: string) => fireEvent.change(screen.getByLabelText("print.size"), { target: { value: size } });
 
 /** The request the buyer copies dialog would be handed (the print dialog closes for it). */
-async function handedOver(opened: ReturnType<typeof openDialog>): Promise<PrintPrepareRequest> {
+async function handedOver(opened: ReturnType<typeof openDialog>): Promise<PrintPdfRequest> {
   await previewed();
   await waitFor(() =>
     expect(screen.getByRole("button", { name: "print.action.buyerCopies" })).toHaveProperty("disabled", false),

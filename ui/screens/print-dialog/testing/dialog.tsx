@@ -5,7 +5,7 @@ import { readFileSync } from "node:fs";
 import { fireEvent, render, screen } from "@testing-library/react";
 import { vi } from "vitest";
 import { ChartDocument, type Pattern } from "../../../document";
-import { printFontSetFromBytes, type PrintPrepareRequest } from "../../../print";
+import { printFontSetFromBytes } from "../../../print";
 import { normalizeBrand } from "../../../shell/settings";
 import { PrintDialog, type PrintDialogProps } from "../PrintDialog";
 
@@ -35,7 +35,7 @@ export function openDialog(pattern: Pattern, props: Partial<PrintDialogProps> = 
   const mocks = {
     onClose: vi.fn(),
     showToast: vi.fn(),
-    onBuyerCopies: vi.fn<(input: PrintPrepareRequest) => void>(),
+    onBuyerCopies: vi.fn<PrintDialogProps["onBuyerCopies"]>(),
     onBrandKit: vi.fn(),
     onOpenSettings: vi.fn(),
     log: { info: vi.fn(), warn: vi.fn() },
