@@ -19,7 +19,17 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { accessibleNodes, clickNode, fromViewMenu, keys, screenshot, until, withChartWindow } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  clickNode,
+  fromViewMenu,
+  keys,
+  pause,
+  screenshot,
+  until,
+  withChartWindow,
+} from "./boot-support.mjs";
+import { x } from "./support/program.mjs";
 import { garmentFixtures, pieceShown } from "./support/garment-charts.mjs";
 
 let beanie;
@@ -63,15 +73,17 @@ async function writtenRows(session, count, first) {
 /**
  * Answers the panel's one question, when it asks, with the button whose name starts with `answer`: how a
  * chart of its own making is worked ("Bottom up"), or whether a band worked side to side is shown turned
- * ("Yes, turned").
+ * ("Yes, turned"). Rows only count as "not asked" when their first starts with `first`: after a piece
+ * change the panel may still list the last piece's rows for a moment.
  */
-async function answer(session, id, answer) {
-  const asked = await until(
-    () =>
-      accessibleNodes(session).find((n) => n.role === "list box" && n.name === "Rows" && n.box?.[2] > 0) ??
-      accessibleNodes(session).find((n) => /button/.test(n.role) && n.name?.startsWith(answer) && n.box?.[2] > 0),
-    20000,
-  );
+async function answer(session, id, answer, first) {
+  const asked = await until(() => {
+    const nodes = accessibleNodes(session);
+    const at = nodes.findIndex((n) => n.role === "list box" && n.name === "Rows" && n.box?.[2] > 0);
+    const firstRow = at < 0 ? undefined : nodes.slice(at + 1).find((n) => n.role === "list item");
+    if (firstRow?.name?.startsWith(first)) return nodes[at];
+    return nodes.find((n) => /button/.test(n.role) && n.name?.startsWith(answer) && n.box?.[2] > 0);
+  }, 20000);
   assert.ok(
     asked,
     `the panel shows the rows or asks its question: ${JSON.stringify(
@@ -81,7 +93,21 @@ async function answer(session, id, answer) {
         .slice(0, 40),
     )}`,
   );
-  if (asked.role !== "list box") clickNode(id, asked);
+  if (asked.role === "list box") return;
+  // The question's buttons may sit below the side panel's fold: wheel them into view first.
+  for (let turn = 0; turn < 20; turn++) {
+    const nodes = accessibleNodes(session);
+    const panel = nodes.find((n) => n.name === "Side panel" && n.box?.[3] > 100);
+    const button = nodes.find((n) => /button/.test(n.role) && n.name?.startsWith(answer) && n.box?.[2] > 0);
+    if (!panel || !button || button.box[1] + button.box[3] <= panel.box[1] + panel.box[3]) {
+      clickNode(id, button ?? asked);
+      return;
+    }
+    const [left, top, width, height] = panel.box;
+    x("xdotool", ["mousemove", "--window", id, String(left + width / 2), String(top + height / 2), "click", "5"]);
+    await pause(250);
+  }
+  assert.fail(`the ${answer} button scrolls into the side panel`);
 }
 
 const INC = "2 sc in the next st";
@@ -103,7 +129,7 @@ test("the beanie's crown is written in rounds from a magic ring, and its brim ri
     await fromViewMenu(session, id, "Next piece");
     await pieceShown(session, "Brim · 2 of 2");
     await fromViewMenu(session, id, "Instructions");
-    await answer(session, id, "Yes, turned");
+    await answer(session, id, "Yes, turned", "Row 1 (RS): Leave a 12 in tail");
     const rib = await writtenRows(session, 98, "Row 1 (RS): Leave a 12 in tail");
     assert.equal(
       rib[0],
@@ -139,7 +165,7 @@ test("the cardigan's front and neck band is written as its six rows picked up ar
 test("a front's bust row sends the reader to its passes, and its companion chart writes the passes", async () => {
   await withChartWindow(join(bustFolder, "Bust front.marrowlace"), "Bust front", async (session, id) => {
     await fromViewMenu(session, id, "Instructions");
-    await answer(session, id, "Bottom up");
+    await answer(session, id, "Bottom up", "Row 1 (RS): ");
     const rows = await writtenRows(session, 40, "Row 1 (RS): ");
     assert.equal(
       rows[23],
@@ -163,7 +189,7 @@ test("a front's bust row sends the reader to its passes, and its companion chart
   });
   await withChartWindow(join(bustFolder, "Bust passes.marrowlace"), "Bust passes", async (session, id) => {
     await fromViewMenu(session, id, "Instructions");
-    await answer(session, id, "Bottom up");
+    await answer(session, id, "Bottom up", "Pass 1 (WS): ");
     const passes = await writtenRows(
       session,
       5,

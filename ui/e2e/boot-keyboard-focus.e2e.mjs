@@ -89,6 +89,14 @@ test("after a system dialog or a swapped dialog the focus is where the keyboard 
     // Print / Export > Save PDF…: the button keeps the focus; Escape closes the dialog.
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("ctrl+p");
+    // Save PDF… is pressed once the pages are ready (it is disabled until then).
+    assert.ok(
+      await until(() => {
+        const save = form.nodes().find((n) => /push button/.test(n.role) && n.name === "Save PDF…" && n.box?.[2] > 0);
+        return save && !save.states?.includes("disabled");
+      }, 60000),
+      "Save PDF… is enabled",
+    );
     await form.press(id, /push button/, /^Save PDF…$/);
     const pdf = join(folder, "Owl.pdf");
     await answerFileDialog("Save PDF", pdf, "boot-focus-pdf-dialog");

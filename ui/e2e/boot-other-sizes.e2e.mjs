@@ -112,7 +112,13 @@ test("three sizes of a graphghan chart are made into a folder and one opens in a
     await form.press(id, /push button/, /^Open Owl – Baby\.marrowlace$/);
     const opened = await windowTitled(/^Owl – Baby — Marrowlace$/, 30000);
     assert.ok(opened, "Owl – Baby opens in a tab");
-    assert.ok(await form.node(/page tab/, /^Owl – Baby/, 10000), "the new tab is shown");
+    try {
+      await form.node(/page tab/, /^Owl – Baby/, 10000);
+    } catch (error) {
+      // What the program said, so that a run elsewhere shows why the tab is not there.
+      error.message += `\nthe program's last lines:\n${program.lines.slice(opening).slice(-40).join("\n")}`;
+      throw error;
+    }
     await program.waitFor(/\[shell\] chart painted/, opening);
     await painted(id);
     screenshot(id, "boot-other-sizes-opened");
