@@ -97,6 +97,8 @@ test("after a system dialog or a swapped dialog the focus is where the keyboard 
       }, 60000),
       "Save PDF… is enabled",
     );
+    // The dialog settles where it will stay (it grows as its pages come) before the button is clicked.
+    await painted(id);
     await form.press(id, /push button/, /^Save PDF…$/);
     const pdf = join(folder, "Owl.pdf");
     await answerFileDialog("Save PDF", pdf, "boot-focus-pdf-dialog");

@@ -75,6 +75,10 @@ function GarmentPieces({ tab }: { readonly tab: ChartTab & { readonly garment: N
     buttons.current.get(key)?.focus();
   };
   const stop = pieces.some((p) => p.key === focused) ? focused : active;
+  // A long garment's buttons scroll: the current piece is always one in view.
+  useEffect(() => {
+    buttons.current.get(active)?.scrollIntoView?.({ block: "nearest", inline: "nearest" });
+  }, [active]);
   return (
     <div
       className="vq-piece-bar__pieces"
@@ -97,27 +101,29 @@ function GarmentPieces({ tab }: { readonly tab: ChartTab & { readonly garment: N
           </option>
         ))}
       </select>
-      {pieces.map((piece, at) => {
-        const changed = piece.doc?.dirty ?? false;
-        return (
-          <button
-            key={piece.key}
-            ref={(el) => void (el ? buttons.current.set(piece.key, el) : buttons.current.delete(piece.key))}
-            type="button"
-            className="vq-piece-bar__piece"
-            aria-current={piece.key === active ? "page" : undefined}
-            aria-label={changed ? t("pm.pieces.changedLabel", { name: piece.name }) : undefined}
-            data-unreadable={piece.doc ? undefined : ""}
-            tabIndex={piece.key === stop ? 0 : -1}
-            onFocus={() => setFocused(piece.key)}
-            onKeyDown={(event) => onKey(event, at)}
-            onClick={() => select(piece.key)}
-          >
-            {changed && <span className="vq-piece-bar__dot" aria-hidden="true" />}
-            {nameOf(piece)}
-          </button>
-        );
-      })}
+      <div className="vq-piece-bar__list">
+        {pieces.map((piece, at) => {
+          const changed = piece.doc?.dirty ?? false;
+          return (
+            <button
+              key={piece.key}
+              ref={(el) => void (el ? buttons.current.set(piece.key, el) : buttons.current.delete(piece.key))}
+              type="button"
+              className="vq-piece-bar__piece"
+              aria-current={piece.key === active ? "page" : undefined}
+              aria-label={changed ? t("pm.pieces.changedLabel", { name: piece.name }) : undefined}
+              data-unreadable={piece.doc ? undefined : ""}
+              tabIndex={piece.key === stop ? 0 : -1}
+              onFocus={() => setFocused(piece.key)}
+              onKeyDown={(event) => onKey(event, at)}
+              onClick={() => select(piece.key)}
+            >
+              {changed && <span className="vq-piece-bar__dot" aria-hidden="true" />}
+              {nameOf(piece)}
+            </button>
+          );
+        })}
+      </div>
     </div>
   );
 }
@@ -130,17 +136,19 @@ function SetPieces({ tab, members }: { readonly tab: ChartTab; readonly members:
       <span className="vq-piece-bar__label" aria-hidden="true">
         {core.t("pm.pieces.label")}
       </span>
-      {members.map((member) => (
-        <button
-          key={member.id}
-          type="button"
-          className="vq-piece-bar__piece"
-          aria-current={member.id === tab.id ? "page" : undefined}
-          onClick={() => core.documents.activate(member.id)}
-        >
-          {member.name}
-        </button>
-      ))}
+      <div className="vq-piece-bar__list">
+        {members.map((member) => (
+          <button
+            key={member.id}
+            type="button"
+            className="vq-piece-bar__piece"
+            aria-current={member.id === tab.id ? "page" : undefined}
+            onClick={() => core.documents.activate(member.id)}
+          >
+            {member.name}
+          </button>
+        ))}
+      </div>
     </div>
   );
 }
