@@ -22,7 +22,6 @@ import {
   configFolder,
   isButton,
   logLines,
-  pixel,
   pause,
   place,
   runTsx,
@@ -31,7 +30,7 @@ import {
   until,
   windowTitled,
 } from "./boot-support.mjs";
-import { garmentFixtures, pieceShown, withGarmentWindow } from "./support/garment-charts.mjs";
+import { boxSamples, garmentFixtures, pieceShown, withGarmentWindow } from "./support/garment-charts.mjs";
 import { assertDecodesSilently, probeVideo, saveVideoTo } from "./support/video-files.mjs";
 
 const button = (name) => (n) => isButton(n) && n.name === name;
@@ -43,16 +42,6 @@ before(() => {
   fixture = garmentFixtures("vq-garment-video-", "Jacket");
 });
 after(() => fixture && rmSync(dirname(fixture.file), { recursive: true, force: true }));
-
-/** Samples of the preview canvas's pixels in a fresh screenshot. */
-function previewSamples(id, box, name) {
-  const file = screenshot(id, name);
-  const [left, top, width, height] = box;
-  const samples = [];
-  for (let j = 1; j < 30; j++)
-    for (let i = 1; i < 30; i++) samples.push(pixel(file, left + (i * width) / 30, top + (j * height) / 30));
-  return samples.join("");
-}
 
 test("Watch it come together plays the jacket and saves H.264 videos in both shapes; a stopped run leaves none", async () => {
   const folder = mkdtempSync(join(dirname(fixture.file), "videos-"));
@@ -68,10 +57,10 @@ test("Watch it come together plays the jacket and saves H.264 videos in both sha
     await shown(session, "Pause", button("Pause"));
 
     // Playing: a second apart, the preview shows another frame.
-    const first = previewSamples(id, canvas.box, "boot-garment-video-dialog");
+    const first = boxSamples(id, canvas.box, "boot-garment-video-dialog", 30);
     await pause(1000);
     assert.ok(
-      await until(() => previewSamples(id, canvas.box, "boot-garment-video-later") !== first, 10000),
+      await until(() => boxSamples(id, canvas.box, "boot-garment-video-later", 30) !== first, 10000),
       "the preview plays: its picture changes",
     );
 

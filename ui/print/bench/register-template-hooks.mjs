@@ -1,4 +1,0 @@
-import { register } from "node:module";
-
-register("../../lettering/bench/asset-urls.mjs", import.meta.url);
-register("./template-hooks.mjs", import.meta.url);
